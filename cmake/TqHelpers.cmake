@@ -1,0 +1,57 @@
+# Shared build helpers.
+
+set(TQ_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+macro(tq_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()
+
+# tq_warnings(target): our warning set, only on our own code.
+function(tq_warnings target)
+  target_compile_options(${target} PRIVATE ${TQ_WARNINGS})
+endfunction()
+
+# tq_library(NAME <name> [SOURCES ...] [GLOB] [LIBS ...] [INCLUDE_PARENT])
+# A static library for one folder. GLOB picks up every .cpp/.h below the
+# folder except tests/ (so several people can add files without editing this).
+function(tq_library)
+  cmake_parse_arguments(A "GLOB" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(srcs ${A_SOURCES})
+  if(A_GLOB)
+    file(GLOB_RECURSE globbed CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+      ${CMAKE_CURRENT_SOURCE_DIR}/*.hpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    list(FILTER globbed EXCLUDE REGEX "/tests/")
+    list(APPEND srcs ${globbed})
+  endif()
+  add_library(${A_NAME} STATIC ${srcs})
+  target_include_directories(${A_NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
+  tq_warnings(${A_NAME})
+endfunction()
+
+# tq_tests(NAME <exe> [SOURCES ...] [GLOB] [LIBS ...] [QT_OFFSCREEN] [LABELS ...])
+# One GoogleTest executable per folder; GLOB takes tests/*.cpp.
+function(tq_tests)
+  if(NOT TQ_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "GLOB;QT_OFFSCREEN" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(srcs ${A_SOURCES})
+  if(A_GLOB)
+    file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+    list(APPEND srcs ${globbed})
+  endif()
+  add_executable(${A_NAME} ${srcs})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${A_NAME} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  tq_warnings(${A_NAME})
+  set(env "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TQ_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  if(A_QT_OFFSCREEN)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${A_LABELS}" TIMEOUT 600)
+endfunction()
