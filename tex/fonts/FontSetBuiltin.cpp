@@ -1,0 +1,14 @@
+#include "tex/fonts/FontSetBuiltin.h"
+
+#include "tex/fonts/metrics/BuiltinFontLoaders.h"
+
+namespace tex {
+
+std::vector<std::pair<std::string, fontManager::FontLoader>> FontSetBuiltin::loaders() const {
+    std::vector<std::pair<std::string, fontManager::FontLoader>> list;
+    list.reserve(builtinFontLoaders().size());
+    for (const auto& font : builtinFontLoaders()) list.emplace_back(font.name, font.loader);
+    return list;
+}
+
+}  // namespace tex
