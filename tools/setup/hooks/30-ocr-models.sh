@@ -12,7 +12,7 @@ PREPARE="$ROOT/tools/ocrmodels/prepare_text_models.py"
 # Debian's interpreter: python3-onnx and python3-numpy live there.
 PY=/usr/bin/python3
 
-stamp_value="$VERSION $(sha256sum "$PREPARE" "$0" | sha256sum | cut -c1-16)"
+stamp_value="$VERSION $(cat "$PREPARE" "$0" | sha256sum | cut -c1-16)"
 stamp="$OUT/.prepared"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_value" ] \
    && [ -s "$OUT/decoder3.data" ] && [ -s "$OUT/decoder4.data" ] && [ -s "$OUT/decoder1.data" ] && [ -s "$OUT/keys.txt" ]; then
