@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class Font;
+
+namespace fontManager {
+
+// A character code in one font; boldFontId is the font used when the TeX font is bold.
+struct CharFont {
+    uint16_t c = 0;
+    int32_t fontId = 0;
+    int32_t boldFontId = 0;
+
+    CharFont() = default;
+    CharFont(uint16_t code, int32_t font) : c(code), fontId(font), boldFontId(font) {}
+    CharFont(uint16_t code, int32_t font, int32_t boldFont) : c(code), fontId(font), boldFontId(boldFont) {}
+
+    bool operator==(const CharFont&) const = default;
+};
+
+// Box of one character, already scaled for `size` by the font that made it.
+struct Metrics {
+    float width = 0;
+    float height = 0;
+    float depth = 0;
+    float italic = 0;
+    float size = 0;
+};
+
+// One character of one font, ready for layout. The default value is the empty
+// character that failed lookups return.
+struct Char {
+    uint16_t c = 0;
+    int32_t fontId = 0;
+    std::shared_ptr<Font> font;
+    std::shared_ptr<CharFont> charFont;
+    std::shared_ptr<Metrics> metrics;
+
+    Char() = default;
+    Char(uint16_t code, std::shared_ptr<Font> drawingFont, int32_t id, std::shared_ptr<Metrics> m)
+        : c(code), fontId(id), font(std::move(drawingFont)),
+          charFont(std::make_shared<CharFont>(code, id, id)), metrics(std::move(m)) {}
+};
+
+// The pieces of an extensible character; a piece the recipe lacks is empty.
+struct Extension {
+    std::shared_ptr<Char> top;
+    std::shared_ptr<Char> mid;
+    std::shared_ptr<Char> rep;
+    std::shared_ptr<Char> bot;
+
+    Extension() = default;
+    Extension(std::shared_ptr<Char> t, std::shared_ptr<Char> m, std::shared_ptr<Char> r, std::shared_ptr<Char> b)
+        : top(std::move(t)), mid(std::move(m)), rep(std::move(r)), bot(std::move(b)) {}
+};
+
+}  // namespace fontManager

@@ -1,0 +1,279 @@
+#include "tex/core/fontManager/DefaultTeXFont.h"
+
+#include "tex/core/fontManager/BaseSize.h"
+#include "tex/core/fontManager/FontInfo.h"
+#include "tex/core/fontManager/FontRegistry.h"
+#include "tex/core/fontManager/TextStyleMapping.h"
+#include "tex/fonts/StartupTables.h"
+
+#include <cmath>
+
+namespace fontManager {
+
+namespace {
+
+float& defaultSizeValue() {
+    static float value = -1.0f;
+    return value;
+}
+
+float& magnificationValue() {
+    static float value = 0.0f;
+    return value;
+}
+
+}  // namespace
+
+TeXFont::~TeXFont() = default;
+
+DefaultTeXFont::DefaultTeXFont(tex::TeXContext* ctx, float textSize) : context(ctx), size(textSize) {}
+
+float DefaultTeXFont::styleFactor(int8_t style) {
+    if (style < 2) return 1.0f;
+    if (style < 4) return generalSetting("textfactor");
+    if (style < 6) return generalSetting("scriptfactor");
+    return generalSetting("scriptscriptfactor");
+}
+
+void DefaultTeXFont::setSizeFactors(float base, float text, float script, float scriptScript) {
+    auto& settings = generalSettings();
+    settings["scriptfactor"] = std::fabs(script / base);
+    settings["scriptscriptfactor"] = std::fabs(scriptScript / base);
+    settings["textfactor"] = std::fabs(text / base);
+    defaultSizeValue() = std::fabs(base);
+}
+
+float DefaultTeXFont::setMagnification(float value) {
+    magnificationValue() = value / 1000.0f;
+    return magnificationValue();
+}
+
+float DefaultTeXFont::magnification() { return magnificationValue(); }
+
+float DefaultTeXFont::defaultSize() { return defaultSizeValue(); }
+
+float DefaultTeXFont::parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const {
+    const auto& table = tex::fontParameterTable();
+    const auto it = table.find(name);
+    const float p = it == table.end() ? 0.0f : it->second;
+    return styleFactor(style) * p * baseSizeOf(ctx);
+}
+
+float DefaultTeXFont::getScaleFactor() const { return scaleFactor; }
+
+float DefaultTeXFont::getAxisHeight(int8_t s, const tex::TeXContext* c) const { return parameter("axisheight", s, c); }
+float DefaultTeXFont::getBigOpSpacing1(int8_t s, const tex::TeXContext* c) const {
+    return parameter("bigopspacing1", s, c);
+}
+float DefaultTeXFont::getBigOpSpacing2(int8_t s, const tex::TeXContext* c) const {
+    return parameter("bigopspacing2", s, c);
+}
+float DefaultTeXFont::getBigOpSpacing3(int8_t s, const tex::TeXContext* c) const {
+    return parameter("bigopspacing3", s, c);
+}
+float DefaultTeXFont::getBigOpSpacing4(int8_t s, const tex::TeXContext* c) const {
+    return parameter("bigopspacing4", s, c);
+}
+float DefaultTeXFont::getBigOpSpacing5(int8_t s, const tex::TeXContext* c) const {
+    return parameter("bigopspacing5", s, c);
+}
+float DefaultTeXFont::getDefaultRuleThickness(int8_t s, const tex::TeXContext* c) const {
+    return parameter("defaultrulethickness", s, c);
+}
+float DefaultTeXFont::getDenom1(int8_t s, const tex::TeXContext* c) const { return parameter("denom1", s, c); }
+float DefaultTeXFont::getDenom2(int8_t s, const tex::TeXContext* c) const { return parameter("denom2", s, c); }
+float DefaultTeXFont::getNum1(int8_t s, const tex::TeXContext* c) const { return parameter("num1", s, c); }
+float DefaultTeXFont::getNum2(int8_t s, const tex::TeXContext* c) const { return parameter("num2", s, c); }
+float DefaultTeXFont::getNum3(int8_t s, const tex::TeXContext* c) const { return parameter("num3", s, c); }
+float DefaultTeXFont::getSub1(int8_t s, const tex::TeXContext* c) const { return parameter("sub1", s, c); }
+float DefaultTeXFont::getSub2(int8_t s, const tex::TeXContext* c) const { return parameter("sub2", s, c); }
+float DefaultTeXFont::getSubDrop(int8_t s, const tex::TeXContext* c) const { return parameter("subdrop", s, c); }
+float DefaultTeXFont::getSup1(int8_t s, const tex::TeXContext* c) const { return parameter("sup1", s, c); }
+float DefaultTeXFont::getSup2(int8_t s, const tex::TeXContext* c) const { return parameter("sup2", s, c); }
+float DefaultTeXFont::getSup3(int8_t s, const tex::TeXContext* c) const { return parameter("sup3", s, c); }
+float DefaultTeXFont::getSupDrop(int8_t s, const tex::TeXContext* c) const { return parameter("supdrop", s, c); }
+
+int DefaultTeXFont::getMuFontId() const { return static_cast<int>(generalSetting(tex::muFontIdKey)); }
+
+float DefaultTeXFont::getQuad(int8_t style, int fontId, const tex::TeXContext* c) const {
+    const auto info = fontInfoById(fontId);
+    return info ? styleFactor(style) * baseSizeOf(c) * info->quad : 0.0f;
+}
+
+float DefaultTeXFont::getXHeight(int8_t style, int fontId, const tex::TeXContext* c) const {
+    const auto info = fontInfoById(fontId);
+    return info ? styleFactor(style) * baseSizeOf(c) * info->xHeight : 0.0f;
+}
+
+float DefaultTeXFont::getSpace(int8_t style) const {
+    const auto info = fontInfoById(static_cast<int>(generalSetting(tex::spaceFontIdKey)));
+    return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
+}
+
+float DefaultTeXFont::getEm(int8_t style, const tex::TeXContext* c) const { return styleFactor(style) * baseSizeOf(c); }
+
+float DefaultTeXFont::getSize() const { return size; }
+
+bool DefaultTeXFont::hasSpace(int fontId) const {
+    const auto info = fontInfoById(fontId);
+    return info && info->space > 1e-7f;
+}
+
+std::shared_ptr<TeXFont> DefaultTeXFont::copy() const { return std::make_shared<DefaultTeXFont>(*this); }
+
+std::shared_ptr<Metrics> DefaultTeXFont::metricsOf(const CharFont& cf, float factor) const {
+    const auto info = fontInfoById(cf.fontId);
+    if (!info) return nullptr;
+    const float* m = info->findMetrics(cf.c);
+    if (!m) return nullptr;
+    const float scale = baseSizeOf(context) * factor;
+    auto metrics = std::make_shared<Metrics>();
+    metrics->width = m[0] * scale;
+    metrics->height = m[1] * scale;
+    metrics->depth = m[2] * scale;
+    metrics->italic = m[3] * scale;
+    metrics->size = factor;
+    return metrics;
+}
+
+void DefaultTeXFont::getChar(Char& out, const std::string& symbolName, int8_t style, bool& err) const {
+    const auto& map = symbolFontMap();
+    const auto it = map.find(symbolName);
+    if (it == map.end()) {
+        err = true;
+        out = Char();
+        return;
+    }
+    getChar(out, it->second, style);
+}
+
+void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const {
+    const float f = styleFactor(style);
+    int id = bold ? cf.boldFontId : cf.fontId;
+    auto info = fontInfoById(id);
+    // Each step starts from the font the previous one chose.
+    const auto follow = [&](int32_t FontInfo::*version) {
+        if (!info) return;
+        id = (*info).*version;
+        info = fontInfoById(id);
+    };
+    if (bold && cf.fontId == cf.boldFontId) follow(&FontInfo::boldVersion);
+    if (roman) follow(&FontInfo::romanVersion);
+    if (ss) follow(&FontInfo::ssVersion);
+    if (tt) follow(&FontInfo::ttVersion);
+    if (it) follow(&FontInfo::itVersion);
+    auto metrics = metricsOf(CharFont(cf.c, id, id), f * scaleFactor);
+    std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
+    out = Char(cf.c, std::move(font), id, std::move(metrics));
+}
+
+void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
+                             std::string& msg) const {
+    const auto& table = textStyleTable();
+    const auto found = table.find(textStyle);
+    if (found == table.end()) {
+        err = true;
+        out = Char();
+        return;
+    }
+    using E = TextStyleMapping::Entry;
+    int index;
+    uint16_t offset;
+    if (c >= '0' && c <= '9') {
+        index = E::Digits;
+        offset = static_cast<uint16_t>(c - '0');
+    } else if (c >= 'a' && c <= 'z') {
+        index = E::Small;
+        offset = static_cast<uint16_t>(c - 'a');
+    } else if (c >= 'A' && c <= 'Z') {
+        index = E::Capitals;
+        offset = static_cast<uint16_t>(c - 'A');
+    } else {
+        index = E::Other;
+        offset = c;
+    }
+    const auto& entry = found->second.entries[static_cast<std::size_t>(index)];
+    if (!entry) {
+        // The default style lacking the class too would send us back here.
+        if (textStyle == defaultStyleFor(c)) {
+            err = true;
+            out = Char();
+            return;
+        }
+        getDefaultChar(out, c, style, err, msg);
+        return;
+    }
+    const auto code = static_cast<uint16_t>(entry->c + offset);
+    getChar(out, CharFont(code, entry->fontId, entry->fontId), style);
+}
+
+std::string DefaultTeXFont::defaultStyleFor(uint16_t c) {
+    const auto& names = defaultTextStyles();
+    if (c >= '0' && c <= '9') return names[0];
+    if (c >= 'a' && c <= 'z') return names[2];
+    if (c >= 'A' && c <= 'Z') return names[1];
+    return {};
+}
+
+void DefaultTeXFont::getDefaultChar(Char& out, uint16_t c, int8_t style, bool& err, std::string& msg) const {
+    getChar(out, c, defaultStyleFor(c), style, err, msg);
+}
+
+void DefaultTeXFont::getExtension(Extension& out, const Char& ch, int8_t style) const {
+    const auto info = fontInfoById(ch.fontId);
+    const int32_t* rec = info ? info->findExtension(ch.c) : nullptr;
+    if (!rec) {
+        out = Extension();
+        return;
+    }
+    const float f = styleFactor(style);
+    const auto piece = [&](int32_t code) -> std::shared_ptr<Char> {
+        if (code == -1) return nullptr;
+        const auto c = static_cast<uint16_t>(code);
+        return std::make_shared<Char>(c, ch.font, ch.fontId, metricsOf(CharFont(c, ch.fontId, ch.fontId), f));
+    };
+    out = Extension(piece(rec[0]), piece(rec[1]), piece(rec[2]), piece(rec[3]));
+}
+
+float DefaultTeXFont::getKern(const CharFont& left, const CharFont& right, int8_t style) const {
+    if (left.fontId != right.fontId) return 0.0f;
+    const auto info = fontInfoById(left.fontId);
+    if (!info) return 0.0f;
+    return info->getKern(left.c, right.c, styleFactor(style) * baseSizeOf(context));
+}
+
+float DefaultTeXFont::getSkew(const CharFont& cf, int8_t style) const {
+    const auto info = fontInfoById(cf.fontId);
+    if (!info) return 0.0f;
+    return getKern(cf, CharFont(info->skewChar, cf.fontId, cf.fontId), style);
+}
+
+std::shared_ptr<CharFont> DefaultTeXFont::getLigature(const CharFont& left, const CharFont& right) const {
+    if (left.fontId != right.fontId) return nullptr;
+    const auto info = fontInfoById(left.fontId);
+    return info ? info->getLigature(left.c, right.c) : nullptr;
+}
+
+void DefaultTeXFont::getNextLarger(Char& out, const Char& ch, int8_t style) const {
+    const auto info = fontInfoById(ch.fontId);
+    const auto next = info ? info->getNextLarger(ch.c) : nullptr;
+    if (!next) {
+        out = Char();
+        return;
+    }
+    const auto nextInfo = fontInfoById(next->fontId);
+    std::shared_ptr<Font> font = nextInfo ? nextInfo->getFont(context) : nullptr;
+    out = Char(next->c, std::move(font), next->fontId, metricsOf(*next, styleFactor(style)));
+}
+
+bool DefaultTeXFont::hasNextLarger(const CharFont& cf) const {
+    const auto info = fontInfoById(cf.fontId);
+    return info && info->getNextLarger(cf.c) != nullptr;
+}
+
+bool DefaultTeXFont::isExtensionChar(const CharFont& cf) const {
+    const auto info = fontInfoById(cf.fontId);
+    return info && info->findExtension(cf.c) != nullptr;
+}
+
+}  // namespace fontManager

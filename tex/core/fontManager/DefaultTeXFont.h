@@ -1,0 +1,88 @@
+#pragma once
+
+#include "tex/core/fontManager/TeXFont.h"
+
+namespace fontManager {
+
+// The TeX font of one render over the process-wide font registry.
+class DefaultTeXFont : public TeXFont {
+public:
+    DefaultTeXFont(tex::TeXContext* context, float size);
+
+    // Size factor of a TeX style from the general settings (display styles 1).
+    static float styleFactor(int8_t style);
+    // "DeclareMathSizes": sets the three factors relative to `base` and the default size.
+    static void setSizeFactors(float base, float text, float script, float scriptScript);
+    // "magnification": value / 1000, stored and returned; 0 switches it off.
+    static float setMagnification(float value);
+    static float magnification();
+    // -1 while no "DeclareMathSizes" has run.
+    static float defaultSize();
+
+    float getScaleFactor() const override;
+    float getAxisHeight(int8_t style, const tex::TeXContext* context) const override;
+    float getBigOpSpacing1(int8_t style, const tex::TeXContext* context) const override;
+    float getBigOpSpacing2(int8_t style, const tex::TeXContext* context) const override;
+    float getBigOpSpacing3(int8_t style, const tex::TeXContext* context) const override;
+    float getBigOpSpacing4(int8_t style, const tex::TeXContext* context) const override;
+    float getBigOpSpacing5(int8_t style, const tex::TeXContext* context) const override;
+    void getChar(Char& out, const std::string& symbolName, int8_t style, bool& err) const override;
+    void getChar(Char& out, const CharFont& cf, int8_t style) const override;
+    void getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
+                 std::string& msg) const override;
+    void getDefaultChar(Char& out, uint16_t c, int8_t style, bool& err, std::string& msg) const override;
+    float getDefaultRuleThickness(int8_t style, const tex::TeXContext* context) const override;
+    float getDenom1(int8_t style, const tex::TeXContext* context) const override;
+    float getDenom2(int8_t style, const tex::TeXContext* context) const override;
+    void getExtension(Extension& out, const Char& c, int8_t style) const override;
+    float getKern(const CharFont& left, const CharFont& right, int8_t style) const override;
+    std::shared_ptr<CharFont> getLigature(const CharFont& left, const CharFont& right) const override;
+    int getMuFontId() const override;
+    void getNextLarger(Char& out, const Char& c, int8_t style) const override;
+    float getNum1(int8_t style, const tex::TeXContext* context) const override;
+    float getNum2(int8_t style, const tex::TeXContext* context) const override;
+    float getNum3(int8_t style, const tex::TeXContext* context) const override;
+    float getQuad(int8_t style, int fontId, const tex::TeXContext* context) const override;
+    float getSize() const override;
+    float getSkew(const CharFont& cf, int8_t style) const override;
+    float getSpace(int8_t style) const override;
+    float getSub1(int8_t style, const tex::TeXContext* context) const override;
+    float getSub2(int8_t style, const tex::TeXContext* context) const override;
+    float getSubDrop(int8_t style, const tex::TeXContext* context) const override;
+    float getSup1(int8_t style, const tex::TeXContext* context) const override;
+    float getSup2(int8_t style, const tex::TeXContext* context) const override;
+    float getSup3(int8_t style, const tex::TeXContext* context) const override;
+    float getSupDrop(int8_t style, const tex::TeXContext* context) const override;
+    float getXHeight(int8_t style, int fontId, const tex::TeXContext* context) const override;
+    float getEm(int8_t style, const tex::TeXContext* context) const override;
+    bool hasNextLarger(const CharFont& cf) const override;
+    bool hasSpace(int fontId) const override;
+    void setBold(bool b) override { bold = b; }
+    bool getBold() const override { return bold; }
+    void setRoman(bool r) override { roman = r; }
+    bool getRoman() const override { return roman; }
+    void setTt(bool t) override { tt = t; }
+    bool getTt() const override { return tt; }
+    void setIt(bool i) override { it = i; }
+    bool getIt() const override { return it; }
+    void setSs(bool s) override { ss = s; }
+    bool getSs() const override { return ss; }
+    bool isExtensionChar(const CharFont& cf) const override;
+    std::shared_ptr<TeXFont> copy() const override;
+
+    tex::TeXContext* context;
+    float scaleFactor = 1.0f;
+    float size;
+    bool bold = false;
+    bool roman = false;
+    bool ss = false;
+    bool tt = false;
+    bool it = false;
+
+private:
+    float parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const;
+    std::shared_ptr<Metrics> metricsOf(const CharFont& cf, float factor) const;
+    static std::string defaultStyleFor(uint16_t c);
+};
+
+}  // namespace fontManager

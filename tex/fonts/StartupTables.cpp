@@ -1,0 +1,91 @@
+#include "tex/fonts/StartupTables.h"
+
+#include <cmath>
+
+namespace tex {
+
+const std::map<std::string, float>& fontParameterTable() {
+    static const std::map<std::string, float> table{
+        {"num1", 0.676508f},          {"num2", 0.393732f},          {"num3", 0.443731f},
+        {"denom1", 0.685951f},        {"denom2", 0.344841f},        {"sup1", 0.412892f},
+        {"sup2", 0.362892f},          {"sup3", 0.288889f},          {"sub1", 0.15f},
+        {"sub2", 0.247217f},          {"supdrop", 0.386108f},       {"subdrop", 0.05f},
+        {"axisheight", 0.25f},        {"defaultrulethickness", 0.039999f},
+        {"bigopspacing1", 0.111112f}, {"bigopspacing2", 0.166667f}, {"bigopspacing3", 0.2f},
+        {"bigopspacing4", 0.6f},      {"bigopspacing5", 0.1f},
+    };
+    return table;
+}
+
+const std::unordered_map<uint16_t, char>& unicodeSubscriptMap() {
+    static const std::unordered_map<uint16_t, char> map = [] {
+        std::unordered_map<uint16_t, char> m;
+        for (int i = 0; i < 10; ++i) m[static_cast<uint16_t>(0x2080 + i)] = static_cast<char>('0' + i);
+        m[0x208A] = '+';
+        m[0x208B] = '-';
+        m[0x208C] = '=';
+        m[0x208D] = '(';
+        m[0x208E] = ')';
+        return m;
+    }();
+    return map;
+}
+
+const std::unordered_map<uint16_t, char>& unicodeSuperscriptMap() {
+    static const std::unordered_map<uint16_t, char> map = [] {
+        std::unordered_map<uint16_t, char> m{{0x2070, '0'}, {0x00B9, '1'}, {0x00B2, '2'}, {0x00B3, '3'}};
+        for (int i = 4; i < 10; ++i) m[static_cast<uint16_t>(0x2070 + i)] = static_cast<char>('0' + i);
+        m[0x207A] = '+';
+        m[0x207B] = '-';
+        m[0x207C] = '=';
+        m[0x207D] = '(';
+        m[0x207E] = ')';
+        m[0x207F] = 'n';
+        return m;
+    }();
+    return map;
+}
+
+const std::unordered_set<std::wstring>& firstPassSingleArgCommands() {
+    static const std::unordered_set<std::wstring> set{L"dynamic", L"Text",     L"Textit",
+                                                      L"Textbf",  L"Textitbf", L"externalFont"};
+    return set;
+}
+
+const std::array<fontManager::UnicodeBlock, 5>& definedUnicodeBlocks() {
+    static const std::array<fontManager::UnicodeBlock, 5> blocks{{
+        {0x0020, 0x007F},
+        {0x0080, 0x00FF},
+        {0x0400, 0x04FF},
+        {0x0370, 0x03FF},
+        {0x1F00, 0x1FFF},
+    }};
+    return blocks;
+}
+
+const std::map<std::string, FontCharChild>& fontCharChildReaders() {
+    static const std::map<std::string, FontCharChild> map{{"Kern", FontCharChild::Kern},
+                                                          {"Lig", FontCharChild::Lig},
+                                                          {"NextLarger", FontCharChild::NextLarger},
+                                                          {"Extension", FontCharChild::Extension}};
+    return map;
+}
+
+const std::map<std::string, int>& textStyleRangeKinds() {
+    static const std::map<std::string, int> map{{"numbers", 0}, {"capitals", 1}, {"small", 2}, {"unicode", 3}};
+    return map;
+}
+
+std::string& resourceRoot() {
+    static std::string root = "res";
+    return root;
+}
+
+std::map<std::wstring, std::wstring>& columnTypes() {
+    static std::map<std::wstring, std::wstring> types;
+    return types;
+}
+
+const double pi = 4.0 * std::atan(1.0);
+
+}  // namespace tex

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tex/core/fontManager/UnicodeBlock.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tex {
+
+// TeX font parameters in em (19 entries, read-only).
+const std::map<std::string, float>& fontParameterTable();
+
+// Unicode sub- and superscript characters -> the ASCII character they stand for.
+const std::unordered_map<uint16_t, char>& unicodeSubscriptMap();
+const std::unordered_map<uint16_t, char>& unicodeSuperscriptMap();
+
+// Commands whose first pass reads exactly one mandatory argument.
+const std::unordered_set<std::wstring>& firstPassSingleArgCommands();
+
+// The five blocks with a meaning of their own; every other character is in the
+// other-characters block.
+const std::array<fontManager::UnicodeBlock, 5>& definedUnicodeBlocks();
+
+// Children of a "Char" element of a font metrics file.
+enum class FontCharChild { Kern, Lig, NextLarger, Extension };
+const std::map<std::string, FontCharChild>& fontCharChildReaders();
+// "numbers" 0, "capitals" 1, "small" 2, "unicode" 3.
+const std::map<std::string, int>& textStyleRangeKinds();
+
+inline constexpr const char* muFontIdKey = "mufontid";
+inline constexpr const char* spaceFontIdKey = "spacefontid";
+inline constexpr const char* fontsFolder = "fonts";
+inline constexpr const char* texSymbolsWord = "TeXSymbols";
+inline constexpr const char* typeWord = "type";
+
+// The engine's resource folder; "res" until an engine context sets it.
+std::string& resourceRoot();
+
+// Wide column-type name -> definition ("newcolumntype").
+std::map<std::wstring, std::wstring>& columnTypes();
+
+extern const double pi;
+
+}  // namespace tex
