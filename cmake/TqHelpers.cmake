@@ -1,5 +1,7 @@
 # Shared build helpers.
 
+set(TQ_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 set(TQ_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 macro(tq_optional_subdirectory dir)
@@ -62,14 +64,18 @@ function(tq_tests)
   if(NOT srcs MATCHES "\\.cpp")
     return()
   endif()
-  add_executable(${A_NAME} ${srcs})
+  add_executable(${A_NAME} ${srcs} ${TQ_CMAKE_DIR}/TqTestEnvironment.cpp)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${A_NAME} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  tq_warnings(${A_NAME})
-  set(env "TQ_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "TQ_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(A_QT_OFFSCREEN)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    target_compile_definitions(${A_NAME} PRIVATE TQ_QT_OFFSCREEN)
   endif()
-  gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${A_LABELS}" TIMEOUT 600)
+  tq_warnings(${A_NAME})
+  # The environment (TQ_SOURCE_DIR, TQ_BINARY_DIR, QT_QPA_PLATFORM) is set by
+  # TqTestEnvironment.cpp: a list-valued ENVIRONMENT does not survive discovery.
+  set(props TIMEOUT 600)
+  if(A_LABELS)
+    list(APPEND props LABELS ${A_LABELS})
+  endif()
+  gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

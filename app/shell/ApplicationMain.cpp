@@ -1,0 +1,109 @@
+#include "app/shell/ApplicationMain.h"
+
+#include "app/shell/AppLocale.h"
+#include "app/shell/EquationEditorWindow.h"
+#include "app/shell/MainWindowLifecycle.h"
+#include "office/ComCommandLine.h"
+#include "office/TarvequilloHTTPServerController.h"
+#include "office/TarvequilloOleServer.h"
+#include "office/TarvequilloServerController.h"
+#include "platform/PrimaryInstanceGuard.h"
+#include "platform/TerminationSignals.h"
+#include "workspace/DefaultSurfaceFormat.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSurfaceFormat>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kProductName = QStringLiteral("Tarvequillo");
+constexpr quint16 kHttpPort = 9077;
+
+} // namespace
+
+void configureApplication(QApplication &application)
+{
+    application.setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationName(kProductName);
+    QCoreApplication::setOrganizationName(kProductName);
+}
+
+QString findWpsPluginFolder(const QString &applicationFolder)
+{
+    const QString candidates[] = {
+        applicationFolder + QStringLiteral("/../Resources/TarvequilloPluginForWPS"),
+        applicationFolder + QStringLiteral("/resource/TarvequilloPluginForWPS"),
+    };
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QDir::cleanPath(QStringLiteral(TQ_WPS_PLUGIN_SOURCE_DIR));
+}
+
+int runTarvequillo(int argc, char **argv)
+{
+    bool embedded = false;
+    const int registration = parseComCommandLine(argc, argv, &embedded);
+    if (registration >= 0)
+        return registration;
+
+    if (embedded) {
+        if (!initComServer())
+            return 1;
+    } else if (!PrimaryInstanceGuard::tryBecomePrimary()) {
+        // Another instance runs: ask it to show its window and leave.
+        QCoreApplication core(argc, argv);
+        QCoreApplication::setApplicationName(kProductName);
+        PrimaryInstanceGuard::notifyPrimary();
+        return 0;
+    }
+
+    QSurfaceFormat::setDefaultFormat(defaultSurfaceFormat());
+    auto application = std::make_unique<QApplication>(argc, argv);
+    configureApplication(*application);
+    AppLocale::instance().installTranslator(application.get());
+    platform::quitOnTerminationSignals(application.get());
+
+    EquationEditorWindow *window = nullptr;
+    std::function<void()> show;
+    if (!embedded) {
+        show = [app = application.get(), slot = &window] { showMainWindow(app, slot); };
+        PrimaryInstanceGuard::listen(show);
+    }
+
+    auto controller = std::make_unique<TarvequilloServerController>();
+    // Lives until the process ends: office programs may still hold its objects.
+    auto *oleServer = new TarvequilloOleServer();
+    oleServer->setApplication(application.get());
+    if (embedded)
+        oleServer->setEmbeddingMode(true);
+    else
+        oleServer->setOpenMainWindowHandler(show);
+    controller->setServer(oleServer);
+    controller->start();
+
+    auto *httpServer = new TarvequilloHTTPServerController(
+        findWpsPluginFolder(QCoreApplication::applicationDirPath()), kHttpPort, application.get());
+    httpServer->start();
+
+    if (embedded)
+        QTimer::singleShot(0, application.get(), &runEmbeddedStartup);
+    else
+        show();
+
+    const int result = QApplication::exec();
+
+    oleServer->stop();
+    controller.reset();
+    show = nullptr;
+    delete std::exchange(window, nullptr);
+    application.reset();
+    return result;
+}

@@ -1,0 +1,106 @@
+#include "app/shell/ApplicationMain.h"
+#include "app/shell/EquationEditorWindow.h"
+#include "app/shell/MainWindowLifecycle.h"
+#include "recognition/controllers/FormulaOcrController.h"
+#include "recognition/controllers/TextOcrController.h"
+#include "workspace/LatexRenderBridge.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "app_shell_tests";
+    static char *argv[] = {name, nullptr};
+    // Never destroyed: Qt's own globals may be gone by static destruction.
+    static QApplication *instance = [] {
+        auto *created = new QApplication(argc, argv);
+        configureApplication(*created);
+        return created;
+    }();
+    return *instance;
+}
+
+int editorWindowCount()
+{
+    int count = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        count += qobject_cast<EquationEditorWindow *>(w) != nullptr;
+    return count;
+}
+
+class MainWindowLifecycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { app(); }
+    void TearDown() override
+    {
+        delete std::exchange(slot, nullptr);
+        QCoreApplication::processEvents();
+    }
+
+    EquationEditorWindow *slot = nullptr;
+};
+
+TEST_F(MainWindowLifecycleTest, ShowRequestWhileVisibleOnlyRaises)
+{
+    showMainWindow(&app(), &slot);
+    ASSERT_NE(slot, nullptr);
+    EquationEditorWindow *first = slot;
+    EXPECT_TRUE(first->isVisible());
+
+    showMainWindow(&app(), &slot);
+    EXPECT_EQ(slot, first);
+    EXPECT_EQ(editorWindowCount(), 1);
+
+    // A hidden window is replaced by a new one.
+    QPointer<EquationEditorWindow> hidden(first);
+    first->hide();
+    showMainWindow(&app(), &slot);
+    EXPECT_TRUE(hidden.isNull());
+    EXPECT_TRUE(slot->isVisible());
+    EXPECT_EQ(editorWindowCount(), 1);
+}
+
+TEST_F(MainWindowLifecycleTest, ClosingTheWindowKeepsTheProcessAndTheNextRequestBuildsANewOne)
+{
+    // The whole round trip runs inside the event loop; it ends only through
+    // the explicit exit below, never because the last window closed.
+    bool closeAccepted = true;
+    QPointer<EquationEditorWindow> closed;
+    QTimer::singleShot(0, &app(), [&] {
+        showMainWindow(&app(), &slot);
+        closed = slot;
+        closeAccepted = slot->close();
+        QTimer::singleShot(50, &app(), [&] {
+            EXPECT_TRUE(closed.isNull());
+            EXPECT_EQ(slot, nullptr);
+            EXPECT_EQ(editorWindowCount(), 0);
+            showMainWindow(&app(), &slot);
+            QTimer::singleShot(50, &app(), [] { QCoreApplication::exit(42); });
+        });
+    });
+    EXPECT_EQ(QApplication::exec(), 42);
+    EXPECT_FALSE(closeAccepted);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->isVisible());
+    EXPECT_EQ(editorWindowCount(), 1);
+}
+
+TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)
+{
+    showMainWindow(&app(), &slot);
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return LatexRenderBridge::instance().initStarted() && TextOcrController::instance().initialized()
+            && FormulaOcrController::instance().initialized();
+    }, 5000));
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "office/OleServerRegistration.h"
+
+bool registerOleServer()
+{
+    return true;
+}
+
+bool unregisterOleServer()
+{
+    return true;
+}

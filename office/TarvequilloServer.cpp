@@ -1,0 +1,3 @@
+#include "office/TarvequilloServer.h"
+
+TarvequilloServer::~TarvequilloServer() = default;
