@@ -95,6 +95,7 @@ void runDeferredStartup(EquationEditorWindow *window)
 
 void runEmbeddedStartup()
 {
+    qCDebug(lcStartup) << "embedded start-up";
     TextOcrController::instance().init();
     FormulaOcrController::instance().init();
 }

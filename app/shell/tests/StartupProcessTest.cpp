@@ -91,6 +91,21 @@ TEST(StartupProcess, SecondStartHandsOverAndACrashedPrimaryDoesNotBlock)
     EXPECT_FALSE(QFile::exists(sandbox.runtimePath() + QStringLiteral("/TarvequilloPrimaryInstance.lock")));
 }
 
+TEST(StartupProcess, StartByAnOfficeProgramShowsNoWindowAndTakesNoPartInTheGuard)
+{
+    ProcessSandbox sandbox;
+    Program embedded(sandbox, {QStringLiteral("-Embedding")});
+    ASSERT_TRUE(embedded.waitForLog("embedded start-up")) << embedded.log.toStdString();
+
+    // A normal start meanwhile becomes primary itself instead of handing over.
+    Program normal(sandbox);
+    ASSERT_TRUE(normal.waitForLog("main window created")) << normal.log.toStdString();
+    EXPECT_EQ(normal.process.state(), QProcess::Running);
+    EXPECT_EQ(embedded.process.state(), QProcess::Running);
+    embedded.log += embedded.process.readAllStandardError();
+    EXPECT_EQ(embedded.log.count("main window"), 0);
+}
+
 TEST(StartupProcess, RegistrationExitsBeforeAnyApplicationObject)
 {
     ProcessSandbox sandbox;
