@@ -4,6 +4,10 @@
 set -euo pipefail
 ROOT="${TQ_ROOT:?TQ_ROOT must be set}"
 BUILD="${TQ_BUILD_DIR:-$ROOT/build}"
+if [ -z "${XDG_DATA_HOME:-}" ] && [ -z "${HOME:-}" ]; then
+  echo "desktop entry: no home folder, skipped"
+  exit 0
+fi
 DATA="${XDG_DATA_HOME:-$HOME/.local/share}"
 ICONS="$DATA/icons/hicolor"
 changed=0
