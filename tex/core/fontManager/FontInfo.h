@@ -66,6 +66,13 @@ public:
     void setItVersion(int32_t id);
     void setRomanVersion(int32_t id);
 
+    // The Times New Roman faces: each registers its name, then a record with the
+    // face's compiled-in metrics over the given glyph file.
+    static void loadTimesNewRoman(const std::string& path);
+    static void loadTimesNewRomanBold(const std::string& path);
+    static void loadTimesNewRomanItalic(const std::string& path);
+    static void loadTimesNewRomanItalicBold(const std::string& path);
+
     // Replaces every table from record lists (the counts follow from the sizes).
     void setMetrics(std::vector<float> table);
     void setExtensions(std::vector<int32_t> table);

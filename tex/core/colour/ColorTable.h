@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace tex {
+
+// The engine's named colours (lower-case names to ARGB). Colour definitions
+// in a source add names to it.
+class ColorTable {
+public:
+  ColorTable();
+
+  std::map<std::string, uint32_t> colors;
+  // The result of every specification that cannot be read.
+  uint32_t defaultColor = 0xFF000000u;
+};
+
+// A colour specification of a LaTeX source: a name, "#RRGGBB" / "#AARRGGBB",
+// bare hexadecimal, a grey level with a ".", or r,g,b / c,m,y,k lists
+// (integers 0..255 or fractions 0..1).
+uint32_t parseColor(const ColorTable& table, std::string specification);
+// "#RRGGBB" (opaque) or "#AARRGGBB"; anything else is opaque black.
+uint32_t parseHexColor(const std::string& text);
+uint32_t cmykToArgb(float c, float m, float y, float k);
+
+}  // namespace tex

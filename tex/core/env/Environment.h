@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace fontManager {
+class TeXFont;
+}
+
+namespace core {
+
+// TeX styles; odd codes are the cramped variants of the even ones.
+enum TeXStyle : uint8_t {
+  kStyleDisplay = 0,
+  kStyleDisplayCramped = 1,
+  kStyleText = 2,
+  kStyleTextCramped = 3,
+  kStyleScript = 4,
+  kStyleScriptCramped = 5,
+  kStyleScriptScript = 6,
+  kStyleScriptScriptCramped = 7,
+};
+
+// Style derivations of TeX's rules (integer division truncates toward zero).
+inline constexpr uint8_t crampedOf(uint8_t s) { return s % 2 != 1 ? s + 1 : s; }
+inline constexpr uint8_t denominatorOf(uint8_t s) { return 2 * (s / 2 - s / 6) + 3; }
+inline constexpr uint8_t numeratorOf(uint8_t s) { return s - 2 * (s / 6) + 2; }
+inline constexpr uint8_t rootOf(uint8_t) { return kStyleScriptScript; }
+inline constexpr uint8_t subscriptOf(uint8_t s) { return 2 * (s / 4) + 5; }
+inline constexpr uint8_t superscriptOf(uint8_t s) { return s % 2 + 2 * (s / 4) + 4; }
+
+// The typesetting environment handed to every element while it builds boxes.
+// Derived environments are new objects every time; each derivation keeps the
+// last one it made alive in its slot.
+class Environment {
+public:
+  Environment(uint8_t style, float scaleFactor, std::shared_ptr<fontManager::TeXFont> font,
+              std::string textStyle, bool smallCap);
+  // Text width given in a unit (see units/Units.h); an unknown unit counts as factor 1.
+  Environment(uint8_t style, std::shared_ptr<fontManager::TeXFont> font, int8_t widthUnit, float textWidth);
+  Environment(uint8_t style, std::shared_ptr<fontManager::TeXFont> font);
+
+  std::shared_ptr<Environment> copy();
+  // Same style with another font; keeps the text width and interline settings.
+  std::shared_ptr<Environment> copyWithFont(std::shared_ptr<fontManager::TeXFont> font);
+  std::shared_ptr<Environment> crampStyle();
+  std::shared_ptr<Environment> dnomStyle();
+  std::shared_ptr<Environment> numStyle();
+  std::shared_ptr<Environment> rootStyle();
+  std::shared_ptr<Environment> subStyle();
+  std::shared_ptr<Environment> supStyle();
+
+  // Space between stacked rows in box units.
+  float getInterline() const;
+
+  uint8_t style;
+  std::shared_ptr<fontManager::TeXFont> font;
+  int32_t lastFontId = -1;
+  float textWidth = std::numeric_limits<float>::infinity();
+  std::string textStyle;
+  bool smallCap = false;
+  float scaleFactor = 1.0f;
+  int8_t interlineUnit = 1;  // ex
+  float interline = 1.0f;
+
+private:
+  enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kSlotCount };
+
+  std::shared_ptr<Environment> derive(Slot slot, uint8_t newStyle);
+
+  std::shared_ptr<Environment> derived[kSlotCount];
+};
+
+}  // namespace core
