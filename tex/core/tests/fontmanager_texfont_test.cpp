@@ -1,0 +1,250 @@
+#include "tex/core/fontManager/DefaultTeXFont.h"
+#include "tex/core/fontManager/FontInfo.h"
+#include "tex/core/fontManager/FontRegistry.h"
+#include "tex/core/fontManager/TextStyleMapping.h"
+
+#include <gtest/gtest.h>
+
+using namespace fontManager;
+
+namespace {
+
+// Fresh tables for each test: the registry is process-wide.
+class TeXFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildFontTables();
+        DefaultTeXFont::setMagnification(0);
+    }
+
+    // Gives a built-in font a one-record metric table so lookups have something to scale.
+    static void giveMetrics(int id, uint16_t code, float w, float h, float d, float i) {
+        auto info = fontInfoById(id);
+        ASSERT_TRUE(info);
+        if (!info->findMetrics(code)) info->setMetrics({static_cast<float>(code), w, h, d, i});
+    }
+
+    static std::array<float, 4> tableMetrics(int id, uint16_t code) {
+        const float* m = fontInfoById(id)->findMetrics(code);
+        return m ? std::array<float, 4>{m[0], m[1], m[2], m[3]} : std::array<float, 4>{};
+    }
+
+    DefaultTeXFont font{nullptr, 20.0f};
+};
+
+}  // namespace
+
+TEST_F(TeXFontTest, GeneralSettingsAndTextStylesHaveTheirDefaults) {
+    auto& s = generalSettings();
+    EXPECT_EQ(s.size(), 5u);
+    EXPECT_EQ(s.at("mufontid"), 8.0f);
+    EXPECT_EQ(s.at("spacefontid"), 18.0f);
+    EXPECT_EQ(s.at("scriptfactor"), 0.7f);
+    EXPECT_EQ(font.getMuFontId(), fontIdByName("cmsy10"));
+
+    EXPECT_EQ(textStyleTable().size(), 7u);
+    const auto& normal = textStyleTable().at("mathnormal").entries;
+    EXPECT_EQ(*normal[0], CharFont('0', 18, 18));
+    EXPECT_EQ(*normal[1], CharFont('A', 2, 2));
+    EXPECT_EQ(*normal[4], CharFont(0, 2, 2));
+    const auto& cal = textStyleTable().at("mathcal").entries;
+    EXPECT_FALSE(cal[0]);
+    EXPECT_EQ(*cal[1], CharFont('A', 8, 8));
+    EXPECT_FALSE(cal[2]);
+    for (const auto& name : defaultTextStyles()) EXPECT_EQ(name, "mathnormal");
+
+    EXPECT_FALSE(setTextStyleMapping("mathit", TextStyleMapping{}));
+    EXPECT_EQ(textStyleTable().size(), 7u);
+    TextStyleMapping upright;
+    upright.entries[1] = std::make_shared<CharFont>('A', 18, 18);
+    EXPECT_TRUE(setTextStyleMapping("mathnormal", upright));
+    EXPECT_FALSE(textStyleTable().at("mathnormal").entries[0]);
+}
+
+TEST_F(TeXFontTest, ParametersScaleWithTheStyleFactor) {
+    EXPECT_FLOAT_EQ(font.getNum1(0, nullptr), 0.676508f);
+    EXPECT_FLOAT_EQ(font.getNum1(4, nullptr), 0.7f * 0.676508f);
+    EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(0, nullptr), 0.039999f);
+    EXPECT_FLOAT_EQ(font.getSupDrop(6, nullptr), 0.5f * 0.386108f);
+    EXPECT_FLOAT_EQ(font.getBigOpSpacing5(2, nullptr), 0.1f);
+    EXPECT_FLOAT_EQ(font.getEm(6, nullptr), 0.5f);
+    EXPECT_FLOAT_EQ(DefaultTeXFont::styleFactor(-3), 1.0f);
+
+    DefaultTeXFont::setSizeFactors(10, 5, 7, 5);
+    EXPECT_FLOAT_EQ(font.getAxisHeight(1, nullptr), 0.25f) << "display styles ignore the text factor";
+    EXPECT_FLOAT_EQ(font.getAxisHeight(3, nullptr), 0.125f);
+
+    DefaultTeXFont::setSizeFactors(-10, 5, 7, 5);
+    EXPECT_FLOAT_EQ(generalSettings().at("textfactor"), 0.5f);
+    EXPECT_FLOAT_EQ(DefaultTeXFont::defaultSize(), 10.0f);
+
+    buildFontTables();
+    EXPECT_FLOAT_EQ(generalSettings().at("scriptfactor"), 0.7f) << "a context rebuild resets the factors";
+}
+
+TEST_F(TeXFontTest, MagnificationIsPerMilleAndZeroSwitchesItOff) {
+    EXPECT_FLOAT_EQ(DefaultTeXFont::setMagnification(1500), 1.5f);
+    EXPECT_FLOAT_EQ(DefaultTeXFont::magnification(), 1.5f);
+    EXPECT_EQ(DefaultTeXFont::setMagnification(0), 0.0f);
+}
+
+TEST_F(TeXFontTest, FontWideLengthsComeFromTheNamedFont) {
+    auto cmr = fontInfoById(18);
+    cmr->quad = 1.000003f;
+    cmr->xHeight = 0.430555f;
+    cmr->space = 0.333334f;
+    EXPECT_FLOAT_EQ(font.getQuad(4, 18, nullptr), 0.7f * 1.000003f);
+    EXPECT_FLOAT_EQ(font.getXHeight(0, 18, nullptr), 0.430555f);
+    EXPECT_FLOAT_EQ(font.getSpace(6), 0.5f * 0.333334f);
+    EXPECT_TRUE(font.hasSpace(18));
+    fontInfoById(9)->space = 0;
+    EXPECT_FALSE(font.hasSpace(9));
+    EXPECT_EQ(font.getQuad(0, -1, nullptr), 0.0f);
+    EXPECT_FALSE(font.hasSpace(100000));
+}
+
+TEST_F(TeXFontTest, CopyIsIndependent) {
+    font.setBold(true);
+    auto copy = std::dynamic_pointer_cast<DefaultTeXFont>(font.copy());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->getBold());
+    EXPECT_EQ(copy->getSize(), 20.0f);
+    copy->setBold(false);
+    copy->setTt(true);
+    EXPECT_TRUE(font.getBold());
+    EXPECT_FALSE(font.getTt());
+}
+
+TEST_F(TeXFontTest, SymbolLookupScalesTableMetrics) {
+    giveMetrics(5, 174, 0.64f, 0.43f, 0.01f, 0.0037f);
+    const auto m = tableMetrics(5, 174);
+    Char alpha;
+    bool err = false;
+    font.getChar(alpha, "alpha", 4, err);
+    EXPECT_FALSE(err);
+    EXPECT_EQ(alpha.c, 174);
+    EXPECT_EQ(alpha.fontId, 5);
+    ASSERT_TRUE(alpha.charFont);
+    EXPECT_EQ(*alpha.charFont, CharFont(174, 5, 5));
+    ASSERT_TRUE(alpha.metrics);
+    EXPECT_FLOAT_EQ(alpha.metrics->width, m[0] * 0.7f);
+    EXPECT_FLOAT_EQ(alpha.metrics->depth, m[2] * 0.7f);
+    EXPECT_FLOAT_EQ(alpha.metrics->size, 0.7f);
+
+    Char none;
+    font.getChar(none, "underscore", 0, err);
+    EXPECT_TRUE(err);
+    EXPECT_EQ(none.c, 0);
+    EXPECT_FALSE(none.metrics);
+}
+
+TEST_F(TeXFontTest, StyleFlagsFollowVersionIdsInOrder) {
+    // cmmi10 (2): bold cmmib10 (3), its italic version cmbxti10 (17).
+    auto cmmi = fontInfoById(2);
+    auto cmmib = fontInfoById(3);
+    cmmi->boldVersion = 3;
+    cmmi->itVersion = 15;
+    cmmib->itVersion = 17;
+    Char ch;
+    DefaultTeXFont f(nullptr, 10);
+    f.getChar(ch, CharFont('x', 2, 2), 0);
+    EXPECT_EQ(ch.fontId, 2);
+    f.setBold(true);
+    f.getChar(ch, CharFont('x', 2, 2), 0);
+    EXPECT_EQ(ch.fontId, 3) << "equal ids: the bold version";
+    f.getChar(ch, CharFont('x', 2, 10), 0);
+    EXPECT_EQ(ch.fontId, 10) << "a separate bold font is taken directly";
+    f.setIt(true);
+    f.getChar(ch, CharFont('x', 2, 2), 0);
+    EXPECT_EQ(ch.fontId, 17) << "italic of bold";
+    EXPECT_EQ(ch.c, 'x');
+    f.setBold(false);
+    f.setIt(false);
+    f.setTt(true);
+    f.getChar(ch, CharFont('x', 9, 9), 0);
+    EXPECT_EQ(ch.fontId, 9) << "no version defined keeps the font";
+}
+
+TEST_F(TeXFontTest, TextStylesPickTheirClassEntryOrFallBack) {
+    struct Case {
+        uint16_t c;
+        const char* style;
+        uint16_t code;
+        int font;
+    };
+    const int eufm = fontIdByName("eufm10");
+    for (const Case& t : {Case{'x', "mathfrak", 'a' + 23, eufm}, Case{'x', "mathcal", 'x', 2},
+                          Case{'C', "mathcal", 'C', 8}, Case{'7', "mathnormal", '7', 18},
+                          Case{'7', "oldstylenums", '7', 2}, Case{0x2200, "mathnormal", 0x2200, 2},
+                          Case{'Q', "mathbb", 'Q', 0}}) {
+        Char ch;
+        bool err = false;
+        std::string msg = "kept";
+        font.getChar(ch, t.c, t.style, 0, err, msg);
+        EXPECT_FALSE(err) << t.style << " " << t.c;
+        EXPECT_EQ(ch.c, t.code) << t.style << " " << t.c;
+        EXPECT_EQ(ch.fontId, t.font) << t.style << " " << t.c;
+        EXPECT_EQ(msg, "kept");
+    }
+    Char ch;
+    bool err = false;
+    std::string msg;
+    font.getDefaultChar(ch, '+', 0, err, msg);
+    EXPECT_TRUE(err);
+    EXPECT_EQ(ch.c, 0);
+    err = false;
+    font.getChar(ch, 'a', "no such style", 0, err, msg);
+    EXPECT_TRUE(err);
+
+    // A default style that lost a class fails instead of looping.
+    TextStyleMapping capitalsOnly;
+    capitalsOnly.entries[1] = std::make_shared<CharFont>('A', 2, 2);
+    setTextStyleMapping("mathnormal", capitalsOnly);
+    err = false;
+    font.getChar(ch, 'q', "mathcal", 0, err, msg);
+    EXPECT_TRUE(err);
+}
+
+TEST_F(TeXFontTest, KernsLigaturesAndSkewStayWithinOneFont) {
+    auto cmmi = fontInfoById(2);
+    cmmi->skewChar = 127;
+    cmmi->setKerns({65, 127, 0.13f, 86, 65, -0.05f});
+    cmmi->setLigatures({102, 105, 12});
+    EXPECT_FLOAT_EQ(font.getKern(CharFont(86, 2), CharFont(65, 2), 4), -0.05f * 0.7f);
+    EXPECT_EQ(font.getKern(CharFont(86, 2), CharFont(65, 18), 0), 0.0f);
+    EXPECT_FLOAT_EQ(font.getSkew(CharFont(65, 2), 0), 0.13f);
+    EXPECT_EQ(font.getSkew(CharFont(65, 18), 0), 0.0f) << "no skew character";
+    const auto fi = font.getLigature(CharFont(102, 2), CharFont(105, 2));
+    ASSERT_TRUE(fi);
+    EXPECT_EQ(*fi, CharFont(12, 2, 2));
+    EXPECT_FALSE(font.getLigature(CharFont(102, 2), CharFont(105, 18)));
+}
+
+TEST_F(TeXFontTest, NextLargerAndExtensionsBuildCharsOfTheirFonts) {
+    auto cmex = fontInfoById(1);
+    cmex->setMetrics({0, 0.45f, 0.04f, 1.16f, 0, 16, 0.58f, 0.04f, 1.76f, 0, 61, 0.9f, 0, 0.6f, 0});
+    cmex->setNextLarger({0, 16, 1});
+    cmex->setExtensions({60, -1, -1, 61, -1});
+    EXPECT_TRUE(font.hasNextLarger(CharFont(0, 1)));
+    EXPECT_FALSE(font.hasNextLarger(CharFont(16, 1)));
+    EXPECT_TRUE(font.isExtensionChar(CharFont(60, 1)));
+    EXPECT_FALSE(font.isExtensionChar(CharFont(0, 1)));
+
+    Char small(0, nullptr, 1, nullptr);
+    Char larger;
+    font.getNextLarger(larger, small, 4);
+    EXPECT_EQ(larger.c, 16);
+    EXPECT_EQ(larger.fontId, 1);
+    ASSERT_TRUE(larger.metrics);
+    EXPECT_FLOAT_EQ(larger.metrics->depth, 1.76f * 0.7f);
+
+    Extension ext;
+    font.getExtension(ext, Char(60, nullptr, 1, nullptr), 0);
+    EXPECT_FALSE(ext.top);
+    EXPECT_FALSE(ext.mid);
+    EXPECT_FALSE(ext.bot);
+    ASSERT_TRUE(ext.rep);
+    EXPECT_EQ(ext.rep->c, 61);
+    ASSERT_TRUE(ext.rep->metrics);
+    EXPECT_FLOAT_EQ(ext.rep->metrics->width, 0.9f);
+}
