@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QString>
+
+class QTimer;
+
+// A scroll area whose scroll-bar handles only show while the pointer is over
+// it. A hidden bar keeps its place; only its handle turns transparent. A wheel
+// turn scrolls horizontally when only horizontal scrolling is possible.
+class AutoHideScrollArea : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit AutoHideScrollArea(QWidget *parent = nullptr);
+    ~AutoHideScrollArea() override;
+
+    void setBackgroundColor(const QString &color);
+    void setBackgroundFilled(bool filled);
+    void setAutoHideEnabled(bool enabled);
+    void setHorizontalScrollEnabled(bool enabled);
+    // Call after every setting or replacing of the content widget.
+    void watchContentWidget();
+
+    bool scrollBarsShown() const { return barsShown; }
+    bool autoHideEnabled() const { return autoHide; }
+
+public slots:
+    void hideScrollBarsIfPointerOutside();
+
+signals:
+    void horizontalScrollNeededChanged(bool needed);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void reveal();
+    void restyle();
+    void updateHorizontalScrollBar();
+    void installFilterTree(QObject *root);
+    void removeFilterTree(QObject *root);
+    bool concernsArea(QObject *watched) const;
+    bool scrollHorizontallyByWheel(QEvent *event);
+
+    QTimer *hideTimer;
+    QPointer<QObject> watchedContent;
+    QString backgroundColor;
+    bool backgroundFilled = true;
+    bool horizontalScrollEnabled = true;
+    bool autoHide = true;
+    bool horizontalNeedKnown = false;
+    bool horizontalNeeded = false;
+    bool barsShown = false;
+};

@@ -1,0 +1,135 @@
+#include "app/widgets/AutoHideScrollChrome.h"
+
+#include "app/widgets/ScrollChromeSupport.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+using namespace scrollchrome;
+
+AutoHideScrollChrome::AutoHideScrollChrome(QAbstractScrollArea *view, QObject *parent)
+    : QObject(parent), view(view), hideTimer(new QTimer(this)),
+      backgroundColor(QStringLiteral("rgb(237, 240, 250)"))
+{
+    hideTimer->setSingleShot(true);
+    hideTimer->setInterval(hideDelayMs);
+    connect(hideTimer, &QTimer::timeout, this, &AutoHideScrollChrome::hideScrollBarsIfPointerOutside);
+    restyle();
+    if (!view)
+        return;
+    view->viewport()->installEventFilter(this);
+    for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        bar->installEventFilter(this);
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (autoHide)
+                reveal();
+        });
+    }
+    view->installEventFilter(this);
+}
+
+AutoHideScrollChrome::~AutoHideScrollChrome() = default;
+
+void AutoHideScrollChrome::setBackgroundColor(const QString &color)
+{
+    backgroundColor = color;
+    restyle();
+}
+
+void AutoHideScrollChrome::setBackgroundFilled(bool filled)
+{
+    if (filled == backgroundFilled)
+        return;
+    backgroundFilled = filled;
+    restyle();
+}
+
+void AutoHideScrollChrome::setAutoHideEnabled(bool enabled)
+{
+    autoHide = enabled;
+    if (enabled) {
+        if (barsShown) {
+            barsShown = false;
+            restyle();
+        }
+    } else {
+        hideTimer->stop();
+        barsShown = true;
+        restyle();
+    }
+}
+
+void AutoHideScrollChrome::reveal()
+{
+    hideTimer->stop();
+    if (!barsShown) {
+        barsShown = true;
+        restyle();
+    }
+    hideTimer->start();
+}
+
+void AutoHideScrollChrome::hideScrollBarsIfPointerOutside()
+{
+    if (!autoHide)
+        return;
+    if (view && view->isVisible() && pointerOver(view)) {
+        hideTimer->start();
+        return;
+    }
+    if (barsShown) {
+        barsShown = false;
+        restyle();
+    }
+}
+
+bool AutoHideScrollChrome::eventFilter(QObject *watched, QEvent *event)
+{
+    if (view && autoHide
+        && (watched == view || watched == view->viewport() || watched == view->horizontalScrollBar()
+            || watched == view->verticalScrollBar())) {
+        if (isRevealEvent(event))
+            reveal();
+        else if (event->type() == QEvent::Leave)
+            hideTimer->start();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AutoHideScrollChrome::restyle()
+{
+    if (!view)
+        return;
+    const QString colorText = backgroundColor.isEmpty() ? QStringLiteral("rgb(237, 240, 250)") : backgroundColor;
+    const QColor color = backgroundColor == QLatin1String("rgb(246, 248, 254)") ? QColor(246, 248, 254)
+                                                                                  : QColor(237, 240, 250);
+    const QPalette palette = paletteWith(view->palette(), color);
+    view->setPalette(palette);
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setAutoFillBackground(backgroundFilled);
+    QWidget *port = view->viewport();
+    port->setAttribute(Qt::WA_StyledBackground);
+    port->setAutoFillBackground(backgroundFilled);
+    port->setPalette(palette);
+    if (backgroundFilled) {
+        view->setStyleSheet(
+            QStringLiteral("QAbstractScrollArea { border: none; background-color: %1; }").arg(colorText));
+        port->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(colorText));
+    } else {
+        view->setStyleSheet(QStringLiteral("QAbstractScrollArea { border: none; background: transparent; }"));
+        port->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    }
+    styleBars(view, palette, barStyleSheet(colorText, autoHide && !barsShown));
+
+    QWidget *corner = view->cornerWidget();
+    if (!corner) {
+        corner = new QWidget(view);
+        corner->setAttribute(Qt::WA_StyledBackground);
+        view->setCornerWidget(corner);
+    }
+    corner->setAutoFillBackground(true);
+    corner->setPalette(palette);
+    corner->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(colorText));
+}

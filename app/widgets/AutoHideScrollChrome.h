@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QAbstractScrollArea;
+class QTimer;
+
+// Gives an existing item view the auto-hiding scroll bars and background of
+// AutoHideScrollArea. It never consumes an event of the view.
+class AutoHideScrollChrome : public QObject
+{
+    Q_OBJECT
+public:
+    explicit AutoHideScrollChrome(QAbstractScrollArea *view, QObject *parent = nullptr);
+    ~AutoHideScrollChrome() override;
+
+    void setBackgroundColor(const QString &color);
+    void setBackgroundFilled(bool filled);
+    void setAutoHideEnabled(bool enabled);
+
+    bool scrollBarsShown() const { return barsShown; }
+
+public slots:
+    void hideScrollBarsIfPointerOutside();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reveal();
+    void restyle();
+
+    QPointer<QAbstractScrollArea> view;
+    QTimer *hideTimer;
+    QString backgroundColor;
+    bool backgroundFilled = true;
+    bool autoHide = true;
+    bool barsShown = false;
+};

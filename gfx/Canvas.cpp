@@ -1,0 +1,305 @@
+#include "gfx/Canvas.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <vector>
+
+#include "gfx/Shaper.h"
+#include "gfx/Surface.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+cairo_matrix_t toCairo(const Matrix& m) {
+  cairo_matrix_t c;
+  cairo_matrix_init(&c, m.sx, m.ky, m.kx, m.sy, m.tx, m.ty);
+  return c;
+}
+
+}  // namespace
+
+Canvas::Canvas(Surface& surface) : cr_(cairo_create(surface.cairo())) {}
+
+Canvas::Canvas(_cairo* cr) : cr_(cairo_reference(cr)) {}
+
+Canvas::~Canvas() {
+  restoreToCount(0);
+  cairo_destroy(cr_);
+}
+
+int Canvas::save() {
+  cairo_save(cr_);
+  return depth_++;
+}
+
+void Canvas::restore() {
+  if (depth_ > 0) {
+    cairo_restore(cr_);
+    --depth_;
+  }
+}
+
+void Canvas::restoreToCount(int count) {
+  while (depth_ > count && depth_ > 0)
+    restore();
+}
+
+void Canvas::translate(float dx, float dy) { cairo_translate(cr_, dx, dy); }
+
+void Canvas::scale(float sx, float sy) {
+  // A singular matrix would put the context into an error state for good.
+  if (sx == 0 || sy == 0 || !std::isfinite(sx) || !std::isfinite(sy))
+    return;
+  cairo_scale(cr_, sx, sy);
+}
+
+void Canvas::rotate(float degrees) { concat(Matrix::rotate(static_cast<double>(degrees) * kPi / 180.0)); }
+
+void Canvas::rotate(float degrees, float px, float py) {
+  translate(px, py);
+  rotate(degrees);
+  translate(-px, -py);
+}
+
+void Canvas::concat(const Matrix& m) {
+  cairo_matrix_t c = toCairo(m);
+  if (cairo_matrix_invert(&c) != CAIRO_STATUS_SUCCESS)
+    return;
+  c = toCairo(m);
+  cairo_transform(cr_, &c);
+}
+
+void Canvas::setMatrix(const Matrix& m) {
+  cairo_matrix_t c = toCairo(m);
+  if (cairo_matrix_invert(&c) != CAIRO_STATUS_SUCCESS)
+    return;
+  c = toCairo(m);
+  cairo_set_matrix(cr_, &c);
+}
+
+void Canvas::resetMatrix() { cairo_identity_matrix(cr_); }
+
+Matrix Canvas::totalMatrix() const {
+  cairo_matrix_t c;
+  cairo_get_matrix(cr_, &c);
+  return {c.xx, c.yx, c.xy, c.yy, c.x0, c.y0};
+}
+
+void Canvas::appendPath(const Path& path) {
+  cairo_new_path(cr_);
+  const auto& pts = path.points();
+  size_t i = 0;
+  Point last;
+  for (Verb v : path.verbs()) {
+    switch (v) {
+      case Verb::Move:
+        last = pts[i++];
+        cairo_move_to(cr_, last.x, last.y);
+        break;
+      case Verb::Line:
+        last = pts[i++];
+        cairo_line_to(cr_, last.x, last.y);
+        break;
+      case Verb::Quad: {
+        const Point c = pts[i], e = pts[i + 1];
+        i += 2;
+        // The cubic that traces the same quadratic.
+        cairo_curve_to(cr_, last.x + 2.0 / 3.0 * (c.x - last.x), last.y + 2.0 / 3.0 * (c.y - last.y),
+                       e.x + 2.0 / 3.0 * (c.x - e.x), e.y + 2.0 / 3.0 * (c.y - e.y), e.x, e.y);
+        last = e;
+        break;
+      }
+      case Verb::Cubic:
+        cairo_curve_to(cr_, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, pts[i + 2].x, pts[i + 2].y);
+        last = pts[i + 2];
+        i += 3;
+        break;
+      case Verb::Close:
+        cairo_close_path(cr_);
+        break;
+    }
+  }
+}
+
+void Canvas::applyPaint(const Paint& paint, bool stroke) {
+  const uint32_t c = paint.color();
+  cairo_set_source_rgba(cr_, ((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0,
+                        (c >> 24) / 255.0);
+  cairo_set_antialias(cr_, paint.antiAlias() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  if (!stroke)
+    return;
+  double width = paint.strokeWidth();
+  if (width == 0) {
+    // Hairline: one device pixel whatever the transform.
+    double ux = 1, uy = 1;
+    cairo_device_to_user_distance(cr_, &ux, &uy);
+    width = (std::fabs(ux) + std::fabs(uy)) / 2;
+  }
+  cairo_set_line_width(cr_, width);
+  cairo_set_line_cap(cr_, paint.cap() == Cap::Round    ? CAIRO_LINE_CAP_ROUND
+                          : paint.cap() == Cap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                       : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_, paint.join() == Join::Round   ? CAIRO_LINE_JOIN_ROUND
+                           : paint.join() == Join::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                         : CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr_, paint.miterLimit());
+  const auto& d = paint.dashes();
+  std::vector<double> dashes(d.begin(), d.end());
+  cairo_set_dash(cr_, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), paint.dashPhase());
+}
+
+void Canvas::paintCurrentPath(const Paint& paint) {
+  switch (paint.style()) {
+    case PaintStyle::Fill:
+      applyPaint(paint, false);
+      cairo_fill(cr_);
+      break;
+    case PaintStyle::Stroke:
+      applyPaint(paint, true);
+      cairo_stroke(cr_);
+      break;
+    case PaintStyle::StrokeAndFill:
+      applyPaint(paint, true);
+      cairo_fill_preserve(cr_);
+      cairo_stroke(cr_);
+      break;
+  }
+}
+
+void Canvas::clipRect(const RectF& r, bool antiAlias) {
+  const RectF s = r.sorted();
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, s.left, s.top, s.width(), s.height());
+  cairo_set_antialias(cr_, antiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_clip(cr_);
+}
+
+void Canvas::clipPath(const Path& p, bool antiAlias) {
+  appendPath(p);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_set_antialias(cr_, antiAlias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_clip(cr_);
+}
+
+void Canvas::clear(uint32_t argb) {
+  cairo_save(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr_, ((argb >> 16) & 0xff) / 255.0, ((argb >> 8) & 0xff) / 255.0, (argb & 0xff) / 255.0,
+                        (argb >> 24) / 255.0);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+void Canvas::drawLine(float x0, float y0, float x1, float y1, const Paint& paint) {
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, x0, y0);
+  cairo_line_to(cr_, x1, y1);
+  applyPaint(paint, true);
+  cairo_stroke(cr_);
+}
+
+void Canvas::drawRect(const RectF& r, const Paint& paint) {
+  const RectF s = r.sorted();
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, s.left, s.top, s.width(), s.height());
+  paintCurrentPath(paint);
+}
+
+void Canvas::drawRoundRect(const RectF& r, float rx, float ry, const Paint& paint) {
+  Path p;
+  p.addRoundRect(r, rx, ry);
+  drawPath(p, paint);
+}
+
+void Canvas::drawOval(const RectF& r, const Paint& paint) {
+  Path p;
+  p.addOval(r);
+  drawPath(p, paint);
+}
+
+void Canvas::drawArc(const RectF& oval, float startDegrees, float sweepDegrees, bool useCenter, const Paint& paint) {
+  const RectF o = oval.sorted();
+  if (o.isEmpty() || sweepDegrees == 0)
+    return;
+  const double cx = (o.left + o.right) / 2.0, cy = (o.top + o.bottom) / 2.0;
+  const double start = startDegrees * kPi / 180.0, end = (startDegrees + sweepDegrees) * kPi / 180.0;
+  cairo_new_path(cr_);
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, cy);
+  cairo_scale(cr_, o.width() / 2.0, o.height() / 2.0);
+  if (useCenter)
+    cairo_move_to(cr_, 0, 0);
+  if (sweepDegrees > 0)
+    cairo_arc(cr_, 0, 0, 1, start, end);
+  else
+    cairo_arc_negative(cr_, 0, 0, 1, start, end);
+  if (useCenter)
+    cairo_close_path(cr_);
+  cairo_restore(cr_);  // the path stays, in device space
+  paintCurrentPath(paint);
+}
+
+void Canvas::drawPath(const Path& path, const Paint& paint) {
+  if (path.isEmpty())
+    return;
+  appendPath(path);
+  paintCurrentPath(paint);
+}
+
+void Canvas::drawGlyphs(size_t count, const uint16_t* glyphs, const Point* positions, Point origin, const Font& font,
+                        const Paint& paint) {
+  if (count == 0 || !(font.size() > 0))
+    return;
+  const auto tf = font.typefaceOrDefault();
+  cairo_font_face_t* face = tf ? tf->cairoFace() : nullptr;
+  if (face == nullptr)
+    return;
+  cairo_set_font_face(cr_, face);
+  cairo_matrix_t fm;
+  cairo_matrix_init(&fm, font.size() * font.scaleX(), 0, font.size() * font.skewX(), font.size(), 0, 0);
+  cairo_set_font_matrix(cr_, &fm);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, font.edging() == FontEdging::Alias ? CAIRO_ANTIALIAS_NONE
+                                                                              : CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options, font.hinting() == FontHinting::None   ? CAIRO_HINT_STYLE_NONE
+                                             : font.hinting() == FontHinting::Full ? CAIRO_HINT_STYLE_FULL
+                                                                                   : CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr_, options);
+  cairo_font_options_destroy(options);
+
+  std::vector<cairo_glyph_t> cg(count);
+  for (size_t i = 0; i < count; ++i)
+    cg[i] = {glyphs[i], static_cast<double>(origin.x) + positions[i].x, static_cast<double>(origin.y) + positions[i].y};
+  if (paint.style() == PaintStyle::Fill) {
+    applyPaint(paint, false);
+    cairo_show_glyphs(cr_, cg.data(), static_cast<int>(count));
+  } else {
+    cairo_new_path(cr_);
+    cairo_glyph_path(cr_, cg.data(), static_cast<int>(count));
+    paintCurrentPath(paint);
+  }
+}
+
+void Canvas::drawSimpleText(std::string_view utf8, float x, float y, const Font& font, const Paint& paint) {
+  const std::vector<uint16_t> glyphs = font.textToGlyphs(utf8);
+  std::vector<Point> positions(glyphs.size());
+  float pen = 0;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    positions[i] = {pen, 0};
+    pen += font.glyphAdvance(glyphs[i]);
+  }
+  drawGlyphs(glyphs.size(), glyphs.data(), positions.data(), {x, y}, font, paint);
+}
+
+void Canvas::drawShapedText(const ShapedText& text, float x, float y, const Paint& paint) {
+  for (const auto& run : text.runs)
+    drawGlyphs(run.glyphs.size(), run.glyphs.data(), run.positions.data(), {x, y}, run.font, paint);
+}
+
+}  // namespace gfx
