@@ -349,3 +349,37 @@ TEST(GraphicsTextLayout, BoundsDrawingAndOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphicsTextLayout, RunsOfSeveralFontsAndDirectionsSitSideBySide) {
+  auto font = serif(10);
+  const std::wstring text = L"x = \u05D0\u05D1\u05D2 + \u516C\u5F0F (\u0633\u0644\u0627\u0645)";
+  long counts[2];
+  for (int mode = 0; mode < 2; ++mode) {
+    Raster r(440, 70);
+    Graphics2D_cairo g(r.canvas.get(), mode);
+    g.scale(3, 3);
+    auto layout = TextLayout_cairo::create(text, font, mode);
+    layout->draw(g, 4, 15);
+    r.save("runs-" + std::to_string(mode) + ".png");
+    const Rect b = layout->getBounds();
+    const gfx::RectF ink = r.ink();
+    EXPECT_NEAR(ink.left, 3 * (4 + b.x), 2);
+    EXPECT_NEAR(ink.right, 3 * (4 + b.x + b.width), 3);
+    counts[mode] = r.inkCount();
+    // No glyph is drawn over another: the columns between the runs stay blank
+    // somewhere, so ink is spread across the width.
+    int blankColumns = 0;
+    for (int x = int(ink.left); x < int(ink.right); ++x) {
+      bool any = false;
+      for (int y = 0; y < 70 && !any; ++y)
+        any = r.inked(x, y);
+      blankColumns += !any;
+    }
+    EXPECT_GT(blankColumns, 20);
+  }
+  EXPECT_NEAR(double(counts[1]) / counts[0], 1.0, 0.12);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "recognition/TextRecognitionEngine/src/TextOcrEngine.h"
+
+#include "recognition/TextRecognitionEngine/src/InferenceStep.h"
+#include "recognition/TextRecognitionEngine/src/TextUtils.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <cstdio>
+
+TextOcrEngine::TextOcrEngine(const std::string& detectionModelPath, const std::string& angleModelPath,
+                             const std::string& recognitionModelPath, const std::string& labelFilePath, int threadCount,
+                             const std::string& limitType, int limitSideLength, double detectionThreshold,
+                             double boxThreshold, double unclipRatio, bool useDilation, const std::string& scoreMode,
+                             double classifierThreshold, int classifierBatchSize, int recognitionBatchSize,
+                             int recognitionImageHeight, int recognitionImageWidth)
+    : detection_(std::make_unique<Ovex::TextDetection>(detectionModelPath, limitType, limitSideLength, detectionThreshold,
+                                                       boxThreshold, unclipRatio, scoreMode, useDilation, threadCount)),
+      angle_(std::make_unique<Ovex::AngleDetection>(angleModelPath, classifierThreshold, classifierBatchSize, threadCount)),
+      recognition_(std::make_unique<Ovex::TextRecognition>(recognitionModelPath, labelFilePath, recognitionBatchSize,
+                                                           recognitionImageHeight, recognitionImageWidth, threadCount)) {
+    if (!recognition_->labelsLoaded())
+        std::fprintf(stderr, "no such label file: %s\n", labelFilePath.c_str());
+}
+
+TextOcrEngine::~TextOcrEngine() {
+    recognition_.reset();
+    angle_.reset();
+    detection_.reset();
+}
+
+bool TextOcrEngine::init() {
+    return detection_->init() && angle_->init() && recognition_->init() && recognition_->labelsLoaded();
+}
+
+std::string TextOcrEngine::run(const std::unique_ptr<TextOcrEngine>& handle, cv::Mat image, Ovex::CancelCallback cancel,
+                               int* status) {
+    int ignored = 0;
+    if (!status)
+        status = &ignored;
+    if (!handle || image.empty() || image.type() != CV_8UC3) {
+        *status = Ovex::kStatusFailed;
+        return {};
+    }
+    std::string text;
+    for (const TextOcrResult& r : handle->recognizeImage(image, cancel, status)) {
+        text += r.text;
+        text += '\n';
+    }
+    return text;
+}
+
+std::vector<TextOcrResult> TextOcrEngine::recognizeImage(const cv::Mat& image, const Ovex::CancelCallback& cancel,
+                                                         int* status) {
+    std::vector<TextOcrResult> results;
+    try {
+        detect(image, results, cancel, status);
+        std::vector<cv::Mat> crops;
+        crops.reserve(results.size());
+        for (const TextOcrResult& r : results)
+            crops.push_back(cropRotatedBox(image, r.box));
+        classify(crops, results, cancel, status);
+        for (size_t i = 0; i < crops.size(); ++i) {
+            if (results[i].clsLabel % 2 == 1 && double(results[i].clsScore) > angle_->classifierThreshold)
+                cv::rotate(crops[i], crops[i], cv::ROTATE_180);
+        }
+        recognizeLines(crops, results, cancel, status);
+    } catch (const cv::Exception& e) {
+        std::fprintf(stderr, "text recognition failed: %s\n", e.what());
+        *status = Ovex::kStatusFailed;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "text recognition failed: %s\n", e.what());
+        *status = Ovex::kStatusFailed;
+    }
+    return results;
+}
+
+void TextOcrEngine::detect(const cv::Mat& image, std::vector<TextOcrResult>& results, const Ovex::CancelCallback& cancel,
+                           int* status) {
+    std::vector<Ovex::IntBox> boxes;
+    std::vector<double> times;
+    detection_->Run(image, boxes, times, cancel, status);
+    for (const Ovex::IntBox& b : boxes) {
+        TextOcrResult r;
+        for (size_t i = 0; i < 4; ++i)
+            r.box[i] = {b[i][0], b[i][1]};
+        results.push_back(r);
+    }
+    sortTextBoxes(results);
+}
+
+void TextOcrEngine::classify(const std::vector<cv::Mat>& crops, std::vector<TextOcrResult>& results,
+                             const Ovex::CancelCallback& cancel, int* status) {
+    std::vector<int> labels(crops.size(), 0);
+    std::vector<float> scores(crops.size(), 0.0f);
+    std::vector<double> times;
+    angle_->Run(crops, labels, scores, times, cancel, status);
+    for (size_t i = 0; i < results.size(); ++i) {
+        results[i].clsLabel = labels[i];
+        results[i].clsScore = scores[i];
+    }
+}
+
+void TextOcrEngine::recognizeLines(const std::vector<cv::Mat>& crops, std::vector<TextOcrResult>& results,
+                                   const Ovex::CancelCallback& cancel, int* status) {
+    std::vector<std::string> texts(crops.size());
+    std::vector<float> scores(crops.size(), 0.0f);
+    std::vector<double> times;
+    recognition_->Run(crops, texts, scores, times, cancel, status);
+    for (size_t i = 0; i < results.size(); ++i) {
+        results[i].text = texts[i];
+        results[i].score = scores[i];
+    }
+}
+
+TextOcrEngineHandle createTextOcrEngine(const std::string& detectionModelPath, const std::string& angleModelPath,
+                                        const std::string& recognitionModelPath, const std::string& labelFilePath,
+                                        int threadCount, const std::string& limitType, int limitSideLength,
+                                        double detectionThreshold, double boxThreshold, double unclipRatio,
+                                        bool useDilation, const std::string& scoreMode, double classifierThreshold,
+                                        int classifierBatchSize, int recognitionBatchSize, int recognitionImageHeight,
+                                        int recognitionImageWidth) {
+    return std::make_unique<TextOcrEngine>(detectionModelPath, angleModelPath, recognitionModelPath, labelFilePath,
+                                           threadCount, limitType, limitSideLength, detectionThreshold, boxThreshold,
+                                           unclipRatio, useDilation, scoreMode, classifierThreshold, classifierBatchSize,
+                                           recognitionBatchSize, recognitionImageHeight, recognitionImageWidth);
+}

@@ -1,0 +1,100 @@
+#include "recognition/TextRecognitionEngine/src/TextRecognition.h"
+
+#include "recognition/TextRecognitionEngine/src/InferenceStep.h"
+#include "recognition/TextRecognitionEngine/src/TextUtils.h"
+
+#include <algorithm>
+
+namespace Ovex {
+
+TextRecognition::TextRecognition(std::string modelPath, const std::string& labelPath, int recognitionBatchSize,
+                                 int recognitionImageHeight, int recognitionImageWidth, int threadCount)
+    : Model(std::move(modelPath), threadCount), recognitionBatchSize(std::max(1, recognitionBatchSize)),
+      recImageShape_{3, recognitionImageHeight, recognitionImageWidth} {
+    labelsLoaded_ = readLabelFile(labelPath, labelList_);
+    labelList_.insert(labelList_.begin(), "#"); // the CTC blank
+    labelList_.push_back(" ");
+}
+
+TextRecognition::~TextRecognition() = default;
+
+void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& texts, std::vector<float>& scores,
+                          std::vector<double>& times, CancelCallback cancel, int* status) {
+    const size_t n = imgs.size();
+    std::vector<float> ratios;
+    ratios.reserve(n);
+    for (const cv::Mat& img : imgs)
+        ratios.push_back(float(img.cols) / float(img.rows));
+    const std::vector<int> order = argsort(ratios);
+    const int imgH = recImageShape_[1];
+    const int imgW = recImageShape_[2];
+
+    float preTime = 0.0f, inferTime = 0.0f, postTime = 0.0f;
+    for (size_t b = 0; b < n; b += size_t(recognitionBatchSize)) {
+        const auto preStart = SteadyClock::now();
+        const size_t e = std::min(b + size_t(recognitionBatchSize), n);
+        const int m = int(e - b);
+        float maxRatio = float(double(imgW) / double(imgH));
+        for (size_t k = b; k < e; ++k) {
+            const cv::Mat& img = imgs[size_t(order[k])];
+            maxRatio = std::max(maxRatio, float(double(img.cols) / double(img.rows)));
+        }
+        int batchWidth = imgW;
+        std::vector<cv::Mat> batch;
+        for (size_t k = b; k < e; ++k) {
+            cv::Mat img = imgs[size_t(order[k])].clone();
+            cv::Mat resized;
+            resizeOp_.Run(img, resized, maxRatio, recImageShape_);
+            normalizeOp_.Run(&resized, mean_, scale_, isScale_);
+            batch.push_back(resized);
+            batchWidth = std::max(batchWidth, resized.cols);
+        }
+        // Every crop of a batch must share the batch width (see CrnnResizeImg).
+        for (cv::Mat& img : batch)
+            if (img.cols < batchWidth)
+                cv::copyMakeBorder(img, img, 0, 0, 0, batchWidth - img.cols, cv::BORDER_CONSTANT, cv::Scalar(-1, -1, -1));
+        std::vector<float> input(size_t(m) * 3 * size_t(imgH) * size_t(batchWidth), 0.0f);
+        permuteOp_.Run(batch, input.data());
+        const auto preEnd = SteadyClock::now();
+
+        InferenceOutput out;
+        if (!runInferenceStep(*this, {m, 3, imgH, batchWidth}, input.data(), cancel, status, 3, out))
+            return;
+        const int rows = out.shape[0];
+        const int steps = out.shape[1];
+        const int classes = out.shape[2];
+        for (int r = 0; r < rows; ++r) {
+            std::string text;
+            int count = 0;
+            float sum = 0.0f;
+            int last = 0;
+            for (int t = 0; t < steps; ++t) {
+                const float* step = out.values() + (size_t(r) * size_t(steps) + size_t(t)) * size_t(classes);
+                const int idx = int(std::max_element(step, step + classes) - step);
+                const float v = step[idx];
+                // A class beyond the label list (a model with more classes
+                // than the label file) yields no character.
+                if (idx > 0 && !(t > 0 && idx == last) && size_t(idx) < labelList_.size()) {
+                    sum += v;
+                    ++count;
+                    text += labelList_[size_t(idx)];
+                }
+                last = idx;
+            }
+            if (count == 0)
+                continue;
+            const size_t target = size_t(order[b + size_t(r)]);
+            texts[target] = text;
+            scores[target] = sum / float(count);
+        }
+        const auto postEnd = SteadyClock::now();
+        preTime += secondsBetween(preStart, preEnd);
+        inferTime += secondsBetween(out.inferenceStart, out.inferenceEnd);
+        postTime += secondsBetween(out.inferenceEnd, postEnd);
+    }
+    times.push_back(double(preTime * 1000.0f));
+    times.push_back(double(inferTime * 1000.0f));
+    times.push_back(double(postTime * 1000.0f));
+}
+
+} // namespace Ovex

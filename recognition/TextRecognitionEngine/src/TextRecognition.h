@@ -1,0 +1,39 @@
+#pragma once
+
+#include "recognition/TextRecognitionEngine/src/Preprocess.h"
+#include "recognition/common/Model.h"
+
+#include <string>
+#include <vector>
+
+namespace Ovex {
+
+// Reads the characters of each cropped line: a sequence network decoded by
+// greedy CTC (best class per step, blanks and repeats dropped).
+class TextRecognition : public Model {
+public:
+    TextRecognition(std::string modelPath, const std::string& labelPath, int recognitionBatchSize,
+                    int recognitionImageHeight, int recognitionImageWidth, int threadCount);
+    ~TextRecognition() override;
+
+    // False when the label file could not be read at construction.
+    bool labelsLoaded() const { return labelsLoaded_; }
+    const std::vector<std::string>& labels() const { return labelList_; }
+
+    void Run(std::vector<cv::Mat> imgs, std::vector<std::string>& texts, std::vector<float>& scores,
+             std::vector<double>& times, CancelCallback cancel, int* status);
+
+private:
+    std::vector<std::string> labelList_;
+    bool labelsLoaded_ = false;
+    std::vector<float> mean_ = {0.5f, 0.5f, 0.5f};
+    std::vector<float> scale_ = {2.0f, 2.0f, 2.0f};
+    bool isScale_ = true;
+    int recognitionBatchSize;
+    std::vector<int> recImageShape_;
+    PaddleOCR::CrnnResizeImg resizeOp_;
+    PaddleOCR::Normalize normalizeOp_;
+    PaddleOCR::PermuteBatch permuteOp_;
+};
+
+} // namespace Ovex

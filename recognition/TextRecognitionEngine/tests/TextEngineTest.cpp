@@ -1,0 +1,185 @@
+#include "RenderText.h"
+
+#include "recognition/TextRecognitionEngine/src/TextOcrEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
+
+bool modelsPresent() {
+    for (const char* f : {"decoder3.data", "decoder4.data", "decoder1.data", "keys.txt"})
+        if (!std::filesystem::exists(modelDir() + "/" + f))
+            return false;
+    return true;
+}
+
+TextOcrEngineHandle makeEngine(const std::string& labels = modelDir() + "/keys.txt") {
+    const std::string d = modelDir();
+    return createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", labels);
+}
+
+// Code points of a UTF-8 text, spaces dropped (the models often merge or
+// split spaces, which is not what these tests measure).
+std::u32string letters(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+        if (cp != U' ')
+            out.push_back(cp);
+        i += size_t(n);
+    }
+    return out;
+}
+
+// Share of the expected characters that the recognised text gets right
+// (1 − edit distance / expected length).
+double accuracy(const std::string& expected, const std::string& got) {
+    const std::u32string a = letters(expected), b = letters(got);
+    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        prev[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return 1.0 - double(prev[b.size()]) / double(std::max<size_t>(a.size(), 1));
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    return lines;
+}
+
+class TextEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!modelsPresent())
+            return;
+        engine = makeEngine().release();
+        ready = engine->init();
+    }
+    static void TearDownTestSuite() {
+        delete engine;
+        engine = nullptr;
+    }
+    void SetUp() override {
+        if (!modelsPresent())
+            GTEST_SKIP() << "text models not prepared in " << modelDir() << " (tools/setup/hooks/30-ocr-models.sh)";
+        ASSERT_TRUE(ready);
+    }
+    static std::string run(const cv::Mat& image, int* status, Ovex::CancelCallback cancel = {}) {
+        TextOcrEngineHandle handle(engine);
+        std::string text = TextOcrEngine::run(handle, image, std::move(cancel), status);
+        handle.release();
+        return text;
+    }
+    static inline TextOcrEngine* engine = nullptr;
+    static inline bool ready = false;
+};
+
+TEST_F(TextEngine, ReadsPrintedLinesInReadingOrder) {
+    const std::vector<TextLine> lines = {
+        {"The quick brown fox jumps over", "DejaVu Sans", 32, 30, 60},
+        {"Recognition engines run on OpenCV 4.6", "DejaVu Sans", 20, 30, 110},
+        {"文字识别引擎测试", "Noto Sans CJK SC", 30, 30, 170},
+        {"Hello World 2026", "DejaVu Serif", 44, 30, 250},
+        {"Small print stays readable", "DejaVu Sans", 15, 500, 110},
+        {"Upside down line", "DejaVu Sans", 30, 600, 330, true},
+    };
+    const cv::Mat image = renderLines(900, 400, lines);
+    int status = 0;
+    const std::string text = run(image, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const std::vector<std::string> got = splitLines(text);
+    // Reading order: the top line first, the one upside down (lowest) last.
+    const std::vector<std::string> expected = {lines[0].text, lines[1].text, lines[4].text,
+                                               lines[2].text, lines[3].text, lines[5].text};
+    ASSERT_EQ(got.size(), expected.size()) << text;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_GE(accuracy(expected[i], got[i]), 0.85) << "expected '" << expected[i] << "', got '" << got[i] << "'";
+}
+
+TEST_F(TextEngine, ReadsChineseParagraph) {
+    const std::vector<TextLine> lines = {
+        {"今天天气很好", "Noto Sans CJK SC", 36, 20, 60},
+        {"我们一起去公园散步", "Noto Sans CJK SC", 24, 20, 120},
+    };
+    int status = 0;
+    const std::vector<std::string> got = splitLines(run(renderLines(480, 160, lines), &status));
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_GE(accuracy(lines[0].text, got[0]), 0.8) << got[0];
+    EXPECT_GE(accuracy(lines[1].text, got[1]), 0.8) << got[1];
+}
+
+TEST_F(TextEngine, BlankImageGivesNoTextAndSuccess) {
+    int status = 0;
+    EXPECT_EQ(run(cv::Mat(200, 300, CV_8UC3, cv::Scalar(255, 255, 255)), &status), "");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(TextEngine, CancelBeforeDetectionGivesStatusOneAndNoText) {
+    int status = 0;
+    const cv::Mat image = renderLines(400, 80, {{"Cancelled", "DejaVu Sans", 30, 20, 50}});
+    EXPECT_EQ(run(image, &status, [] { return true; }), "");
+    EXPECT_EQ(status, 1);
+}
+
+TEST_F(TextEngine, CancelDuringRecognitionStops) {
+    int calls = 0;
+    int status = 0;
+    const cv::Mat image = renderLines(400, 80, {{"Stopped later", "DejaVu Sans", 30, 20, 50}});
+    // Detection passes its checks, then the callback turns true.
+    run(image, &status, [&calls] { return ++calls > 4; });
+    EXPECT_EQ(status, 1);
+}
+
+TEST(TextEngineStart, MissingLabelFileFailsInitInsteadOfExiting) {
+    if (!modelsPresent())
+        GTEST_SKIP() << "text models not prepared";
+    TextOcrEngineHandle engine = makeEngine("/nonexistent/keys.txt");
+    EXPECT_FALSE(engine->init());
+}
+
+TEST(TextEngineStart, MissingOrCorruptModelFailsInit) {
+    const std::filesystem::path dir = std::filesystem::path(TQ_BINARY_DIR) / "text_engine_corrupt";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "bad.data") << "not a model";
+    std::ofstream(dir / "keys.txt") << "a\nb\n";
+    const std::string bad = (dir / "bad.data").string();
+    TextOcrEngineHandle engine = createTextOcrEngine(bad, bad, bad, (dir / "keys.txt").string());
+    EXPECT_FALSE(engine->init());
+    EXPECT_FALSE(engine->init()); // tries again, still fails, does not throw
+    TextOcrEngineHandle missing =
+        createTextOcrEngine("/nonexistent/a", "/nonexistent/b", "/nonexistent/c", (dir / "keys.txt").string());
+    EXPECT_FALSE(missing->init());
+    int status = 0;
+    EXPECT_EQ(TextOcrEngine::run(missing, cv::Mat(64, 64, CV_8UC3, cv::Scalar::all(255)), {}, &status), "");
+    EXPECT_EQ(status, 2);
+}
+
+TEST(TextEngineStart, NoEngineOrNoImageIsAFailure) {
+    int status = 0;
+    EXPECT_EQ(TextOcrEngine::run(nullptr, cv::Mat(8, 8, CV_8UC3), {}, &status), "");
+    EXPECT_EQ(status, 2);
+}
+
+} // namespace
