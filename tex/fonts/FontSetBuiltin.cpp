@@ -7,7 +7,7 @@ namespace tex {
 std::vector<std::pair<std::string, fontManager::FontLoader>> FontSetBuiltin::loaders() const {
     std::vector<std::pair<std::string, fontManager::FontLoader>> list;
     list.reserve(builtinFontLoaders().size());
-    for (const auto& font : builtinFontLoaders()) list.emplace_back(font.name, font.loader);
+    for (const auto& entry : builtinFontLoaders()) list.emplace_back(entry.name, entry.loader);
     return list;
 }
 

@@ -1,5 +1,9 @@
 #include "app/shell/AppLocale.h"
 #include "ProcessSandbox.h"
+#include "TestApplication.h"
+
+#include <QEvent>
+#include <QWidget>
 
 #include <QProcess>
 
@@ -33,6 +37,44 @@ TEST(AppLocale, SettingDecidesElseSystemLanguage)
         EXPECT_EQ(AppLocale::resolveLanguage(QLatin1String(c.setting), c.uiLanguages, QLatin1String(c.localeName)),
                   c.expected);
     }
+}
+
+// Records the language-change events it receives, in arrival order.
+class LanguageEventLog : public QWidget
+{
+public:
+    LanguageEventLog(QWidget *parent, QStringList *log, const QString &name)
+        : QWidget(parent), m_log(log), m_name(name)
+    {
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            *m_log << m_name;
+        QWidget::changeEvent(event);
+    }
+
+private:
+    QStringList *m_log;
+    QString m_name;
+};
+
+TEST(AppLocale, LanguageChangeReachesEveryWidget)
+{
+    testApplication();
+    QStringList log;
+    LanguageEventLog top(nullptr, &log, QStringLiteral("top"));
+    auto *child = new LanguageEventLog(&top, &log, QStringLiteral("child"));
+    new LanguageEventLog(child, &log, QStringLiteral("grandchild"));
+    AppLocale::broadcastLanguageChange(nullptr);
+    AppLocale::broadcastLanguageChange(&top);
+    // Every widget retranslates (Qt passes the event on to children as well,
+    // so inner widgets may see it more than once).
+    EXPECT_TRUE(log.contains(QStringLiteral("top")));
+    EXPECT_TRUE(log.contains(QStringLiteral("child")));
+    EXPECT_TRUE(log.contains(QStringLiteral("grandchild")));
 }
 
 // Runs the language choice in a fresh process, as the program does at start.

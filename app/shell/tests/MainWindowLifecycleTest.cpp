@@ -1,4 +1,4 @@
-#include "app/shell/ApplicationMain.h"
+#include "TestApplication.h"
 #include "app/shell/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "recognition/controllers/FormulaOcrController.h"
@@ -16,16 +16,7 @@ namespace {
 
 QApplication &app()
 {
-    static int argc = 1;
-    static char name[] = "app_shell_tests";
-    static char *argv[] = {name, nullptr};
-    // Never destroyed: Qt's own globals may be gone by static destruction.
-    static QApplication *instance = [] {
-        auto *created = new QApplication(argc, argv);
-        configureApplication(*created);
-        return created;
-    }();
-    return *instance;
+    return testApplication();
 }
 
 int editorWindowCount()

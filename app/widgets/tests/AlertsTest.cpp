@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -205,4 +206,27 @@ TEST(Alerts, DetailLinesDropTheirPrefix)
                                           QStringLiteral(": kept as is"), QStringLiteral("no colon here ")}));
     EXPECT_EQ(seen[1].items, QStringList{QStringLiteral("LaTeX syntax error")});
     EXPECT_EQ(seen[2].items, QStringList{QStringLiteral("LaTeX syntax error")});
+}
+
+TEST(Alerts, ButtonsFollowTheChineseTranslation)
+{
+    QTranslator chinese;
+    if (!chinese.load(QStringLiteral(":/i18n/tarvequillo_zh_CN.qm")))
+        GTEST_SKIP() << "translation resource not linked";
+    QCoreApplication::installTranslator(&chinese);
+    QList<Seen> seen;
+    {
+        RunnerScope scope([&](QDialog &d) {
+            seen << inspect(d);
+            return pressPrimary(d);
+        });
+        askQuestion(nullptr, QStringLiteral("Q"), QStringLiteral("?"));
+        showInfoAlert(nullptr, QStringLiteral("T"), QStringLiteral("t"));
+        showDetailAlert(nullptr, QStringLiteral("E"), {});
+    }
+    QCoreApplication::removeTranslator(&chinese);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].buttons, (QStringList{QStringLiteral("否"), QStringLiteral("是")}));
+    EXPECT_EQ(seen[1].buttons, QStringList{QStringLiteral("知道了")});
+    EXPECT_EQ(seen[2].items, QStringList{QStringLiteral("LaTeX 语法错误")});
 }

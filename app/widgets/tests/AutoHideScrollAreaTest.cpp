@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QListWidget>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -160,4 +161,25 @@ TEST(AutoHideScrollArea, BackgroundColours)
     AutoHideScrollChrome orphan(nullptr); // no view: nothing to do, no crash
     orphan.setBackgroundColor(QStringLiteral("red"));
     orphan.hideScrollBarsIfPointerOutside();
+}
+
+TEST(AutoHideScrollArea, HandlesStayWhilePointerIsOverTheArea)
+{
+    AutoHideScrollArea area;
+    area.setGeometry(0, 0, 200, 100);
+    auto *content = new QWidget;
+    content->resize(50, 500);
+    area.setWidget(content);
+    area.watchContentWidget();
+    area.show();
+    QCursor::setPos(area.mapToGlobal(QPoint(100, 50)));
+    if (QCursor::pos() != area.mapToGlobal(QPoint(100, 50)))
+        GTEST_SKIP() << "the platform cannot move the pointer";
+    sendEnter(area.viewport());
+    ASSERT_TRUE(area.scrollBarsShown());
+    area.hideScrollBarsIfPointerOutside();
+    EXPECT_TRUE(area.scrollBarsShown()) << "pointer still over the area";
+
+    QCursor::setPos(area.mapToGlobal(QPoint(900, 900)));
+    EXPECT_TRUE(waitUntil([&] { return !area.scrollBarsShown(); }, 2000)) << "hidden 350 ms after leaving";
 }

@@ -96,21 +96,26 @@ void Graphics2D_cairo::drawText(const std::wstring& text, double x, double y) {
   if (!font_ || !canvas_)
     return;
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-  if (mode_ == kTextRenderOutlines || mode_ == kTextRenderGlyphsAndOutlines) {
-    if (mode_ == kTextRenderGlyphsAndOutlines)
-      drawInvisibleGlyphs(*canvas_, paint_, gfx::Shaper::shape(utf8, font_->font()), fx, fy);
-    drawOutlineText(text, utf8, fx, fy);
-    return;
+  if (mode_ == kTextRenderGlyphsAndOutlines) {
+    HiddenTextAlpha hidden(paint_);
+    drawGlyphText(text, utf8, fx, fy);
   }
+  if (mode_ == kTextRenderOutlines || mode_ == kTextRenderGlyphsAndOutlines)
+    drawOutlineText(text, utf8, fx, fy);
+  else
+    drawGlyphText(text, utf8, fx, fy);
+}
+
+void Graphics2D_cairo::drawGlyphText(const std::wstring& text, const std::string& utf8, float x, float y) {
   // A single character the font has needs no shaping (the engine's usual case).
   if (text.size() == 1) {
     if (const uint16_t glyph = font_->glyphId(static_cast<int>(text[0]))) {
       const gfx::Point origin{0, 0};
-      canvas_->drawGlyphs(1, &glyph, &origin, {fx, fy}, font_->font(), paint_);
+      canvas_->drawGlyphs(1, &glyph, &origin, {x, y}, font_->font(), paint_);
       return;
     }
   }
-  drawTextInMode(*canvas_, paint_, gfx::Shaper::shape(utf8, font_->font()), fx, fy, kTextRenderGlyphs);
+  canvas_->drawShapedText(gfx::Shaper::shape(utf8, font_->font()), x, y, paint_);
 }
 
 void Graphics2D_cairo::drawOutlineText(const std::wstring& text, const std::string& utf8, float x, float y) {

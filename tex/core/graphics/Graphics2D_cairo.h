@@ -41,6 +41,7 @@ public:
   int textRenderMode() const { return mode_; }
 
 private:
+  void drawGlyphText(const std::wstring& text, const std::string& utf8, float x, float y);
   void drawOutlineText(const std::wstring& text, const std::string& utf8, float x, float y);
   void roundRect(double x, double y, double w, double h, double rx, double ry, gfx::PaintStyle style);
 

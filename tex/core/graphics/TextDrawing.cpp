@@ -5,17 +5,18 @@
 #include "tex/core/graphics/GraphicsTypes.h"
 #include "tex/core/graphics/TextToPath.h"
 
-void drawInvisibleGlyphs(gfx::Canvas& canvas, gfx::Paint& paint, const gfx::ShapedText& shaped, float x, float y) {
-  const float remembered = std::round(paint.alphaf() * 255.0f);
-  paint.setAlphaf(0.003921569f);
-  canvas.drawShapedText(shaped, x, y, paint);
-  paint.setAlphaf(remembered * 0.003921569f);
+HiddenTextAlpha::HiddenTextAlpha(gfx::Paint& paint) : paint_(paint), remembered_(std::round(paint.alphaf() * 255.0f)) {
+  paint_.setAlphaf(0.003921569f);
 }
+
+HiddenTextAlpha::~HiddenTextAlpha() { paint_.setAlphaf(remembered_ * 0.003921569f); }
 
 void drawTextInMode(gfx::Canvas& canvas, gfx::Paint& paint, const gfx::ShapedText& shaped, float x, float y,
                     int mode) {
-  if (mode == kTextRenderGlyphsAndOutlines)
-    drawInvisibleGlyphs(canvas, paint, shaped, x, y);
+  if (mode == kTextRenderGlyphsAndOutlines) {
+    HiddenTextAlpha hidden(paint);
+    canvas.drawShapedText(shaped, x, y, paint);
+  }
   if (mode == kTextRenderOutlines || mode == kTextRenderGlyphsAndOutlines)
     canvas.drawPath(shapedTextToPath(shaped, x, y), paint);
   else

@@ -11,6 +11,17 @@
 void drawTextInMode(gfx::Canvas& canvas, gfx::Paint& paint, const gfx::ShapedText& shaped, float x, float y,
                     int mode);
 
-// Mode 2's first step: the glyphs at alpha 1/255 (for selection and search in
-// vector output) and the paint's alpha back to what it was.
-void drawInvisibleGlyphs(gfx::Canvas& canvas, gfx::Paint& paint, const gfx::ShapedText& shaped, float x, float y);
+// Mode 2 first draws the glyphs at alpha 1/255 (found by selection and search
+// in vector output): this sets that alpha for its lifetime, then puts back the
+// paint's alpha (rounded to 8 bits).
+class HiddenTextAlpha {
+public:
+  explicit HiddenTextAlpha(gfx::Paint& paint);
+  ~HiddenTextAlpha();
+  HiddenTextAlpha(const HiddenTextAlpha&) = delete;
+  HiddenTextAlpha& operator=(const HiddenTextAlpha&) = delete;
+
+private:
+  gfx::Paint& paint_;
+  float remembered_;
+};

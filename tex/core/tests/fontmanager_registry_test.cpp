@@ -1,4 +1,5 @@
 #include "tex/core/fontManager/FontInfo.h"
+#include "tex/core/graphics/Font.h"
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/FontSet.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
@@ -162,4 +163,18 @@ TEST(FontManagerSymbolMap, EverySymbolOfTheCodeTablesResolves) {
     EXPECT_EQ(symbolFontMap().at("neq"), CharFont(54, 8, 8));
     releaseFontTables();
     EXPECT_TRUE(symbolFontMap().empty());
+}
+
+TEST(FontManagerRegistry, DrawingFontIsMadeOnceAndAFailureIsRetried) {
+    FontInfo missing(40, "/nonexistent/glyphs.ttf");
+    EXPECT_FALSE(missing.getFont(nullptr));
+    EXPECT_FALSE(missing.font);
+
+    const std::string cmu = std::string(TQ_SOURCE_DIR) + "/build-resources/latex/cyrillic/fonts/cmunrm.ttf";
+    FontInfo info(41, cmu);
+    const auto font = info.getFont(nullptr);
+    if (!font) GTEST_SKIP() << "no assembled glyph file " << cmu;
+    EXPECT_EQ(info.getFont(nullptr), font);
+    EXPECT_DOUBLE_EQ(font->getSize(), 1.0);
+    EXPECT_NE(font->glyphId(0x416), 0);
 }

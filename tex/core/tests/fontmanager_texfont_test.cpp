@@ -17,13 +17,6 @@ protected:
         DefaultTeXFont::setMagnification(0);
     }
 
-    // Gives a built-in font a one-record metric table so lookups have something to scale.
-    static void giveMetrics(int id, uint16_t code, float w, float h, float d, float i) {
-        auto info = fontInfoById(id);
-        ASSERT_TRUE(info);
-        if (!info->findMetrics(code)) info->setMetrics({static_cast<float>(code), w, h, d, i});
-    }
-
     static std::array<float, 4> tableMetrics(int id, uint16_t code) {
         const float* m = fontInfoById(id)->findMetrics(code);
         return m ? std::array<float, 4>{m[0], m[1], m[2], m[3]} : std::array<float, 4>{};
@@ -116,7 +109,7 @@ TEST_F(TeXFontTest, CopyIsIndependent) {
 }
 
 TEST_F(TeXFontTest, SymbolLookupScalesTableMetrics) {
-    giveMetrics(5, 174, 0.64f, 0.43f, 0.01f, 0.0037f);
+    ASSERT_NE(fontInfoById(5)->findMetrics(174), nullptr) << "alpha has compiled-in metrics";
     const auto m = tableMetrics(5, 174);
     Char alpha;
     bool err = false;
@@ -247,4 +240,62 @@ TEST_F(TeXFontTest, NextLargerAndExtensionsBuildCharsOfTheirFonts) {
     EXPECT_EQ(ext.rep->c, 61);
     ASSERT_TRUE(ext.rep->metrics);
     EXPECT_FLOAT_EQ(ext.rep->metrics->width, 0.9f);
+}
+
+TEST_F(TeXFontTest, BuiltinChainsAndRecipesMatchTheTables) {
+    std::size_t chains = 0;
+    std::size_t recipes = 0;
+    for (int id = 0; id < 35; ++id) {
+        const auto info = fontInfoById(id);
+        ASSERT_TRUE(info) << id;
+        for (std::size_t r = 0; r < info->nextLargerCount; ++r) {
+            const int32_t* rec = &info->nextLarger[3 * r];
+            const CharFont cf(static_cast<uint16_t>(rec[0]), id);
+            ASSERT_TRUE(font.hasNextLarger(cf));
+            Char larger;
+            font.getNextLarger(larger, Char(cf.c, nullptr, id, nullptr), 2);
+            EXPECT_EQ(larger.c, rec[1]);
+            EXPECT_EQ(larger.fontId, rec[2]);
+            const float* m = fontInfoById(rec[2])->findMetrics(larger.c);
+            ASSERT_NE(m, nullptr) << "font " << id << " code " << rec[0] << " leads to a glyph without metrics";
+            ASSERT_TRUE(larger.metrics);
+            EXPECT_FLOAT_EQ(larger.metrics->height, m[1]);
+            ++chains;
+        }
+        for (std::size_t r = 0; r < info->extensionCount; ++r) {
+            const int32_t* rec = &info->extensions[5 * r];
+            const CharFont cf(static_cast<uint16_t>(rec[0]), id);
+            ASSERT_TRUE(font.isExtensionChar(cf));
+            Extension ext;
+            font.getExtension(ext, Char(cf.c, nullptr, id, nullptr), 0);
+            const std::shared_ptr<Char>* pieces[] = {&ext.top, &ext.mid, &ext.rep, &ext.bot};
+            for (int p = 0; p < 4; ++p) {
+                const int32_t code = rec[1 + p];
+                if (code == -1) {
+                    EXPECT_FALSE(*pieces[p]);
+                    continue;
+                }
+                ASSERT_TRUE(*pieces[p]);
+                EXPECT_EQ((*pieces[p])->c, code);
+                EXPECT_EQ((*pieces[p])->fontId, id);
+            }
+            ASSERT_TRUE(ext.rep) << "every recipe repeats a piece";
+            ++recipes;
+        }
+    }
+    EXPECT_GT(chains, 0u);
+    EXPECT_GT(recipes, 0u);
+}
+
+TEST_F(TeXFontTest, LigaturesAndKernsOfTheTextFontsComeThrough) {
+    // cmr10: f followed by i is the fi ligature; A followed by V kerns.
+    const auto fi = font.getLigature(CharFont('f', 18), CharFont('i', 18));
+    ASSERT_TRUE(fi);
+    EXPECT_EQ(fi->fontId, 18);
+    const float kern = font.getKern(CharFont('A', 18), CharFont('V', 18), 0);
+    EXPECT_LT(kern, 0.0f);
+    EXPECT_FLOAT_EQ(kern, fontInfoById(18)->getKern('A', 'V', 1.0f));
+    // cmmi10's skew character gives accents their shift.
+    EXPECT_NE(fontInfoById(2)->skewChar, 0xFFFF);
+    EXPECT_NE(font.getSkew(CharFont('A', 2), 0), 0.0f);
 }
