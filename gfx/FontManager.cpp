@@ -53,13 +53,24 @@ FontStyle styleOf(FcPattern* p) {
   return s;
 }
 
-std::shared_ptr<Typeface> typefaceOf(FcPattern* font) {
+// The typeface of a matched font; with a wanted style, bold and italic that
+// the family lacks are drawn synthetically.
+std::shared_ptr<Typeface> typefaceOf(FcPattern* font, const FontStyle* wanted = nullptr) {
   FcChar8* file = nullptr;
   if (font == nullptr || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
     return nullptr;
   int index = 0;
   FcPatternGetInteger(font, FC_INDEX, 0, &index);
-  return Typeface::makeFromFile(reinterpret_cast<const char*>(file), index);
+  const auto path = reinterpret_cast<const char*>(file);
+  auto tf = Typeface::makeFromFile(path, index);
+  if (tf == nullptr || wanted == nullptr)
+    return tf;
+  // Judged on the face itself: fontconfig's own synthetic rules already
+  // rewrite the style of the match.
+  const FontStyle got = tf->style();
+  const bool bold = wanted->weight >= 600 && got.weight <= 500;
+  const bool oblique = wanted->slant != Slant::Upright && got.slant == Slant::Upright;
+  return bold || oblique ? Typeface::makeSynthetic(path, index, bold, oblique) : tf;
 }
 
 }  // namespace
@@ -145,7 +156,7 @@ std::shared_ptr<Typeface> FontManager::matchLocked(const std::string& family, Fo
         accepted = strong.count(lower(reinterpret_cast<const char*>(name))) > 0;
     }
     if (accepted)
-      tf = typefaceOf(font);
+      tf = typefaceOf(font, &style);
     FcPatternDestroy(font);
   }
   FcPatternDestroy(pat);
@@ -198,7 +209,7 @@ std::shared_ptr<Typeface> FontManager::fallbackForCharacter(const std::string& f
       FcCharSet* fontChars = nullptr;
       if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &fontChars) == FcResultMatch &&
           FcCharSetHasChar(fontChars, c)) {
-        tf = typefaceOf(set->fonts[i]);
+        tf = typefaceOf(set->fonts[i], &style);
         if (tf && tf->glyphForChar(c) == 0)
           tf = nullptr;
       }
