@@ -113,6 +113,15 @@ void loadAlphabetXml(const std::string& packageFolder, const std::string& xmlFil
     for (const auto& [name, charFont] : symbolFonts) symbolFontMap()[name] = charFont;
 }
 
+void loadAlphabetForCharacter(uint16_t c, bool& loadingAlphabet, AlphabetTarget& target, bool& err,
+                              std::string& msg) {
+    const UnicodeBlock block = unicodeBlockOf(c);
+    if (loadingAlphabet || isUnicodeBlockLoaded(block)) return;
+    const auto found = alphabetRegistrations().find(block);
+    if (found == alphabetRegistrations().end()) return;
+    registerAlphabetOnDemand(loadingAlphabet, target, found->second, err, msg);
+}
+
 void registerAlphabetOnDemand(bool& loadingAlphabet, AlphabetTarget& target,
                               std::shared_ptr<AlphabetRegistration> registration, bool& err, std::string& msg) {
     if (!registration) return;

@@ -44,6 +44,11 @@ public:
 void registerAlphabetOnDemand(bool& loadingAlphabet, AlphabetTarget& target,
                               std::shared_ptr<AlphabetRegistration> registration, bool& err, std::string& msg);
 
+// The parser's step for a character outside the loaded blocks: loads the
+// alphabet registered for its block, if any (nothing while `loadingAlphabet`).
+void loadAlphabetForCharacter(uint16_t c, bool& loadingAlphabet, AlphabetTarget& target, bool& err,
+                              std::string& msg);
+
 // Reads one alphabet description; everything it adds is committed only on success.
 void loadAlphabetXml(const std::string& packageFolder, const std::string& xmlFile, AlphabetTarget& target,
                      bool& err, std::string& msg);
