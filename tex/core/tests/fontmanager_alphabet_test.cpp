@@ -1,3 +1,4 @@
+#include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/FontDescriptionReader.h"
 #include "tex/core/fontManager/FontInfo.h"
