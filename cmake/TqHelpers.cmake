@@ -75,7 +75,9 @@ function(tq_tests)
   # TqTestEnvironment.cpp: a list-valued ENVIRONMENT does not survive discovery.
   set(props TIMEOUT 600)
   if(A_LABELS)
-    list(APPEND props LABELS ${A_LABELS})
+    # One label only: a list would be split the same way as ENVIRONMENT.
+    list(GET A_LABELS 0 label)
+    list(APPEND props LABELS ${label})
   endif()
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -48,16 +48,23 @@ void Canvas::restoreToCount(int count) {
     restore();
 }
 
-void Canvas::translate(float dx, float dy) { cairo_translate(cr_, dx, dy); }
+// A singular or non-finite transform would put the context into an error
+// state for good, so such calls are ignored.
+void Canvas::translate(float dx, float dy) {
+  if (std::isfinite(dx) && std::isfinite(dy))
+    cairo_translate(cr_, dx, dy);
+}
 
 void Canvas::scale(float sx, float sy) {
-  // A singular matrix would put the context into an error state for good.
   if (sx == 0 || sy == 0 || !std::isfinite(sx) || !std::isfinite(sy))
     return;
   cairo_scale(cr_, sx, sy);
 }
 
-void Canvas::rotate(float degrees) { concat(Matrix::rotate(static_cast<double>(degrees) * kPi / 180.0)); }
+void Canvas::rotate(float degrees) {
+  if (std::isfinite(degrees))
+    concat(Matrix::rotate(static_cast<double>(degrees) * kPi / 180.0));
+}
 
 void Canvas::rotate(float degrees, float px, float py) {
   translate(px, py);
@@ -65,19 +72,29 @@ void Canvas::rotate(float degrees, float px, float py) {
   translate(-px, -py);
 }
 
-void Canvas::concat(const Matrix& m) {
+namespace {
+
+bool usable(const Matrix& m) {
+  for (double v : {m.sx, m.ky, m.kx, m.sy, m.tx, m.ty})
+    if (!std::isfinite(v))
+      return false;
   cairo_matrix_t c = toCairo(m);
-  if (cairo_matrix_invert(&c) != CAIRO_STATUS_SUCCESS)
+  return cairo_matrix_invert(&c) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+void Canvas::concat(const Matrix& m) {
+  if (!usable(m))
     return;
-  c = toCairo(m);
+  const cairo_matrix_t c = toCairo(m);
   cairo_transform(cr_, &c);
 }
 
 void Canvas::setMatrix(const Matrix& m) {
-  cairo_matrix_t c = toCairo(m);
-  if (cairo_matrix_invert(&c) != CAIRO_STATUS_SUCCESS)
+  if (!usable(m))
     return;
-  c = toCairo(m);
+  const cairo_matrix_t c = toCairo(m);
   cairo_set_matrix(cr_, &c);
 }
 
@@ -253,7 +270,8 @@ void Canvas::drawPath(const Path& path, const Paint& paint) {
 
 void Canvas::drawGlyphs(size_t count, const uint16_t* glyphs, const Point* positions, Point origin, const Font& font,
                         const Paint& paint) {
-  if (count == 0 || !(font.size() > 0))
+  const float xSize = font.size() * font.scaleX();
+  if (count == 0 || !(font.size() > 0) || xSize == 0 || !std::isfinite(xSize) || !std::isfinite(font.skewX()))
     return;
   const auto tf = font.typefaceOrDefault();
   cairo_font_face_t* face = tf ? tf->cairoFace() : nullptr;

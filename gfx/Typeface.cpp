@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <tuple>
 
 #include <cairo-ft.h>
 #include <hb-ot.h>
@@ -65,17 +66,31 @@ std::mutex& registryMutex() {
   static auto* m = new std::mutex;
   return *m;
 }
-std::map<std::pair<std::string, int>, std::shared_ptr<Typeface>>& registry() {
-  static auto* r = new std::map<std::pair<std::string, int>, std::shared_ptr<Typeface>>;
+using RegistryKey = std::tuple<std::string, int, bool, bool>;
+std::map<RegistryKey, std::shared_ptr<Typeface>>& registry() {
+  static auto* r = new std::map<RegistryKey, std::shared_ptr<Typeface>>;
   return *r;
 }
+
+// Synthetic styles as FreeType and Cairo make them: strokes widened by 1/24
+// em, a shear of 0.2 (about 11 degrees).
+constexpr long kEmboldenDivisor = 24;
+constexpr FT_Fixed kObliqueShear = 0x3333;
 
 }  // namespace
 
 std::shared_ptr<Typeface> Typeface::makeFromFile(const std::string& path, int index) {
+  return make(path, index, false, false);
+}
+
+std::shared_ptr<Typeface> Typeface::makeSynthetic(const std::string& path, int index, bool bold, bool oblique) {
+  return make(path, index, bold, oblique);
+}
+
+std::shared_ptr<Typeface> Typeface::make(const std::string& path, int index, bool bold, bool oblique) {
   std::lock_guard lock(registryMutex());
   auto& reg = registry();
-  const auto key = std::make_pair(path, index);
+  const RegistryKey key{path, index, bold, oblique};
   if (auto it = reg.find(key); it != reg.end())
     return it->second;
 
@@ -91,6 +106,8 @@ std::shared_ptr<Typeface> Typeface::makeFromFile(const std::string& path, int in
   tf->upem_ = face->units_per_EM > 0 ? face->units_per_EM : 1000;
   tf->glyphCount_ = static_cast<int>(face->num_glyphs);
   tf->symbolCmap_ = face->charmap != nullptr && face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+  tf->fakeBold_ = bold;
+  tf->fakeOblique_ = oblique;
 
   FontStyle style;
   style.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
@@ -114,6 +131,10 @@ std::shared_ptr<Typeface> Typeface::makeFromFile(const std::string& path, int in
       m.capHeight = static_cast<float>(os2->sCapHeight) * em;
     }
   }
+  if (bold)
+    style.weight = 700;
+  if (oblique)
+    style.slant = Slant::Oblique;
   tf->style_ = style;
 
   if (hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str())) {
@@ -164,7 +185,19 @@ const Typeface::GlyphEntry& Typeface::entry(uint16_t glyph) const {
     const FT_Int32 flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
     if (FT_Load_Glyph(face_, glyph, flags) == 0) {
       FT_GlyphSlot slot = face_->glyph;
-      e.advance = static_cast<float>(slot->advance.x) / static_cast<float>(upem_);
+      FT_Pos advance = slot->advance.x;
+      if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (fakeBold_) {
+          const FT_Pos strength = upem_ / kEmboldenDivisor;
+          FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+          advance += strength;
+        }
+        if (fakeOblique_) {
+          FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
+          FT_Outline_Transform(&slot->outline, &shear);
+        }
+      }
+      e.advance = static_cast<float>(advance) / static_cast<float>(upem_);
       if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
         Path p;
         OutlineSink sink{&p, 1.0f / static_cast<float>(upem_)};
@@ -203,6 +236,12 @@ _cairo_font_face* Typeface::cairoFace() const {
     if (face == nullptr)
       return nullptr;
     cairo_ = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_BITMAP);
+    unsigned synth = 0;
+    if (fakeBold_)
+      synth |= CAIRO_FT_SYNTHESIZE_BOLD;
+    if (fakeOblique_)
+      synth |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+    cairo_ft_font_face_set_synthesize(cairo_, synth);
     if (cairo_font_face_set_user_data(cairo_, &ftFaceKey, face, destroyCairoFtFace) != CAIRO_STATUS_SUCCESS) {
       cairo_font_face_destroy(cairo_);
       cairo_ = nullptr;

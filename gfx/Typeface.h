@@ -34,6 +34,9 @@ public:
   // The shared typeface for face `index` of a file (the same object for the
   // same file and index); nullptr when the file cannot be read as a font.
   static std::shared_ptr<Typeface> makeFromFile(const std::string& path, int index = 0);
+  // The same face drawn emboldened and/or slanted, for families without a
+  // bold or italic face; its style reports weight 700 and oblique slant.
+  static std::shared_ptr<Typeface> makeSynthetic(const std::string& path, int index, bool bold, bool oblique);
 
   ~Typeface();
   Typeface(const Typeface&) = delete;
@@ -46,6 +49,8 @@ public:
   int faceIndex() const { return index_; }
   int unitsPerEm() const { return upem_; }
   int glyphCount() const { return glyphCount_; }
+  bool syntheticBold() const { return fakeBold_; }
+  bool syntheticOblique() const { return fakeOblique_; }
   const TypefaceMetrics& metrics() const { return metrics_; }
 
   // 0 when the face has no glyph for the character.
@@ -67,6 +72,7 @@ public:
 
 private:
   Typeface() = default;
+  static std::shared_ptr<Typeface> make(const std::string& path, int index, bool bold, bool oblique);
   struct GlyphEntry {
     std::optional<Path> path;
     float advance = 0;
@@ -84,6 +90,8 @@ private:
   int upem_ = 1000;
   int glyphCount_ = 0;
   bool symbolCmap_ = false;
+  bool fakeBold_ = false;
+  bool fakeOblique_ = false;
   TypefaceMetrics metrics_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<uint16_t, GlyphEntry> glyphs_;

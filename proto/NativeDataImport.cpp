@@ -49,4 +49,28 @@ InsertPlan planInsert(const EquationModel::View& root, bool documentImport) {
   return planTopLevel(root);
 }
 
+std::optional<PileSettings> pileSettingsOf(const EquationModel::LineList& lines) {
+  if (!lines.has_ispile() || !lines.ispile())
+    return std::nullopt;
+  PileSettings s;
+  if (lines.has_horizontalalignment() && lines.horizontalalignment() >= 1 && lines.horizontalalignment() <= 5)
+    s.horizontalAlignment = lines.horizontalalignment();
+  if (lines.has_verticalalignment() && lines.verticalalignment() >= 0 && lines.verticalalignment() <= 3)
+    s.verticalAlignment = lines.verticalalignment();
+  if (lines.has_nudgex())
+    s.nudgeX = nudgeFromWire(lines.nudgex());
+  if (lines.has_nudgey())
+    s.nudgeY = nudgeFromWire(lines.nudgey());
+  return s;
+}
+
+EquationModel::HorizontalAlignment documentHorizontalAlignment(int value) {
+  return value >= 1 && value <= 5 ? static_cast<EquationModel::HorizontalAlignment>(value) : EquationModel::Centered;
+}
+
+EquationModel::VerticalAlignment documentVerticalAlignment(int value) {
+  return value >= 0 && value <= 3 ? static_cast<EquationModel::VerticalAlignment>(value)
+                                  : EquationModel::AlignmentWithBaselineOfCenterLine;
+}
+
 }  // namespace NativeData

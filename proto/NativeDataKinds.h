@@ -1,12 +1,9 @@
 #pragma once
 // The kind of a native-data node (EquationModel::ViewType) and the message
 // that a node of that kind carries: kind ViewType_X always carries message X.
-//
-// Includes the generated header: keep X11 headers out of any translation
-// unit that includes this one (X11 defines None, Bold and others as macros,
-// which are enumerators of the generated code).
+// (Includes the generated schemas: see Schemas.h about X11 headers.)
 
-#include "proto/EquationModel.pb.h"
+#include "proto/Schemas.h"
 
 #include <optional>
 

@@ -1,11 +1,9 @@
 #pragma once
 // Reading the office equation record (OvexIM::Node::Equation): which editor
 // its version selects, and its packed 0xAARRGGBB colour.
-//
-// Includes the generated header: keep X11 headers out of translation units
-// that include this one (Bold and others are enumerators here, macros there).
+// (Includes the generated schemas: see Schemas.h about X11 headers.)
 
-#include "proto/Tarvequillo.pb.h"
+#include "proto/Schemas.h"
 
 #include <cstdint>
 

@@ -1,10 +1,6 @@
 #include "proto/SchemaRegistry.h"
 
-// Generated headers only here: no X11 headers may come before them (X11
-// defines None, Bold and others as macros, which are enumerators here).
-#include "proto/EquationModel.pb.h"
-#include "proto/Tarvequillo.pb.h"
-#include "proto/TarvequilloWexel.pb.h"
+#include "proto/Schemas.h"
 
 namespace SchemaRegistry {
 

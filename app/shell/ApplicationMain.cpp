@@ -3,6 +3,7 @@
 #include "app/shell/AppLocale.h"
 #include "app/window/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
+#include "app/widgets/ApplicationIcon.h"
 #include "office/ComCommandLine.h"
 #include "office/TarvequilloHTTPServerController.h"
 #include "office/TarvequilloOleServer.h"
@@ -68,6 +69,9 @@ int runTarvequillo(int argc, char **argv)
     QSurfaceFormat::setDefaultFormat(defaultSurfaceFormat());
     auto application = std::make_unique<QApplication>(argc, argv);
     configureApplication(*application);
+    // Windows takes the window icon from the executable; here it is set.
+    QApplication::setWindowIcon(applicationIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvequillo"));
     AppLocale::instance().installTranslator(application.get());
     platform::quitOnTerminationSignals(application.get());
 

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
 #include "gfx/Canvas.h"
 #include "gfx/Shaper.h"
 #include "gfx/Surface.h"
@@ -49,6 +51,9 @@ TEST(Canvas, TransformsSaveRestoreAndRotation) {
   EXPECT_EQ(s->pixel(20, 20), 0u);
   EXPECT_TRUE(c.totalMatrix().isIdentity());
   c.scale(0, 1);  // ignored: would make the context unusable
+  c.translate(std::nanf(""), 1);
+  c.rotate(INFINITY);
+  c.concat(Matrix::scale(1, 0));
   c.drawRect({0, 0, 5, 5}, fill(0xffff0000u));
   EXPECT_EQ(s->pixel(2, 2), 0xffff0000u);
   c.save();

@@ -53,4 +53,30 @@ TEST(NativeDataImport, OtherRootsGoByTheirKind) {
     EXPECT_EQ(planInsert(ignored, true).kind, InsertKind::Nothing);
 }
 
+TEST(NativeDataImport, PileSettingsComeOnlyFromAPileAndOnlyWhenValid) {
+  NM::LineList lines;
+  lines.set_horizontalalignment(NM::RightJustification);
+  EXPECT_FALSE(NativeData::pileSettingsOf(lines)) << "isPile absent";
+  lines.set_ispile(false);
+  EXPECT_FALSE(NativeData::pileSettingsOf(lines));
+
+  lines.set_ispile(true);
+  lines.set_verticalalignment(static_cast<NM::VerticalAlignment>(7));
+  lines.set_nudgex(70000);
+  auto s = NativeData::pileSettingsOf(lines);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->horizontalAlignment, NM::RightJustification);
+  EXPECT_FALSE(s->verticalAlignment) << "out of range leaves the pile's own";
+  EXPECT_EQ(s->nudgeX, 4464);
+  EXPECT_FALSE(s->nudgeY);
+
+  lines.set_horizontalalignment(NM::HorizontalAlignmentNone);
+  EXPECT_FALSE(NativeData::pileSettingsOf(lines)->horizontalAlignment);
+
+  EXPECT_EQ(NativeData::documentHorizontalAlignment(0), NM::Centered);
+  EXPECT_EQ(NativeData::documentHorizontalAlignment(5), NM::DecimalPointAlignment);
+  EXPECT_EQ(NativeData::documentVerticalAlignment(4), NM::AlignmentWithBaselineOfCenterLine);
+  EXPECT_EQ(NativeData::documentVerticalAlignment(0), NM::AlignmentWithBaselineOfTopLine);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Presence rules of the companion and office messages (proto2, required fields).
 #include "proto/OfficeRecord.h"
-#include "proto/TarvequilloWexel.pb.h"
+#include "proto/Schemas.h"
 
 #include <gtest/gtest.h>
 

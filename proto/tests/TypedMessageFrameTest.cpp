@@ -1,5 +1,4 @@
-#include "proto/Tarvequillo.pb.h"
-#include "proto/TarvequilloWexel.pb.h"
+#include "proto/Schemas.h"
 #include "proto/TypedMessageFrame.h"
 
 #include <google/protobuf/util/message_differencer.h>

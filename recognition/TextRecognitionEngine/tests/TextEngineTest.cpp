@@ -130,6 +130,23 @@ TEST_F(TextEngine, ReadsChineseParagraph) {
     EXPECT_GE(accuracy(lines[1].text, got[1]), 0.8) << got[1];
 }
 
+TEST_F(TextEngine, UpsideDownLineIsTurnedBeforeReading) {
+    const cv::Mat image = renderLines(500, 100, {{"Turned around 180", "DejaVu Sans", 32, 420, 30, true}});
+    int status = 0;
+    const std::vector<TextOcrResult> results = engine->recognizeImage(image, {}, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].clsLabel, 1);
+    EXPECT_GT(results[0].clsScore, 0.9f);
+    EXPECT_GE(accuracy("Turned around 180", results[0].text), 0.85) << results[0].text;
+    EXPECT_GT(results[0].score, 0.5f);
+    // Upright text keeps label 0.
+    const std::vector<TextOcrResult> upright =
+        engine->recognizeImage(renderLines(500, 100, {{"Standing upright", "DejaVu Sans", 32, 20, 60}}), {}, &status);
+    ASSERT_EQ(upright.size(), 1u);
+    EXPECT_EQ(upright[0].clsLabel, 0);
+}
+
 TEST_F(TextEngine, BlankImageGivesNoTextAndSuccess) {
     int status = 0;
     EXPECT_EQ(run(cv::Mat(200, 300, CV_8UC3, cv::Scalar(255, 255, 255)), &status), "");

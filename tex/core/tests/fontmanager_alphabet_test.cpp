@@ -1,3 +1,4 @@
+#include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/FontDescriptionReader.h"
 #include "tex/core/fontManager/FontInfo.h"
@@ -368,11 +369,12 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
     std::string msg;
 
     const auto load = [&](uint16_t c) {
-        const auto reg = alphabetRegistrations().find(unicodeBlockOf(c));
-        ASSERT_NE(reg, alphabetRegistrations().end());
-        registerAlphabetOnDemand(loading, target, reg->second, err, msg);
+        loadAlphabetForCharacter(c, loading, target, err, msg);
         ASSERT_FALSE(err) << msg;
+        EXPECT_FALSE(loading);
     };
+    loadAlphabetForCharacter(0x2200, loading, target, err, msg);
+    EXPECT_TRUE(target.symbols.empty()) << "no alphabet serves the other characters";
     load(0x0416);  // Ж
     EXPECT_TRUE(isUnicodeBlockLoaded({0x400, 0x4FF}));
     const int cyr = fontIdByName("cyrillic_rm");
@@ -395,6 +397,9 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
     ASSERT_TRUE(zhe.metrics);
     EXPECT_GT(zhe.metrics->italic, 0.0f);
 
+    const std::size_t names = fontNameList().size();
+    load(0x0430);
+    EXPECT_EQ(fontNameList().size(), names) << "Cyrillic loads once";
     load(0x1F00);
     EXPECT_TRUE(isUnicodeBlockLoaded({0x370, 0x3FF}));
     EXPECT_TRUE(isUnicodeBlockLoaded({0x1F00, 0x1FFF}));
@@ -404,6 +409,23 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
     EXPECT_EQ(target.toSymbol.at(0x3AC), "\xCE\xAC");
     EXPECT_EQ(target.toFormula.at(0x3F4), "\\varTheta");
     EXPECT_EQ(symbolFontMap().at("\xE1\xBC\x80").fontId, fontIdByName("greek_rm"));
+
+    // Whatever style flags a formula sets, an alphabet symbol keeps its metrics.
+    std::size_t checked = 0;
+    for (const auto& [name, cf] : symbolFontMap()) {
+        if (cf.fontId < 35) continue;
+        const auto info = fontInfoById(cf.fontId);
+        ASSERT_TRUE(info) << name;
+        for (int version : {info->boldVersion, info->romanVersion, info->ssVersion, info->ttVersion, info->itVersion}) {
+            const auto styled = fontInfoById(version);
+            ASSERT_TRUE(styled) << name;
+            EXPECT_NE(styled->findMetrics(cf.c), nullptr) << name << " in " << styled->path;
+            const auto bold = fontInfoById(styled->boldVersion);
+            EXPECT_NE(bold->findMetrics(cf.c), nullptr) << name << " in " << bold->path;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 243u + 320u);
     tex::resourceRoot() = saved;
     buildFontTables();
 }

@@ -383,3 +383,42 @@ TEST(GraphicsTextLayout, RunsOfSeveralFontsAndDirectionsSitSideBySide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphicsFonts, MissingItalicAndBoldFacesAreSynthesised) {
+  // The CJK families have no italic, Droid Sans Fallback no bold either.
+  auto plain = Font_cairo::create("SansSerif", kFontPlain, 40);
+  auto italic = Font_cairo::create("SansSerif", kFontItalic, 40);
+  const auto& tf = dynamic_cast<Font_cairo&>(*italic).font().typeface();
+  ASSERT_NE(tf, nullptr);
+  EXPECT_TRUE(tf->syntheticOblique());
+  EXPECT_TRUE(italic->equals(*plain));  // oblique is not italic
+
+  const uint16_t g = plain->glyphId('H');
+  const gfx::RectF up = dynamic_cast<Font_cairo&>(*plain).font().glyphBounds(g);
+  const gfx::RectF slanted = dynamic_cast<Font_cairo&>(*italic).font().glyphBounds(g);
+  EXPECT_GT(slanted.width(), up.width() + 4);
+
+  long counts[2][2];
+  for (int mode = 0; mode < 2; ++mode) {
+    Raster r(360, 130);
+    Graphics2D_cairo g2(r.canvas.get(), mode);
+    g2.setFont(italic);
+    g2.drawText(L"Slant \u659C\u4F53", 10, 50);
+    counts[mode][0] = r.inkCount();
+    const auto boldFont = Font_cairo::create("Droid Sans Fallback", kFontBold, 40);
+    ASSERT_NE(boldFont, nullptr);
+    EXPECT_TRUE(dynamic_cast<Font_cairo&>(*boldFont).font().typeface()->syntheticBold());
+    EXPECT_TRUE(boldFont->equals(*Font_cairo::create("Droid Sans Fallback", kFontBold, 40)));
+    g2.setFont(boldFont);
+    g2.drawText(L"Bold \u7C97\u4F53", 10, 110);
+    r.save("synthetic-" + std::to_string(mode) + ".png");
+    counts[mode][1] = r.inkCount();
+  }
+  // Glyphs and outlines get the same synthetic treatment.
+  EXPECT_NEAR(double(counts[1][0]) / counts[0][0], 1.0, 0.12);
+  EXPECT_NEAR(double(counts[1][1]) / counts[0][1], 1.0, 0.12);
+}
+
+}  // namespace

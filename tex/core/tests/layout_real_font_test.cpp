@@ -129,7 +129,7 @@ TEST_F(RealFont, DrawsDelimitersAndArrows) {
                                           static_cast<int>(total(row) * kSize) + 20);
   gfx::Canvas canvas(*surface);
   canvas.clear(0xFFFFFFFFu);
-  Graphics2D_cairo g(&canvas, 0);
+  Graphics2D_cairo g(&canvas, kTextRenderOutlines);  // glyph outlines as the fonts define them
   g.scale(kSize, kSize);
   row.draw(nullptr, g, 10 / kSize, 10 / kSize + row.height);
   g.reset();
