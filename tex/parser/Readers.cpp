@@ -183,8 +183,15 @@ std::wstring TeXParser::getCommandWithArgs(const ParseContext& ctx, const std::w
     error = true;
     return {};
   }
+  // Commands as arguments of commands nest as deep as the text allows.
+  if (commandReadDepth >= kMaxNesting) {
+    fail("The formula is nested too deeply");
+    return {};
+  }
   std::vector<std::wstring> args;
+  ++commandReadDepth;
   getOptsArgs(ctx, info->argumentCount, info->optionalPosition, args);
+  --commandReadDepth;
   if (error) return {};
   const size_t n = static_cast<size_t>(info->argumentCount);
   std::wstring out = L"\\" + name;

@@ -120,6 +120,7 @@ private:
   void parseMathSpan(const ParseContext& ctx);
 
   int expansions = 0;
+  int commandReadDepth = 0;
   bool firstPassEmptied = false;
 };
 

@@ -85,6 +85,18 @@ TEST_F(Macros, RecursiveDefinitionsStop) {
   }
 }
 
+TEST_F(Macros, DeeplyNestedArgumentsStop) {
+  std::wstring source = L"\\newcommand{\\f}[1]{#1}";
+  for (int i = 0; i < 100000; ++i) source += L"\\f";
+  bool error = false;
+  std::string message;
+  parse(source + L"x", error, message);
+  EXPECT_TRUE(error);
+  std::wstring groups(100000, L'{');
+  parse(groups + L"x", error, message);
+  EXPECT_EQ(message, "The formula is nested too deeply");
+}
+
 TEST_F(Macros, DefinitionsDoNotOutliveTheirRender) {
   auto render = [&](const std::wstring& source) {
     bool error = false;

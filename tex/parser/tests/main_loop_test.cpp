@@ -150,3 +150,16 @@ TEST_F(MainLoop, PredefinedFormulas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainLoop, LongSourcesParseWhole) {
+  std::wstring source;
+  for (int i = 0; i < 8192; ++i) source += L"a+{b\\alpha}\\cdot 12 % note\n";
+  auto f = parseOk(source);
+  auto row = std::dynamic_pointer_cast<element::RowElement>(f->root);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->children.size(), 8192u * 6);
+}
+
+}  // namespace
