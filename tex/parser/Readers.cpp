@@ -146,7 +146,6 @@ void TeXParser::readArgumentText(const ParseContext& ctx, int index, std::vector
     args[index] = getGroupChars(L'{', L'}');
     return;
   }
-  errorMessage = "Missing '{'!";
   if (text[pos] == L'\\') {
     const std::wstring name = readCommandName();
     if (error) return;
@@ -166,7 +165,6 @@ void TeXParser::readOptionalArgumentText(int count, std::vector<std::wstring>& a
       return;
     }
     if (text[pos] != L'[') {
-      errorMessage = "Missing '['!";
       args[i].clear();
       return;
     }

@@ -377,6 +377,8 @@ std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx,
   ElementPtr first = getArgument(ctx);
   if (error) return nullptr;
   ElementPtr second;
+  // "x^a _b" pairs the scripts like "x^a_b": blanks mean nothing in math.
+  if (mathMode) skipWhitespace();
   const wchar_t next = pos < len ? text[pos] : 0;
   const wchar_t other = scriptChar == L'^' ? L'_' : L'^';
   if (next == other) {
