@@ -34,12 +34,14 @@ bool MacroManager::validCount(int32_t count, bool& error) const {
 
 void MacroManager::setConflictChecks(bool on) {
   if (beforeChange) beforeChange();
+  changed = true;
   conflictCheck = on;
 }
 
 void MacroManager::store(CommandTable& table, int32_t count, const std::wstring& name, const std::wstring& text,
                          const std::wstring* defaultText) {
   if (beforeChange) beforeChange();
+  changed = true;
   if (!expansion) createExpansionMacro();
   commandCodes[name] = text;
   if (defaultText) {

@@ -60,6 +60,10 @@ public:
   // they make or the conflict switch, so that the owner can save the state a
   // render must not leave behind.
   std::function<void()> beforeChange;
+  // Set by every change; the owner clears it when it puts a saved state back.
+  // While set, predefined formulas are parsed afresh instead of cached, so
+  // that a formula's own definitions do not get into the shared cache.
+  bool changed = false;
 
   std::map<std::wstring, std::wstring> commandCodes;
   std::map<std::wstring, std::wstring> defaults;

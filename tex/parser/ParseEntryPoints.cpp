@@ -3,6 +3,7 @@
 #include "tex/core/formula/Formula.h"
 #include "tex/element/CharacterMappings.h"
 #include "tex/element/PredefinedFormulas.h"
+#include "tex/parser/MacroManager.h"
 #include "tex/parser/TeXParser.h"
 
 namespace {
@@ -111,5 +112,13 @@ std::shared_ptr<core::Formula> parsePredefinedFormula(const ParseContext& ctx, c
   const tex::FormulaParser parse = [&ctx](const std::wstring& text, bool& err, std::string& msg) {
     return parseFormula(ctx, text, err, msg);
   };
+  if (ctx.macros && ctx.macros->changed) {
+    const auto text = ctx.mappings->predefinedFormulas.find(name);
+    if (text == ctx.mappings->predefinedFormulas.end()) {
+      error = true;
+      return nullptr;
+    }
+    return parseFormula(ctx, text->second, error, message);
+  }
   return tex::lookupPredefinedFormula(*ctx.mappings, name, parse, error, message);
 }

@@ -6,14 +6,16 @@
 void ParserTables::prepare(bool& error, std::string& message) {
   buildCommandTable(commands);
   defineLaTeXMacros(macros, commands, error, message);
+  macros.changed = false;
 }
 
 std::function<void()> ParserTables::save() {
   return [this, codes = macros.commandCodes, defaults = macros.defaults, check = macros.conflictCheck,
-          entries = commands.entries]() mutable {
+          changed = macros.changed, entries = commands.entries]() mutable {
     macros.commandCodes = std::move(codes);
     macros.defaults = std::move(defaults);
     macros.conflictCheck = check;
+    macros.changed = changed;
     commands.entries = std::move(entries);
   };
 }

@@ -85,6 +85,11 @@ TEST_F(Macros, RecursiveDefinitionsStop) {
   }
 }
 
+TEST_F(Macros, OwnDefinitionsStayOutOfThePredefinedCache) {
+  EXPECT_EQ(characters(L"\\newcommand{\\lbrace}{x}\\{"), L"x");
+  EXPECT_EQ(characters(L"\\{"), L"<lbrace>");
+}
+
 TEST_F(Macros, DeeplyNestedArgumentsStop) {
   std::wstring source = L"\\newcommand{\\f}[1]{#1}";
   for (int i = 0; i < 100000; ++i) source += L"\\f";
