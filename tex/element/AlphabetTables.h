@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tex/core/fontManager/FontRegistry.h"
+#include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/element/CharacterMappings.h"
 #include "tex/element/SymbolTable.h"
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "tex/core/env/Environment.h"
+#include "tex/core/formula/Formula.h"
 #include "tex/core/view/View.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/Dimension.h"
+#include "tex/element/FormulaElementKinds.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -106,4 +108,22 @@ TEST(ElementModel, DimensionsSplitIntoAmountAndUnit) {
     EXPECT_EQ(d.unit, c.unit);
     EXPECT_FLOAT_EQ(d.value, c.value);
   }
+}
+
+TEST(ElementModel, FormulasBuildRowsAndBreakMarksOfTheseElements) {
+  installFormulaElements();
+  core::Formula f;
+  bool err = false;
+  std::string msg;
+  auto a = std::make_shared<CharElement>('a', "", true);
+  f.add(a, err, msg);
+  EXPECT_EQ(f.root, a);
+  f.add(std::make_shared<TypedElement>(kAtomRelation, kAtomRelation, nullptr), err, msg);
+  f.add(std::make_shared<CharElement>('b', "", true), err, msg);
+  auto row = std::dynamic_pointer_cast<RowElement>(f.root);
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->children.size(), 4u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<BreakMarkElement>(row->children[2]));
+  EXPECT_FALSE(err);
+  core::setFormulaElements(nullptr);
 }
