@@ -13,8 +13,8 @@ std::shared_ptr<view::View> failLayout(bool& err) {
   return nullptr;
 }
 
-std::shared_ptr<view::View> childView(const std::shared_ptr<Element>& child, const LayoutContext& ctx,
-                                      core::Environment& env, bool& err, std::string& msg) {
+std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, core::Environment& env, bool& err,
+                                      std::string& msg) {
   if (!child) return failLayout(err);
   auto v = child->createView(ctx, env, err, msg);
   if (err) return nullptr;
@@ -36,10 +36,7 @@ std::shared_ptr<view::View> verticalKern(float height) { return std::make_shared
 std::shared_ptr<view::View> spaceView(float width, float height, float depth, int8_t unit, const LayoutContext& ctx,
                                       core::Environment& env, bool& err, std::string& msg) {
   SpaceElement space(width, unit, height, unit, depth, unit);
-  auto v = space.createView(ctx, env, err, msg);
-  if (err) return nullptr;
-  if (!v) return failLayout(err);
-  return v;
+  return childView(&space, ctx, env, err, msg);
 }
 
 float axisCentringShift(const view::View& v, float axis) { return (v.height - v.depth) / 2 - axis; }

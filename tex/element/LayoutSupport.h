@@ -17,8 +17,12 @@ std::shared_ptr<view::View> failLayout(bool& err);
 
 // The child's view in `env`; a child that fails or returns no view gives null
 // with `err` set (the child's message kept). A null child fails too.
-std::shared_ptr<view::View> childView(const std::shared_ptr<Element>& child, const LayoutContext& ctx,
-                                      core::Environment& env, bool& err, std::string& msg);
+std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, core::Environment& env, bool& err,
+                                      std::string& msg);
+inline std::shared_ptr<view::View> childView(const std::shared_ptr<Element>& child, const LayoutContext& ctx,
+                                             core::Environment& env, bool& err, std::string& msg) {
+  return childView(child.get(), ctx, env, err, msg);
+}
 
 // `v` itself when it already has width `w` (within 1e-7), else `v` centred in a row of width `w`.
 std::shared_ptr<view::View> centred(const std::shared_ptr<view::View>& v, float w);
