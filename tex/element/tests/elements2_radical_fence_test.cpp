@@ -5,6 +5,7 @@
 #include "elements2_support.h"
 #include "tex/core/units/Units.h"
 #include "tex/element/FenceElements.h"
+#include "tex/element/FormulaElementKinds.h"
 #include "tex/element/RadicalElement.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
@@ -132,6 +133,9 @@ TEST_F(Fence, DotsSpacesAndMiddles) {
   EXPECT_NEAR(middle->view->height + middle->view->depth, l.height + l.depth, 0.05f);
   EXPECT_GT(middle->view->height + middle->view->depth, 1.5f);
   EXPECT_EQ(other->view->width, 0.0f);
+  // The formula under construction collects them.
+  EXPECT_TRUE(FormulaElementKinds().isMiddle(*middle));
+  EXPECT_FALSE(FormulaElementKinds().isMiddle(*content));
 }
 
 TEST_F(Fence, BigDelimitersGrowAndSitOnTheAxis) {
