@@ -71,31 +71,4 @@ FontMetrics Font::metrics() const {
   return {m.ascent * size_, m.descent * size_, m.leading * size_, m.xHeight * size_, m.capHeight * size_};
 }
 
-std::u32string decodeUtf8(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      out.push_back(b);
-      ++i;
-      continue;
-    }
-    int need = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xC2 && b <= 0xDF ? 1 : 0;
-    char32_t cp = need == 3 ? b & 0x07 : need == 2 ? b & 0x0F : b & 0x1F;
-    const char32_t minimum = need == 3 ? 0x10000 : need == 2 ? 0x800 : 0x80;
-    ++i;
-    int got = 0;
-    while (got < need && i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) {
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-      ++i, ++got;
-    }
-    if (need == 0 || got < need || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      cp = 0xFFFD;
-    out.push_back(cp);
-  }
-  return out;
-}
-
 }  // namespace gfx

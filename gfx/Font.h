@@ -6,6 +6,7 @@
 
 #include "gfx/Path.h"
 #include "gfx/Typeface.h"
+#include "gfx/Utf8.h"
 
 namespace gfx {
 
@@ -72,8 +73,5 @@ private:
   FontHinting hinting_ = FontHinting::Normal;
   bool subpixel_ = false;
 };
-
-// Decodes UTF-8 into code points; invalid sequences become U+FFFD.
-std::u32string decodeUtf8(std::string_view utf8);
 
 }  // namespace gfx

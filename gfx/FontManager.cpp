@@ -53,24 +53,48 @@ FontStyle styleOf(FcPattern* p) {
   return s;
 }
 
-// The typeface of a matched font; with a wanted style, bold and italic that
-// the family lacks are drawn synthetically.
+// The typeface of a face; with a wanted style, bold and italic that the face
+// lacks are drawn synthetically.
+std::shared_ptr<Typeface> typefaceAt(const std::string& path, int index, const FontStyle* wanted) {
+  auto tf = Typeface::makeFromFile(path, index);
+  if (tf == nullptr || wanted == nullptr)
+    return tf;
+  // Judged on the face itself: fontconfig's own synthetic rules already
+  // rewrite the style of a match.
+  const FontStyle got = tf->style();
+  const bool bold = wanted->weight >= 600 && got.weight <= 500;
+  const bool oblique = wanted->slant != Slant::Upright && got.slant == Slant::Upright;
+  return bold || oblique ? Typeface::makeSynthetic(path, index, bold, oblique) : tf;
+}
+
 std::shared_ptr<Typeface> typefaceOf(FcPattern* font, const FontStyle* wanted = nullptr) {
   FcChar8* file = nullptr;
   if (font == nullptr || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
     return nullptr;
   int index = 0;
   FcPatternGetInteger(font, FC_INDEX, 0, &index);
-  const auto path = reinterpret_cast<const char*>(file);
-  auto tf = Typeface::makeFromFile(path, index);
-  if (tf == nullptr || wanted == nullptr)
-    return tf;
-  // Judged on the face itself: fontconfig's own synthetic rules already
-  // rewrite the style of the match.
-  const FontStyle got = tf->style();
-  const bool bold = wanted->weight >= 600 && got.weight <= 500;
-  const bool oblique = wanted->slant != Slant::Upright && got.slant == Slant::Upright;
-  return bold || oblique ? Typeface::makeSynthetic(path, index, bold, oblique) : tf;
+  return typefaceAt(reinterpret_cast<const char*>(file), index, wanted);
+}
+
+std::vector<FontStyleEntry> listFamily(const std::string& fam) {
+  std::vector<FontStyleEntry> out;
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, fc(fam));
+  FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
+  if (FcFontSet* set = FcFontList(nullptr, pat, os)) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+        continue;
+      int index = 0;
+      FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+      out.push_back({styleOf(set->fonts[i]), reinterpret_cast<const char*>(file), index});
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(os);
+  FcPatternDestroy(pat);
+  return out;
 }
 
 }  // namespace
@@ -155,8 +179,20 @@ std::shared_ptr<Typeface> FontManager::matchLocked(const std::string& family, Fo
       for (int i = 0; !accepted && FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
         accepted = strong.count(lower(reinterpret_cast<const char*>(name))) > 0;
     }
-    if (accepted)
+    if (accepted && mustMatchFamily) {
+      // Within the family found, the face closest to the style by the CSS rules.
+      FcChar8* name = nullptr;
+      std::vector<FontStyleEntry> faces;
+      if (FcPatternGetString(font, FC_FAMILY, 0, &name) == FcResultMatch)
+        faces = listFamily(reinterpret_cast<const char*>(name));
+      std::vector<FontStyle> styles;
+      for (const auto& f : faces)
+        styles.push_back(f.style);
+      const int best = closestStyle(styles, style);
+      tf = best >= 0 ? typefaceAt(faces[best].path, faces[best].index, &style) : typefaceOf(font, &style);
+    } else if (accepted) {
       tf = typefaceOf(font, &style);
+    }
     FcPatternDestroy(font);
   }
   FcPatternDestroy(pat);
@@ -222,31 +258,11 @@ std::shared_ptr<Typeface> FontManager::fallbackForCharacter(const std::string& f
 }
 
 std::vector<FontStyleEntry> FontManager::familyStyles(const std::string& family) {
-  auto list = [](const std::string& fam) {
-    std::vector<FontStyleEntry> out;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, fc(fam));
-    FcObjectSet* os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, FC_WIDTH, nullptr);
-    if (FcFontSet* set = FcFontList(nullptr, pat, os)) {
-      for (int i = 0; i < set->nfont; ++i) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-          continue;
-        int index = 0;
-        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
-        out.push_back({styleOf(set->fonts[i]), reinterpret_cast<const char*>(file), index});
-      }
-      FcFontSetDestroy(set);
-    }
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pat);
-    return out;
-  };
   std::lock_guard lock(mutex_);
-  auto out = list(family);
+  auto out = listFamily(family);
   if (out.empty()) {
     if (auto tf = matchLocked(family, FontStyle{}, true))
-      out = list(tf->familyName());
+      out = listFamily(tf->familyName());
   }
   return out;
 }

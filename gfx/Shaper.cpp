@@ -25,28 +25,18 @@ struct Utf16Text {
 
 Utf16Text toUtf16(std::string_view utf8) {
   Utf16Text t;
-  size_t i = 0;
-  const std::u32string cps = decodeUtf8(utf8);
-  // Recover byte offsets by re-walking lead bytes the way decodeUtf8 does.
-  size_t cpIndex = 0;
-  while (i < utf8.size() && cpIndex < cps.size()) {
-    const size_t start = i;
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    int need = b >= 0xF0 && b <= 0xF4 ? 3 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xC2 && b <= 0xDF ? 1 : 0;
-    ++i;
-    if (b >= 0x80) {
-      while (need-- > 0 && i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
-        ++i;
-    }
-    const char32_t cp = cps[cpIndex++];
+  std::vector<size_t> offsets;
+  const std::u32string cps = decodeUtf8(utf8, &offsets);
+  for (size_t k = 0; k < cps.size(); ++k) {
+    const char32_t cp = cps[k];
     if (cp > 0xFFFF) {
       t.units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
       t.units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-      t.utf8Offset.push_back(start), t.utf8Offset.push_back(start);
+      t.utf8Offset.push_back(offsets[k]), t.utf8Offset.push_back(offsets[k]);
       t.cps.push_back(cp), t.cps.push_back(0);
     } else {
       t.units.push_back(static_cast<char16_t>(cp));
-      t.utf8Offset.push_back(start);
+      t.utf8Offset.push_back(offsets[k]);
       t.cps.push_back(cp);
     }
   }

@@ -48,6 +48,14 @@ TEST(FontManager, StylesPickTheMatchingFace) {
   EXPECT_EQ(italic->style().weight, 400);
   EXPECT_EQ(italic->style().slant, Slant::Italic);
   EXPECT_EQ(both->style(), FontStyle::boldItalic());
+  // Between the faces, the CSS rules decide: above 500, heavier first.
+  auto semibold = fm.matchFamilyStyle("Times New Roman", {550, 5, Slant::Upright});
+  ASSERT_NE(semibold, nullptr);
+  EXPECT_EQ(semibold->style().weight, 700);
+  EXPECT_FALSE(semibold->syntheticBold());
+  auto medium = fm.matchFamilyStyle("Times New Roman", {500, 5, Slant::Italic});
+  ASSERT_NE(medium, nullptr);
+  EXPECT_EQ(medium, italic);
   const auto styles = fm.familyStyles("Times New Roman");
   EXPECT_GE(styles.size(), 4u);
 }

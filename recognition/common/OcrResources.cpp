@@ -23,6 +23,11 @@ QString ocrResourceDir() {
     const QString env = QProcessEnvironment::systemEnvironment().value(QStringLiteral("TARVEQUILLO_OCR_RESOURCE_DIR"), QString());
     if (!env.isEmpty() && QFileInfo(env).isDir())
         return QFileInfo(env).absoluteFilePath();
+#ifdef TQ_OCR_DEV_RESOURCE_DIR
+    const QString dev = QStringLiteral(TQ_OCR_DEV_RESOURCE_DIR);
+    if (!dev.isEmpty() && QFileInfo(dev).isDir())
+        return QFileInfo(dev).absoluteFilePath();
+#endif
     const QString folder = QCoreApplication::applicationDirPath();
     if (folder.isEmpty())
         return {};

@@ -7,8 +7,9 @@
 #include <opencv2/core.hpp>
 
 // The folder of the recognition model files: TARVEQUILLO_OCR_RESOURCE_DIR when
-// it names a folder, else the first of the folders beside the executable;
-// empty when none exists. Searched anew on every call.
+// it names a folder, else the development folder of the build (when set and
+// present), else the first of the folders beside the executable; empty when
+// none exists. Searched anew on every call.
 QString ocrResourceDir();
 
 QString formulaEncoderModelPath();

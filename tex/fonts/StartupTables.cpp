@@ -4,8 +4,8 @@
 
 namespace tex {
 
-const std::map<std::string, float>& fontParameterTable() {
-    static const std::map<std::string, float> table{
+const std::map<std::string, float, std::less<>>& fontParameterTable() {
+    static const std::map<std::string, float, std::less<>> table{
         {"num1", 0.676508f},          {"num2", 0.393732f},          {"num3", 0.443731f},
         {"denom1", 0.685951f},        {"denom2", 0.344841f},        {"sup1", 0.412892f},
         {"sup2", 0.362892f},          {"sup3", 0.288889f},          {"sub1", 0.15f},

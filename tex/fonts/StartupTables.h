@@ -12,7 +12,7 @@
 namespace tex {
 
 // TeX font parameters in em (19 entries, read-only).
-const std::map<std::string, float>& fontParameterTable();
+const std::map<std::string, float, std::less<>>& fontParameterTable();
 
 // Unicode sub- and superscript characters -> the ASCII character they stand for.
 const std::unordered_map<uint16_t, char>& unicodeSubscriptMap();

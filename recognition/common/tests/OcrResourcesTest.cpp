@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,10 +47,16 @@ TEST_F(OcrResourceDir, RelativeFolderBecomesAbsoluteAndFilesAreIgnored) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     setenv("TARVEQUILLO_OCR_RESOURCE_DIR", file.fileName().toUtf8().constData(), 1);
-    // Nothing beside the test program either: every getter is empty.
-    EXPECT_EQ(ocrResourceDir(), QString());
-    EXPECT_EQ(formulaEncoderModelPath(), QString());
-    EXPECT_EQ(textLabelFilePath(), QString());
+    // The search goes on: the build's development folder when it exists, and
+    // nothing beside the test program, so otherwise every getter is empty.
+    const QString dev = QStringLiteral(TQ_OCR_DEV_RESOURCE_DIR);
+    if (!dev.isEmpty() && QFileInfo(dev).isDir()) {
+        EXPECT_EQ(ocrResourceDir(), QFileInfo(dev).absoluteFilePath());
+    } else {
+        EXPECT_EQ(ocrResourceDir(), QString());
+        EXPECT_EQ(formulaEncoderModelPath(), QString());
+        EXPECT_EQ(textLabelFilePath(), QString());
+    }
     QDir::setCurrent(old);
 }
 

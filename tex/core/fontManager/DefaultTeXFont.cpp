@@ -36,6 +36,11 @@ float DefaultTeXFont::styleFactor(int8_t style) {
 }
 
 void DefaultTeXFont::setSizeFactors(float base, float text, float script, float scriptScript) {
+    // A zero or non-finite size would make every length infinite or NaN: ignore the declaration.
+    if (base == 0 || !std::isfinite(base) || !std::isfinite(text) || !std::isfinite(script) ||
+        !std::isfinite(scriptScript)) {
+        return;
+    }
     auto& settings = generalSettings();
     settings["scriptfactor"] = std::fabs(script / base);
     settings["scriptscriptfactor"] = std::fabs(scriptScript / base);
@@ -44,6 +49,7 @@ void DefaultTeXFont::setSizeFactors(float base, float text, float script, float 
 }
 
 float DefaultTeXFont::setMagnification(float value) {
+    if (!std::isfinite(value)) return magnificationValue();
     magnificationValue() = value / 1000.0f;
     return magnificationValue();
 }

@@ -11,9 +11,11 @@ public:
 
     // Size factor of a TeX style from the general settings (display styles 1).
     static float styleFactor(int8_t style);
-    // "DeclareMathSizes": sets the three factors relative to `base` and the default size.
+    // "DeclareMathSizes": sets the three factors relative to `base` and the default size;
+    // a zero or non-finite size leaves them unchanged.
     static void setSizeFactors(float base, float text, float script, float scriptScript);
-    // "magnification": value / 1000, stored and returned; 0 switches it off.
+    // "magnification": value / 1000, stored and returned; 0 switches it off. A
+    // non-finite value keeps (and returns) the current one.
     static float setMagnification(float value);
     static float magnification();
     // -1 while no "DeclareMathSizes" has run.

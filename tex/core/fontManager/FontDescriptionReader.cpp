@@ -1,5 +1,6 @@
 #include "tex/core/fontManager/FontDescriptionReader.h"
 
+#include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/fonts/StartupTables.h"

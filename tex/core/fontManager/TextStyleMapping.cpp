@@ -16,12 +16,18 @@ std::array<std::string, 4>& defaultTextStyles() {
     return names;
 }
 
-std::map<std::string, float>& generalSettings() {
-    static std::map<std::string, float> settings;
+std::map<std::string, float, std::less<>>& generalSettings() {
+    static std::map<std::string, float, std::less<>> settings;
     return settings;
 }
 
-float generalSetting(const std::string& name) { return generalSettings()[name]; }
+float generalSetting(std::string_view name) {
+    auto& settings = generalSettings();
+    const auto it = settings.find(name);
+    if (it != settings.end()) return it->second;
+    settings.emplace(std::string(name), 0.0f);
+    return 0.0f;
+}
 
 void initGeneralSettings() {
     const int mu = fontIdByName("cmsy10");

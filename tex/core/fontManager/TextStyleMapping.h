@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace fontManager {
 
@@ -21,9 +22,9 @@ std::map<std::string, TextStyleMapping>& textStyleTable();
 // Text styles for digits, capitals, small letters and a fourth, unread one.
 std::array<std::string, 4>& defaultTextStyles();
 // Size factors and the mu and space font ids (stored as floats).
-std::map<std::string, float>& generalSettings();
+std::map<std::string, float, std::less<>>& generalSettings();
 // Value of a general setting; a missing name is inserted with 0.
-float generalSetting(const std::string& name);
+float generalSetting(std::string_view name);
 
 void initGeneralSettings();
 void initTextStyleMappings();

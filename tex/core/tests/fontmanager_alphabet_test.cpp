@@ -1,3 +1,4 @@
+#include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/FontDescriptionReader.h"
 #include "tex/core/fontManager/FontInfo.h"
@@ -368,11 +369,12 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
     std::string msg;
 
     const auto load = [&](uint16_t c) {
-        const auto reg = alphabetRegistrations().find(unicodeBlockOf(c));
-        ASSERT_NE(reg, alphabetRegistrations().end());
-        registerAlphabetOnDemand(loading, target, reg->second, err, msg);
+        loadAlphabetForCharacter(c, loading, target, err, msg);
         ASSERT_FALSE(err) << msg;
+        EXPECT_FALSE(loading);
     };
+    loadAlphabetForCharacter(0x2200, loading, target, err, msg);
+    EXPECT_TRUE(target.symbols.empty()) << "no alphabet serves the other characters";
     load(0x0416);  // Ж
     EXPECT_TRUE(isUnicodeBlockLoaded({0x400, 0x4FF}));
     const int cyr = fontIdByName("cyrillic_rm");
@@ -395,6 +397,9 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
     ASSERT_TRUE(zhe.metrics);
     EXPECT_GT(zhe.metrics->italic, 0.0f);
 
+    const std::size_t names = fontNameList().size();
+    load(0x0430);
+    EXPECT_EQ(fontNameList().size(), names) << "Cyrillic loads once";
     load(0x1F00);
     EXPECT_TRUE(isUnicodeBlockLoaded({0x370, 0x3FF}));
     EXPECT_TRUE(isUnicodeBlockLoaded({0x1F00, 0x1FFF}));

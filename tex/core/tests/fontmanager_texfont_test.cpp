@@ -71,6 +71,10 @@ TEST_F(TeXFontTest, ParametersScaleWithTheStyleFactor) {
     EXPECT_FLOAT_EQ(generalSettings().at("textfactor"), 0.5f);
     EXPECT_FLOAT_EQ(DefaultTeXFont::defaultSize(), 10.0f);
 
+    DefaultTeXFont::setSizeFactors(0, 5, 7, 5);
+    EXPECT_FLOAT_EQ(generalSettings().at("textfactor"), 0.5f) << "a zero base size is ignored";
+    EXPECT_FLOAT_EQ(DefaultTeXFont::defaultSize(), 10.0f);
+
     buildFontTables();
     EXPECT_FLOAT_EQ(generalSettings().at("scriptfactor"), 0.7f) << "a context rebuild resets the factors";
 }

@@ -2,6 +2,7 @@
 // that code in the assembled glyph files: the engine maps no code at run time.
 
 #include "tex/fonts/metrics/BuiltinFontData.h"
+#include "tex/fonts/metrics/TimesFaceData.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 using fontManager::metrics::builtinFonts;
 using fontManager::metrics::FontData;
@@ -100,6 +102,34 @@ TEST(AssembledGlyphFiles, MovedPositionsCarryTheirOutlines) {
         ASSERT_NE(index, 0u) << s.file << " " << s.code;
         ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
         EXPECT_GT(face->glyph->outline.n_contours, 0) << s.file << " " << s.code;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(lib);
+}
+
+// The Times New Roman tables are drawn with Tinos where Times New Roman is
+// not installed: every character they list must be in it.
+TEST(AssembledGlyphFiles, TinosHoldsEveryTimesCharacter) {
+    const std::filesystem::path croscore = "/usr/share/fonts/truetype/croscore";
+    if (!std::filesystem::exists(croscore / "Tinos-Regular.ttf")) GTEST_SKIP() << "fonts-croscore is not installed";
+    namespace m = fontManager::metrics;
+    const std::pair<const m::TimesFaceData*, const char*> faces[] = {
+        {&m::kTimesNewRoman, "Tinos-Regular.ttf"},
+        {&m::kTimesNewRomanBold, "Tinos-Bold.ttf"},
+        {&m::kTimesNewRomanItalic, "Tinos-Italic.ttf"},
+        {&m::kTimesNewRomanItalicBold, "Tinos-BoldItalic.ttf"}};
+    FT_Library lib = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    for (auto [data, file] : faces) {
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(lib, (croscore / file).c_str(), 0, &face), 0) << file;
+        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        std::string gaps;
+        for (std::size_t r = 0; r < data->metrics.size(); r += 5) {
+            const auto code = static_cast<FT_ULong>(data->metrics[r]);
+            if (FT_Get_Char_Index(face, code) == 0) gaps += " " + std::to_string(code);
+        }
+        EXPECT_TRUE(gaps.empty()) << file << " lacks" << gaps;
         FT_Done_Face(face);
     }
     FT_Done_FreeType(lib);
