@@ -97,6 +97,7 @@ bool LaTeXEngine::init(std::string resourceFolder, std::string regularFontPath, 
     if (!italicFontPath.empty()) fontManager::FontInfo::loadTimesNewRomanItalic(italicFontPath);
     if (!boldItalicFontPath.empty()) fontManager::FontInfo::loadTimesNewRomanItalicBold(boldItalicFontPath);
   } catch (...) {
+    context_.reset();
     return false;
   }
   initialised_ = true;
