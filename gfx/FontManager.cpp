@@ -223,6 +223,13 @@ std::shared_ptr<Typeface> FontManager::fallbackForCharacter(const std::string& f
   const auto key = std::make_tuple(c, family, style, langKey);
   if (auto it = fallbacks_.find(key); it != fallbacks_.end())
     return it->second;
+  auto& recent = recentFallbacks_[std::make_tuple(family, style, langKey)];
+  for (const auto& tf : recent) {
+    if (tf->glyphForChar(c) != 0) {
+      fallbacks_.emplace(key, tf);
+      return tf;
+    }
+  }
 
   FcPattern* pat = FcPatternCreate();
   if (!family.empty())
@@ -254,6 +261,8 @@ std::shared_ptr<Typeface> FontManager::fallbackForCharacter(const std::string& f
   }
   FcPatternDestroy(pat);
   fallbacks_.emplace(key, tf);
+  if (tf && recent.size() < 8)
+    recent.push_back(tf);
   return tf;
 }
 

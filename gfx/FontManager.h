@@ -55,6 +55,9 @@ private:
   std::mutex mutex_;
   std::map<std::tuple<std::string, FontStyle>, std::shared_ptr<Typeface>> matches_;
   std::map<std::tuple<char32_t, std::string, FontStyle, std::string>, std::shared_ptr<Typeface>> fallbacks_;
+  // Fallback faces found so far per request (family, style, languages), tried
+  // before asking fontconfig again.
+  std::map<std::tuple<std::string, FontStyle, std::string>, std::vector<std::shared_ptr<Typeface>>> recentFallbacks_;
   std::shared_ptr<Typeface> default_;
   bool defaultLooked_ = false;
 };

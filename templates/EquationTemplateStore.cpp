@@ -10,3 +10,7 @@ bool EquationTemplateStore::initialize()
 {
     return false;
 }
+
+void EquationTemplateStore::resetConnection()
+{
+}

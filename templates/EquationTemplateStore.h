@@ -10,6 +10,9 @@ public:
     // Opens or creates the template database; true when the store is ready.
     bool initialize();
 
+    // Closes the database and opens the one of the current interface language.
+    void resetConnection();
+
 private:
     EquationTemplateStore() = default;
 };

@@ -1,7 +1,7 @@
 #include "app/shell/ApplicationMain.h"
 
 #include "app/shell/AppLocale.h"
-#include "app/shell/EquationEditorWindow.h"
+#include "app/window/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "app/widgets/ApplicationIcon.h"
 #include "office/ComCommandLine.h"

@@ -1,6 +1,6 @@
 #include "app/shell/MainWindowLifecycle.h"
 
-#include "app/shell/EquationEditorWindow.h"
+#include "app/window/EquationEditorWindow.h"
 #include "platform/ForegroundWindow.h"
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/TextOcrController.h"

@@ -2,6 +2,7 @@
 
 #include "gfx/Font.h"
 #include "gfx/FontManager.h"
+#include "gfx/Shaper.h"
 
 namespace gfx {
 namespace {
@@ -129,6 +130,29 @@ TEST(Font, SizeScaleAndSkewApplyToOutlines) {
   Font sized(none.typefaceOrDefault(), 20);
   EXPECT_GT(sized.measureText("abc", &ink), 20);
   EXPECT_FALSE(ink.isEmpty());
+}
+
+}  // namespace
+}  // namespace gfx
+
+namespace gfx {
+namespace {
+
+TEST(Typeface, Type1FacesShapeAndOutlineWithoutHarfBuzz) {
+  const char* path = "/usr/share/texlive/texmf-dist/fonts/type1/public/amsfonts/cm/cmr10.pfb";
+  auto tf = Typeface::makeFromFile(path);
+  if (!tf)
+    GTEST_SKIP() << "no TeX Type 1 fonts installed";
+  EXPECT_EQ(tf->hbFont(), nullptr);
+  const Font f(tf, 10);
+  const ShapedText t = Shaper::shape("Ab", f);
+  ASSERT_EQ(t.runs.size(), 1u);
+  ASSERT_EQ(t.runs[0].glyphs.size(), 2u);
+  EXPECT_NE(t.runs[0].glyphs[0], 0);
+  EXPECT_GT(t.runs[0].positions[1].x, 6);  // after the A's advance (0.75 em)
+  Path p;
+  t.appendPath(p, 0, 0);
+  EXPECT_NEAR(p.tightBounds().top, -7.16, 0.05);  // the apex of the A
 }
 
 }  // namespace

@@ -11,14 +11,18 @@ namespace {
 // OpenCV's worker count is process-wide: set it for one run and put it back.
 class ThreadCountScope {
 public:
-    explicit ThreadCountScope(int threads) : _previous(cv::getNumThreads()) {
-        if (threads > 0)
+    explicit ThreadCountScope(int threads) : _previous(cv::getNumThreads()), _changed(threads > 0 && threads != _previous) {
+        if (_changed)
             cv::setNumThreads(threads);
     }
-    ~ThreadCountScope() { cv::setNumThreads(_previous); }
+    ~ThreadCountScope() {
+        if (_changed)
+            cv::setNumThreads(_previous);
+    }
 
 private:
     int _previous;
+    bool _changed;
 };
 
 } // namespace

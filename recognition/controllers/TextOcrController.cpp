@@ -1,5 +1,7 @@
 #include "recognition/controllers/TextOcrController.h"
 
+#include <QWidget>
+
 TextOcrController &TextOcrController::instance()
 {
     static TextOcrController controller;
@@ -11,4 +13,9 @@ void TextOcrController::init()
     if (m_initialized)
         return;
     m_initialized = true;
+}
+
+void TextOcrController::startTextCapture(QWidget *parent)
+{
+    m_lastCaptureParent = parent;
 }

@@ -110,15 +110,22 @@ def write(path, lines):
 def generate(alphabet, spec, fonts_dir, out_dir):
     package = os.path.join(out_dir, alphabet)
     faces = {key: Face(os.path.join(fonts_dir, style[0])) for key, style in STYLES.items()}
-    chars = alphabet_characters(faces["rm"], spec)
+    # A character every style can draw; typewriter is linked only where it covers them all.
+    chars = [cp for cp in alphabet_characters(faces["rm"], spec)
+             if all(face.has(cp) for key, face in faces.items() if key != "tt")]
+    with_tt = all(faces["tt"].has(cp) for cp in chars)
 
-    for key, (glyph_file, italic_design, *versions) in STYLES.items():
+    styles = [key for key in STYLES if key != "tt" or with_tt]
+    for key in styles:
+        glyph_file, italic_design, *versions = STYLES[key]
         face = faces[key]
         x_height = face.metrics(ord("x"), False)[1]
         space = face.box(ord(" "))[0] / face.upm
         attrs = [f'name="{glyph_file}"', f'id="{font_name(alphabet, key)}"', f'space="{fmt(space)}"',
                  f'xHeight="{fmt(x_height)}"', 'quad="1"']
         for attr, version in zip(("boldVersion", "romanVersion", "ssVersion", "ttVersion", "itVersion"), versions):
+            if version == "tt" and not with_tt:
+                continue
             if version:
                 attrs.append(f'{attr}="{font_name(alphabet, version)}"')
         lines = ['<?xml version="1.0" encoding="UTF-8"?>',
@@ -167,7 +174,7 @@ def generate(alphabet, spec, fonts_dir, out_dir):
     main = ['<?xml version="1.0" encoding="UTF-8"?>',
             f"<!-- The {alphabet.capitalize()} alphabet: fonts, symbols and mappings, loaded on first use. -->",
             "<Alphabet>", "  <FontDescriptions>"]
-    for key in STYLES:
+    for key in styles:
         main.append(f'    <Metrics include="fonts/{font_name(alphabet, key)}.xml"/>')
     main += ["  </FontDescriptions>",
              f'  <TeXSymbols include="symbols_{alphabet}.xml"/>',
@@ -180,7 +187,7 @@ def generate(alphabet, spec, fonts_dir, out_dir):
     missing_text = sorted(cp for cp in spec["text_builtin"] if cp not in chars)
     if missing_text:
         raise SystemExit(f"{alphabet}: no glyph for built-in text symbols {[hex(c) for c in missing_text]}")
-    print(f"{alphabet}: {len(chars)} characters")
+    print(f"{alphabet}: {len(chars)} characters{'' if with_tt else ', no typewriter version'}")
 
 
 def main():

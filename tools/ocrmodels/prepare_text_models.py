@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Rewrites the text models so that OpenCV's ONNX importer (4.6) loads them.
 
-Two rewrites, both keeping the networks' arithmetic unchanged:
+The rewrites keep the networks' arithmetic unchanged. The main ones:
 - Clip nodes that take their bounds as inputs (opset 11) get them as
   attributes, the only form the importer reads.
 - Reshape targets computed at run time (Shape -> Slice -> Concat chains) are
@@ -167,6 +167,114 @@ def pools_to_convolutions(model, size):
             helper.make_attribute("pads", [0] * (2 * len(kernel))),
             helper.make_attribute("group", channels),
         ])
+
+
+def resizes_to_transposed_convolutions(model, size):
+    """Nearest-neighbour upsampling by whole factors becomes a depthwise
+    ConvTranspose with a kernel of ones (the same values).
+
+    The importer's Resize layer keeps the output size of its first run, so a
+    later image of another size comes out empty.
+    """
+    dims = concrete_dims(model, size)
+    values = constant_values(model.graph)
+    for node in model.graph.node:
+        if node.op_type != "Resize" or node.input[0] not in dims:
+            continue
+        a = attrs(node)
+        scales = values.get(node.input[2]) if len(node.input) > 2 else None
+        if (a.get("mode", b"nearest") != b"nearest" or a.get("coordinate_transformation_mode") != b"asymmetric"
+                or a.get("nearest_mode", b"round_prefer_floor") != b"floor" or scales is None or scales.size != 4):
+            continue
+        factors = [int(f) for f in scales.tolist()]
+        if factors[:2] != [1, 1] or list(scales.tolist()) != [float(f) for f in factors] or factors[2] != factors[3]:
+            continue
+        k = factors[2]
+        channels = dims[node.input[0]][1]
+        name = node.output[0] + "_upsample_weight"
+        model.graph.initializer.append(numpy_helper.from_array(np.ones((channels, 1, k, k), np.float32), name))
+        node.op_type = "ConvTranspose"
+        source = node.input[0]
+        del node.input[:]
+        node.input.extend([source, name])
+        del node.attribute[:]
+        node.attribute.extend([
+            helper.make_attribute("kernel_shape", [k, k]),
+            helper.make_attribute("strides", [k, k]),
+            helper.make_attribute("group", channels),
+        ])
+
+
+def biases_into_transposed_convolutions(model):
+    """ConvTranspose followed by Add of a per-channel constant takes it as its bias.
+
+    The importer fuses that Add into the layer in a way that breaks once the
+    input size changes; as the layer's own bias it is planned correctly.
+    """
+    values = constant_values(model.graph)
+    users = {}
+    for node in model.graph.node:
+        for i in node.input:
+            users.setdefault(i, []).append(node)
+    drop = set()
+    for node in model.graph.node:
+        if node.op_type != "ConvTranspose" or len(node.input) > 2:
+            continue
+        after = users.get(node.output[0], [])
+        if len(after) != 1 or after[0].op_type != "Add":
+            continue
+        add = after[0]
+        other = add.input[1] if add.input[0] == node.output[0] else add.input[0]
+        bias = values.get(other)
+        channels = values[node.input[1]].shape[1] * attrs(node).get("group", 1)
+        if bias is None or bias.size != channels or any(d != 1 for i, d in enumerate(bias.shape) if i != 1):
+            continue
+        name = node.output[0] + "_bias"
+        model.graph.initializer.append(numpy_helper.from_array(bias.reshape(-1).astype(np.float32), name))
+        node.input.append(name)
+        node.output[0] = add.output[0]
+        drop.add(id(add))
+    keep = [n for n in model.graph.node if id(n) not in drop]
+    del model.graph.node[:]
+    model.graph.node.extend(keep)
+
+
+def batch_norms_into_transposed_convolutions(model):
+    """BatchNormalization right after a ConvTranspose is folded into its
+    weights and bias (the importer's own fusion of the two breaks once the
+    input size changes)."""
+    values = constant_values(model.graph)
+    users = {}
+    for node in model.graph.node:
+        for i in node.input:
+            users.setdefault(i, []).append(node)
+    drop = set()
+    for node in model.graph.node:
+        if node.op_type != "ConvTranspose" or attrs(node).get("group", 1) != 1:
+            continue
+        after = users.get(node.output[0], [])
+        if len(after) != 1 or after[0].op_type != "BatchNormalization":
+            continue
+        bn = after[0]
+        gamma, beta, mean, var = (values.get(i) for i in bn.input[1:5])
+        weight = values.get(node.input[1])
+        if any(v is None for v in (gamma, beta, mean, var, weight)):
+            continue
+        eps = attrs(bn).get("epsilon", 1e-5)
+        scale = gamma / np.sqrt(var + eps)
+        bias = values.get(node.input[2]) if len(node.input) > 2 else np.zeros(weight.shape[1], np.float32)
+        new_weight = (weight * scale.reshape(1, -1, 1, 1)).astype(np.float32)
+        new_bias = ((bias - mean) * scale + beta).astype(np.float32)
+        wname, bname = node.output[0] + "_bn_weight", node.output[0] + "_bn_bias"
+        model.graph.initializer.append(numpy_helper.from_array(new_weight, wname))
+        model.graph.initializer.append(numpy_helper.from_array(new_bias, bname))
+        del node.input[1:]
+        node.input.extend([wname, bname])
+        node.output[0] = bn.output[0]
+        drop.add(id(bn))
+    keep = [n for n in model.graph.node if id(n) not in drop]
+    del model.graph.node[:]
+    model.graph.node.extend(keep)
 
 
 def means_to_products(model, size):
@@ -395,6 +503,9 @@ def main():
     fix_clips(model)
     constants_to_initializers(model)
     pools_to_convolutions(model, size1)
+    resizes_to_transposed_convolutions(model, size1)
+    biases_into_transposed_convolutions(model)
+    batch_norms_into_transposed_convolutions(model)
     means_to_products(model, size1)
     diagonal_products(model)
     first = reshape_targets(model, size1)

@@ -1,5 +1,5 @@
 #include "TestApplication.h"
-#include "app/shell/EquationEditorWindow.h"
+#include "app/window/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/TextOcrController.h"

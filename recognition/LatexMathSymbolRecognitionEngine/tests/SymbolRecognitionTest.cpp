@@ -78,9 +78,11 @@ TEST_F(Symbol, CancelGivesStatusOne) {
     cv::circle(img, cv::Point(100, 100), 40, cv::Scalar(0, 0, 0), 3);
     EXPECT_TRUE(recognize(img, [] { return true; }).empty());
     EXPECT_EQ(status, 1);
-    int calls = 0; // stop only after the run
-    EXPECT_TRUE(recognize(img, [&calls] { return ++calls > 7; }).empty());
+    // The tenth check is the one right after the network ran: still cancelled.
+    int calls = 0;
+    EXPECT_TRUE(recognize(img, [&calls] { return ++calls > 9; }).empty());
     EXPECT_EQ(status, 1);
+    EXPECT_EQ(calls, 10);
 }
 
 TEST_F(Symbol, StagingBufferIsAllocatedOnceAndReused) {

@@ -18,6 +18,28 @@ TextRecognition::TextRecognition(std::string modelPath, const std::string& label
 
 TextRecognition::~TextRecognition() = default;
 
+bool TextRecognition::decodeRow(const float* row, int steps, int classes, const std::vector<std::string>& labels,
+                                std::string& text, float& score) {
+    int count = 0;
+    float sum = 0.0f;
+    int last = 0;
+    text.clear();
+    for (int t = 0; t < steps; ++t) {
+        const float* step = row + size_t(t) * size_t(classes);
+        const int idx = int(std::max_element(step, step + classes) - step);
+        if (idx > 0 && !(t > 0 && idx == last) && size_t(idx) < labels.size()) {
+            sum += step[idx];
+            ++count;
+            text += labels[size_t(idx)];
+        }
+        last = idx;
+    }
+    if (count == 0)
+        return false;
+    score = sum / float(count);
+    return true;
+}
+
 void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& texts, std::vector<float>& scores,
                           std::vector<double>& times, CancelCallback cancel, int* status) {
     const size_t n = imgs.size();
@@ -65,27 +87,13 @@ void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& t
         const int classes = out.shape[2];
         for (int r = 0; r < rows; ++r) {
             std::string text;
-            int count = 0;
-            float sum = 0.0f;
-            int last = 0;
-            for (int t = 0; t < steps; ++t) {
-                const float* step = out.values() + (size_t(r) * size_t(steps) + size_t(t)) * size_t(classes);
-                const int idx = int(std::max_element(step, step + classes) - step);
-                const float v = step[idx];
-                // A class beyond the label list (a model with more classes
-                // than the label file) yields no character.
-                if (idx > 0 && !(t > 0 && idx == last) && size_t(idx) < labelList_.size()) {
-                    sum += v;
-                    ++count;
-                    text += labelList_[size_t(idx)];
-                }
-                last = idx;
-            }
-            if (count == 0)
-                continue;
+            float score = 0.0f;
+            const float* row = out.values() + size_t(r) * size_t(steps) * size_t(classes);
+            if (!decodeRow(row, steps, classes, labelList_, text, score))
+                continue; // nothing read: the caller's empty text and zero score stay
             const size_t target = size_t(order[b + size_t(r)]);
             texts[target] = text;
-            scores[target] = sum / float(count);
+            scores[target] = score;
         }
         const auto postEnd = SteadyClock::now();
         preTime += secondsBetween(preStart, preEnd);

@@ -23,6 +23,12 @@ public:
     void Run(std::vector<cv::Mat> imgs, std::vector<std::string>& texts, std::vector<float>& scores,
              std::vector<double>& times, CancelCallback cancel, int* status);
 
+    // Greedy CTC over one output row of `steps` × `classes` scores: the text
+    // and the mean best score of the steps that produced a character; false
+    // when no step did. A class beyond the label list produces nothing.
+    static bool decodeRow(const float* row, int steps, int classes, const std::vector<std::string>& labels,
+                          std::string& text, float& score);
+
 private:
     std::vector<std::string> labelList_;
     bool labelsLoaded_ = false;

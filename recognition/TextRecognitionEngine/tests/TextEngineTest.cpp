@@ -130,6 +130,54 @@ TEST_F(TextEngine, ReadsChineseParagraph) {
     EXPECT_GE(accuracy(lines[1].text, got[1]), 0.8) << got[1];
 }
 
+TEST_F(TextEngine, UpsideDownLineIsTurnedBeforeReading) {
+    const cv::Mat image = renderLines(500, 100, {{"Turned around 180", "DejaVu Sans", 32, 420, 30, true}});
+    int status = 0;
+    const std::vector<TextOcrResult> results = engine->recognizeImage(image, {}, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].clsLabel, 1);
+    EXPECT_GT(results[0].clsScore, 0.9f);
+    EXPECT_GE(accuracy("Turned around 180", results[0].text), 0.85) << results[0].text;
+    EXPECT_GT(results[0].score, 0.5f);
+    // Upright text keeps label 0.
+    const std::vector<TextOcrResult> upright =
+        engine->recognizeImage(renderLines(500, 100, {{"Standing upright", "DejaVu Sans", 32, 20, 60}}), {}, &status);
+    ASSERT_EQ(upright.size(), 1u);
+    EXPECT_EQ(upright[0].clsLabel, 0);
+}
+
+TEST_F(TextEngine, ImagesOfChangingSizesAreAllRead) {
+    // The networks are re-planned for every new input size; each size must
+    // read as well as on a fresh engine.
+    const struct {
+        int w, h;
+    } sizes[] = {{1200, 700}, {500, 90}, {1200, 700}, {320, 60}};
+    for (const auto& s : sizes) {
+        int status = 0;
+        const std::string text = run(renderLines(s.w, s.h, {{"Sizes change often", "DejaVu Sans", 28, 10, 45}}), &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_GE(accuracy("Sizes change often\n", text), 0.85) << s.w << "x" << s.h << ": " << text;
+    }
+}
+
+TEST_F(TextEngine, LongLinesStayUpright) {
+    // Long lines are classified in windows: squeezed into the classifier's
+    // 4:1 input whole, upright lines were taken for turned ones.
+    std::vector<TextLine> lines;
+    const char* text[] = {"Each line is detected, turned upright when needed, and read by a sequence model.",
+                          "The engine returns the lines in reading order, one per line feed."};
+    for (int i = 0; i < 6; ++i)
+        lines.push_back({text[i % 2], "DejaVu Sans", 18, 40, 40.0 + 60.0 * i});
+    int status = 0;
+    const std::vector<TextOcrResult> results = engine->recognizeImage(renderLines(900, 400, lines), {}, &status);
+    ASSERT_EQ(results.size(), lines.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i].clsLabel, 0) << i;
+        EXPECT_GE(accuracy(lines[i].text, results[i].text), 0.9) << results[i].text;
+    }
+}
+
 TEST_F(TextEngine, BlankImageGivesNoTextAndSuccess) {
     int status = 0;
     EXPECT_EQ(run(cv::Mat(200, 300, CV_8UC3, cv::Scalar(255, 255, 255)), &status), "");

@@ -88,3 +88,53 @@ TEST(CropRotatedBox, TiltedBoxIsStraightened) {
 }
 
 } // namespace
+
+#include "recognition/TextRecognitionEngine/src/TextRecognition.h"
+
+namespace {
+
+// One row of scores whose best class per step is given (value 0.5 + step/100).
+std::vector<float> rowWithBest(const std::vector<int>& best, int classes) {
+    std::vector<float> row(best.size() * size_t(classes), 0.0f);
+    for (size_t t = 0; t < best.size(); ++t)
+        row[t * size_t(classes) + size_t(best[t])] = 0.5f + float(t) / 100.0f;
+    return row;
+}
+
+TEST(CtcDecode, BlanksSeparateRepeatsAndRepeatsCountOnce) {
+    const std::vector<std::string> labels = {"#", "a", "b", "c", "d", "e", "f", "g", " "};
+    const std::vector<float> row = rowWithBest({5, 5, 0, 5, 7, 7}, 9);
+    std::string text;
+    float score = 0;
+    ASSERT_TRUE(Ovex::TextRecognition::decodeRow(row.data(), 6, 9, labels, text, score));
+    EXPECT_EQ(text, "eeg");
+    EXPECT_FLOAT_EQ(score, (0.50f + 0.53f + 0.54f) / 3.0f);
+    const std::vector<float> space = rowWithBest({8, 1}, 9);
+    ASSERT_TRUE(Ovex::TextRecognition::decodeRow(space.data(), 2, 9, labels, text, score));
+    EXPECT_EQ(text, " a");
+}
+
+TEST(CtcDecode, AllBlankOrClassesBeyondTheLabelsReadNothing) {
+    const std::vector<std::string> labels = {"#", "a", " "};
+    std::string text = "kept";
+    float score = 0;
+    const std::vector<float> blank = rowWithBest({0, 0, 0}, 3);
+    EXPECT_FALSE(Ovex::TextRecognition::decodeRow(blank.data(), 3, 3, labels, text, score));
+    // A model with more classes than labels: the unknown class adds nothing.
+    const std::vector<float> beyond = rowWithBest({1, 7, 1}, 9);
+    ASSERT_TRUE(Ovex::TextRecognition::decodeRow(beyond.data(), 3, 9, labels, text, score));
+    EXPECT_EQ(text, "aa");
+}
+
+TEST(TextRecognitionLabels, BlankFirstAndSpaceLast) {
+    const auto dir = std::filesystem::path(TQ_BINARY_DIR) / "text_utils_tests";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "ab.txt") << "a\nb\n";
+    Ovex::TextRecognition rec("/nonexistent/model.data", (dir / "ab.txt").string(), 6, 48, 320, 1);
+    EXPECT_TRUE(rec.labelsLoaded());
+    EXPECT_EQ(rec.labels(), (std::vector<std::string>{"#", "a", "b", " "}));
+    Ovex::TextRecognition missing("/nonexistent/model.data", "/nonexistent/keys.txt", 6, 48, 320, 1);
+    EXPECT_FALSE(missing.labelsLoaded());
+}
+
+} // namespace

@@ -409,6 +409,23 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
     EXPECT_EQ(target.toSymbol.at(0x3AC), "\xCE\xAC");
     EXPECT_EQ(target.toFormula.at(0x3F4), "\\varTheta");
     EXPECT_EQ(symbolFontMap().at("\xE1\xBC\x80").fontId, fontIdByName("greek_rm"));
+
+    // Whatever style flags a formula sets, an alphabet symbol keeps its metrics.
+    std::size_t checked = 0;
+    for (const auto& [name, cf] : symbolFontMap()) {
+        if (cf.fontId < 35) continue;
+        const auto info = fontInfoById(cf.fontId);
+        ASSERT_TRUE(info) << name;
+        for (int version : {info->boldVersion, info->romanVersion, info->ssVersion, info->ttVersion, info->itVersion}) {
+            const auto styled = fontInfoById(version);
+            ASSERT_TRUE(styled) << name;
+            EXPECT_NE(styled->findMetrics(cf.c), nullptr) << name << " in " << styled->path;
+            const auto bold = fontInfoById(styled->boldVersion);
+            EXPECT_NE(bold->findMetrics(cf.c), nullptr) << name << " in " << bold->path;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 243u + 320u);
     tex::resourceRoot() = saved;
     buildFontTables();
 }

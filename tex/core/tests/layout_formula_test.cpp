@@ -5,7 +5,14 @@
 
 // Stand-ins for the element kinds, which live in the element library.
 namespace element {
-class VRowElement : public Element {
+struct Stub : Element {
+  std::shared_ptr<view::View> createView(const LayoutContext&, core::Environment&, bool&, std::string&) override {
+    return nullptr;
+  }
+  std::shared_ptr<Element> clone() const override { return nullptr; }
+};
+
+class VRowElement : public Stub {
 public:
   std::vector<std::shared_ptr<Element>> children;
   bool addInterline = false;
@@ -14,17 +21,17 @@ public:
 
 namespace {
 
-struct Leaf : element::Element {
+struct Leaf : element::Stub {
   explicit Leaf(uint8_t atom = 0) { type = atom; }
 };
-struct Typed : element::Element {
+struct Typed : element::Stub {
   explicit Typed(uint8_t right) : right(right) {}
   uint8_t rightAtomType() const override { return right; }
   uint8_t right;
 };
-struct Middle : element::Element {};
-struct BreakMark : element::Element {};
-struct Row : element::Element {
+struct Middle : element::Stub {};
+struct BreakMark : element::Stub {};
+struct Row : element::Stub {
   std::vector<std::shared_ptr<element::Element>> children;
 };
 

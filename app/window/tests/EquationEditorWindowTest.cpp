@@ -1,0 +1,243 @@
+#include "WindowTestSupport.h"
+#include "app/shell/AppLocale.h"
+#include "app/window/EquationEditorToolBarButton.h"
+#include "app/window/EquationEditorWindow.h"
+#include "app/window/EquationModeSwitchBar.h"
+#include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/frontend/VisualEquationToolBar.h"
+#include "proto/OfficeRecord.h"
+#include "recognition/controllers/FormulaOcrController.h"
+#include "recognition/controllers/SymbolRecognitionPanel.h"
+#include "recognition/controllers/TextOcrController.h"
+#include "templates/EquationTemplatePanel.h"
+#include "templates/TemplateContainerPanel.h"
+#include "templates/VisualTemplateContainerPanel.h"
+#include "workspace/EditAndPreviewPanel.h"
+#include "workspace/LaTeXEnginePanel.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EquationEditorWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        window = std::make_unique<EquationEditorWindow>();
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    template <typename T>
+    int count() const
+    {
+        return int(window->findChildren<T *>().size());
+    }
+
+    void clickTab(int index)
+    {
+        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
+        QTest::mouseClick(tabs.at(index), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget *columnAt(int index) const
+    {
+        return window->centralWidget()->layout()->itemAt(index)->widget();
+    }
+
+    QStackedWidget *editorStack() const { return window->visualPage()
+            ? qobject_cast<QStackedWidget *>(window->visualPage()->parentWidget())
+            : qobject_cast<QStackedWidget *>(window->latexInstantPage()->parentWidget()); }
+
+    QStackedWidget *paletteStack() const
+    {
+        return qobject_cast<QStackedWidget *>(window->findChild<TemplateContainerPanel *>()->parentWidget());
+    }
+
+    QString latexText() const { return window->latexInstantPage()->textEdit()->toPlainText(); }
+
+    std::unique_ptr<EquationEditorWindow> window;
+};
+
+TEST_F(EquationEditorWindowTest, OpensInTheLaTeXModeWithThreeColumns)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tarvequillo"));
+    EXPECT_EQ(window->mode(), EquationEditorMode::LaTeX);
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(237, 240, 250));
+    ASSERT_NE(window->latexInstantPage(), nullptr);
+    EXPECT_EQ(window->latexEnginePage(), nullptr);
+    EXPECT_EQ(window->visualPage(), nullptr);
+    EXPECT_EQ(count<LaTeXEnginePanel>() + count<VisualEquationEditorPanel>() + count<VisualTemplateContainerPanel>(), 0);
+    EXPECT_EQ(editorStack()->currentWidget(), window->latexInstantPage());
+    EXPECT_EQ(paletteStack()->currentWidget(), window->findChild<TemplateContainerPanel *>());
+    EXPECT_EQ(paletteStack()->height(), 204);
+    EXPECT_EQ(window->findChild<EquationModeSwitchBar *>()->mode(), EquationEditorMode::LaTeX);
+    EXPECT_EQ(window->findChild<EquationTemplatePanel *>()->editorMode(), EquationEditorMode::LaTeX);
+
+    // Left: mode bar, title, templates; right: tool bar over the symbol recogniser.
+    QWidget *left = columnAt(0), *centre = columnAt(1), *right = columnAt(2);
+    EXPECT_EQ(left->objectName(), QStringLiteral("leftColumnHost"));
+    EXPECT_TRUE(left->isAncestorOf(window->findChild<EquationModeSwitchBar *>()));
+    EXPECT_TRUE(left->isAncestorOf(window->findChild<EquationTemplatePanel *>()));
+    EXPECT_TRUE(centre->isAncestorOf(window->latexInstantPage()));
+    EXPECT_TRUE(right->isAncestorOf(window->findChild<SymbolRecognitionPanel *>()));
+    EXPECT_EQ(right->findChildren<EquationEditorToolBarButton *>().size(), 5);
+
+    // Only the centre column grows.
+    for (const QSize size : {QSize(1280, 640), QSize(1700, 900), QSize(900, 640)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(left->width(), 228);
+        EXPECT_EQ(right->width(), 214);
+        EXPECT_EQ(left->x(), 8);
+        EXPECT_EQ(centre->width(), window->width() - 8 - 228 - 10 - 10 - 214 - 10);
+    }
+}
+
+TEST_F(EquationEditorWindowTest, ModeBarBuildsEachPageOnceAndKeepsIt)
+{
+    window->latexInstantPage()->insertText(QStringLiteral("x^2"));
+    QWidget *toolBarHost = nullptr;
+
+    clickTab(1);
+    EXPECT_EQ(window->mode(), EquationEditorMode::LaTeXEngine);
+    ASSERT_NE(window->latexEnginePage(), nullptr);
+    EXPECT_EQ(editorStack()->currentWidget(), window->latexEnginePage());
+    EXPECT_EQ(window->findChild<EquationTemplatePanel *>()->editorMode(), EquationEditorMode::LaTeXEngine);
+
+    clickTab(2);
+    EXPECT_EQ(window->mode(), EquationEditorMode::Visual);
+    ASSERT_NE(window->visualPage(), nullptr);
+    ASSERT_NE(window->visualToolBar(), nullptr);
+    toolBarHost = window->visualToolBar()->parentWidget();
+    EXPECT_TRUE(toolBarHost->isVisible());
+    EXPECT_EQ(editorStack()->currentWidget(), window->visualPage());
+    EXPECT_EQ(paletteStack()->currentWidget(), window->findChild<VisualTemplateContainerPanel *>());
+    EXPECT_EQ(paletteStack()->height(), 204); // the LaTeX palette's height in every mode
+    EXPECT_EQ(window->visualPage()->parentWidget()->parentWidget()->layout()->contentsMargins(),
+              QMargins(0, 0, 0, 8));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->visualPage()->hasFocus(); }, 1000));
+
+    clickTab(0);
+    clickTab(2);
+    clickTab(1);
+    EXPECT_EQ(count<EditAndPreviewPanel>(), 1);
+    EXPECT_EQ(count<LaTeXEnginePanel>(), 1);
+    EXPECT_EQ(count<VisualEquationEditorPanel>(), 1);
+    EXPECT_EQ(count<VisualEquationToolBar>(), 1);
+    EXPECT_EQ(count<VisualTemplateContainerPanel>(), 1);
+    EXPECT_FALSE(toolBarHost->isVisible());
+    EXPECT_EQ(window->latexEnginePage()->parentWidget()->parentWidget()->layout()->contentsMargins(),
+              QMargins(0, 6, 0, 8));
+
+    clickTab(0);
+    EXPECT_EQ(latexText(), QStringLiteral("x^2"));
+    EXPECT_EQ(window->findChild<EquationModeSwitchBar *>()->mode(), EquationEditorMode::LaTeX);
+}
+
+TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualModeDropsThem)
+{
+    auto *palette = window->findChild<TemplateContainerPanel *>();
+    auto *symbols = window->findChild<SymbolRecognitionPanel *>();
+    emit palette->latexInsertRequested(QStringLiteral("\\frac{a}{b}"));
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral(" text"));
+    emit symbols->latexInsertRequested(QStringLiteral("\\alpha"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b} text\\alpha"));
+
+    clickTab(1);
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("E=mc^2"));
+    emit window->findChild<EquationTemplatePanel *>()->templateInsertRequested(
+        EquationTemplateEntry{7, QStringLiteral("t"), {}, {}, QStringLiteral("+1")});
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2+1"));
+    EXPECT_FALSE(window->isEditorEmpty());
+
+    clickTab(2);
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("y"));
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral("z"));
+    emit palette->latexInsertRequested(QStringLiteral("w"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b} text\\alpha"));
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2+1"));
+    EXPECT_TRUE(window->isEditorEmpty());
+    EXPECT_FALSE(window->hasExportableResult());
+}
+
+TEST_F(EquationEditorWindowTest, ToolBarStartsRecognitionWithTheWindowAsParent)
+{
+    const auto buttons = window->findChildren<EquationEditorToolBarButton *>();
+    ASSERT_EQ(buttons.size(), 5);
+    buttons[0]->click();
+    EXPECT_EQ(TextOcrController::instance().lastCaptureParent(), window.get());
+    buttons[1]->click();
+    EXPECT_EQ(FormulaOcrController::instance().lastCaptureParent(), window.get());
+    buttons[2]->click();
+    EXPECT_EQ(FormulaOcrController::instance().lastHistoryParent(), window.get());
+}
+
+TEST_F(EquationEditorWindowTest, OfficeRecordsOpenInTheModeOfTheirVersion)
+{
+    struct Case
+    {
+        std::optional<int> version;
+        EquationEditorMode mode;
+    };
+    const Case cases[] = {
+        {6, EquationEditorMode::Visual},      {4, EquationEditorMode::Visual}, {5, EquationEditorMode::LaTeXEngine},
+        {3, EquationEditorMode::LaTeX},       {std::nullopt, EquationEditorMode::LaTeX},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version.value_or(-1));
+        window->loadLatexEquation(QString());
+        OvexIM::Node::Equation record;
+        if (c.version)
+            record.set_version(*c.version);
+        record.set_latex("\\sqrt{2}");
+        window->loadOfficeEquation(record);
+        EXPECT_EQ(window->mode(), c.mode);
+        EXPECT_EQ(window->findChild<EquationModeSwitchBar *>()->mode(), c.mode);
+        EXPECT_EQ(latexText(), c.mode == EquationEditorMode::LaTeX ? QStringLiteral("\\sqrt{2}") : QString());
+    }
+
+    window->loadLatexEquation(QStringLiteral("a+b"));
+    EXPECT_EQ(window->mode(), EquationEditorMode::LaTeX);
+    EXPECT_EQ(latexText(), QStringLiteral("a+b"));
+    EXPECT_FALSE(window->isEditorEmpty());
+}
+
+TEST_F(EquationEditorWindowTest, TextsFollowTheInterfaceLanguage)
+{
+    auto texts = [&] {
+        QStringList result{window->windowTitle(), window->findChild<QLabel *>()->text()};
+        for (QPushButton *tab : window->findChildren<QPushButton *>(QStringLiteral("equationModeTab")))
+            result << tab->text();
+        result << window->findChildren<EquationEditorToolBarButton *>().first()->toolTip();
+        return result;
+    };
+    const QStringList english = {"Tarvequillo", "Tarvequillo", "Express LaTeX", "LaTeX Engine", "Visual",
+                                 "Text Recognition"};
+    EXPECT_EQ(texts(), english);
+    {
+        ChineseTranslation translation;
+        ASSERT_TRUE(translation.loaded());
+        emit AppLocale::instance().uiLanguageChanged();
+        EXPECT_EQ(texts(), (QStringList{"Tarvequillo", "Tarvequillo", QStringLiteral("LaTeX 即时渲染"),
+                                        QStringLiteral("LaTeX 标准渲染"), QStringLiteral("可视化模式"),
+                                        QStringLiteral("文字识别")}));
+    }
+    emit AppLocale::instance().uiLanguageChanged();
+    EXPECT_EQ(texts(), english);
+}
+
+} // namespace

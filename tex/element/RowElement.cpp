@@ -1,0 +1,207 @@
+#include "tex/element/RowElement.h"
+
+#include <cmath>
+
+#include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/glue/Glue.h"
+#include "tex/core/units/Units.h"
+#include "tex/core/view/CharView.h"
+#include "tex/core/view/HorizontalView.h"
+#include "tex/core/view/StrutView.h"
+#include "tex/element/CharElements.h"
+#include "tex/element/SpaceElements.h"
+
+namespace element {
+
+namespace {
+
+constexpr float kNegligible = 1e-7f;
+
+bool isBreakMark(const Element& e) { return dynamic_cast<const BreakMarkElement*>(&e) != nullptr; }
+bool isSpace(const Element& e) { return dynamic_cast<const SpaceElement*>(&e) != nullptr; }
+
+bool isDigitChar(const Element& e) {
+  const auto* c = dynamic_cast<const CharElement*>(&e);
+  return c && c->character >= '0' && c->character <= '9';
+}
+
+// A binary operator cannot follow these: it becomes ordinary.
+bool endsBinaryContext(uint8_t rightType) {
+  return rightType == kAtomLargeOperator || rightType == kAtomBinary || rightType == kAtomRelation ||
+         rightType == kAtomOpening || rightType == kAtomPunctuation;
+}
+
+// Nor can it precede these.
+bool refusesBinaryBefore(uint8_t leftType) {
+  return leftType == kAtomRelation || leftType == kAtomClosing || leftType == kAtomPunctuation;
+}
+
+// Clears a mark that is only valid during one layout, however the layout ends.
+template <typename T>
+class ResetOnExit {
+public:
+  ResetOnExit(T& field, T value) : field(field), value(std::move(value)) {}
+  ~ResetOnExit() { field = std::move(value); }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+  T& field;
+  T value;
+};
+
+}  // namespace
+
+bool& breakEverywhere() {
+  static bool flag = false;
+  return flag;
+}
+
+RowElement::RowElement(std::shared_ptr<Element> e) {
+  if (!e) return;
+  if (const auto* row = dynamic_cast<const RowElement*>(e.get())) {
+    children = row->children;
+  } else {
+    children.push_back(std::move(e));
+  }
+}
+
+std::shared_ptr<RowElement> RowElement::create() { return std::make_shared<RowElement>(); }
+
+void RowElement::add(std::shared_ptr<Element> e) {
+  if (e) children.push_back(std::move(e));
+}
+
+std::shared_ptr<Element> RowElement::takeLastElement() {
+  if (children.empty()) {
+    return std::make_shared<SpaceElement>(0.0f, tex::kUnitBigPoint, 0.0f, tex::kUnitBigPoint, 0.0f,
+                                          tex::kUnitBigPoint);
+  }
+  auto last = std::move(children.back());
+  children.pop_back();
+  return last;
+}
+
+uint8_t RowElement::leftAtomType() const { return children.empty() ? 0 : children.front()->leftAtomType(); }
+
+uint8_t RowElement::rightAtomType() const { return children.empty() ? 0 : children.back()->rightAtomType(); }
+
+void RowElement::setPreviousAtom(std::shared_ptr<Dummy> atom) { previousAtom = std::move(atom); }
+
+std::shared_ptr<Element> RowElement::clone() const { return std::make_shared<RowElement>(*this); }
+
+std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                   std::string& msg) {
+  // The previous atom handed in by an enclosing row, and the one this layout
+  // advances, are valid for this layout only.
+  ResetOnExit<std::shared_ptr<Dummy>> clearPrevious(previousAtom, nullptr);
+  if (!env.font) {
+    err = true;
+    return nullptr;
+  }
+  const auto& font = *env.font;
+  const auto style = static_cast<int8_t>(env.style);
+  auto row = std::make_shared<view::HorizontalView>();
+  const size_t n = children.size();
+  size_t atomsLaidOut = 0;
+
+  for (size_t i = 0; i < n; ++i) {
+    bool breakMarkSeen = false;
+    if (isBreakMark(*children[i])) {
+      breakMarkSeen = true;
+      // A row ending in break marks lays out the last of them.
+      while (i + 1 < n && isBreakMark(*children[i])) ++i;
+    }
+    const auto& e = children[i];
+    const std::shared_ptr<Element> next0 = i + 1 < n ? children[i + 1] : nullptr;
+    auto atom = std::make_shared<Dummy>();
+    atom->element = e;
+    const auto previous = previousAtom;
+
+    // The binary-operator rule.
+    if (atom->leftType() == kAtomBinary && (!previous || endsBinaryContext(previous->rightType()) || !next0)) {
+      atom->type = kAtomOrdinary;
+    } else if (next0 && atom->rightType() == kAtomBinary && refusesBinaryBefore(next0->leftAtomType())) {
+      atom->type = kAtomOrdinary;
+    }
+
+    // Ligatures and the kern against the next character.
+    float kern = 0;
+    while (i + 1 < n) {
+      const auto& next = children[i + 1];
+      auto* left = dynamic_cast<CharSymbolElement*>(atom->element.get());
+      const auto* right = dynamic_cast<const CharSymbolElement*>(next.get());
+      if (atom->rightType() != kAtomOrdinary || !left || !right || next->leftAtomType() > kAtomPunctuation) break;
+      atom->kerned = true;
+      const auto l = left->fontChar(env, err, msg);
+      if (err) return nullptr;
+      const auto r = right->fontChar(env, err, msg);
+      if (err || !l || !r) {
+        err = true;
+        return nullptr;
+      }
+      if (auto ligature = font.getLigature(*l, *r)) {
+        atom->element = std::make_shared<FixedCharElement>(std::move(ligature));
+        atom->type = Dummy::kOwnType;
+        atom->kerned = false;
+        ++i;
+        continue;
+      }
+      kern = font.getKern(*l, *r, style);
+      break;
+    }
+
+    // Glue between this atom and the previous one of this row; an explicit
+    // space between them leaves it to the atom after the space.
+    const auto& element = atom->element;
+    if (atomsLaidOut > 0 && previous && !isSpace(*previous->element) && !isSpace(*element)) {
+      auto glue = tex::createGlue(ctx.context, previous->rightType(), atom->leftType(), env, err, msg);
+      if (err || !glue) {
+        err = true;
+        return nullptr;
+      }
+      row->add(std::move(glue));
+    }
+
+    if (auto* inner = dynamic_cast<Row*>(element.get())) inner->setPreviousAtom(previous);
+
+    std::shared_ptr<view::View> v;
+    if (atom->kerned) {
+      auto* glyph = dynamic_cast<CharSymbolElement*>(element.get());
+      if (!glyph) {
+        err = true;
+        return nullptr;
+      }
+      ResetOnExit<bool> clearTextSymbol(glyph->textSymbol, false);
+      glyph->textSymbol = true;
+      v = element->createView(ctx, env, err, msg);
+    } else {
+      v = element->createView(ctx, env, err, msg);
+    }
+    if (err) return nullptr;
+    if (!v) {
+      err = true;
+      return nullptr;
+    }
+
+    // A glyph followed by another glyph keeps its italic correction as width.
+    if (auto* glyphView = dynamic_cast<view::CharView*>(v.get());
+        glyphView && dynamic_cast<const CharSymbolElement*>(next0.get())) {
+      glyphView->width += glyphView->italic;
+      glyphView->italic = 0;
+    }
+
+    if (breakable && (breakEverywhere() || breakMarkSeen || isDigitChar(*e))) {
+      row->breakPositions.push_back(static_cast<int32_t>(row->children.size()));
+    }
+    row->add(v);
+    env.lastFontId = v->lastFontId();
+    if (std::fabs(kern) > kNegligible) row->add(std::make_shared<view::StrutView>(kern, 0, 0, 0));
+    if (!isSpace(*element)) previousAtom = atom;
+    ++atomsLaidOut;
+  }
+  return row;
+}
+
+}  // namespace element

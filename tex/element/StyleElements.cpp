@@ -1,0 +1,186 @@
+#include "tex/element/StyleElements.h"
+
+#include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/view/StrutView.h"
+#include "tex/element/SpaceElements.h"
+
+namespace element {
+
+namespace {
+
+// Lays `base` out in a new environment with a copy of the font, changed by
+// `adjust`; the caller's font and environment stay as they were.
+template <typename Adjust>
+std::shared_ptr<view::View> withFontCopy(const std::shared_ptr<Element>& base, const LayoutContext& ctx,
+                                         core::Environment& env, bool& err, std::string& msg, Adjust adjust) {
+  if (!env.font) {
+    err = true;
+    return nullptr;
+  }
+  auto font = env.font->copy();
+  if (!font) {
+    err = true;
+    return nullptr;
+  }
+  auto derived = env.copyWithFont(font);
+  if (!derived || !derived->font) {
+    err = true;
+    return nullptr;
+  }
+  adjust(*font, *derived);
+  return base->createView(ctx, *derived, err, msg);
+}
+
+// Lays `base` out with one field of `env` (or of its font) set to `value`,
+// and restores the field afterwards.
+template <typename T, typename Get, typename Set>
+std::shared_ptr<view::View> withSetting(const std::shared_ptr<Element>& base, const LayoutContext& ctx,
+                                        core::Environment& env, bool& err, std::string& msg, T value, Get get,
+                                        Set set) {
+  const T saved = get();
+  set(value);
+  auto v = base->createView(ctx, env, err, msg);
+  set(saved);
+  if (!err && !v) err = true;
+  return err ? nullptr : v;
+}
+
+std::shared_ptr<view::View> failed(bool& err) {
+  err = true;
+  return nullptr;
+}
+
+std::shared_ptr<view::View> nullAsFailure(std::shared_ptr<view::View> v, bool& err) {
+  if (!v) err = true;
+  return err ? nullptr : v;
+}
+
+}  // namespace
+
+StyleWrapper::StyleWrapper(std::shared_ptr<Element> base) : base(orPlaceholder(std::move(base))) {}
+
+// --- MathElement ---
+
+MathElement::MathElement(std::shared_ptr<Element> base, uint8_t style) : StyleWrapper(std::move(base)), style(style) {}
+
+std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                    std::string& msg) {
+  if (!base) return failed(err);
+  auto v = withFontCopy(base, ctx, env, err, msg, [this](fontManager::TeXFont& f, core::Environment& e) {
+    f.setRoman(false);
+    // Towards smaller styles only.
+    if (e.style < style) e.style = style;
+  });
+  return nullAsFailure(std::move(v), err);
+}
+
+std::shared_ptr<Element> MathElement::clone() const { return std::make_shared<MathElement>(*this); }
+
+// --- RomanElement ---
+
+std::shared_ptr<view::View> RomanElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                     std::string& msg) {
+  if (!base) return failed(err);
+  return withFontCopy(base, ctx, env, err, msg,
+                      [](fontManager::TeXFont& f, core::Environment&) { f.setRoman(true); });
+}
+
+std::shared_ptr<Element> RomanElement::clone() const { return std::make_shared<RomanElement>(*this); }
+
+// --- BoldElement ---
+
+std::shared_ptr<view::View> BoldElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                    std::string& msg) {
+  if (!base) return EmptyElement::emptyView();
+  return withFontCopy(base, ctx, env, err, msg, [](fontManager::TeXFont& f, core::Environment&) { f.setBold(true); });
+}
+
+std::shared_ptr<Element> BoldElement::clone() const { return std::make_shared<BoldElement>(*this); }
+
+// --- ItElement ---
+
+std::shared_ptr<view::View> ItElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                  std::string& msg) {
+  if (!base) return EmptyElement::emptyView();
+  auto v = withFontCopy(base, ctx, env, err, msg, [](fontManager::TeXFont& f, core::Environment&) { f.setIt(true); });
+  return nullAsFailure(std::move(v), err);
+}
+
+std::shared_ptr<Element> ItElement::clone() const { return std::make_shared<ItElement>(*this); }
+
+// --- SsElement and TtElement ---
+
+std::shared_ptr<view::View> SsElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                  std::string& msg) {
+  if (!base || !env.font) return failed(err);
+  auto& font = *env.font;
+  return withSetting(
+      base, ctx, env, err, msg, true, [&] { return font.getSs(); }, [&](bool b) { font.setSs(b); });
+}
+
+std::shared_ptr<Element> SsElement::clone() const { return std::make_shared<SsElement>(*this); }
+
+std::shared_ptr<view::View> TtElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                  std::string& msg) {
+  if (!base || !env.font) return failed(err);
+  auto& font = *env.font;
+  return withSetting(
+      base, ctx, env, err, msg, true, [&] { return font.getTt(); }, [&](bool b) { font.setTt(b); });
+}
+
+std::shared_ptr<Element> TtElement::clone() const { return std::make_shared<TtElement>(*this); }
+
+// --- SmallCapElement ---
+
+std::shared_ptr<view::View> SmallCapElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                        std::string& msg) {
+  if (!base) return failed(err);
+  return withSetting(
+      base, ctx, env, err, msg, true, [&] { return env.smallCap; }, [&](bool b) { env.smallCap = b; });
+}
+
+std::shared_ptr<Element> SmallCapElement::clone() const { return std::make_shared<SmallCapElement>(*this); }
+
+// --- StyleElement ---
+
+StyleElement::StyleElement(uint8_t style, std::shared_ptr<Element> base) : StyleWrapper(std::move(base)), style(style) {}
+
+std::shared_ptr<view::View> StyleElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                     std::string& msg) {
+  if (!base) return failed(err);
+  return withSetting(
+      base, ctx, env, err, msg, style, [&] { return env.style; }, [&](uint8_t s) { env.style = s; });
+}
+
+std::shared_ptr<Element> StyleElement::clone() const { return std::make_shared<StyleElement>(*this); }
+
+// --- TextStyleElement ---
+
+TextStyleElement::TextStyleElement(std::shared_ptr<Element> base, const std::string& textStyle)
+    : StyleWrapper(std::move(base)), textStyle(textStyle) {}
+
+std::shared_ptr<view::View> TextStyleElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                         std::string& msg) {
+  if (!base) return failed(err);
+  return withSetting(
+      base, ctx, env, err, msg, textStyle, [&] { return env.textStyle; },
+      [&](const std::string& s) { env.textStyle = s; });
+}
+
+std::shared_ptr<Element> TextStyleElement::clone() const { return std::make_shared<TextStyleElement>(*this); }
+
+// --- TypedElement ---
+
+TypedElement::TypedElement(uint8_t leftType, uint8_t rightType, std::shared_ptr<Element> base)
+    : StyleWrapper(std::move(base)), leftType(leftType), rightType(rightType) {}
+
+std::shared_ptr<view::View> TypedElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                     std::string& msg) {
+  if (!base) return failed(err);
+  return base->createView(ctx, env, err, msg);
+}
+
+std::shared_ptr<Element> TypedElement::clone() const { return std::make_shared<TypedElement>(*this); }
+
+}  // namespace element

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QWidget>
+
+namespace OvexIM::Node {
+class Equation;
+}
+class QPlainTextEdit;
+
+// The LaTeX engine page: a source compiled by a full TeX distribution.
+// Stand-in until the engine page lands: a plain source editor that compiles nothing.
+class LaTeXEnginePanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LaTeXEnginePanel(QWidget *parent = nullptr);
+
+    // Appends the text at the end of the source and focuses the editor.
+    void insertLatex(const QString &latex);
+    // Restores the settings in the data into an empty editor, else inserts the LaTeX.
+    void insertTemplate(const QByteArray &data, const QString &latex);
+    void loadOfficeEquation(const OvexIM::Node::Equation &equation);
+
+    QString latexSource() const;
+    bool hasRenderedOutput() const;
+    QByteArray renderedOutput() const { return {}; }
+    void retranslate();
+
+private:
+    QPlainTextEdit *m_editor = nullptr;
+};
