@@ -31,7 +31,7 @@
 #include "tex/core/view/decor/ColorView.h"
 #include "tex/core/view/decor/FramedView.h"
 #include "tex/core/view/decor/ScaleView.h"
-#include "tex/engine/ElementView.h"
+#include "tex/element/Element.h"
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
@@ -78,11 +78,11 @@ struct Raster {
 };
 
 // A formula whose boxes are made by a function of the environment.
-class BuiltFormula : public tex::ContextElement {
+class BuiltFormula : public element::Element {
 public:
   using Maker = std::function<std::shared_ptr<view::View>(core::Environment&, bool&, std::string&)>;
   explicit BuiltFormula(Maker m) : make(std::move(m)) {}
-  std::shared_ptr<view::View> createView(tex::TeXContext&, core::Environment& env, bool& error,
+  std::shared_ptr<view::View> createView(const element::LayoutContext&, core::Environment& env, bool& error,
                                          std::string& message) override {
     return make(env, error, message);
   }

@@ -7,6 +7,8 @@
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/formula/Formula.h"
+#include "tex/element/FormulaElementKinds.h"
+#include "tex/element/PredefinedSymbols.h"
 #include "tex/engine/LatexFrontEnd.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/TeXRenderBuilder.h"
@@ -17,7 +19,7 @@ namespace tex {
 
 namespace {
 
-float contextBaseSize(const TeXContext* context) { return context->baseSize; }
+float contextBaseSize(const TeXContext* context) { return context->metricScale; }
 
 bool isDisplayed(const std::wstring& latex) { return latex.rfind(L"$$", 0) == 0 || latex.rfind(L"\\[", 0) == 0; }
 
@@ -39,6 +41,9 @@ TeXContext::TeXContext(std::string resourceFolder, std::shared_ptr<LatexFrontEnd
 
 void TeXContext::construct(const std::string& resourceFolder, bool& error, std::string& message) {
   fontManager::setBaseSizeReader(&contextBaseSize);
+  element::installFormulaElements();
+  characterMappings(*this);
+  symbolTable = predefinedSymbols();
   // A folder that is not there would give a context that draws nothing.
   std::error_code ec;
   if (resourceFolder.empty() || !std::filesystem::is_directory(resourceFolder, ec)) {
@@ -103,15 +108,27 @@ std::shared_ptr<TeXRender> TeXContext::renderLatex(const std::wstring& latex, in
 }
 
 std::shared_ptr<core::FontInfos> TeXContext::textFontsForBlock(fontManager::UnicodeBlock block) {
-  auto& entry = blockFonts[block];
-  if (!entry) entry = std::make_shared<core::FontInfos>();
+  auto& entry = blockTextFonts[block];
+  if (!entry) entry = std::make_shared<core::FontInfos>(core::FontInfos{"SansSerif", "Serif"});
   return entry;
 }
 
-bool TeXContext::isBlockLoaded(fontManager::UnicodeBlock block) const { return blockFonts.count(block) != 0; }
+bool TeXContext::isBlockLoaded(fontManager::UnicodeBlock block) const { return blockTextFonts.count(block) != 0; }
 
 void TeXContext::loadCharacterMappings(std::string path, bool& error, std::string&) {
-  loadFormulaSettings(characterToSymbol, characterToText, characterToFormula, path, error);
+  loadFormulaSettings(characterToSymbol, characterToTextSymbol, characterToFormula, path, error);
+}
+
+element::LayoutContext TeXContext::layoutContext() {
+  element::LayoutContext ctx;
+  ctx.macros = macroManager;
+  ctx.commands = commandTable;
+  ctx.context = this;
+  ctx.textFont = &textFontRecord;
+  ctx.colors = &colorTable;
+  ctx.symbols = &symbolTable;
+  ctx.mappings = this;
+  return ctx;
 }
 
 }  // namespace tex

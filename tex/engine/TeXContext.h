@@ -8,19 +8,15 @@
 #include "tex/core/colour/ColorTable.h"
 #include "tex/core/fontManager/UnicodeBlock.h"
 #include "tex/core/view/TextView.h"
+#include "tex/element/CharacterMappings.h"
+#include "tex/element/Element.h"
+#include "tex/element/FontInfos.h"
+#include "tex/element/SymbolTable.h"
 #include "tex/engine/RenderState.h"
 
 namespace core {
-
 class Formula;
-
-// The text fonts of one Unicode block in text mode.
-struct FontInfos {
-  std::string sansSerifFont = "SansSerif";
-  std::string serifFont = "Serif";
-};
-
-}  // namespace core
+}
 
 namespace tex {
 
@@ -33,8 +29,9 @@ struct Glue {};
 
 // Everything a typesetting run needs besides the process-wide font tables.
 // One context lives for the life of the engine; every element, font and unit
-// operation reaches shared state through it.
-class TeXContext {
+// operation reaches shared state through it. The character mappings, the
+// predefined formulas and the block text fonts come from its base.
+class TeXContext : public ContextMappings {
 public:
   // A failed construction sets the error flag (with a message where the step
   // that failed gives one); the context must then be dropped.
@@ -58,18 +55,18 @@ public:
   // Reads an alphabet's character-to-symbol and character-to-formula mappings.
   void loadCharacterMappings(std::string path, bool& error, std::string& message);
 
-  float baseSize = 1.0f;
-  std::map<std::wstring, std::shared_ptr<core::Formula>> predefinedFormulas;
-  std::map<std::wstring, std::wstring> predefinedFormulaSources;
-  std::map<int32_t, std::string> characterToSymbol;
-  std::map<int32_t, std::string> characterToText;
-  std::map<int32_t, std::string> characterToFormula;
-  std::map<fontManager::UnicodeBlock, std::shared_ptr<core::FontInfos>, fontManager::UnicodeBlockLess> blockFonts;
+  // The context's tables as every element's layout receives them. The macro
+  // manager and command table belong to the parser, which fills them in.
+  element::LayoutContext layoutContext();
+
   std::shared_ptr<core::Formula> formula;
   std::shared_ptr<TeXRenderBuilder> builder;
   Glue glue;
   TextFontRecord textFontRecord;
   ColorTable colorTable;
+  SymbolTable symbolTable;
+  macro::MacroManager* macroManager = nullptr;
+  macro::CommandTable* commandTable = nullptr;
   // State that one render may change and the next must not see; the parser
   // registers its tables here as well.
   RenderState renderState;

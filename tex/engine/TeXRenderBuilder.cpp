@@ -6,8 +6,8 @@
 #include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/view/HorizontalView.h"
-#include "tex/engine/ElementView.h"
-#include "tex/engine/EmptyElement.h"
+#include "tex/element/Element.h"
+#include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 
 namespace tex {
@@ -33,6 +33,8 @@ std::shared_ptr<fontManager::DefaultTeXFont> makeFont(TeXContext& context, int32
 }
 
 }  // namespace
+
+std::shared_ptr<element::Element> makeEmptyElement() { return std::make_shared<element::EmptyElement>(); }
 
 std::shared_ptr<fontManager::DefaultTeXFont> makeDefaultTeXFont(TeXContext* context, float size) {
   auto font = std::make_shared<fontManager::DefaultTeXFont>(context, size);
@@ -87,7 +89,7 @@ std::shared_ptr<TeXRender> TeXRenderBuilder::build(TeXContext& context, std::sha
     env->interline = lineSpace;
   }
 
-  auto box = createElementView(*root, context, *env, error, message);
+  auto box = root->createView(context.layoutContext(), *env, error, message);
   if (error) return nullptr;
   if (!box) {
     error = true;

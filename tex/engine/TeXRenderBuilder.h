@@ -55,5 +55,7 @@ public:
 };
 
 std::shared_ptr<fontManager::DefaultTeXFont> makeDefaultTeXFont(TeXContext* context, float size);
+// The element of a formula without content.
+std::shared_ptr<element::Element> makeEmptyElement();
 
 }  // namespace tex

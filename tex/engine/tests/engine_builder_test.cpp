@@ -146,7 +146,7 @@ TEST_F(Builder, FitsTheWidth) {
 }
 
 TEST_F(Builder, DrawLeavesTheTransformAtIdentityAndTheColour) {
-  auto r = builder.build(*context, std::make_shared<enginetest::CharsElement>(L"x"), error, message);
+  auto r = builder.build(*context, enginetest::charsRow(*context, L"x"), error, message);
   ASSERT_TRUE(r);
   r->foreground = 0xFFFF0000u;
   auto surface = gfx::Surface::makeRaster(r->getWidth() + 4, r->getHeight() + 4);

@@ -77,13 +77,18 @@ TEST_F(Context, DisplayedSourcesAreCentredInTheWidth) {
 
 TEST_F(Context, WidthZeroKeepsTheFormulasOwnBox) {
   auto r = render(L"abc", 0);
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->box->children.size(), 3u);  // the three characters themselves
+  auto inLine = render(L"abc", 400);
+  ASSERT_TRUE(r && inLine);
+  // The row itself, not a row wrapped around it.
+  EXPECT_GT(r->box->children.size(), 1u);
+  EXPECT_EQ(inLine->box->children.size(), 1u);
+  EXPECT_EQ(r->getWidth(), inLine->getWidth());
 }
 
 TEST_F(Context, LongInlineSourcesBreakIntoLines) {
-  auto oneLine = render(L"abcdefghijklmnopqrstuvwxyz", 10000, 10);
-  auto broken = render(L"abcdefghijklmnopqrstuvwxyz", 100, 10);
+  const std::wstring sum = L"a+b+c+d+e+f+g+h+i+j+k=l+m+n+o+p+q+r";
+  auto oneLine = render(sum, 10000, 10);
+  auto broken = render(sum, 100, 10);
   ASSERT_TRUE(oneLine && broken);
   EXPECT_LE(broken->getWidth(), 100);
   EXPECT_GT(broken->getHeight(), 2 * oneLine->getHeight());
@@ -108,8 +113,8 @@ TEST_F(Context, TextFontsPerBlock) {
   const fontManager::UnicodeBlock cyrillic{0x0400, 0x04FF};
   EXPECT_FALSE(context->isBlockLoaded(cyrillic));
   auto fonts = context->textFontsForBlock(cyrillic);
-  EXPECT_EQ(fonts->sansSerifFont, "SansSerif");
-  EXPECT_EQ(fonts->serifFont, "Serif");
+  EXPECT_EQ(fonts->sansSerif, "SansSerif");
+  EXPECT_EQ(fonts->serif, "Serif");
   EXPECT_TRUE(context->isBlockLoaded(cyrillic));
   EXPECT_EQ(context->textFontsForBlock(cyrillic), fonts);
 }

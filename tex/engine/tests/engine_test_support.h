@@ -17,7 +17,10 @@
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
-#include "tex/engine/ElementView.h"
+#include "tex/element/CharElements.h"
+#include "tex/element/RowElement.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/SymbolTable.h"
 #include "tex/engine/LatexFrontEnd.h"
 #include "tex/engine/TeXContext.h"
 
@@ -34,62 +37,37 @@ inline std::string tinos(const char* face) {
 
 inline bool haveGlyphFiles() { return std::filesystem::exists(resourceFolder() / "fonts"); }
 
-// A row of characters in the TeX font's default text styles.
-class CharsElement : public tex::ContextElement {
-public:
-  explicit CharsElement(std::wstring s) : text(std::move(s)) {}
-
-  std::shared_ptr<view::View> createView(tex::TeXContext&, core::Environment& env, bool& error,
-                                         std::string& message) override {
-    auto row = std::make_shared<view::HorizontalView>();
-    const auto style = static_cast<int8_t>(env.style);
-    for (wchar_t c : text) {
-      if (c == L' ') {
-        row->add(std::make_shared<view::StrutView>(0.3f, 0, 0, 0));
-        continue;
-      }
-      fontManager::Char ch;
-      if (const char* symbol = symbolOf(c)) {
-        env.font->getChar(ch, symbol, style, error);
-      } else {
-        env.font->getDefaultChar(ch, static_cast<uint16_t>(c), style, error, message);
-      }
-      if (error) return nullptr;
-      row->add(std::make_shared<view::CharView>(ch));
-      row->breakPositions.push_back(static_cast<int32_t>(row->children.size()));
-    }
-    return row;
-  }
-  std::shared_ptr<element::Element> clone() const override { return std::make_shared<CharsElement>(text); }
-
-  std::wstring text;
-
-private:
-  static const char* symbolOf(wchar_t c) {
-    switch (c) {
-      case L'+': return "plus";
-      case L'-': return "minus";
-      case L'=': return "equals";
-      case L'(': return "lbrack";
-      case L')': return "rbrack";
-      default: return nullptr;
-    }
-  }
-};
-
 // An element whose boxes come from a function.
-class BoxElement : public tex::ContextElement {
+class BoxElement : public element::Element {
 public:
   using Maker = std::function<std::shared_ptr<view::View>(core::Environment&)>;
   explicit BoxElement(Maker m) : make(std::move(m)) {}
 
-  std::shared_ptr<view::View> createView(tex::TeXContext&, core::Environment& env, bool&, std::string&) override {
+  std::shared_ptr<view::View> createView(const element::LayoutContext&, core::Environment& env, bool&,
+                                         std::string&) override {
     return make(env);
   }
   std::shared_ptr<element::Element> clone() const override { return std::make_shared<BoxElement>(make); }
 
   Maker make;
 };
+
+// A row of the library's own elements: characters, and symbols for + - = ( );
+// a line may break after + and =.
+inline std::shared_ptr<element::Element> charsRow(tex::TeXContext& context, const std::wstring& text) {
+  auto row = element::RowElement::create();
+  for (wchar_t c : text) {
+    const char* symbol = c == L'+' ? "plus" : c == L'-' ? "minus" : c == L'=' ? "equals" : c == L'(' ? "lbrack"
+                       : c == L')' ? "rbrack" : nullptr;
+    if (symbol) {
+      row->add(context.symbolTable.find(symbol));
+      if (c == L'+' || c == L'=') row->add(std::make_shared<element::BreakMarkElement>());
+    } else if (c != L' ') {
+      row->add(std::make_shared<element::CharElement>(static_cast<uint16_t>(c), std::string(), true));
+    }
+  }
+  return row;
+}
 
 // Stands in for the parser: "\fail" is a parse error, "\set" runs the hook
 // (changes the engine state the way definitions do), and any other source is
@@ -111,7 +89,7 @@ public:
     for (const wchar_t* d : {L"$$", L"\\[", L"\\]"}) {
       for (auto at = text.find(d); at != std::wstring::npos; at = text.find(d)) text.erase(at, std::wcslen(d));
     }
-    formula->root = std::make_shared<CharsElement>(text);
+    formula->root = charsRow(context, text);
   }
 
   std::function<void(tex::TeXContext&)> onSet;
