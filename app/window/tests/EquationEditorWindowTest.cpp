@@ -83,6 +83,9 @@ TEST_F(EquationEditorWindowTest, OpensInTheLaTeXModeWithThreeColumns)
     EXPECT_EQ(editorStack()->currentWidget(), window->latexInstantPage());
     EXPECT_EQ(paletteStack()->currentWidget(), window->findChild<TemplateContainerPanel *>());
     EXPECT_EQ(paletteStack()->height(), 204);
+    emit window->findChild<TemplateContainerPanel *>()->preferredHeightChanged(150);
+    EXPECT_EQ(paletteStack()->maximumHeight(), 150);
+    EXPECT_EQ(paletteStack()->minimumHeight(), 150);
     EXPECT_EQ(window->findChild<EquationModeSwitchBar *>()->mode(), EquationEditorMode::LaTeX);
     EXPECT_EQ(window->findChild<EquationTemplatePanel *>()->editorMode(), EquationEditorMode::LaTeX);
 

@@ -1,0 +1,6 @@
+#include "tex/parser/ElementHooks.h"
+
+ParserElementKinds& parserElementKinds() {
+  static ParserElementKinds kinds;
+  return kinds;
+}

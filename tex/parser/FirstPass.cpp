@@ -1,0 +1,236 @@
+// The rewriting of a source before it is parsed: comments, Unicode scripts,
+// the degree sign, definitions, user commands and environments.
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "tex/core/utils/Utf.h"
+#include "tex/parser/CommandTable.h"
+#include "tex/parser/MacroManager.h"
+#include "tex/parser/TeXParser.h"
+
+namespace {
+
+const std::unordered_map<wchar_t, wchar_t>& unicodeSuperscriptMap() {
+  static const std::unordered_map<wchar_t, wchar_t> map = {
+      {0x2070, L'0'}, {0x00B9, L'1'}, {0x00B2, L'2'}, {0x00B3, L'3'}, {0x2074, L'4'}, {0x2075, L'5'},
+      {0x2076, L'6'}, {0x2077, L'7'}, {0x2078, L'8'}, {0x2079, L'9'}, {0x207A, L'+'}, {0x207B, L'-'},
+      {0x207C, L'='}, {0x207D, L'('}, {0x207E, L')'}, {0x207F, L'n'}};
+  return map;
+}
+
+const std::unordered_map<wchar_t, wchar_t>& unicodeSubscriptMap() {
+  static const std::unordered_map<wchar_t, wchar_t> map = {
+      {0x2080, L'0'}, {0x2081, L'1'}, {0x2082, L'2'}, {0x2083, L'3'}, {0x2084, L'4'},
+      {0x2085, L'5'}, {0x2086, L'6'}, {0x2087, L'7'}, {0x2088, L'8'}, {0x2089, L'9'},
+      {0x208A, L'+'}, {0x208B, L'-'}, {0x208C, L'='}, {0x208D, L'('}, {0x208E, L')'}};
+  return map;
+}
+
+// Commands whose one argument is taken as it stands, comments included.
+const std::unordered_set<std::wstring>& unexpandedArgumentCommands() {
+  static const std::unordered_set<std::wstring> set = {L"dynamic", L"Text",     L"Textit",
+                                                       L"Textbf",  L"Textitbf", L"externalFont"};
+  return set;
+}
+
+bool isDefinition(const std::wstring& name) {
+  return name == L"newcommand" || name == L"renewcommand" || name == L"newenvironment" ||
+         name == L"renewenvironment";
+}
+
+}  // namespace
+
+void TeXParser::firstPass(const ParseContext& ctx) {
+  if (error) return;
+  if (len > static_cast<int32_t>(text.size()) || pos < 0 || pos >= len) {
+    error = true;
+    return;
+  }
+  std::vector<std::wstring> args;
+  pos = 0;
+  while (pos < len) {
+    const bool replaced = replaceUnicodeScript();
+    if (error) return;
+    if (!replaced) {
+      const wchar_t c = text[pos];
+      if (c == L'%') {
+        int32_t end = pos + 1;
+        while (end < len && text[end] != L'\r' && text[end] != L'\n') ++end;
+        if (end == len - 1) ++end;  // a line break that ends the text goes too
+        text.erase(static_cast<size_t>(pos), static_cast<size_t>(end - pos));
+        len = static_cast<int32_t>(text.size());
+      } else if (c == L'\\') {
+        int start = pos;
+        const std::wstring name = readCommandName();
+        if (error) return;
+        processFirstPassCommand(ctx, name, args, start);
+        if (error) {
+          // An unknown environment would otherwise show as its bare body.
+          if (!partial || name == L"begin") return;
+          error = false;
+        }
+        args.clear();
+      } else if (c == 0x00B0) {
+        if (!replaceText(pos, pos + 1, L"^{\\circ}")) return;
+        ++pos;
+      } else {
+        ++pos;
+      }
+    }
+  }
+  pos = 0;
+  len = static_cast<int32_t>(text.size());
+  firstPassEmptied = len == 0;
+}
+
+bool TeXParser::replaceUnicodeScript() {
+  if (error) return false;
+  if (len > static_cast<int32_t>(text.size()) || pos < 0 || pos >= len || !formula) {
+    error = true;
+    return false;
+  }
+  const wchar_t c = text[pos];
+  std::wstring replacement;
+  if (const auto sup = unicodeSuperscriptMap().find(c); sup != unicodeSuperscriptMap().end()) {
+    replacement = L"\\mathcumsup{" + std::wstring(1, sup->second) + L"}";
+  } else if (const auto sub = unicodeSubscriptMap().find(c); sub != unicodeSubscriptMap().end()) {
+    replacement = L"\\mathcumsub{" + std::wstring(1, sub->second) + L"}";
+  } else {
+    return false;
+  }
+  if (!replaceText(pos, pos + 1, replacement)) return false;
+  pos += static_cast<int32_t>(replacement.size());
+  return true;
+}
+
+void TeXParser::processFirstPassCommand(const ParseContext& ctx, const std::wstring& name,
+                                        std::vector<std::wstring>& args, int& start) {
+  if (error) return;
+  if (isDefinition(name)) {
+    defineMacroInFirstPass(ctx, name, args, start);
+  } else if (ctx.macros && ctx.macros->isMacro(name)) {
+    expandUserMacro(ctx, name, args, start);
+  } else if (name == L"begin") {
+    expandEnvironment(ctx, args, start);
+  } else if (name == L"makeatletter") {
+    ++atIsLetter;
+  } else if (name == L"makeatother") {
+    --atIsLetter;
+  } else if (unexpandedArgumentCommands().count(name)) {
+    getOptsArgs(ctx, 1, 0, args);
+  }
+}
+
+void TeXParser::defineMacroInFirstPass(const ParseContext& ctx, const std::wstring& name,
+                                       std::vector<std::wstring>& args, int& start) {
+  if (error) return;
+  if (start < 0 || start >= len || len > static_cast<int32_t>(text.size())) {
+    error = true;
+    return;
+  }
+  auto info = ctx.commands ? ctx.commands->find(name) : nullptr;
+  if (!info || info->optionalPosition < 0 || info->optionalPosition > 2 || info->argumentCount < 0) {
+    error = true;
+    return;
+  }
+  getOptsArgs(ctx, info->argumentCount, info->optionalPosition, args);
+  if (error) return;
+  bool err = false;
+  std::string msg;
+  info->invoke(ctx, *this, args, err, msg);
+  if (err) {
+    error = true;
+    errorMessage = msg;
+    return;
+  }
+  if (pos < start) {
+    error = true;
+    return;
+  }
+  replaceText(start, pos, {});
+  pos = start;
+}
+
+void TeXParser::expandUserMacro(const ParseContext& ctx, const std::wstring& name, std::vector<std::wstring>& args,
+                                int& start) {
+  if (error) return;
+  if (len > static_cast<int32_t>(text.size())) {
+    error = true;
+    return;
+  }
+  auto info = ctx.commands ? ctx.commands->find(name) : nullptr;
+  if (!info || info->optionalPosition < 0 || info->optionalPosition > 2 || info->argumentCount < 0) {
+    error = true;
+    return;
+  }
+  if (!countExpansion(name)) return;
+  getOptsArgs(ctx, info->argumentCount, info->optionalPosition, args);
+  if (error) return;
+  args.resize(static_cast<size_t>(info->argumentCount) + 12);
+  args[0] = name;
+  bool err = false;
+  std::string msg;
+  info->invoke(ctx, *this, args, err, msg);
+  std::wstring replacement;
+  if (err) {
+    if (!partial) {
+      error = true;
+      errorMessage = msg;
+      return;
+    }
+    // Keep the command; only its arguments go.
+    start += static_cast<int>(name.size()) + 1;
+  } else {
+    replacement = args.back();
+  }
+  if (pos < start) {
+    error = true;
+    return;
+  }
+  if (!replaceText(start, pos, replacement)) return;
+  pos = start;
+}
+
+void TeXParser::expandEnvironment(const ParseContext& ctx, std::vector<std::wstring>& args, int& start) {
+  if (error) return;
+  if (start < 0 || start >= len || len > static_cast<int32_t>(text.size())) return;
+  if (pos < 0 || pos > len) {
+    error = true;
+    return;
+  }
+  args.assign(13, {});
+  readArgumentText(ctx, 1, args);
+  if (error) return;
+  if (mathMode) skipWhitespace();
+  if (error) return;
+  const std::wstring name = args[1];
+  const std::wstring internal = name + L"@env";
+  auto info = ctx.commands ? ctx.commands->find(internal) : nullptr;
+  if (!info) {
+    fail("Unknown environment: " + wideToUtf8(name) + " at position " + std::to_string(line) + ":" +
+         std::to_string(pos - lastLineFeed - 1));
+    return;
+  }
+  if (!countExpansion(internal)) return;
+  const int n = info->argumentCount;
+  std::vector<std::wstring> envArgs(static_cast<size_t>(std::max(n, 0)) + 11);
+  for (int k = 1; k < n; ++k) {
+    readArgumentText(ctx, k, envArgs);
+    if (error) return;
+  }
+  if (mathMode) skipWhitespace();
+  if (error) return;
+  const std::wstring body = pos < len ? getGroup(L"\\begin{" + name + L"}", L"\\end{" + name + L"}") : std::wstring();
+  if (error) return;
+
+  std::wstring replacement = L"{\\makeatletter \\" + internal;
+  for (int k = 1; k < n; ++k) replacement += L"{" + envArgs[static_cast<size_t>(k)] + L"}";
+  replacement += L"{" + body + L"}\\makeatother}";
+  if (pos < start) {
+    error = true;
+    return;
+  }
+  if (!replaceText(start, pos, replacement)) return;
+  pos = start;
+}

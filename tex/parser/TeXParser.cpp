@@ -1,0 +1,415 @@
+#include "tex/parser/TeXParser.h"
+
+#include <utility>
+
+#include "tex/core/formula/Formula.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/element/CharElements.h"
+#include "tex/element/RowElement.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/StyleElements.h"
+#include "tex/element/SymbolTable.h"
+#include "tex/parser/CommandTable.h"
+#include "tex/parser/ElementHooks.h"
+#include "tex/parser/MacroManager.h"
+#include "tex/parser/ParseEntryPoints.h"
+
+namespace {
+
+using ElementPtr = std::shared_ptr<element::Element>;
+
+// Parsers active on this thread, nested through groups, arguments and mapped
+// characters; bounds the recursion of self-referring definitions.
+thread_local int activeParses = 0;
+
+class NestingGuard {
+public:
+  NestingGuard() { ++activeParses; }
+  ~NestingGuard() { --activeParses; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+}  // namespace
+
+TeXParser::TeXParser(const ParseContext& ctx, bool partialMode, std::wstring source,
+                     std::shared_ptr<core::Formula> target, bool runFirstPass, bool math)
+    : partial(partialMode), mathMode(math), formula(std::move(target)) {
+  if (!source.empty()) {
+    text = std::move(source);
+    len = static_cast<int32_t>(std::min<size_t>(text.size(), kMaxTextLength));
+    if (text.size() > static_cast<size_t>(kMaxTextLength)) fail("The formula is too long");
+    if (runFirstPass) firstPass(ctx);
+  }
+  if (!formula) {
+    error = true;
+  } else {
+    arrayMode = formula->isArrayFormula();
+  }
+}
+
+TeXParser::~TeXParser() = default;
+
+void TeXParser::fail(std::string message) {
+  error = true;
+  if (!message.empty()) errorMessage = std::move(message);
+}
+
+bool TeXParser::positionValid() const {
+  return len <= static_cast<int32_t>(text.size()) && pos >= 0 && pos < len;
+}
+
+bool TeXParser::replaceText(int32_t from, int32_t to, const std::wstring& replacement) {
+  const size_t newSize = text.size() - static_cast<size_t>(to - from) + replacement.size();
+  if (newSize > static_cast<size_t>(kMaxTextLength)) {
+    fail("The formula is too long");
+    return false;
+  }
+  text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), replacement);
+  len = static_cast<int32_t>(text.size());
+  return true;
+}
+
+bool TeXParser::countExpansion(const std::wstring& name) {
+  if (++expansions <= kMaxExpansions) return true;
+  fail("Too many expansions of \\" + wideToUtf8(name) + ": is its definition recursive?");
+  return false;
+}
+
+void TeXParser::addElement(std::shared_ptr<element::Element> e) {
+  if (error) return;
+  if (!formula) {
+    error = true;
+    return;
+  }
+  bool err = false;
+  std::string msg;
+  formula->add(std::move(e), err, msg);
+  if (err) fail(msg);
+}
+
+void TeXParser::addRow() {
+  if (error) return;
+  if (!formula) {
+    error = true;
+    return;
+  }
+  if (!arrayMode) {
+    fail("Can not add row in none-array mode!");
+    return;
+  }
+  auto* array = dynamic_cast<core::ArrayFormula*>(formula.get());
+  if (!array) {
+    fail("Can't convert to ArrayFormula");
+    return;
+  }
+  array->addRow();
+}
+
+std::shared_ptr<element::Element> TeXParser::getLastElement() {
+  if (error) return nullptr;
+  if (!formula) {
+    error = true;
+    return nullptr;
+  }
+  if (auto* row = dynamic_cast<element::RowElement*>(formula->root.get())) return row->takeLastElement();
+  return std::exchange(formula->root, nullptr);
+}
+
+std::shared_ptr<element::Element> TeXParser::takeFormulaRoot() {
+  if (error) return nullptr;
+  if (!formula) {
+    error = true;
+    return nullptr;
+  }
+  return std::exchange(formula->root, nullptr);
+}
+
+void TeXParser::addPrime(const ParseContext& ctx, const char* symbol) {
+  const auto& kinds = parserElementKinds();
+  if (!elementKindAvailable(kinds.cumulativeScripts, "primes", error, errorMessage)) return;
+  ElementPtr base = getLastElement();
+  if (error) return;
+  ElementPtr prime = ctx.symbols ? ElementPtr(ctx.symbols->find(symbol)) : nullptr;
+  if (base && kinds.appendCumulative && kinds.appendCumulative(*base, nullptr, prime)) {
+    addElement(base);
+  } else {
+    addElement(kinds.cumulativeScripts(base, nullptr, prime));
+  }
+}
+
+void TeXParser::parseMathSpan(const ParseContext& ctx) {
+  ++pos;  // the "$"
+  uint8_t style = 2;
+  bool display = false;
+  if (pos < len && text[pos] == L'$') {
+    style = 0;
+    display = true;
+    ++pos;
+  }
+  if (pos > len) {
+    error = true;
+    return;
+  }
+  const int32_t start = pos;
+  while (pos < len && text[pos] != L'$') pos += (text[pos] == L'\\' && pos + 1 < len) ? 2 : 1;
+  const std::wstring content = text.substr(start, pos - start);
+  if (pos < len) ++pos;  // the closing "$"
+  bool err = false;
+  auto span = parseArgumentRoot(ctx, *this, content, false, err);
+  if (err || !span || error) {
+    error = true;
+    return;
+  }
+  addElement(std::make_shared<element::MathElement>(span->root, style));
+  if (error) return;
+  if (display) {
+    if (pos < len && text[pos] == L'$') {
+      ++pos;
+    } else {
+      error = true;
+    }
+  }
+}
+
+void TeXParser::parse(const ParseContext& ctx) {
+  if (error) return;
+  // A source that the first pass emptied (only a comment) draws nothing.
+  if (len == 0 && firstPassEmptied && formula) return;
+  if (len > static_cast<int32_t>(text.size()) || pos < 0 || pos >= len || !formula) {
+    error = true;
+    return;
+  }
+  NestingGuard guard;
+  if (activeParses > kMaxNesting) {
+    fail("The formula is nested too deeply");
+    return;
+  }
+  while (pos < len && !error) {
+    const wchar_t c = text[pos];
+    switch (c) {
+      case L'\t':
+      case L'\r':
+        ++pos;
+        break;
+      case L'\n':
+        ++line;
+        lastLineFeed = pos;
+        ++pos;
+        break;
+      case L' ':
+        ++pos;
+        if (!mathMode) {
+          addElement(std::make_shared<element::SpaceElement>(int8_t{0}));
+          addElement(std::make_shared<element::BreakMarkElement>());
+        }
+        break;
+      case L'"':
+        for (int i = 0; i < 2 && !error; ++i) {
+          if (mathMode) {
+            addPrime(ctx, "prime");
+          } else {
+            addElement(convertCharacter(ctx, L'\'', true));
+          }
+        }
+        ++pos;
+        break;
+      case L'$':
+        if (mathMode) {
+          ++pos;
+        } else {
+          parseMathSpan(ctx);
+        }
+        break;
+      case L'&': {
+        auto* array = arrayMode ? dynamic_cast<core::ArrayFormula*>(formula.get()) : nullptr;
+        if (!array) {
+          error = true;
+          return;
+        }
+        array->addColumn();
+        ++pos;
+        break;
+      }
+      case L'\'':
+      case 0x2019:
+      case 0x2035:
+        if (mathMode) {
+          addPrime(ctx, c == 0x2035 ? "backprime" : "prime");
+        } else {
+          addElement(convertCharacter(ctx, c, true));
+        }
+        ++pos;
+        break;
+      case L'\\': {
+        ElementPtr e = processEscape(ctx);
+        if (error) return;
+        if (e) {
+          addElement(e);
+          const auto& isHline = parserElementKinds().isHline;
+          if (arrayMode && isHline && isHline(*e)) {
+            auto* array = dynamic_cast<core::ArrayFormula*>(formula.get());
+            if (!array) {
+              error = true;
+              return;
+            }
+            array->addRow();
+          }
+        }
+        insertion = false;
+        break;
+      }
+      case L'^':
+        addElement(getScripts(ctx, L'^'));
+        break;
+      case L'_':
+        if (mathMode) {
+          addElement(getScripts(ctx, L'_'));
+        } else {
+          const auto& underscore = parserElementKinds().underscore;
+          if (!elementKindAvailable(underscore, "underscores", error, errorMessage)) return;
+          addElement(underscore());
+          ++pos;
+        }
+        break;
+      case L'{': {
+        ElementPtr group = getArgument(ctx);
+        if (group) {
+          group->type = element::kAtomOrdinary;
+          addElement(group);
+        }
+        break;
+      }
+      case L'}': {
+        const bool outer = groupDepth == 0;
+        --groupDepth;
+        ++pos;
+        if (outer) error = true;
+        return;
+      }
+      case L'~':
+        addElement(std::make_shared<element::SpaceElement>(int8_t{0}));
+        ++pos;
+        break;
+      default: {
+        ElementPtr e = convertCharacter(ctx, c, false);
+        if (error) return;
+        if (!e) {
+          error = true;
+          return;
+        }
+        addElement(e);
+        ++pos;
+        break;
+      }
+    }
+  }
+}
+
+std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& ctx) {
+  if (error) return nullptr;
+  commandStart = pos;
+  const std::wstring name = readCommandName();
+  if (error) return nullptr;
+  if (name.empty()) return std::make_shared<element::EmptyElement>();
+  if (ctx.commands) {
+    if (auto info = ctx.commands->find(name)) return processCommand(ctx, name, info);
+  }
+  bool err = false;
+  std::string msg;
+  auto predefined = parsePredefinedFormula(ctx, name, err, msg);
+  if (!err && predefined) return predefined->root;
+  if (!ctx.symbols) return nullptr;
+  return ctx.symbols->find(wideToUtf8(name));
+}
+
+std::shared_ptr<element::Element> TeXParser::processCommand(const ParseContext& ctx, const std::wstring& name,
+                                                            const std::shared_ptr<macro::MacroInfo>& info) {
+  if (error) return nullptr;
+  if (!info || info->optionalPosition < 0 || info->optionalPosition > 2 || info->argumentCount < 0) {
+    error = true;
+    return nullptr;
+  }
+  if (len > static_cast<int32_t>(text.size()) || pos < 0 || pos > len) {
+    error = true;
+    return nullptr;
+  }
+  std::vector<std::wstring> args;
+  getOptsArgs(ctx, info->argumentCount, info->optionalPosition, args);
+  if (error) return nullptr;
+  args.resize(static_cast<size_t>(info->argumentCount) + 12);
+  args[0] = name;
+
+  bool err = false;
+  std::string msg;
+  if (ctx.macros && ctx.macros->isMacro(name)) {
+    if (!countExpansion(name)) return nullptr;
+    info->invoke(ctx, *this, args, err, msg);
+    if (err) {
+      fail(msg);
+      return nullptr;
+    }
+    if (commandStart < 0 || commandStart >= pos || pos > static_cast<int32_t>(text.size())) {
+      error = true;
+      return nullptr;
+    }
+    if (!replaceText(commandStart, pos, args.back())) return nullptr;
+    pos = commandStart;
+    insertion = true;
+    return nullptr;
+  }
+  auto result = info->invoke(ctx, *this, args, err, msg);
+  if (err) {
+    error = true;
+    errorMessage = msg;
+    return nullptr;
+  }
+  return result;
+}
+
+std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx, wchar_t scriptChar) {
+  if (error) return nullptr;
+  if (len > static_cast<int32_t>(text.size()) || pos < 0 || pos > len - 1 || !formula) {
+    error = true;
+    return nullptr;
+  }
+  ++pos;
+  ElementPtr first = getArgument(ctx);
+  if (error) return nullptr;
+  ElementPtr second;
+  // "x^a _b" pairs the scripts like "x^a_b": blanks mean nothing in math.
+  if (mathMode) skipWhitespace();
+  const wchar_t next = pos < len ? text[pos] : 0;
+  const wchar_t other = scriptChar == L'^' ? L'_' : L'^';
+  if (next == other) {
+    ++pos;
+    second = getArgument(ctx);
+    if (error) return nullptr;
+  }
+  ElementPtr sup = scriptChar == L'^' ? first : second;
+  ElementPtr sub = scriptChar == L'^' ? second : first;
+
+  const auto& kinds = parserElementKinds();
+  if (!elementKindAvailable(kinds.scripts, "scripts", error, errorMessage)) return nullptr;
+  if (!formula->root) return kinds.scripts(nullptr, sub, sup);
+  ElementPtr base = getLastElement();
+  if (error) return nullptr;
+  if (!base) {
+    error = true;
+    return nullptr;
+  }
+  if (kinds.appendCumulative && kinds.appendCumulative(*base, sub, sup)) return base;
+  if (base->rightAtomType() == element::kAtomLargeOperator && kinds.bigOperator) {
+    return kinds.bigOperator(base, sub, sup);
+  }
+  const int side = kinds.overUnderSide ? kinds.overUnderSide(*base) : 0;
+  if (side == 1 && sup && kinds.setDelimiterScript) {
+    kinds.setDelimiterScript(*base, sup);
+    return kinds.scripts(base, sub, nullptr);
+  }
+  if (side == 2 && sub && kinds.setDelimiterScript) {
+    kinds.setDelimiterScript(*base, sub);
+    return kinds.scripts(base, nullptr, sup);
+  }
+  return kinds.scripts(base, sub, sup);
+}

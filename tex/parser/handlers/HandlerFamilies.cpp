@@ -1,0 +1,7 @@
+#include "tex/parser/handlers/HandlerFamilies.h"
+
+void registerHandlerFamilies(HandlerRegistry& registry) {
+  registerDefinitionHandlers(registry);
+  registerDiscardHandlers(registry);
+  registerLineBreakHandlers(registry);
+}

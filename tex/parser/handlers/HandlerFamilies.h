@@ -1,0 +1,11 @@
+#pragma once
+
+class HandlerRegistry;
+
+// One registration function per family of command handlers; each lives in
+// the family's own file.
+void registerDefinitionHandlers(HandlerRegistry& registry);
+void registerDiscardHandlers(HandlerRegistry& registry);
+void registerLineBreakHandlers(HandlerRegistry& registry);
+
+void registerHandlerFamilies(HandlerRegistry& registry);
