@@ -3,28 +3,20 @@
 #include <mutex>
 
 #include "tex/core/formula/Formula.h"
+#include "tex/engine/ParserFrontEnd.h"
 
 namespace tex {
 
 namespace {
-
-// Stands in while no parser library is linked: every non-empty source fails.
-class NoParserFrontEnd : public LatexFrontEnd {
-public:
-  void parse(TeXContext&, const std::wstring&, const std::shared_ptr<core::Formula>&, bool& error,
-             std::string& message) override {
-    error = true;
-    message = "No LaTeX parser is available";
-  }
-};
 
 std::mutex& frontEndMutex() {
   static std::mutex m;
   return m;
 }
 
+// Empty: every context gets a parser of its own.
 std::shared_ptr<LatexFrontEnd>& installedFrontEnd() {
-  static std::shared_ptr<LatexFrontEnd> frontEnd = std::make_shared<NoParserFrontEnd>();
+  static std::shared_ptr<LatexFrontEnd> frontEnd;
   return frontEnd;
 }
 
@@ -37,12 +29,14 @@ std::shared_ptr<core::Formula> LatexFrontEnd::createFormula(TeXContext&, bool&, 
 }
 
 std::shared_ptr<LatexFrontEnd> defaultLatexFrontEnd() {
-  std::lock_guard lock(frontEndMutex());
-  return installedFrontEnd();
+  {
+    std::lock_guard lock(frontEndMutex());
+    if (installedFrontEnd()) return installedFrontEnd();
+  }
+  return std::make_shared<ParserFrontEnd>();
 }
 
 void setDefaultLatexFrontEnd(std::shared_ptr<LatexFrontEnd> frontEnd) {
-  if (!frontEnd) return;
   std::lock_guard lock(frontEndMutex());
   installedFrontEnd() = std::move(frontEnd);
 }

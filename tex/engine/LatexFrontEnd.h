@@ -12,8 +12,8 @@ namespace tex {
 class TeXContext;
 
 // The parsing side of the engine as the context uses it: the tables the parser
-// owns, the formula it fills and the parse itself. The LaTeX parser library
-// provides the real one; until one is installed, sources cannot be parsed.
+// owns, the formula it fills and the parse itself. Contexts use the LaTeX
+// parser (ParserFrontEnd) unless another front end is installed.
 class LatexFrontEnd {
 public:
   virtual ~LatexFrontEnd() = default;
@@ -27,8 +27,10 @@ public:
                      bool& error, std::string& message) = 0;
 };
 
-// The front end that new contexts use.
+// The front end for a new context: the installed one, else a new parser.
 std::shared_ptr<LatexFrontEnd> defaultLatexFrontEnd();
+// Installs a front end for every later context (tools and tests); null goes
+// back to the parser.
 void setDefaultLatexFrontEnd(std::shared_ptr<LatexFrontEnd> frontEnd);
 
 }  // namespace tex

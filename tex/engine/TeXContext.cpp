@@ -8,6 +8,8 @@
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/formula/Formula.h"
 #include "tex/element/FormulaElementKinds.h"
+#include "tex/element/FrameElements.h"
+#include "tex/element/MatrixElement.h"
 #include "tex/element/PredefinedSymbols.h"
 #include "tex/engine/LatexFrontEnd.h"
 #include "tex/engine/TeXRender.h"
@@ -69,6 +71,8 @@ void TeXContext::registerRenderState() {
   renderState.addValue(fontManager::DefaultTeXFont::defaultSizeSetting());
   renderState.addValue(fontManager::DefaultTeXFont::magnificationSetting());
   renderState.addValue(textFontRecord.font);
+  renderState.addValue(element::arrayRuleColor());
+  renderState.addValue(element::ovalCorners());
 }
 
 TeXContext::~TeXContext() { fontManager::releaseFontTables(); }

@@ -44,21 +44,6 @@ TEST(ContextConstruction, NeedsAnExistingResourceFolder) {
   }
 }
 
-TEST(ContextConstruction, WithoutAParserSourcesFailCleanly) {
-  if (!enginetest::haveGlyphFiles()) GTEST_SKIP();
-  bool error = false;
-  std::string message;
-  tex::TeXContext context(enginetest::resourceFolder().string(), error, message);
-  ASSERT_FALSE(error);
-  EXPECT_FALSE(context.renderLatex(L"x^2", 100, 20, 0, 0xFF000000u, error, message));
-  EXPECT_TRUE(error);
-  EXPECT_FALSE(message.empty());
-  // An empty source needs no parser.
-  error = false;
-  EXPECT_TRUE(context.renderLatex(L"", 100, 20, 0, 0xFF000000u, error, message));
-  EXPECT_FALSE(error);
-}
-
 TEST_F(Context, DisplayedSourcesAreCentredInTheWidth) {
   auto displayed = render(L"$$ab$$");
   ASSERT_TRUE(displayed) << message;
