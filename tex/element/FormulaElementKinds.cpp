@@ -3,11 +3,12 @@
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
+#include "tex/element/VRowElement.h"
 
 namespace element {
 
-// Middle delimiters and vertical rows are recognised and built once their
-// element kinds exist; until then no formula holds them.
+// Middle delimiters are recognised once their element kind exists; until then
+// no formula holds them.
 bool FormulaElementKinds::isMiddle(const Element&) const { return false; }
 
 bool FormulaElementKinds::isRow(const Element& e) const { return dynamic_cast<const RowElement*>(&e) != nullptr; }
@@ -26,9 +27,16 @@ void FormulaElementKinds::addToRow(Element& row, std::shared_ptr<Element> child)
 
 std::shared_ptr<Element> FormulaElementKinds::makeBreakMark() const { return std::make_shared<BreakMarkElement>(); }
 
-std::shared_ptr<VRowElement> FormulaElementKinds::makeVRow() const { return nullptr; }
+// Arrays turned into a column keep the environment's interline between cells.
+std::shared_ptr<VRowElement> FormulaElementKinds::makeVRow() const {
+  auto v = std::make_shared<VRowElement>();
+  v->addInterline = true;
+  return v;
+}
 
-void FormulaElementKinds::addToVRow(VRowElement&, std::shared_ptr<Element>) const {}
+void FormulaElementKinds::addToVRow(VRowElement& vrow, std::shared_ptr<Element> child) const {
+  vrow.add(std::move(child));
+}
 
 void installFormulaElements() { core::setFormulaElements(std::make_shared<FormulaElementKinds>()); }
 

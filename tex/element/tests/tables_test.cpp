@@ -6,6 +6,8 @@
 
 #include "element_test_support.h"
 #include "tex/core/formula/Formula.h"
+#include "tex/core/fontManager/AlphabetLoader.h"
+#include "tex/core/fontManager/UnicodeBlock.h"
 #include "tex/element/AlphabetTables.h"
 #include "tex/element/PredefinedFormulas.h"
 #include "tex/element/RowElement.h"
@@ -294,4 +296,23 @@ TEST_F(Tables, AlphabetsAddAndReplaceSymbolsAndMappings) {
   EXPECT_EQ(mappings.characterToTextSymbol.at(0x3B1), "alpha");
   EXPECT_EQ(&target.characterToSymbol(), &mappings.characterToSymbol);
   EXPECT_EQ(&target.characterToFormula(), &mappings.characterToFormula);
+}
+
+TEST_F(Tables, TextModeGreekResolvesOnceTheGreekAlphabetIsLoaded) {
+  const std::string alpha = mappings.characterToTextSymbol.at(0x3B1);
+  EXPECT_FALSE(symbols.contains(alpha));
+
+  fontManager::registerDefaultAlphabets();
+  tex::AlphabetTables target(symbols, mappings);
+  bool loading = false;
+  bool err = false;
+  std::string msg;
+  fontManager::loadAlphabetForCharacter(0x3B1, loading, target, err, msg);
+  ASSERT_FALSE(err) << msg;
+  ASSERT_TRUE(symbols.contains(alpha));
+  auto v = layOut(*symbols.find(alpha), core::kStyleText);
+  EXPECT_TRUE(v) << message;
+  // The math-mode mapping is untouched.
+  EXPECT_EQ(mappings.characterToSymbol.at(0x3B1), "alpha");
+  fontManager::buildFontTables();
 }
