@@ -1,6 +1,7 @@
 #include "tex/parser/ParserSession.h"
 
 #include "tex/core/fontManager/AlphabetLoader.h"
+#include "tex/core/fontManager/FontRegistry.h"
 #include "tex/element/AlphabetTables.h"
 #include "tex/parser/LaTeXMacros.h"
 #include "tex/parser/TeXParser.h"
@@ -32,7 +33,7 @@ void parseSource(const ParseContext& ctx, const std::wstring& source, const std:
   }
 }
 
-std::function<void(uint16_t, bool&, std::string&)> alphabetLoader(tex::SymbolTable& symbols,
+std::function<void(fontManager::UnicodeBlock, bool&, std::string&)> alphabetLoader(tex::SymbolTable& symbols,
                                                                   tex::ContextMappings& mappings) {
   struct Loader {
     Loader(tex::SymbolTable& s, tex::ContextMappings& m) : target(s, m) {}
@@ -41,7 +42,11 @@ std::function<void(uint16_t, bool&, std::string&)> alphabetLoader(tex::SymbolTab
     bool loading = false;
   };
   auto loader = std::make_shared<Loader>(symbols, mappings);
-  return [loader](uint16_t c, bool& error, std::string& message) {
-    fontManager::loadAlphabetForCharacter(c, loader->loading, loader->target, error, message);
+  return [loader](fontManager::UnicodeBlock block, bool& error, std::string& message) {
+    if (fontManager::isUnicodeBlockLoaded(block)) return;
+    const auto& registrations = fontManager::alphabetRegistrations();
+    const auto it = registrations.find(block);
+    if (it == registrations.end() || !fontManager::unicodeBlockEquals(it->first, block)) return;
+    fontManager::registerAlphabetOnDemand(loader->loading, loader->target, it->second, error, message);
   };
 }

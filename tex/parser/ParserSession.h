@@ -33,9 +33,9 @@ class SymbolTable;
 struct ContextMappings;
 }  // namespace tex
 
-// The loader of alphabets on demand for a parse context: reads the alphabet of
-// a character's block into the symbol table and the character maps.
-std::function<void(uint16_t, bool&, std::string&)> alphabetLoader(tex::SymbolTable& symbols,
+// The loader of alphabets on demand for a parse context: reads the alphabet
+// registered for a block into the symbol table and the character maps.
+std::function<void(fontManager::UnicodeBlock, bool&, std::string&)> alphabetLoader(tex::SymbolTable& symbols,
                                                                   tex::ContextMappings& mappings);
 
 // Parses a render's source into `formula`: partial, first pass, math mode.
