@@ -95,7 +95,7 @@ std::shared_ptr<element::Element> TeXParser::convertCharacter(const ParseContext
   if (ctx.loadAlphabet) {
     bool err = false;
     std::string msg;
-    ctx.loadAlphabet(block, err, msg);
+    ctx.loadAlphabet(static_cast<uint16_t>(c), err, msg);
     if (err) {
       fail(msg);
       return nullptr;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "tex/core/fontManager/UnicodeBlock.h"
+#include <cstdint>
 #include "tex/element/Element.h"
 
 namespace tex {
@@ -21,9 +21,9 @@ struct ParseContext {
   const tex::TextFontRecord* textFont = nullptr;
   tex::ColorTable* colors = nullptr;
   tex::SymbolTable* symbols = nullptr;
-  // Loads the alphabet registered for a block the first time one of its
-  // characters is met; unset when the engine loads none on demand.
-  std::function<void(fontManager::UnicodeBlock, bool&, std::string&)> loadAlphabet;
+  // Loads the alphabet registered for a character's block the first time one
+  // of its characters is met; unset when alphabets are not loaded on demand.
+  std::function<void(uint16_t, bool&, std::string&)> loadAlphabet;
 
   element::LayoutContext layoutContext() const {
     element::LayoutContext c;

@@ -1,5 +1,7 @@
 #include "tex/parser/ParserSession.h"
 
+#include "tex/core/fontManager/AlphabetLoader.h"
+#include "tex/element/AlphabetTables.h"
 #include "tex/parser/LaTeXMacros.h"
 #include "tex/parser/TeXParser.h"
 
@@ -28,4 +30,18 @@ void parseSource(const ParseContext& ctx, const std::wstring& source, const std:
     error = true;
     message = parser.message();
   }
+}
+
+std::function<void(uint16_t, bool&, std::string&)> alphabetLoader(tex::SymbolTable& symbols,
+                                                                  tex::ContextMappings& mappings) {
+  struct Loader {
+    Loader(tex::SymbolTable& s, tex::ContextMappings& m) : target(s, m) {}
+    tex::AlphabetTables target;
+    // Characters met while an alphabet loads start no other load.
+    bool loading = false;
+  };
+  auto loader = std::make_shared<Loader>(symbols, mappings);
+  return [loader](uint16_t c, bool& error, std::string& message) {
+    fontManager::loadAlphabetForCharacter(c, loader->loading, loader->target, error, message);
+  };
 }

@@ -163,3 +163,24 @@ TEST_F(MainLoop, LongSourcesParseWhole) {
 }
 
 }  // namespace
+
+#include "tex/core/fontManager/FontRegistry.h"
+#include "tex/core/fontManager/UnicodeBlock.h"
+#include "tex/fonts/StartupTables.h"
+
+namespace {
+
+TEST_F(MainLoop, AlphabetsLoadOnFirstUse) {
+  const std::string saved = tex::resourceRoot();
+  tex::resourceRoot() = std::string(TQ_SOURCE_DIR) + "/tex/res";
+  fontManager::buildFontTables();
+  fontManager::registerDefaultAlphabets();
+  ctx.loadAlphabet = alphabetLoader(symbols, mappings);
+  EXPECT_EQ(mappings.characterToSymbol.count(0x0416), 0u);
+  auto f = parseOk(L"\u0416");
+  EXPECT_TRUE(f->root);
+  EXPECT_EQ(mappings.characterToSymbol.count(0x0416) + mappings.characterToFormula.count(0x0416), 1u);
+  tex::resourceRoot() = saved;
+}
+
+}  // namespace
