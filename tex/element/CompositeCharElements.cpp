@@ -13,6 +13,8 @@
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/VerticalView.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/RowElement.h"
+#include "tex/element/StyleElements.h"
 #include "tex/element/SymbolTable.h"
 
 namespace element {
@@ -110,6 +112,38 @@ std::shared_ptr<view::View> markUnder(const std::shared_ptr<Element>& base, cons
   const float total = column->height + column->depth;
   column->height = b->height;
   column->depth = total - b->height;
+  return column;
+}
+
+// Three dots in rows as wide as \ldots (\mathinner{\ldotp\ldotp\ldotp}),
+// each placed by one of `alignments`, 4 mu apart, standing on the baseline.
+std::shared_ptr<view::View> diagonalDots(const int8_t (&alignments)[3], const LayoutContext& ctx,
+                                         core::Environment& env, bool& err, std::string& msg) {
+  auto dots = std::make_shared<RowElement>();
+  for (int i = 0; i < 3; ++i) {
+    auto dot = ctx.symbols ? ctx.symbols->find("ldotp") : nullptr;
+    if (!dot) {
+      err = true;
+      return nullptr;
+    }
+    dots->add(dot);
+  }
+  TypedElement ldots(kAtomInner, kAtomInner, dots);
+  auto row = ldots.createView(ctx, env, err, msg);
+  if (err) return nullptr;
+  auto dot = symbolView("ldotp", ctx, env, err, msg);
+  if (!row || !dot) {
+    err = true;
+    return nullptr;
+  }
+  auto space = std::make_shared<view::StrutView>(0.f, 4 * tex::convertUnit(kMu, env), 0.f, 0.f);
+  auto column = std::make_shared<view::VerticalView>();
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) column->add(space);
+    column->add(std::make_shared<view::HorizontalView>(dot, row->width, alignments[i]));
+  }
+  column->height += column->depth;
+  column->depth = 0;
   return column;
 }
 
@@ -216,6 +250,22 @@ std::shared_ptr<view::View> VdotsElement::createView(const LayoutContext& ctx, c
 }
 
 std::shared_ptr<Element> VdotsElement::clone() const { return std::make_shared<VdotsElement>(*this); }
+
+std::shared_ptr<view::View> DdtosAtom::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                  std::string& msg) {
+  static constexpr int8_t order[3] = {0, 2, 1};
+  return diagonalDots(order, ctx, env, err, msg);
+}
+
+std::shared_ptr<Element> DdtosAtom::clone() const { return std::make_shared<DdtosAtom>(*this); }
+
+std::shared_ptr<view::View> IddotsElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                      std::string& msg) {
+  static constexpr int8_t order[3] = {1, 2, 0};
+  return diagonalDots(order, ctx, env, err, msg);
+}
+
+std::shared_ptr<Element> IddotsElement::clone() const { return std::make_shared<IddotsElement>(*this); }
 
 UnderScoreElement::UnderScoreElement()
     : ruleLength(0.7f, kEm, 0.f, kEm, 0.f, kEm), leadingSpace(0.06f, kEm, 0.f, kEm, 0.f, kEm) {

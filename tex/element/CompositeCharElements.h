@@ -94,6 +94,24 @@ public:
   std::shared_ptr<Element> clone() const override;
 };
 
+// \ddots: three dots falling from left to right across the width of \ldots.
+class DdtosAtom : public Element {
+public:
+  DdtosAtom() { limits = kNoLimits; }
+  std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                         std::string& msg) override;
+  std::shared_ptr<Element> clone() const override;
+};
+
+// \iddots: three dots rising from left to right.
+class IddotsElement : public Element {
+public:
+  IddotsElement() { limits = kNoLimits; }
+  std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                         std::string& msg) override;
+  std::shared_ptr<Element> clone() const override;
+};
+
 // \underscore and "_" in text: a rule on the baseline after a little space.
 class UnderScoreElement : public Element {
 public:

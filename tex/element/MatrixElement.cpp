@@ -36,9 +36,9 @@ const std::shared_ptr<SpaceElement>& alignSpace() {
 }
 
 // Width (or with `height` the height) of a constant space; sets err on failure.
-float spaceSize(const SpaceElement& space, const LayoutContext& ctx, core::Environment& env, bool& err,
+float spaceSize(SpaceElement& space, const LayoutContext& ctx, core::Environment& env, bool& err,
                 std::string& msg, bool height = false) {
-  auto v = const_cast<SpaceElement&>(space).createView(ctx, env, err, msg);
+  auto v = space.createView(ctx, env, err, msg);
   if (!v) err = true;
   if (err) return 0;
   return height ? v->height : v->width;

@@ -69,6 +69,24 @@ TEST_F(Composite, DotsAndUnderscore) {
   ASSERT_EQ(dots.size(), 3u);
   EXPECT_NEAR(v->height, 3 * (dots[0]->height + dots[0]->depth) + 8 * unit(5), 1e-4);
 
+  // The diagonal dots: same extent as \vdots, laid across the width of three dots.
+  struct DiagonalCase {
+    std::shared_ptr<element::Element> e;
+    bool falling;
+  };
+  for (const auto& c : {DiagonalCase{std::make_shared<element::DdtosAtom>(), true},
+                        DiagonalCase{std::make_shared<element::IddotsElement>(), false}}) {
+    auto d = layOut(*c.e);
+    ASSERT_TRUE(d) << message;
+    EXPECT_FLOAT_EQ(d->depth, 0);
+    EXPECT_NEAR(d->height, v->height, 1e-4);
+    EXPECT_GT(d->width, 3 * dots[0]->width);
+    // The top row's dot sits left for \ddots and right for \iddots.
+    const auto& top = d->children.front();
+    const bool dotFirst = !top->children.front()->isSpace();
+    EXPECT_EQ(dotFirst, c.falling);
+  }
+
   element::UnderScoreElement underscore;
   v = layOut(underscore);
   ASSERT_TRUE(v);
