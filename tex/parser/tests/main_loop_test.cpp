@@ -208,3 +208,19 @@ TEST_F(MainLoop, AlphabetsLoadOnFirstUse) {
 }
 
 }  // namespace
+
+#include "tex/element/BigOperatorElement.h"
+#include "tex/element/ScriptsElements.h"
+
+namespace {
+
+TEST_F(MainLoop, ScriptsAndPrimesBuildTheirElements) {
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::ScriptsElement>(parseOk(L"x^a_b")->root));
+  auto primed = std::dynamic_pointer_cast<element::CumulativeScriptsElement>(parseOk(L"x''")->root);
+  ASSERT_TRUE(primed);
+  ASSERT_TRUE(primed->superscriptRow);
+  EXPECT_EQ(primed->superscriptRow->children.size(), 2u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::BigOperatorElement>(parseOk(L"\\sum_{i}^{n}")->root));
+}
+
+}  // namespace
