@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -268,6 +269,35 @@ void Canvas::drawPath(const Path& path, const Paint& paint) {
   paintCurrentPath(paint);
 }
 
+namespace {
+
+// Cairo bounds the area that cairo_show_glyphs may touch by the glyph origins
+// padded with the font's largest advance or line height, and clips to it. A
+// glyph reaching further (the big delimiters of TeX's extension font are
+// several times the font's height) would be cut off: such runs are filled as
+// paths instead, which are bounded by their real extents.
+bool glyphsWithinFontExtents(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  // A little under cairo's own pad, which it takes in device space.
+  const double pad = 0.9 * std::max(font.max_x_advance, font.height);
+  if (!(pad > 0)) return false;
+  for (const cairo_glyph_t& glyph : glyphs) {
+    cairo_glyph_t atOrigin = glyph;
+    atOrigin.x = 0;
+    atOrigin.y = 0;
+    cairo_text_extents_t ink;
+    cairo_glyph_extents(cr, &atOrigin, 1, &ink);
+    if (ink.width <= 0 || ink.height <= 0) continue;
+    if (ink.x_bearing < -pad || ink.y_bearing < -pad || ink.x_bearing + ink.width > pad ||
+        ink.y_bearing + ink.height > pad)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Canvas::drawGlyphs(size_t count, const uint16_t* glyphs, const Point* positions, Point origin, const Font& font,
                         const Paint& paint) {
   const float xSize = font.size() * font.scaleX();
@@ -294,9 +324,14 @@ void Canvas::drawGlyphs(size_t count, const uint16_t* glyphs, const Point* posit
   std::vector<cairo_glyph_t> cg(count);
   for (size_t i = 0; i < count; ++i)
     cg[i] = {glyphs[i], static_cast<double>(origin.x) + positions[i].x, static_cast<double>(origin.y) + positions[i].y};
-  if (paint.style() == PaintStyle::Fill) {
+  if (paint.style() == PaintStyle::Fill && glyphsWithinFontExtents(cr_, cg)) {
     applyPaint(paint, false);
     cairo_show_glyphs(cr_, cg.data(), static_cast<int>(count));
+  } else if (paint.style() == PaintStyle::Fill) {
+    cairo_new_path(cr_);
+    cairo_glyph_path(cr_, cg.data(), static_cast<int>(count));
+    applyPaint(paint, false);
+    cairo_fill(cr_);
   } else {
     cairo_new_path(cr_);
     cairo_glyph_path(cr_, cg.data(), static_cast<int>(count));

@@ -110,7 +110,8 @@ std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, 
       g = std::move(larger);
     }
     auto glyph = std::make_shared<view::CharView>(g);
-    glyph->shift = -(glyph->height + glyph->depth) / 2 - font.getAxisHeight(style, ctx.context);
+    // The glyph's middle, (height - depth) / 2 above the baseline, goes onto the axis.
+    glyph->shift = (glyph->height - glyph->depth) / 2 - font.getAxisHeight(style, ctx.context);
     auto box = std::make_shared<view::HorizontalView>(glyph, std::numeric_limits<float>::infinity(), 255);
     const float italic = g.metrics ? g.metrics->italic : 0;
     if (italic > kNegligible) box->add(std::make_shared<view::StrutView>(italic, 0, 0, 0));

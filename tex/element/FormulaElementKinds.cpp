@@ -1,5 +1,6 @@
 #include "tex/element/FormulaElementKinds.h"
 
+#include "tex/element/FenceElements.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -7,9 +8,7 @@
 
 namespace element {
 
-// Middle delimiters are recognised once their element kind exists; until then
-// no formula holds them.
-bool FormulaElementKinds::isMiddle(const Element&) const { return false; }
+bool FormulaElementKinds::isMiddle(const Element& e) const { return dynamic_cast<const MiddleElement*>(&e) != nullptr; }
 
 bool FormulaElementKinds::isRow(const Element& e) const { return dynamic_cast<const RowElement*>(&e) != nullptr; }
 

@@ -1,6 +1,51 @@
 #include "tex/parser/ElementHooks.h"
 
+#include "tex/core/formula/Formula.h"
+#include "tex/element/ArrayCellElements.h"
+#include "tex/element/BigOperatorElement.h"
+#include "tex/element/CompositeCharElements.h"
+#include "tex/element/ScriptsElements.h"
+#include "tex/element/UnderOverElements.h"
+#include "tex/element/VRowElement.h"
+
+namespace {
+
+// The makers whose element kinds exist; the others stay empty.
+ParserElementKinds builtKinds() {
+  ParserElementKinds kinds;
+  using Ptr = ParserElementKinds::Ptr;
+  kinds.scripts = [](Ptr b, Ptr sub, Ptr sup) -> Ptr {
+    return std::make_shared<element::ScriptsElement>(std::move(b), std::move(sub), std::move(sup));
+  };
+  kinds.bigOperator = [](Ptr b, Ptr sub, Ptr sup) -> Ptr {
+    return std::make_shared<element::BigOperatorElement>(std::move(b), std::move(sub), std::move(sup));
+  };
+  kinds.appendCumulative = [](element::Element& e, Ptr sub, Ptr sup) {
+    auto* scripts = dynamic_cast<element::CumulativeScriptsElement*>(&e);
+    if (!scripts) return false;
+    if (sub) scripts->addSubscript(std::move(sub));
+    if (sup) scripts->addSuperscript(std::move(sup));
+    return true;
+  };
+  kinds.cumulativeScripts = [](Ptr b, Ptr sub, Ptr sup) -> Ptr {
+    return std::make_shared<element::CumulativeScriptsElement>(std::move(b), std::move(sub), std::move(sup));
+  };
+  kinds.overUnderSide = [](const element::Element& e) {
+    const auto* d = dynamic_cast<const element::OverUnderDelimiterElement*>(&e);
+    return d ? (d->over ? 1 : 2) : 0;
+  };
+  kinds.setDelimiterScript = [](element::Element& e, Ptr script) {
+    if (auto* d = dynamic_cast<element::OverUnderDelimiterElement*>(&e)) d->setScript(std::move(script));
+  };
+  kinds.underscore = [] { return std::make_shared<element::UnderScoreElement>(); };
+  kinds.isHline = [](const element::Element& e) { return dynamic_cast<const element::HlineElement*>(&e) != nullptr; };
+  kinds.stackLines = [](core::ArrayFormula& lines) -> ParserElementKinds::Ptr { return lines.toVRowElement(); };
+  return kinds;
+}
+
+}  // namespace
+
 ParserElementKinds& parserElementKinds() {
-  static ParserElementKinds kinds;
+  static ParserElementKinds kinds = builtKinds();
   return kinds;
 }

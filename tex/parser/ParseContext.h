@@ -22,7 +22,7 @@ struct ParseContext {
   tex::ColorTable* colors = nullptr;
   tex::SymbolTable* symbols = nullptr;
   // Loads the alphabet registered for a block the first time one of its
-  // characters is met; unset when the engine loads none on demand.
+  // characters is met; unset when alphabets are not loaded on demand.
   std::function<void(fontManager::UnicodeBlock, bool&, std::string&)> loadAlphabet;
 
   element::LayoutContext layoutContext() const {

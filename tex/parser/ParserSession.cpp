@@ -1,5 +1,8 @@
 #include "tex/parser/ParserSession.h"
 
+#include "tex/core/fontManager/AlphabetLoader.h"
+#include "tex/core/fontManager/FontRegistry.h"
+#include "tex/element/AlphabetTables.h"
 #include "tex/parser/LaTeXMacros.h"
 #include "tex/parser/TeXParser.h"
 
@@ -28,4 +31,22 @@ void parseSource(const ParseContext& ctx, const std::wstring& source, const std:
     error = true;
     message = parser.message();
   }
+}
+
+std::function<void(fontManager::UnicodeBlock, bool&, std::string&)> alphabetLoader(tex::SymbolTable& symbols,
+                                                                  tex::ContextMappings& mappings) {
+  struct Loader {
+    Loader(tex::SymbolTable& s, tex::ContextMappings& m) : target(s, m) {}
+    tex::AlphabetTables target;
+    // Characters met while an alphabet loads start no other load.
+    bool loading = false;
+  };
+  auto loader = std::make_shared<Loader>(symbols, mappings);
+  return [loader](fontManager::UnicodeBlock block, bool& error, std::string& message) {
+    if (fontManager::isUnicodeBlockLoaded(block)) return;
+    const auto& registrations = fontManager::alphabetRegistrations();
+    const auto it = registrations.find(block);
+    if (it == registrations.end() || !fontManager::unicodeBlockEquals(it->first, block)) return;
+    fontManager::registerAlphabetOnDemand(loader->loading, loader->target, it->second, error, message);
+  };
 }

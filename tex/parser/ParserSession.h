@@ -28,6 +28,16 @@ struct ParserTables {
   std::function<void()> save();
 };
 
+namespace tex {
+class SymbolTable;
+struct ContextMappings;
+}  // namespace tex
+
+// The loader of alphabets on demand for a parse context: reads the alphabet
+// registered for a block into the symbol table and the character maps.
+std::function<void(fontManager::UnicodeBlock, bool&, std::string&)> alphabetLoader(tex::SymbolTable& symbols,
+                                                                  tex::ContextMappings& mappings);
+
 // Parses a render's source into `formula`: partial, first pass, math mode.
 void parseSource(const ParseContext& ctx, const std::wstring& source, const std::shared_ptr<core::Formula>& formula,
                  bool& error, std::string& message);

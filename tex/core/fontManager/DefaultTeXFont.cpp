@@ -58,6 +58,10 @@ float DefaultTeXFont::magnification() { return magnificationValue(); }
 
 float DefaultTeXFont::defaultSize() { return defaultSizeValue(); }
 
+float& DefaultTeXFont::defaultSizeSetting() { return defaultSizeValue(); }
+
+float& DefaultTeXFont::magnificationSetting() { return magnificationValue(); }
+
 float DefaultTeXFont::parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const {
     const auto& table = tex::fontParameterTable();
     const auto it = table.find(name);

@@ -20,6 +20,10 @@ public:
     static float magnification();
     // -1 while no "DeclareMathSizes" has run.
     static float defaultSize();
+    // The stored default size and magnification themselves, for saving and
+    // restoring them around one render.
+    static float& defaultSizeSetting();
+    static float& magnificationSetting();
 
     float getScaleFactor() const override;
     float getAxisHeight(int8_t style, const tex::TeXContext* context) const override;

@@ -14,6 +14,8 @@ public:
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
   int32_t lastFontId() const override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   std::shared_ptr<fontManager::CharFont> charFont;
   float sizeFactor = 1;

@@ -15,6 +15,8 @@ public:
   RuleView(float height, float width, float raise, uint32_t color, bool raiseAsShift);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   uint32_t color;
   float raise;
@@ -27,6 +29,8 @@ public:
   LineView(std::vector<float> points, float strokeWidth, bool& error, std::string& message);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   std::vector<float> points;
   float strokeWidth;

@@ -11,6 +11,8 @@ public:
 
   void draw(const tex::TeXContext*, Graphics2D&, float, float) override {}
   bool isSpace() const override { return true; }
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 };
 
 // Stretchable space between atoms; only its natural width is used in layout.
@@ -20,6 +22,8 @@ public:
 
   void draw(const tex::TeXContext*, Graphics2D&, float, float) override {}
   bool isSpace() const override { return true; }
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   float shrink;
   float stretch;

@@ -34,6 +34,8 @@ public:
            std::shared_ptr<Font> font);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   std::shared_ptr<TextLayout> layout;
   float size;

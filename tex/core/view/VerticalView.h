@@ -16,6 +16,8 @@ public:
   VerticalView(std::shared_ptr<View> child, float rest, int8_t alignment);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
   void add(int index, std::shared_ptr<View> child) override;
   void add(std::shared_ptr<View> child) override;
 

@@ -8,6 +8,7 @@ class Graphics2D;
 
 namespace tex {
 class TeXContext;
+struct GlyphPathTable;
 }
 
 namespace view {
@@ -19,6 +20,11 @@ namespace view {
 class View {
 public:
   virtual ~View() = default;
+
+  // Appends the box's view-state record and its subtree; a box without a
+  // record of its own keeps its place as a strut.
+  virtual void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                         tex::GlyphPathTable& table) const;
 
   // Draws the box with its reference point (left end of the baseline) at (x, y).
   virtual void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) = 0;

@@ -89,7 +89,7 @@ TEST_F(Leaves, LargeOperatorsGrowInDisplayAndSitOnTheAxis) {
     ASSERT_TRUE(glyph);
     const bool larger = !(*glyph->charFont == *small.charFont);
     EXPECT_EQ(larger, style == core::kStyleDisplay);
-    EXPECT_NEAR(glyph->shift, -(glyph->height + glyph->depth) / 2 - font->getAxisHeight(style, nullptr), 1e-6);
+    EXPECT_NEAR(glyph->shift, (glyph->height - glyph->depth) / 2 - font->getAxisHeight(style, nullptr), 1e-6);
   }
 
   // \int in display: the larger glyph's italic correction follows as a strut.

@@ -2,6 +2,8 @@
 
 #include "parser_test_support.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/CompositeCharElements.h"
+#include "tex/element/VRowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/TextElement.h"
@@ -108,8 +110,30 @@ TEST_F(MainLoop, LineBreaksOutsideArrays) {
   // A break that ends the source adds nothing.
   for (const wchar_t* source : {L"x\\\\", L"x \\\\ ", L"x\\\\\n", L"{x\\\\}"}) {
     auto f = parseOk(source);
-    EXPECT_TRUE(f->root) << wideToUtf8(source);
+    EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(f->root) ||
+                std::dynamic_pointer_cast<element::RowElement>(f->root))
+        << wideToUtf8(source);
   }
+  // Lines inside a group end at the group's own brace.
+  auto lines = parseOk(L"a\\\\b\\\\c");
+  auto vrow = std::dynamic_pointer_cast<element::VRowElement>(lines->root);
+  ASSERT_TRUE(vrow);
+  EXPECT_EQ(vrow->rows.size(), 3u);
+  auto grouped = children(parseOk(L"{a\\\\b}{c}{d}"));
+  ASSERT_EQ(grouped.size(), 3u);
+  auto first = std::dynamic_pointer_cast<element::VRowElement>(grouped[0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->rows.size(), 2u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(grouped[1]));
+}
+
+TEST_F(MainLoop, TextModeUnderscore) {
+  bool error = false;
+  auto f = parseText(L"a_b", error);
+  EXPECT_FALSE(error);
+  auto kids = children(f);
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::UnderScoreElement>(kids[1]));
 }
 
 TEST_F(MainLoop, CommandTable) {
@@ -160,6 +184,43 @@ TEST_F(MainLoop, LongSourcesParseWhole) {
   auto row = std::dynamic_pointer_cast<element::RowElement>(f->root);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->children.size(), 8192u * 6);
+}
+
+}  // namespace
+
+#include "tex/core/fontManager/FontRegistry.h"
+#include "tex/core/fontManager/UnicodeBlock.h"
+#include "tex/fonts/StartupTables.h"
+
+namespace {
+
+TEST_F(MainLoop, AlphabetsLoadOnFirstUse) {
+  const std::string saved = tex::resourceRoot();
+  tex::resourceRoot() = std::string(TQ_SOURCE_DIR) + "/tex/res";
+  fontManager::buildFontTables();
+  fontManager::registerDefaultAlphabets();
+  ctx.loadAlphabet = alphabetLoader(symbols, mappings);
+  EXPECT_EQ(mappings.characterToSymbol.count(0x0416), 0u);
+  auto f = parseOk(L"\u0416");
+  EXPECT_TRUE(f->root);
+  EXPECT_EQ(mappings.characterToSymbol.count(0x0416) + mappings.characterToFormula.count(0x0416), 1u);
+  tex::resourceRoot() = saved;
+}
+
+}  // namespace
+
+#include "tex/element/BigOperatorElement.h"
+#include "tex/element/ScriptsElements.h"
+
+namespace {
+
+TEST_F(MainLoop, ScriptsAndPrimesBuildTheirElements) {
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::ScriptsElement>(parseOk(L"x^a_b")->root));
+  auto primed = std::dynamic_pointer_cast<element::CumulativeScriptsElement>(parseOk(L"x''")->root);
+  ASSERT_TRUE(primed);
+  ASSERT_TRUE(primed->superscriptRow);
+  EXPECT_EQ(primed->superscriptRow->children.size(), 2u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::BigOperatorElement>(parseOk(L"\\sum_{i}^{n}")->root));
 }
 
 }  // namespace

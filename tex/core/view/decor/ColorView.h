@@ -13,6 +13,8 @@ public:
   ColorView(std::shared_ptr<View> child, uint32_t foreground, uint32_t background);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   uint32_t foreground;
   uint32_t background;

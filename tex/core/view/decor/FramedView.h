@@ -12,6 +12,8 @@ public:
   FramedView(std::shared_ptr<View> child, float thickness, float space);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   float thickness;
   float space;
@@ -29,6 +31,8 @@ public:
   OvalView(std::shared_ptr<View> child, float thickness, float space);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   float multiplier = 0;
   float cornerRadius = 0;
@@ -41,6 +45,8 @@ public:
   ShadowView(std::shared_ptr<View> child, float thickness, float space);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   float shadowSize = 0;
 };

@@ -15,6 +15,8 @@ public:
   RotateView(std::shared_ptr<View> child, float degrees, float ox, float oy);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   float angle = 0;  // radians
   float xmax = 0;

@@ -11,6 +11,8 @@ public:
   ScaleView(std::shared_ptr<View> child, float sx, float sy);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
 
   float sx;
   float sy;

@@ -13,6 +13,8 @@ public:
   WrapperView(std::shared_ptr<View> child, float width, float height, float depth, int8_t alignment);
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
+  void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
+                 tex::GlyphPathTable& table) const override;
   void addInsets(float left, float top, float right, float bottom);
 
   float leftInset = 0;

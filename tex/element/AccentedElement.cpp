@@ -1,0 +1,127 @@
+#include "tex/element/AccentedElement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/units/Units.h"
+#include "tex/core/view/CharView.h"
+#include "tex/core/view/HorizontalView.h"
+#include "tex/core/view/StrutView.h"
+#include "tex/core/view/VerticalView.h"
+#include "tex/element/LayoutSupport.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/SymbolTable.h"
+
+namespace element {
+
+void AccentedElement::setBase(std::shared_ptr<Element> b) {
+  base = orPlaceholder(std::move(b));
+  // Only the innermost base of nested accents decides the skew.
+  auto* nested = dynamic_cast<AccentedElement*>(base.get());
+  innerBase = nested ? nested->innerBase : base;
+}
+
+AccentedElement::AccentedElement(const tex::SymbolTable& symbols, std::shared_ptr<Element> b,
+                                 const std::string& accentName, bool& err, std::string& msg) {
+  limits = kNoLimits;
+  base = orPlaceholder(std::move(b));
+  accent = symbols.find(accentName);
+  if (!accent) {
+    err = true;
+    return;
+  }
+  if (accent->type != kAtomAccent) {
+    err = true;
+    msg = "The symbol with the name '" + accentName + "' is not defined as an accent (type='acc') in 'TeXSymbols'!";
+    return;
+  }
+  setBase(base);
+}
+
+AccentedElement::AccentedElement(std::shared_ptr<Element> b, std::shared_ptr<Element> a, bool& err)
+    : AccentedElement(std::move(b), std::move(a), true, err) {}
+
+AccentedElement::AccentedElement(std::shared_ptr<Element> b, std::shared_ptr<Element> a, bool inSubStyle, bool& err)
+    : accentFromElement(true), accentInSubStyle(inSubStyle) {
+  limits = kNoLimits;
+  setBase(std::move(b));
+  accent = std::dynamic_pointer_cast<SymbolElement>(a);
+  if (!accent) err = true;
+}
+
+std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                        std::string& msg) {
+  if (!env.font) return failLayout(err);
+  const auto& font = *env.font;
+  const auto style = static_cast<int8_t>(env.style);
+
+  auto b = base ? childView(base, ctx, *env.crampStyle(), err, msg) : std::make_shared<view::StrutView>(0, 0, 0, 0);
+  if (!b) return nullptr;
+  const float u = b->width;
+
+  float skew = 0;
+  if (auto* glyph = dynamic_cast<CharSymbolElement*>(innerBase.get())) {
+    auto cf = glyph->fontChar(env, err, msg);
+    if (err) return nullptr;
+    if (!cf) return failLayout(err);
+    skew = font.getSkew(*cf, style);
+  }
+  if (!accent) return failLayout(err);
+
+  fontManager::Char ch;
+  font.getChar(ch, accent->name, style, err);
+  if (err) return nullptr;
+  // The widest variant that still fits over the base.
+  while (ch.charFont && font.hasNextLarger(*ch.charFont)) {
+    fontManager::Char larger;
+    font.getNextLarger(larger, ch, style);
+    const float w = larger.metrics ? larger.metrics->width : 0;
+    if (w > u) break;
+    ch = std::move(larger);
+  }
+  const float delta = accentFromElement ? -tex::convertUnit(tex::kUnitMu, env)
+                                        : std::min(font.getXHeight(style, ch.fontId, ctx.context), b->height);
+  const float italic = ch.metrics ? ch.metrics->italic : 0;
+
+  std::shared_ptr<view::View> y;
+  if (accentFromElement) {
+    y = childView(accent, ctx, accentInSubStyle ? *env.subStyle() : env, err, msg);
+    if (!y) return nullptr;
+  } else {
+    y = std::make_shared<view::CharView>(ch);
+  }
+  if (std::abs(italic) > 1e-7f) {
+    auto row = view::makeHorizontalView();
+    row->add(std::make_shared<view::StrutView>(-italic, 0, 0, 0));
+    row->add(y);
+    y = row;
+  }
+
+  const float diff = (u - y->width) * 0.5f;
+  y->shift = std::max(diff, 0.0f) + skew;
+  if (diff < 0) b = std::make_shared<view::HorizontalView>(b, y->width, 2);
+
+  auto column = view::makeVerticalView();
+  column->add(y);
+  // An overlaid accent (\grkaccent) comes down by the base's height: its glyph
+  // is drawn where the font puts it relative to the base's baseline.
+  const float k = accentInSubStyle ? delta : b->height;
+  column->add(std::make_shared<view::StrutView>(0, -k, 0, 0));
+  column->add(b);
+  const float total = column->height + column->depth;
+  column->depth = b->depth;
+  column->height = total - b->depth;
+
+  if (diff >= 0) return column;
+  auto row = view::makeHorizontalView();
+  row->add(std::make_shared<view::StrutView>(diff, 0, 0, 0));
+  row->add(column);
+  row->width = u;
+  return row;
+}
+
+std::shared_ptr<Element> AccentedElement::clone() const { return std::make_shared<AccentedElement>(*this); }
+
+}  // namespace element

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tex/element/Element.h"
+
+namespace element {
+
+// A big operator with limits: stacked under and over it in display styles
+// (TeX's bigopspacing rules), set as scripts otherwise.
+class BigOperatorElement : public Element {
+public:
+  BigOperatorElement(std::shared_ptr<Element> base, std::shared_ptr<Element> lowerLimit,
+                     std::shared_ptr<Element> upperLimit);
+
+  std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                         std::string& msg) override;
+  std::shared_ptr<Element> clone() const override;
+
+  std::shared_ptr<Element> lowerLimit;
+  std::shared_ptr<Element> upperLimit;
+  std::shared_ptr<Element> base;
+
+private:
+  std::shared_ptr<view::View> sideSetView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                          std::string& msg);
+  // Stacks the limits around the operator row; `centre` is the operator's middle
+  // in the row, or negative to centre everything on the widest part.
+  std::shared_ptr<view::View> stack(std::shared_ptr<view::View> op, float italic, float centre,
+                                    const LayoutContext& ctx, core::Environment& env, bool& err, std::string& msg);
+};
+
+}  // namespace element

@@ -1,0 +1,44 @@
+#include "tex/element/LayoutSupport.h"
+
+#include <cmath>
+
+#include "tex/core/view/HorizontalView.h"
+#include "tex/core/view/StrutView.h"
+#include "tex/element/SpaceElements.h"
+
+namespace element {
+
+std::shared_ptr<view::View> failLayout(bool& err) {
+  err = true;
+  return nullptr;
+}
+
+std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, core::Environment& env, bool& err,
+                                      std::string& msg) {
+  if (!child) return failLayout(err);
+  auto v = child->createView(ctx, env, err, msg);
+  if (err) return nullptr;
+  if (!v) return failLayout(err);
+  return v;
+}
+
+std::shared_ptr<view::View> centred(const std::shared_ptr<view::View>& v, float w) {
+  if (!v || std::abs(w - v->width) <= 1e-7f) return v;
+  return std::make_shared<view::HorizontalView>(v, w, 2);
+}
+
+std::shared_ptr<view::View> inRow(const std::shared_ptr<view::View>& v) {
+  return std::make_shared<view::HorizontalView>(v, kInfinity, 255);
+}
+
+std::shared_ptr<view::View> verticalKern(float height) { return std::make_shared<view::StrutView>(0, height, 0, 0); }
+
+std::shared_ptr<view::View> spaceView(float width, float height, float depth, int8_t unit, const LayoutContext& ctx,
+                                      core::Environment& env, bool& err, std::string& msg) {
+  SpaceElement space(width, unit, height, unit, depth, unit);
+  return childView(&space, ctx, env, err, msg);
+}
+
+float axisCentringShift(const view::View& v, float axis) { return (v.height - v.depth) / 2 - axis; }
+
+}  // namespace element

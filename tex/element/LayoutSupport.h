@@ -1,0 +1,43 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "tex/element/Element.h"
+
+// Small pieces every composite element needs while it lays out its children.
+
+namespace element {
+
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Sets the flag and gives the empty result of a failed layout.
+std::shared_ptr<view::View> failLayout(bool& err);
+
+// The child's view in `env`; a child that fails or returns no view gives null
+// with `err` set (the child's message kept). A null child fails too.
+std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, core::Environment& env, bool& err,
+                                      std::string& msg);
+inline std::shared_ptr<view::View> childView(const std::shared_ptr<Element>& child, const LayoutContext& ctx,
+                                             core::Environment& env, bool& err, std::string& msg) {
+  return childView(child.get(), ctx, env, err, msg);
+}
+
+// `v` itself when it already has width `w` (within 1e-7), else `v` centred in a row of width `w`.
+std::shared_ptr<view::View> centred(const std::shared_ptr<view::View>& v, float w);
+
+// `v` alone in a row (no padding): lets the caller shift the row or append to it.
+std::shared_ptr<view::View> inRow(const std::shared_ptr<view::View>& v);
+
+// A strut of the given height only: a vertical kern in a column.
+std::shared_ptr<view::View> verticalKern(float height);
+
+// The view of an explicit space (three lengths in one unit) in `env`.
+std::shared_ptr<view::View> spaceView(float width, float height, float depth, int8_t unit, const LayoutContext& ctx,
+                                      core::Environment& env, bool& err, std::string& msg);
+
+// The shift that puts a box's middle on the math axis in a row.
+float axisCentringShift(const view::View& v, float axis);
+
+}  // namespace element

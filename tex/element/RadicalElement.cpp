@@ -1,0 +1,84 @@
+#include "tex/element/RadicalElement.h"
+
+#include <cmath>
+
+#include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/glue/Delimiters.h"
+#include "tex/core/units/Units.h"
+#include "tex/core/view/HorizontalView.h"
+#include "tex/core/view/StrutView.h"
+#include "tex/core/view/VerticalView.h"
+#include "tex/element/LayoutSupport.h"
+
+namespace element {
+
+namespace {
+
+std::shared_ptr<Element> orEmpty(std::shared_ptr<Element> e) {
+  return e ? std::move(e) : std::make_shared<EmptyElement>();
+}
+
+}  // namespace
+
+NthRoot::NthRoot(std::shared_ptr<Element> r, std::shared_ptr<Element> index)
+    : radicand(orEmpty(std::move(r))), rootIndex(orEmpty(std::move(index))) {
+  limits = kNoLimits;
+}
+
+std::shared_ptr<view::View> NthRoot::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                std::string& msg) {
+  if (!env.font) return failLayout(err);
+  const auto& font = *env.font;
+  const auto style = static_cast<int8_t>(env.style);
+  const float drt = font.getDefaultRuleThickness(style, ctx.context);
+  float phi = drt;
+  if (env.style <= core::kStyleDisplayCramped) {
+    fontManager::Char sign;
+    font.getChar(sign, radicalSymbol, style, err);
+    if (err) return nullptr;
+    phi = font.getXHeight(style, sign.fontId, ctx.context);
+  }
+  float clearance = drt + std::abs(phi) / 4;
+
+  auto& cramped = *env.crampStyle();
+  auto content = childView(radicand, ctx, cramped, err, msg);
+  if (!content) return nullptr;
+  auto body = inRow(content);
+  auto space = spaceView(1, 0, 0, tex::kUnitMu, ctx, cramped, err, msg);
+  if (!space) return nullptr;
+  body->add(space);
+
+  const float total = body->height + body->depth + clearance;
+  auto sign = tex::createExtensibleDelimiter(ctx.context, radicalSymbol, total + drt, env, err, msg);
+  if (err) return nullptr;
+  if (!sign) return failLayout(err);
+  // Half of what the sign has beyond the need goes above the radicand.
+  clearance += (sign->depth - total) / 2;
+  sign->shift = -(clearance + body->height);
+
+  auto bar = std::make_shared<view::OverBar>(body, clearance, sign->height);
+  bar->shift = -(clearance + body->height + drt);
+  auto root = inRow(sign);
+  root->add(bar);
+
+  auto index = childView(rootIndex, ctx, *env.rootStyle(), err, msg);
+  if (!index) return nullptr;
+  index->shift = (root->depth - index->depth) - (root->height + root->depth) * indexRaise;
+
+  auto back = spaceView(-10, 0, 0, tex::kUnitMu, ctx, env, err, msg);
+  if (!back) return nullptr;
+
+  auto result = view::makeHorizontalView();
+  // A narrow index still occupies the 10 mu the sign moves back by.
+  const float overlap = index->width + back->width;
+  if (overlap < 0) result->add(std::make_shared<view::StrutView>(-overlap, 0, 0, 0));
+  result->add(index);
+  result->add(back);
+  result->add(root);
+  return result;
+}
+
+std::shared_ptr<Element> NthRoot::clone() const { return std::make_shared<NthRoot>(*this); }
+
+}  // namespace element

@@ -1,0 +1,132 @@
+// Over/under stacks, horizontal braces and arrows over, under and between labels.
+
+#include "elements2_support.h"
+#include "tex/core/units/Units.h"
+#include "tex/core/view/decor/RotateView.h"
+#include "tex/element/ArrowElements.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/UnderOverElements.h"
+
+using namespace element;
+using namespace elementtest;
+
+namespace {
+
+using Stack = Layout;
+
+std::shared_ptr<Element> box(float w, float h, float d) { return std::make_shared<PlaceholderElement>(w, h, d, 0); }
+
+TEST_F(Stack, OversetKeepsTheBaseBaseline) {
+  auto e = env(core::kStyleText);
+  const float mu = tex::convertUnit(tex::kUnitMu, e);
+  // \overset{a}{=}: the script in the subscript style, 2.5 mu above.
+  UnderOverElement overset(symbol("equals"), chr('a'), tex::kUnitMu, 2.5f, true, true);
+  auto v = layOut(overset, e);
+  ASSERT_FALSE(error);
+  auto eq = layOut(*symbol("equals"), e);
+  auto bang = layOut(*chr('a'), *e.subStyle());
+  EXPECT_NEAR(v->height, eq->height + 2.5f * mu + bang->height + bang->depth, 1e-5f);
+  EXPECT_NEAR(v->depth, eq->depth, 1e-6f);
+  EXPECT_NEAR(v->width, std::max(eq->width, bang->width), 1e-6f);
+
+  // Second form with a null under part: its kern and an empty box still come.
+  UnderOverElement both(box(1, 0.5f, 0.1f), nullptr, tex::kUnitMu, 0.5f, true, box(0.5f, 0.2f, 0), tex::kUnitMu, 2.5f,
+                        true);
+  v = layOut(both, e);
+  ASSERT_FALSE(error);
+  EXPECT_EQ(v->children.size(), 5u);
+  EXPECT_NEAR(v->depth, 0.1f + 0.5f * mu, 1e-6f);
+  // A base wider than the scripts is not re-boxed.
+  EXPECT_TRUE(dynamic_cast<view::StrutView*>(v->children[2].get()));
+
+  // The environment remembers the base's last font.
+  UnderOverElement letters(chr('a'), chr('b'), tex::kUnitMu, 1, true, false);
+  e.lastFontId = -1;
+  layOut(letters, e);
+  EXPECT_EQ(e.lastFontId, layOut(*chr('a'), e)->lastFontId());
+}
+
+TEST_F(Stack, BracesSpanTheBase) {
+  auto e = env(core::kStyleText);
+  struct Case {
+    bool over;
+    bool script;
+  };
+  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, true}}) {
+    auto base = box(2.0f, 0.6f, 0.2f);
+    OverUnderDelimiterElement brace(base, c.script ? chr('n') : nullptr, symbol("lbrace"), tex::kUnitEx, 0, c.over);
+    EXPECT_EQ(brace.type, kAtomInner);
+    auto v = layOut(brace, e);
+    ASSERT_FALSE(error);
+    const auto* rotated = findView<view::RotateView>(v);
+    ASSERT_TRUE(rotated);
+    EXPECT_GE(rotated->width, 2.0f - 1e-4f);
+    // A zero kern is skipped: base, brace and the script only.
+    EXPECT_EQ(v->children.size(), c.script ? 3u : 2u);
+    if (c.over) {
+      EXPECT_NEAR(v->depth, 0.2f, 1e-6f);
+    } else {
+      EXPECT_NEAR(v->height, 0.6f, 1e-6f);
+    }
+    if (c.script) {
+      auto n = layOut(*chr('n'), c.over ? *e.supStyle() : *e.subStyle());
+      const auto& s = *(c.over ? v->children.front() : v->children.back());
+      EXPECT_NEAR(s.height + s.depth, n->height + n->depth, 1e-6f);
+    }
+  }
+}
+
+TEST_F(Stack, ArrowsOverAndUnder) {
+  auto e = env(core::kStyleText);
+  const float mu = tex::convertUnit(tex::kUnitMu, e);
+  struct Case {
+    bool doubleHeaded;
+    bool over;
+    float kern;  // between arrow and base
+  };
+  for (const Case c : {Case{false, true, 0}, Case{true, true, -1}, Case{false, false, 1}, Case{true, false, 1}}) {
+    auto base = box(1.5f, 0.6f, 0.2f);
+    auto arrow = c.doubleHeaded ? UnderOverArrowElement(base, c.over) : UnderOverArrowElement(base, false, c.over);
+    auto v = layOut(arrow, e);
+    ASSERT_FALSE(error);
+    EXPECT_GE(v->width, 1.5f - 1e-5f);
+    if (c.over) {
+      EXPECT_NEAR(v->depth, 0.2f, 1e-6f);
+    } else {
+      EXPECT_NEAR(v->height, 0.6f, 1e-6f);
+    }
+    const size_t kernIndex = 1;
+    if (c.kern != 0) {
+      EXPECT_NEAR(v->children[kernIndex]->height, c.kern * mu, 1e-6f);
+    } else {
+      EXPECT_EQ(v->children.size(), 2u);
+    }
+  }
+}
+
+TEST_F(Stack, XArrowFitsTheWiderLabel) {
+  auto e = env(core::kStyleText);
+  const float em = [&] { return tex::convertUnit(tex::kUnitEm, *e.supStyle()); }();
+  const float emSub = tex::convertUnit(tex::kUnitEm, *e.subStyle());
+  const float mu = tex::convertUnit(tex::kUnitMu, e);
+  struct Case {
+    float over;
+    float under;
+  };
+  for (const Case c : {Case{0.5f, -1}, Case{0.5f, 3.0f}}) {
+    XArrowElement arrow(box(c.over, 0.3f, 0.1f), c.under < 0 ? nullptr : box(c.under, 0.3f, 0.1f), false);
+    auto v = layOut(arrow, e);
+    ASSERT_FALSE(error);
+    const float width = std::max(c.over + 3 * em, std::max(c.under, 0.0f) + 3 * emSub);
+    const auto* column = findView<view::VerticalView>(v);
+    ASSERT_TRUE(column);
+    EXPECT_NEAR(column->children[0]->width, width, 1e-5f);
+    EXPECT_NEAR(column->children[4]->width, width, 1e-5f);
+    EXPECT_NEAR(v->width, column->width + 4 * mu, 1e-5f);
+    // The baseline is at the bottom of the arrow.
+    const auto& lower = *column->children[4];
+    EXPECT_NEAR(column->depth, 2 * mu + lower.height + lower.depth, 1e-5f);
+  }
+}
+
+}  // namespace

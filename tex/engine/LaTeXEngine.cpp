@@ -1,0 +1,180 @@
+#include "tex/engine/LaTeXEngine.h"
+
+#include <array>
+
+#include "tex/core/fontManager/FontInfo.h"
+#include "tex/core/fontManager/TextStyleMapping.h"
+#include "tex/engine/TeXContext.h"
+#include "tex/engine/TeXRender.h"
+
+namespace {
+
+using fontManager::CharFont;
+using fontManager::fontIdByName;
+using fontManager::fontInfoById;
+
+int timesFontId(int style) {
+  switch (style) {
+    case 1: return fontIdByName("TimesNewRomanBold");
+    case 2: return fontIdByName("TimesNewRomanItalic");
+    case 3: return fontIdByName("TimesNewRomanItalicBold");
+    default: return fontIdByName("TimesNewRoman");
+  }
+}
+
+struct SymbolChar {
+  const char* name;
+  uint16_t code;
+};
+
+// Operators drawn from the regular face. The semicolon and the minus use
+// U+037E and U+2212: the face's metric tables have no U+003B or U+002D.
+constexpr std::array<SymbolChar, 18> kOperatorSymbols{{
+    {"plus", 0x002B}, {"minus", 0x2212}, {"times", 0x00D7}, {"div", 0x00F7},
+    {"slash", 0x002F}, {"textpercent", 0x0025}, {"comma", 0x002C}, {"faculty", 0x0021},
+    {"question", 0x003F}, {"equals", 0x003D}, {"ne", 0x2260}, {"semicolon", 0x037E},
+    {"neq", 0x2260}, {"lt", 0x003C}, {"gt", 0x003E}, {"le", 0x2264},
+    {"ge", 0x2265}, {"colon", 0x003A},
+}};
+
+constexpr std::array<const char*, 24> kGreekCapitals{
+    "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta", "Iota", "Kappa", "Lambda", "Mu",
+    "Nu", "Xi", "Omicron", "Pi", "Rho", "Sigma", "Tau", "Upsilon", "Phi", "Chi", "Psi", "Omega"};
+
+constexpr std::array<SymbolChar, 26> kGreekSmall{{
+    {"alpha", 0x03B1}, {"beta", 0x03B2}, {"gamma", 0x03B3}, {"delta", 0x03B4}, {"epsilon", 0x03B5},
+    {"zeta", 0x03B6}, {"eta", 0x03B7}, {"theta", 0x03B8}, {"iota", 0x03B9}, {"kappa", 0x03BA},
+    {"lambda", 0x03BB}, {"mu", 0x03BC}, {"nu", 0x03BD}, {"xi", 0x03BE}, {"omicron", 0x03BF},
+    {"pi", 0x03C0}, {"rho", 0x03C1}, {"sigma1", 0x03C2}, {"sigma", 0x03C3}, {"tau", 0x03C4},
+    {"upsilon", 0x03C5}, {"phi", 0x03D5}, {"varphi", 0x03C6}, {"chi", 0x03C7}, {"psi", 0x03C8},
+    {"omega", 0x03C9},
+}};
+
+// Links two faces as variants of each other when both are registered.
+void linkTimesVariants() {
+  const int regular = fontIdByName("TimesNewRoman");
+  const int bold = fontIdByName("TimesNewRomanBold");
+  const int italic = fontIdByName("TimesNewRomanItalic");
+  const int boldItalic = fontIdByName("TimesNewRomanItalicBold");
+  if (auto info = fontInfoById(regular); info && regular != -1) {
+    if (bold != -1) info->setBoldVersion(bold);
+    if (italic != -1) {
+      info->setItVersion(italic);
+      if (auto it = fontInfoById(italic)) it->setRomanVersion(regular);
+    }
+  }
+  if (auto info = fontInfoById(bold); info && bold != -1 && boldItalic != -1) {
+    info->setItVersion(boldItalic);
+    if (auto bi = fontInfoById(boldItalic)) bi->setRomanVersion(bold);
+  }
+  if (auto info = fontInfoById(italic); info && italic != -1 && boldItalic != -1) info->setBoldVersion(boldItalic);
+}
+
+}  // namespace
+
+std::shared_ptr<LaTeXEngine> LaTeXEngine::instance() {
+  // Never destroyed: the context's teardown would touch process-wide tables
+  // that static destruction may already have taken down.
+  static auto* engine = new std::shared_ptr<LaTeXEngine>(new LaTeXEngine());
+  return *engine;
+}
+
+LaTeXEngine::~LaTeXEngine() = default;
+
+bool LaTeXEngine::init(std::string resourceFolder, std::string regularFontPath, std::string boldFontPath,
+                       std::string italicFontPath, std::string boldItalicFontPath) {
+  std::lock_guard lock(mutex_);
+  if (initialised_) return true;
+  try {
+    bool error = false;
+    std::string message;
+    context_.reset();
+    auto context = std::make_unique<tex::TeXContext>(std::move(resourceFolder), error, message);
+    if (error) return false;
+    context_ = std::move(context);
+    if (!regularFontPath.empty()) fontManager::FontInfo::loadTimesNewRoman(regularFontPath);
+    if (!boldFontPath.empty()) fontManager::FontInfo::loadTimesNewRomanBold(boldFontPath);
+    if (!italicFontPath.empty()) fontManager::FontInfo::loadTimesNewRomanItalic(italicFontPath);
+    if (!boldItalicFontPath.empty()) fontManager::FontInfo::loadTimesNewRomanItalicBold(boldItalicFontPath);
+  } catch (...) {
+    context_.reset();
+    return false;
+  }
+  initialised_ = true;
+  return true;
+}
+
+bool LaTeXEngine::isInitialized() {
+  std::lock_guard lock(mutex_);
+  return initialised_;
+}
+
+tex::TeXContext* LaTeXEngine::context() {
+  std::lock_guard lock(mutex_);
+  return context_.get();
+}
+
+std::shared_ptr<tex::TeXRender> LaTeXEngine::render(const std::wstring& latex, int textWidth, float textSize,
+                                                    float lineSpace, uint32_t foreground, int numberFontStyle,
+                                                    int letterFontStyle, int greekFontStyle, int mode, bool& error,
+                                                    std::string& message) {
+  std::lock_guard lock(mutex_);
+  if (!isInitialized() || !context_) {
+    error = true;
+    message = "Internal Error";
+    return nullptr;
+  }
+  context_->textFontRecord.renderMode = (mode == 1 || mode == 2) ? mode : 0;
+  applyTextFontStyles(numberFontStyle, letterFontStyle, greekFontStyle);
+  try {
+    return context_->renderLatex(latex, textWidth, textSize, lineSpace, foreground, error, message);
+  } catch (const std::exception& e) {
+    error = true;
+    message = e.what();
+  } catch (...) {
+    error = true;
+    message = "Internal Error";
+  }
+  return nullptr;
+}
+
+bool LaTeXEngine::draw(std::shared_ptr<tex::TeXRender> render, Graphics2D& graphics, int x, int y) {
+  std::lock_guard lock(mutex_);
+  if (!initialised_ || !render || !context_) return false;
+  render->draw(context_.get(), graphics, x, y);
+  return true;
+}
+
+bool LaTeXEngine::exportViewState(std::shared_ptr<tex::TeXRender> render, std::vector<uint8_t>& out) {
+  std::lock_guard lock(mutex_);
+  if (!initialised_ || !render || !context_) return false;
+  render->exportViewState(out, context_.get());
+  return true;
+}
+
+void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, int greekFontStyle) {
+  std::lock_guard lock(mutex_);
+  const auto entry = [](uint16_t c, int id) { return std::make_shared<CharFont>(c, id, id); };
+  const int letters = timesFontId(letterFontStyle);
+
+  fontManager::TextStyleMapping mapping;
+  mapping.entries[fontManager::TextStyleMapping::Digits] = entry('0', timesFontId(numberFontStyle));
+  mapping.entries[fontManager::TextStyleMapping::Capitals] = entry('A', letters);
+  mapping.entries[fontManager::TextStyleMapping::Small] = entry('a', letters);
+  mapping.entries[fontManager::TextStyleMapping::Fourth] = entry(0, fontIdByName("Symbol"));
+  mapping.entries[fontManager::TextStyleMapping::Other] = entry(0, letters);
+
+  linkTimesVariants();
+  fontManager::setTextStyleMapping("mathnormal", mapping);
+
+  const int regular = fontIdByName("TimesNewRoman");
+  for (const auto& s : kOperatorSymbols) fontManager::setSymbolMapping(s.name, regular, s.code);
+
+  const int greek = timesFontId(greekFontStyle);
+  uint16_t capital = 0x0391;
+  for (const char* name : kGreekCapitals) {
+    if (capital == 0x03A2) ++capital;  // no capital final sigma
+    fontManager::setSymbolMapping(name, greek, capital++);
+  }
+  for (const auto& s : kGreekSmall) fontManager::setSymbolMapping(s.name, greek, s.code);
+}

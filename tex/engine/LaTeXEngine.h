@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class Graphics2D;
+
+namespace tex {
+class TeXContext;
+class TeXRender;
+}  // namespace tex
+
+// The one door to the typesetting engine. The engine keeps process-wide tables
+// and is not re-entrant, so every call holds one recursive mutex.
+class LaTeXEngine {
+public:
+  static std::shared_ptr<LaTeXEngine> instance();
+
+  // Builds the engine context and loads the Times New Roman faces (an empty
+  // path skips its face). After one success, later calls return true at once.
+  bool init(std::string resourceFolder, std::string regularFontPath, std::string boldFontPath,
+            std::string italicFontPath, std::string boldItalicFontPath);
+  bool isInitialized();
+
+  // Style codes: 0 regular, 1 bold, 2 italic, 3 bold italic (others regular).
+  // Mode: the text render mode of text boxes, 1 or 2, anything else 0.
+  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex, int textWidth, float textSize, float lineSpace,
+                                         uint32_t foreground, int numberFontStyle, int letterFontStyle,
+                                         int greekFontStyle, int mode, bool& error, std::string& message);
+  bool draw(std::shared_ptr<tex::TeXRender> render, Graphics2D& graphics, int x, int y);
+  bool exportViewState(std::shared_ptr<tex::TeXRender> render, std::vector<uint8_t>& out);
+
+  // Points digits, Latin letters, common operators and Greek letters at the
+  // chosen Times New Roman faces.
+  void applyTextFontStyles(int numberFontStyle, int letterFontStyle, int greekFontStyle);
+
+  // The engine context, null until init succeeds.
+  tex::TeXContext* context();
+
+  ~LaTeXEngine();
+
+private:
+  LaTeXEngine() = default;
+
+  std::unique_ptr<tex::TeXContext> context_;
+  bool initialised_ = false;
+  std::recursive_mutex mutex_;
+};

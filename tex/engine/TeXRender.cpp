@@ -1,0 +1,77 @@
+#include "tex/engine/TeXRender.h"
+
+#include <cmath>
+
+#include "tex/core/fontManager/DefaultTeXFont.h"
+#include "tex/core/graphics/Graphics2D.h"
+#include "tex/core/view/View.h"
+#include "tex/core/view/ViewState.h"
+
+namespace tex {
+
+namespace {
+
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+uint32_t colourOrBlack(uint32_t argb) { return (argb >> 24) == 0 ? kOpaqueBlack : argb; }
+
+}  // namespace
+
+TeXRender::TeXRender(std::shared_ptr<view::View> b, float size, bool trueValues) : box(std::move(b)) {
+  const float magnification = fontManager::DefaultTeXFont::magnification();
+  textSize = magnification != 0 ? std::fabs(magnification) * size : size;
+  if (!trueValues) {
+    const auto inset = static_cast<int32_t>(size * 0.18f);
+    left = top = right = bottom = inset;
+  }
+}
+
+int TeXRender::getWidth() const {
+  if (!box) return 0;
+  return static_cast<int>(box->width * textSize + static_cast<float>(left) + static_cast<float>(right));
+}
+
+int TeXRender::getHeight() const {
+  if (!box) return 0;
+  return static_cast<int>((box->height + box->depth) * textSize + static_cast<float>(top) +
+                          static_cast<float>(bottom));
+}
+
+int TeXRender::getDepth() const {
+  if (!box) return 0;
+  return static_cast<int>(box->depth * textSize + static_cast<float>(bottom));
+}
+
+void TeXRender::draw(const TeXContext* context, Graphics2D& g, int x, int y) const {
+  const int saved = g.getColor();
+  g.scale(textSize, textSize);
+  g.setColor(static_cast<int>(colourOrBlack(foreground)));
+  if (box && textSize != 0) {
+    box->draw(context, g, static_cast<float>(x + left) / textSize,
+              static_cast<float>(y + top) / textSize + box->height);
+  }
+  g.reset();
+  g.setColor(saved);
+}
+
+void TeXRender::exportViewState(std::vector<uint8_t>& out, const TeXContext* context) const {
+  GlyphPathTable table;
+  writeFloat32(out, textSize);
+  VarUIntWriter(out, colourOrBlack(foreground));
+  writeInt32(out, left);
+  writeInt32(out, right);
+  writeInt32(out, top);
+  writeInt32(out, bottom);
+  if (box) {
+    box->viewState(out, context, table);
+  } else {
+    writeOpcode(out, kViewStateEnd);
+  }
+  VarUIntWriter(out, table.order.size());
+  for (uint32_t index : table.order) {
+    const auto it = table.paths.find(index);
+    writeText(out, it == table.paths.end() ? std::string() : it->second);
+  }
+}
+
+}  // namespace tex

@@ -1,0 +1,93 @@
+// The render path with the LaTeX parser: real sources typeset, errors come
+// back as flag and message, and what a source defines or sets is undone after
+// its render.
+
+#include <gtest/gtest.h>
+
+#include "tex/core/fontManager/DefaultTeXFont.h"
+#include "tex/core/fontManager/TextStyleMapping.h"
+#include "tex/element/FrameElements.h"
+#include "tex/element/MatrixElement.h"
+#include "tex/engine/TeXContext.h"
+#include "tex/engine/TeXRender.h"
+#include "tex/engine/tests/engine_test_support.h"
+#include "tex/fonts/StartupTables.h"
+
+namespace {
+
+class Parsed : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
+    ASSERT_FALSE(error) << message;
+  }
+
+  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
+    error = false;
+    message.clear();
+    return context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
+  }
+
+  bool error = false;
+  std::string message;
+  std::unique_ptr<tex::TeXContext> context;
+};
+
+}  // namespace
+
+TEST_F(Parsed, SourcesTypeset) {
+  for (const wchar_t* latex : {L"x+y=z", L"\\alpha+\\beta", L"\\text{area}", L"$$a+b$$"}) {
+    auto r = render(latex);
+    ASSERT_TRUE(r) << message;
+    EXPECT_GT(r->getWidth(), 10);
+    EXPECT_GT(r->getHeight(), 5);
+  }
+  auto one = render(L"x");
+  auto three = render(L"x+x");
+  ASSERT_TRUE(one && three);
+  EXPECT_GT(three->getWidth(), 2 * one->getWidth());
+}
+
+TEST_F(Parsed, DefinitionsLastOneRender) {
+  ASSERT_TRUE(render(L"\\newcommand{\\R}{x}\\R")) << message;
+  // Defining it again would fail if the first definition had survived.
+  ASSERT_TRUE(render(L"\\newcommand{\\R}{yy}\\R")) << message;
+  auto defined = render(L"\\newcommand{\\R}{yyy}\\R");
+  auto undefined = render(L"\\R");
+  ASSERT_TRUE(defined && undefined) << message;
+  EXPECT_LT(undefined->getWidth(), defined->getWidth());
+
+  ASSERT_TRUE(render(L"\\definecolor{myc}{RGB}{10,20,30}\\color{myc}{x}")) << message;
+  EXPECT_EQ(context->colorTable.colors.count("myc"), 0u);
+
+  ASSERT_TRUE(render(L"\\newcolumntype{C}{c}x")) << message;
+  EXPECT_EQ(tex::columnTypes().count(L"C"), 0u);
+  ASSERT_TRUE(render(L"\\arrayrulecolor{red}\\cornersize{0.2}x")) << message;
+  EXPECT_EQ(element::arrayRuleColor(), 0u);
+  EXPECT_FLOAT_EQ(element::ovalCorners().factor, 0.5f);
+}
+
+TEST_F(Parsed, SizeSettingsLastOneRender) {
+  ASSERT_TRUE(render(L"\\magnification{2000}x")) << message;
+  EXPECT_EQ(fontManager::DefaultTeXFont::magnification(), 0);
+  ASSERT_TRUE(render(L"\\DeclareMathSizes{10}{10}{9}{8}x")) << message;
+  EXPECT_FLOAT_EQ(fontManager::generalSetting("scriptfactor"), 0.7f);
+  EXPECT_EQ(fontManager::DefaultTeXFont::defaultSize(), -1);
+  auto plain = render(L"x");
+  ASSERT_TRUE(plain);
+  EXPECT_FLOAT_EQ(plain->textSize, 20);
+}
+
+TEST_F(Parsed, ErrorsAreReported) {
+  for (const wchar_t* latex : {L"\\begin{array}{c}x", L"\\newcommand", L"x^^^"}) {
+    auto r = render(latex);
+    if (!r) {
+      EXPECT_TRUE(error) << "no flag for a failed render";
+    }
+  }
+  // Defining a command twice in one source fails with the macro manager's message.
+  EXPECT_FALSE(render(L"\\newcommand{\\Q}{a}\\newcommand{\\Q}{b}"));
+  EXPECT_TRUE(error);
+  EXPECT_FALSE(message.empty());
+}
