@@ -11,6 +11,7 @@
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/PredefinedSymbols.h"
+#include "tex/element/RowElement.h"
 #include "tex/engine/LatexFrontEnd.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/TeXRenderBuilder.h"
@@ -73,6 +74,7 @@ void TeXContext::registerRenderState() {
   renderState.addValue(textFontRecord.font);
   renderState.addValue(element::arrayRuleColor());
   renderState.addValue(element::ovalCorners());
+  renderState.addValue(element::breakEverywhere());
 }
 
 TeXContext::~TeXContext() { fontManager::releaseFontTables(); }

@@ -8,6 +8,7 @@
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
+#include "tex/element/RowElement.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
@@ -66,6 +67,8 @@ TEST_F(Parsed, DefinitionsLastOneRender) {
   ASSERT_TRUE(render(L"\\arrayrulecolor{red}\\cornersize{0.2}x")) << message;
   EXPECT_EQ(element::arrayRuleColor(), 0u);
   EXPECT_FLOAT_EQ(element::ovalCorners().factor, 0.5f);
+  ASSERT_TRUE(render(L"\\breakEverywhere{true}x")) << message;
+  EXPECT_FALSE(element::breakEverywhere());
 }
 
 TEST_F(Parsed, SizeSettingsLastOneRender) {
