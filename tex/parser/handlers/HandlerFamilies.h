@@ -7,5 +7,7 @@ class HandlerRegistry;
 void registerDefinitionHandlers(HandlerRegistry& registry);
 void registerDiscardHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
+void registerRootArrowHandlers(HandlerRegistry& registry);
+void registerLapPhantomHandlers(HandlerRegistry& registry);
 
 void registerHandlerFamilies(HandlerRegistry& registry);
