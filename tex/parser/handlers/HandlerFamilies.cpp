@@ -3,5 +3,7 @@
 void registerHandlerFamilies(HandlerRegistry& registry) {
   registerDefinitionHandlers(registry);
   registerDiscardHandlers(registry);
+  registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);
+  registerStackingHandlers(registry);
 }
