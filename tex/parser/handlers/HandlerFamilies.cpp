@@ -6,4 +6,6 @@ void registerHandlerFamilies(HandlerRegistry& registry) {
   registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);
   registerStackingHandlers(registry);
+  registerRootArrowHandlers(registry);
+  registerLapPhantomHandlers(registry);
 }

@@ -9,5 +9,7 @@ void registerDiscardHandlers(HandlerRegistry& registry);
 void registerFractionHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
 void registerStackingHandlers(HandlerRegistry& registry);
+void registerRootArrowHandlers(HandlerRegistry& registry);
+void registerLapPhantomHandlers(HandlerRegistry& registry);
 
 void registerHandlerFamilies(HandlerRegistry& registry);
