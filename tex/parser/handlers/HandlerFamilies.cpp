@@ -3,7 +3,9 @@
 void registerHandlerFamilies(HandlerRegistry& registry) {
   registerDefinitionHandlers(registry);
   registerDiscardHandlers(registry);
+  registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);
+  registerStackingHandlers(registry);
   registerRootArrowHandlers(registry);
   registerLapPhantomHandlers(registry);
 }

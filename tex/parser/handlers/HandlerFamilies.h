@@ -6,7 +6,9 @@ class HandlerRegistry;
 // the family's own file.
 void registerDefinitionHandlers(HandlerRegistry& registry);
 void registerDiscardHandlers(HandlerRegistry& registry);
+void registerFractionHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
+void registerStackingHandlers(HandlerRegistry& registry);
 void registerRootArrowHandlers(HandlerRegistry& registry);
 void registerLapPhantomHandlers(HandlerRegistry& registry);
 
