@@ -17,7 +17,7 @@
 
 namespace {
 
-using ElementPtr = std::shared_ptr<element::Element>;
+using namespace handlers;
 
 // A scale factor beyond this would turn one glyph into a surface of
 // thousands of pixels; such a factor is refused rather than drawn.
@@ -42,24 +42,24 @@ float readFloat(const std::wstring& text) {
 
 void fboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                  bool& error, std::string&) {
-  if (!argumentsHold(args, 1, error)) return;
-  auto content = argumentRootOrNone(ctx, parser, args[1], error);
-  if (error) return;
+  if (!hasArguments(args, 2, error)) return;
+  ElementPtr content;
+  if (!parseRoot(ctx, parser, args[1], content, error)) return;
   result = std::make_shared<element::FBoxElement>(content);
 }
 
 template <class Frame>
 void frameHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                   bool& error, std::string&) {
-  if (!argumentsHold(args, 1, error)) return;
-  auto content = argumentRoot(ctx, parser, args[1], error);
-  if (error) return;
+  if (!hasArguments(args, 2, error)) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[1], content, error)) return;
   result = std::make_shared<Frame>(content);
 }
 
 void cornersizeHandler(ElementPtr&, const ParseContext&, TeXParser&, std::vector<std::wstring>& args, bool& error,
                        std::string&) {
-  if (!argumentsHold(args, 1, error)) return;
+  if (!hasArguments(args, 2, error)) return;
   element::setCornerSize(readFloat(args[1]));
 }
 
@@ -67,12 +67,12 @@ void cornersizeHandler(ElementPtr&, const ParseContext&, TeXParser&, std::vector
 
 void rotateboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
                       std::vector<std::wstring>& args, bool& error, std::string&) {
-  if (!argumentsHold(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   // Whole turns change nothing; dropping them keeps sin and cos exact enough
   // for an angle such as 1e30.
   const float angle = args[1].empty() ? 0.0f : std::fmod(readFloat(args[1]), 360.0f);
-  auto content = argumentRoot(ctx, parser, args[2], error);
-  if (error) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[2], content, error)) return;
   result = std::make_shared<element::RotateElement>(content, angle, args[3]);
 }
 
@@ -85,14 +85,14 @@ bool scaleWithinBounds(float factor, bool& error, std::string& message) {
 
 void scaleboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                      bool& error, std::string& message) {
-  if (!argumentsHold(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   float h = readFloat(args[1]);
   float v = args[3].empty() ? h : readFloat(args[3]);
   if (h == 0) h = 1;
   if (v == 0) v = 1;
   if (!scaleWithinBounds(h, error, message) || !scaleWithinBounds(v, error, message)) return;
-  auto content = argumentRoot(ctx, parser, args[2], error);
-  if (error) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[2], content, error)) return;
   result = std::make_shared<element::ScaleElement>(content, h, v);
 }
 
@@ -107,7 +107,7 @@ bool readOptionalLength(const std::wstring& text, tex::Dimension& d, bool& error
 
 void raiseboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                      bool& error, std::string& message) {
-  if (!argumentsHold(args, 4, error)) return;
+  if (!hasArguments(args, 5, error)) return;
   tex::Dimension lift, height, depth;
   // A missing height or depth keeps the raised content's own: taken as 0 they
   // would squash the box to nothing and the content would be cut off.
@@ -115,29 +115,29 @@ void raiseboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
       !readOptionalLength(args[4], depth, error, message)) {
     return;
   }
-  auto content = argumentRoot(ctx, parser, args[2], error);
-  if (error) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[2], content, error)) return;
   result = std::make_shared<element::RaiseElement>(content, lift.unit, lift.value, height.unit, height.value,
                                                    depth.unit, depth.value);
 }
 
 void reflectboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
                        std::vector<std::wstring>& args, bool& error, std::string&) {
-  if (!argumentsHold(args, 1, error)) return;
-  auto content = argumentRoot(ctx, parser, args[1], error);
-  if (error) return;
+  if (!hasArguments(args, 2, error)) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[1], content, error)) return;
   result = std::make_shared<element::ReflectElement>(content);
 }
 
 void resizeboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
                       std::vector<std::wstring>& args, bool& error, std::string& message) {
-  if (!argumentsHold(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   tex::Dimension d;
   for (const std::wstring* size : {&args[1], &args[2]}) {
     if (*size != L"!" && !readLength(*size, d, error, message)) return;
   }
-  auto content = argumentRoot(ctx, parser, args[3], error);
-  if (error) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[3], content, error)) return;
   result = std::make_shared<element::ResizeElement>(content, wideToUtf8(args[1]), wideToUtf8(args[2]),
                                                     args[1] == L"!" || args[2] == L"!");
 }
@@ -147,9 +147,9 @@ void resizeboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
 template <int Kind>
 void cancelHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                    bool& error, std::string& message) {
-  if (!argumentsHold(args, 1, error)) return;
-  auto content = argumentRootOrNone(ctx, parser, args[1], error);
-  if (error) return;
+  if (!hasArguments(args, 2, error)) return;
+  ElementPtr content;
+  if (!parseRoot(ctx, parser, args[1], content, error)) return;
   if (!content) {
     error = true;
     message = "Cancel content must not be empty!";
@@ -160,9 +160,9 @@ void cancelHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parse
 
 void stHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                bool& error, std::string&) {
-  if (!argumentsHold(args, 1, error)) return;
-  auto content = argumentRootOrNone(ctx, parser, args[1], error);
-  if (error) return;
+  if (!hasArguments(args, 2, error)) return;
+  ElementPtr content;
+  if (!parseRoot(ctx, parser, args[1], content, error)) return;
   result = std::make_shared<element::StrikeThroughElement>(content);
 }
 
@@ -170,7 +170,7 @@ void stHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, s
 
 void ruleHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::vector<std::wstring>& args, bool& error,
                  std::string& message) {
-  if (!argumentsHold(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   tex::Dimension width, height, lift;
   if (!readLength(args[1], width, error, message) || !readLength(args[2], height, error, message) ||
       !readLength(args[3], lift, error, message)) {

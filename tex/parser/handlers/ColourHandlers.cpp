@@ -15,7 +15,7 @@
 
 namespace {
 
-using ElementPtr = std::shared_ptr<element::Element>;
+using namespace handlers;
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
@@ -100,7 +100,7 @@ std::string colourName(const std::wstring& text) {
 
 void definecolorHandler(ElementPtr&, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>& args,
                         bool& error, std::string& message) {
-  if (!argumentsHold(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   if (!ctx.colors) {
     error = true;
     return;
@@ -115,29 +115,29 @@ void definecolorHandler(ElementPtr&, const ParseContext& ctx, TeXParser&, std::v
 template <bool Background>
 void textcolorHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
                       std::vector<std::wstring>& args, bool& error, std::string&) {
-  if (!argumentsHold(args, 2, error)) return;
-  auto content = argumentRoot(ctx, parser, args[2], error);
-  if (error) return;
+  if (!hasArguments(args, 3, error)) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[2], content, error)) return;
   const uint32_t colour = readColour(ctx, args[1]);
   result = std::make_shared<element::ColorElement>(content, Background ? colour : 0, Background ? 0 : colour);
 }
 
 void colorboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                      bool& error, std::string&) {
-  if (!argumentsHold(args, 2, error)) return;
+  if (!hasArguments(args, 3, error)) return;
   const uint32_t colour = readColour(ctx, args[1]);
-  auto content = argumentRoot(ctx, parser, args[2], error);
-  if (error) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[2], content, error)) return;
   result = std::make_shared<element::FBoxElement>(content, colour, colour);
 }
 
 void fcolorboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
                       std::vector<std::wstring>& args, bool& error, std::string&) {
-  if (!argumentsHold(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   const uint32_t background = readColour(ctx, args[2]);
   const uint32_t frame = readColour(ctx, args[1]);
-  auto content = argumentRoot(ctx, parser, args[3], error);
-  if (error) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, args[3], content, error)) return;
   result = std::make_shared<element::FBoxElement>(content, background, frame);
 }
 
@@ -146,7 +146,7 @@ void fcolorboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
 // declaration (">{\color{red}}") it gives the whole column its colour.
 void colorHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                   bool& error, std::string&) {
-  if (!argumentsHold(args, 1, error)) return;
+  if (!hasArguments(args, 2, error)) return;
   if (parser.hasError()) {
     error = true;
     return;
@@ -161,8 +161,8 @@ void colorHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
     if (parser.isArrayMode()) result = std::make_shared<element::CellForegroundElement>(colour);
     return;
   }
-  auto content = argumentRoot(ctx, parser, scope, error);
-  if (error) return;
+  ElementPtr content;
+  if (!parseExpandedRoot(ctx, parser, scope, content, error)) return;
   result = std::make_shared<element::ColorElement>(content, 0, colour);
 }
 

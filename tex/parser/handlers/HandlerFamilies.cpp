@@ -6,4 +6,6 @@ void registerHandlerFamilies(HandlerRegistry& registry) {
   registerDefinitionHandlers(registry);
   registerDiscardHandlers(registry);
   registerLineBreakHandlers(registry);
+  registerRootArrowHandlers(registry);
+  registerLapPhantomHandlers(registry);
 }

@@ -9,5 +9,7 @@ void registerColourHandlers(HandlerRegistry& registry);
 void registerDefinitionHandlers(HandlerRegistry& registry);
 void registerDiscardHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
+void registerRootArrowHandlers(HandlerRegistry& registry);
+void registerLapPhantomHandlers(HandlerRegistry& registry);
 
 void registerHandlerFamilies(HandlerRegistry& registry);

@@ -8,30 +8,52 @@
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 
-bool argumentsHold(const std::vector<std::wstring>& args, size_t last, bool& error) {
-  if (args.size() > last) return true;
+namespace handlers {
+
+bool hasArguments(const std::vector<std::wstring>& args, std::size_t count, bool& error) {
+  if (args.size() >= count) return true;
   error = true;
   return false;
 }
 
-std::shared_ptr<element::Element> argumentRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text,
-                                               bool& error) {
-  auto formula = parseArgument(ctx, parser, text, error);
-  if (error || !formula) {
+bool isBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }
+
+namespace {
+
+template <class Parse>
+bool rootOf(TeXParser& parser, const std::wstring& text, ElementPtr& root, bool& error, Parse parse) {
+  root.reset();
+  if (parser.hasError()) {
     error = true;
-    return nullptr;
+    return false;
   }
-  return formula->root;
+  // An empty argument is a missing part, not a failed parse: the elements put
+  // a placeholder in its place, in strict parses too.
+  if (isBlank(text)) return true;
+  auto formula = parse();
+  if (error) return false;
+  if (!formula) {
+    error = true;
+    return false;
+  }
+  root = formula->root;
+  return true;
 }
 
-std::shared_ptr<element::Element> argumentRootOrNone(const ParseContext& ctx, TeXParser& parser,
-                                                     const std::wstring& text, bool& error) {
-  auto formula = parseArgumentRoot(ctx, parser, text, false, error);
-  if (error || !formula) {
-    error = true;
-    return nullptr;
-  }
-  return formula->root;
+}  // namespace
+
+bool parseRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root, bool& error) {
+  return rootOf(parser, text, root, error, [&] { return parseArgumentRoot(ctx, parser, text, false, error); });
+}
+
+bool parseExpandedRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root,
+                       bool& error) {
+  return rootOf(parser, text, root, error, [&] { return parseArgument(ctx, parser, text, error); });
+}
+
+void failWithParser(const TeXParser& parser, bool& error, std::string& message) {
+  error = true;
+  if (message.empty() && parser.hasError()) message = parser.message();
 }
 
 std::wstring declarationScope(TeXParser& parser) {
@@ -39,18 +61,11 @@ std::wstring declarationScope(TeXParser& parser) {
   return parser.isArrayMode() ? parser.getCellText() : parser.getOverArgument();
 }
 
-bool isBlank(const std::wstring& text) {
-  for (wchar_t c : text) {
-    if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') return false;
-  }
-  return true;
-}
-
 namespace {
 
 // Rough big points per unit (em and ex at a 10 pt font), enough to tell a
 // sensible length from an absurd one.
-constexpr float kNominalBigPoints[] = {10.0f, 4.3f,     1.0f,       1.0f,   12.0f,           0.5556f, 28.35f,
+constexpr float kNominalBigPoints[] = {10.0f, 4.3f,     1.0f,    1.0f,   12.0f,  0.5556f, 28.35f,
                                        2.835f, 72.0f, 1.52e-5f, 0.9963f, 1.066f, 12.79f, 0.04f};
 constexpr float kMaxBigPoints = 10000.0f;
 
@@ -64,3 +79,5 @@ bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bo
   message = "The length " + wideToUtf8(text) + " is too large!";
   return false;
 }
+
+}  // namespace handlers

@@ -187,12 +187,11 @@ TEST_F(BoxHandlers, EmptyContents) {
   ASSERT_TRUE(row);
   EXPECT_TRUE(row->children.empty());
 
-  auto reflected = rootAs<element::ReflectElement>(L"\\reflectbox{}");
-  ASSERT_TRUE(reflected);
-  EXPECT_TRUE(std::dynamic_pointer_cast<element::EmptyElement>(reflected->base));
-  reflected = rootAs<element::ReflectElement>(L"\\reflectbox{ }");
-  ASSERT_TRUE(reflected);
-  EXPECT_TRUE(std::dynamic_pointer_cast<element::PlaceholderElement>(reflected->base));
+  for (const wchar_t* source : {L"\\reflectbox{}", L"\\reflectbox{ }"}) {
+    auto reflected = rootAs<element::ReflectElement>(source);
+    ASSERT_TRUE(reflected);
+    EXPECT_TRUE(std::dynamic_pointer_cast<element::PlaceholderElement>(reflected->base)) << wideToUtf8(source);
+  }
 
   auto struck = rootAs<element::StrikeThroughElement>(L"\\st{}");
   ASSERT_TRUE(struck);

@@ -103,14 +103,13 @@ TEST_F(ColourHandlers, ColouredContent) {
   ASSERT_TRUE(e);
   EXPECT_EQ(e->foreground, 0u);
   EXPECT_EQ(e->background, colors.colors.at("yellow"));
-  // An empty colour is the fallback; empty content an empty element.
+  // An empty colour is the fallback; empty content an empty row.
   e = colouredRoot(L"\\textcolor{}{x}");
   ASSERT_TRUE(e);
   EXPECT_EQ(e->foreground, 0xFF000000u);
   e = colouredRoot(L"\\textcolor{red}{}");
   ASSERT_TRUE(e && e->row);
-  ASSERT_EQ(e->row->children.size(), 1u);
-  EXPECT_TRUE(std::dynamic_pointer_cast<element::EmptyElement>(e->row->children[0]));
+  EXPECT_TRUE(e->row->children.empty());
 }
 
 TEST_F(ColourHandlers, ColouredFrames) {
