@@ -98,6 +98,8 @@ TEST_F(RootsAndLaps, ExtensibleArrowsGrowWithTheirTexts) {
   EXPECT_GT(longUnder.depth, longOver.depth);
   // Both heads fit the same texts, within the shaft's last piece.
   EXPECT_NEAR(size(L"\\xleftarrow[below]{above}").width, size(L"\\xrightarrow[below]{above}").width, kArrowSlack);
+  // Spaced as a relation between its neighbours.
+  EXPECT_GT(size(L"A\\xrightarrow{f}B").width, size(L"AB").width + shortOver.width + 15);
 }
 
 TEST_F(RootsAndLaps, DecorationsGoOverOrUnder) {

@@ -46,7 +46,8 @@ void surdHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::v
 }
 
 // \xleftarrow[under]{over}, \xrightarrow: the text under the arrow may use
-// user commands, so it is read with the first pass on.
+// user commands, so it is read with the first pass on. The arrow is a
+// relation, spaced like \rightarrow.
 template <bool Left>
 void xArrowHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                    bool& error, std::string&) {
@@ -55,7 +56,9 @@ void xArrowHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parse
   ElementPtr under;
   if (!handlers::parseRoot(ctx, parser, args[1], over, error)) return;
   if (!handlers::parseExpandedRoot(ctx, parser, args[2], under, error)) return;
-  result = std::make_shared<element::XArrowElement>(over, under, Left);
+  auto arrow = std::make_shared<element::XArrowElement>(over, under, Left);
+  arrow->type = element::kAtomRelation;
+  result = arrow;
 }
 
 struct ArrowKind {

@@ -73,6 +73,7 @@ TEST_F(RootArrowHandlers, ExtensibleArrowsCarryTheirTexts) {
   auto right = root<element::XArrowElement>(L"\\xrightarrow{f}");
   ASSERT_TRUE(right);
   EXPECT_FALSE(right->left);
+  EXPECT_EQ(right->type, element::kAtomRelation);
   EXPECT_EQ(charOf(right->overLabel), L'f');
   EXPECT_TRUE(isPlaceholder(right->underLabel));
 
