@@ -20,16 +20,12 @@
 
 namespace {
 
-using ElementPtr = std::shared_ptr<element::Element>;
+using namespace handlers;
 using ArrayPtr = std::shared_ptr<core::ArrayFormula>;
 
 // More cells than this in one grid are refused before the short rows are
 // padded, so that a few long rows times many rows cannot exhaust memory.
 constexpr size_t kMaxCells = size_t{1} << 20;
-
-bool blank(const std::wstring& s) {
-  return std::all_of(s.begin(), s.end(), [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; });
-}
 
 // Parses an environment body into a new array and closes its grid; null with
 // the error set on failure. An error inside the body keeps its message.
@@ -40,7 +36,7 @@ ArrayPtr parseBody(const ParseContext& ctx, TeXParser& parser, const std::wstrin
     error = true;
     return nullptr;
   }
-  if (!blank(body)) {
+  if (!isBlank(body)) {
     TeXParser nested(ctx, parser.isPartial(), body, array, false, true);
     if (!nested.hasError()) nested.parse(ctx);
     if (nested.hasError()) {
@@ -66,7 +62,7 @@ void matrixHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parse
                    bool& error, std::string& message) {
   constexpr bool counted = Kind == element::MatrixElement::kAlignat || Kind == element::MatrixElement::kAlignedat;
   const size_t bodyIndex = counted ? 2 : 1;
-  if (!hasArguments(args, bodyIndex, error)) return;
+  if (!hasArguments(args, bodyIndex + 1, error)) return;
   auto array = parseBody(ctx, parser, args[bodyIndex], error, message);
   if (!array) return;
   if constexpr (counted) {
@@ -109,7 +105,7 @@ private:
 
 void arrayHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                   bool& error, std::string& message) {
-  if (!hasArguments(args, 2, error)) return;
+  if (!hasArguments(args, 3, error)) return;
   auto array = parseBody(ctx, parser, args[2], error, message);
   if (!array) return;
   ColumnArgumentScope scope(ctx, parser);
@@ -120,7 +116,7 @@ void arrayHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
 template <int Kind>
 void multlineHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                      bool& error, std::string& message) {
-  if (!hasArguments(args, 1, error)) return;
+  if (!hasArguments(args, 2, error)) return;
   auto array = parseBody(ctx, parser, args[1], error, message);
   if (!array) return;
   const int columns = array->currentColumn();
@@ -162,7 +158,7 @@ void placeSpan(TeXParser& parser, core::ArrayFormula& array, std::shared_ptr<ele
 
 void multicolumnHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                         bool& error, std::string& message) {
-  if (!hasArguments(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   auto* array = currentArray(parser, "Command \\multicolumn must used in array environment!", error, message);
   if (!array) return;
   int32_t span = 0;
@@ -179,7 +175,7 @@ void multicolumnHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser,
 
 void hdotsforHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                      bool& error, std::string& message) {
-  if (!hasArguments(args, 2, error)) return;
+  if (!hasArguments(args, 3, error)) return;
   auto* array = currentArray(parser, "Command 'hdotsfor' only available in array mode!", error, message);
   if (!array) return;
   if (!ctx.symbols) {
@@ -208,7 +204,7 @@ void replaceAll(std::wstring& text, const std::wstring& from, const std::wstring
 
 void intertextHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                       bool& error, std::string& message) {
-  if (!hasArguments(args, 1, error)) return;
+  if (!hasArguments(args, 2, error)) return;
   if (parser.hasError()) {
     error = true;
     return;
@@ -232,7 +228,7 @@ void intertextHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, s
 template <int8_t Alignment>
 void shoveHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                   bool& error, std::string&) {
-  if (!hasArguments(args, 1, error)) return;
+  if (!hasArguments(args, 2, error)) return;
   auto content = parseArgument(ctx, parser, args[1], error);
   if (error || !content || !content->root) {
     error = true;

@@ -15,14 +15,13 @@
 
 namespace {
 
-using ElementPtr = std::shared_ptr<element::Element>;
+using namespace handlers;
 
 // The background colour of argument 1, or null with the error set.
 std::shared_ptr<element::CellColorElement> colorArgument(const ParseContext& ctx, const std::vector<std::wstring>& args,
                                                          bool& error) {
-  uint32_t color = 0;
-  if (!hasArguments(args, 1, error) || !readColor(ctx, args[1], color, error)) return nullptr;
-  return std::make_shared<element::CellColorElement>(color);
+  if (!hasArguments(args, 2, error)) return nullptr;
+  return std::make_shared<element::CellColorElement>(readColour(ctx, args[1]));
 }
 
 void cellcolorHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
@@ -57,21 +56,20 @@ void columncolorHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&,
 
 void arrayrulecolorHandler(ElementPtr&, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>& args,
                            bool& error, std::string&) {
-  uint32_t color = 0;
-  if (!hasArguments(args, 1, error) || !readColor(ctx, args[1], color, error)) return;
-  element::arrayRuleColor() = color;
+  if (!hasArguments(args, 2, error)) return;
+  element::arrayRuleColor() = readColour(ctx, args[1]);
 }
 
 void newcolumntypeHandler(ElementPtr&, const ParseContext&, TeXParser&, std::vector<std::wstring>& args, bool& error,
                           std::string&) {
-  if (!hasArguments(args, 2, error)) return;
+  if (!hasArguments(args, 3, error)) return;
   // An empty name could never be met in a specification.
   if (!args[1].empty()) tex::columnTypes()[args[1]] = args[2];
 }
 
 void multirowHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                      bool& error, std::string& message) {
-  if (!hasArguments(args, 3, error)) return;
+  if (!hasArguments(args, 4, error)) return;
   if (!currentArray(parser, "Command \\multirow must used in array environment!", error, message)) return;
   int32_t span = 0;
   parseIntArg(args[1], span);

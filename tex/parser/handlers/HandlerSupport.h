@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,45 @@ class ArrayFormula;
 }
 class TeXParser;
 
-// Helpers that several handler families share.
+// Pieces that many handler families share.
+namespace handlers {
 
-// True when the argument vector holds entries 0 .. `last`; otherwise sets the
-// error flag (no message).
-bool hasArguments(const std::vector<std::wstring>& args, size_t last, bool& error);
+using ElementPtr = std::shared_ptr<element::Element>;
+
+// False, with the error flag set, when the vector holds fewer than `count` strings.
+bool hasArguments(const std::vector<std::wstring>& args, std::size_t count, bool& error);
+
+// Parses an argument text as a sub-formula of `parser` (first pass off) and
+// gives its root, null for an empty text. False, with the error flag set,
+// when the parse fails or gives no formula.
+bool parseRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root, bool& error);
+
+// As parseRoot, with the first pass on (user commands in the text expand).
+bool parseExpandedRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root,
+                       bool& error);
+
+// Sets the error flag and, when the handler has nothing to say, hands on what
+// the parser itself reported (a reader's message would otherwise be lost).
+void failWithParser(const TeXParser& parser, bool& error, std::string& message);
+
+// True when the text holds nothing but blanks.
+bool isBlank(const std::wstring& text);
+
+// What a declaration governs: the rest of the current array cell in array
+// mode, else the rest of the current group (to the end of the text at top level).
+std::wstring declarationScope(TeXParser& parser);
+
+// Lengths written in a source are bounded so that one command cannot ask for a
+// box no surface can hold. Sets the error "The length <text> is too large!"
+// and returns false when |amount| of `unit` is more than about 3.5 m.
+bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bool& error, std::string& message);
 
 // The array the parser fills, when it is in array mode. Otherwise sets the
 // error flag and, when `outside` is given, that message.
 core::ArrayFormula* currentArray(TeXParser& parser, const char* outside, bool& error, std::string& message);
 
-// A colour argument read against the context's colour table; false (error set)
-// when the context has no table.
-bool readColor(const ParseContext& ctx, const std::wstring& text, uint32_t& color, bool& error);
+// A colour argument read against the context's colour table (opaque black
+// without one).
+uint32_t readColour(const ParseContext& ctx, const std::wstring& text);
+
+}  // namespace handlers

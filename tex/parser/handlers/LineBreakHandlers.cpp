@@ -13,19 +13,13 @@
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
+#include "tex/parser/handlers/HandlerSupport.h"
 
 namespace {
 
 using ElementPtr = std::shared_ptr<element::Element>;
 
-bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
-
-bool blank(const std::wstring& s) {
-  for (wchar_t c : s) {
-    if (!isBlank(c)) return false;
-  }
-  return true;
-}
+bool blankChar(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
 // The extra space of "[length]", as "2pt", "-1.5ex" or "0.5\jot"; null when the
 // bracket holds anything else (then it is ordinary text, as in "\\ [0,1]").
@@ -33,7 +27,7 @@ bool blank(const std::wstring& s) {
 std::optional<ElementPtr> bracketLength(const std::wstring& inside) {
   size_t i = 0;
   auto skipBlanks = [&] {
-    while (i < inside.size() && isBlank(inside[i])) ++i;
+    while (i < inside.size() && blankChar(inside[i])) ++i;
   };
   skipBlanks();
   const size_t numberStart = i;
@@ -72,7 +66,7 @@ std::optional<ElementPtr> bracketLength(const std::wstring& inside) {
 ElementPtr readRowEndOptions(TeXParser& parser) {
   int32_t at = parser.pos;
   auto skipBlanks = [&] {
-    while (at < parser.len && isBlank(parser.text[static_cast<size_t>(at)])) ++at;
+    while (at < parser.len && blankChar(parser.text[static_cast<size_t>(at)])) ++at;
   };
   skipBlanks();
   if (at < parser.len && parser.text[static_cast<size_t>(at)] == L'*') {
@@ -125,7 +119,7 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     error = true;
     return;
   }
-  if (blank(rest)) return;
+  if (handlers::isBlank(rest)) return;
 
   const auto& stack = parserElementKinds().stackLines;
   if (!elementKindAvailable(stack, "line breaks", error, message)) return;
