@@ -4,4 +4,7 @@ void registerHandlerFamilies(HandlerRegistry& registry) {
   registerDefinitionHandlers(registry);
   registerDiscardHandlers(registry);
   registerLineBreakHandlers(registry);
+  registerFontSwitchHandlers(registry);
+  registerTextModeHandlers(registry);
+  registerStyleSizeHandlers(registry);
 }
