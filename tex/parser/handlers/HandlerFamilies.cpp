@@ -1,10 +1,16 @@
 #include "tex/parser/handlers/HandlerFamilies.h"
 
 void registerHandlerFamilies(HandlerRegistry& registry) {
+  registerBoxTransformHandlers(registry);
+  registerColourHandlers(registry);
   registerDefinitionHandlers(registry);
   registerDiscardHandlers(registry);
+  registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);
   registerFontSwitchHandlers(registry);
   registerTextModeHandlers(registry);
   registerStyleSizeHandlers(registry);
+  registerStackingHandlers(registry);
+  registerRootArrowHandlers(registry);
+  registerLapPhantomHandlers(registry);
 }
