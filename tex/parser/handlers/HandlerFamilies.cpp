@@ -1,6 +1,8 @@
 #include "tex/parser/handlers/HandlerFamilies.h"
 
 void registerHandlerFamilies(HandlerRegistry& registry) {
+  registerArrayHandlers(registry);
+  registerCellOptionHandlers(registry);
   registerBoxTransformHandlers(registry);
   registerColourHandlers(registry);
   registerDefinitionHandlers(registry);
