@@ -4,6 +4,8 @@ class HandlerRegistry;
 
 // One registration function per family of command handlers; each lives in
 // the family's own file.
+void registerAccentHandlers(HandlerRegistry& registry);
+void registerComposedLetterHandlers(HandlerRegistry& registry);
 void registerDefinitionHandlers(HandlerRegistry& registry);
 void registerDiscardHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
