@@ -6,8 +6,14 @@ class HandlerRegistry;
 // the family's own file.
 void registerAccentHandlers(HandlerRegistry& registry);
 void registerComposedLetterHandlers(HandlerRegistry& registry);
+void registerBoxTransformHandlers(HandlerRegistry& registry);
+void registerColourHandlers(HandlerRegistry& registry);
 void registerDefinitionHandlers(HandlerRegistry& registry);
 void registerDiscardHandlers(HandlerRegistry& registry);
+void registerFractionHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
+void registerStackingHandlers(HandlerRegistry& registry);
+void registerRootArrowHandlers(HandlerRegistry& registry);
+void registerLapPhantomHandlers(HandlerRegistry& registry);
 
 void registerHandlerFamilies(HandlerRegistry& registry);

@@ -1,6 +1,10 @@
 #include "tex/parser/handlers/HandlerSupport.h"
 
+#include <cmath>
+#include <iterator>
+
 #include "tex/core/formula/Formula.h"
+#include "tex/core/utils/Utf.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 
@@ -12,9 +16,9 @@ bool hasArguments(const std::vector<std::wstring>& args, std::size_t count, bool
   return false;
 }
 
-namespace {
+bool isBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }
 
-bool blank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }
+namespace {
 
 template <class Parse>
 bool rootOf(TeXParser& parser, const std::wstring& text, ElementPtr& root, bool& error, Parse parse) {
@@ -25,7 +29,7 @@ bool rootOf(TeXParser& parser, const std::wstring& text, ElementPtr& root, bool&
   }
   // An empty argument is a missing part, not a failed parse: the elements put
   // a placeholder in its place, in strict parses too.
-  if (blank(text)) return true;
+  if (isBlank(text)) return true;
   auto formula = parse();
   if (error) return false;
   if (!formula) {
@@ -50,6 +54,30 @@ bool parseExpandedRoot(const ParseContext& ctx, TeXParser& parser, const std::ws
 void failWithParser(const TeXParser& parser, bool& error, std::string& message) {
   error = true;
   if (message.empty() && parser.hasError()) message = parser.message();
+}
+
+std::wstring declarationScope(TeXParser& parser) {
+  if (parser.pos >= parser.len) return {};
+  return parser.isArrayMode() ? parser.getCellText() : parser.getOverArgument();
+}
+
+namespace {
+
+// Rough big points per unit (em and ex at a 10 pt font), enough to tell a
+// sensible length from an absurd one.
+constexpr float kNominalBigPoints[] = {10.0f, 4.3f,     1.0f,    1.0f,   12.0f,  0.5556f, 28.35f,
+                                       2.835f, 72.0f, 1.52e-5f, 0.9963f, 1.066f, 12.79f, 0.04f};
+constexpr float kMaxBigPoints = 10000.0f;
+
+}  // namespace
+
+bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bool& error, std::string& message) {
+  const float perUnit = unit < std::size(kNominalBigPoints) ? kNominalBigPoints[unit] : 1.0f;
+  const float size = std::fabs(amount) * perUnit;
+  if (std::isfinite(size) && size <= kMaxBigPoints) return true;
+  error = true;
+  message = "The length " + wideToUtf8(text) + " is too large!";
+  return false;
 }
 
 }  // namespace handlers
