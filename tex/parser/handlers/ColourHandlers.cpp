@@ -19,10 +19,6 @@ using namespace handlers;
 
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
-uint32_t readColour(const ParseContext& ctx, const std::wstring& text) {
-  return ctx.colors ? tex::parseColor(*ctx.colors, wideToUtf8(text)) : kOpaqueBlack;
-}
-
 // --- \definecolor ---
 
 // The numbers of a specification separated by "," or ":"; a run of
