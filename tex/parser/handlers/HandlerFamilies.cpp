@@ -9,6 +9,9 @@ void registerHandlerFamilies(HandlerRegistry& registry) {
   registerDiscardHandlers(registry);
   registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);
+  registerFontSwitchHandlers(registry);
+  registerTextModeHandlers(registry);
+  registerStyleSizeHandlers(registry);
   registerStackingHandlers(registry);
   registerRootArrowHandlers(registry);
   registerLapPhantomHandlers(registry);
