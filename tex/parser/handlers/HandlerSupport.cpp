@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "tex/core/colour/ColorTable.h"
 #include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/parser/ParseEntryPoints.h"
@@ -78,6 +79,19 @@ bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bo
   error = true;
   message = "The length " + wideToUtf8(text) + " is too large!";
   return false;
+}
+
+core::ArrayFormula* currentArray(TeXParser& parser, const char* outside, bool& error, std::string& message) {
+  auto* array = parser.isArrayMode() ? dynamic_cast<core::ArrayFormula*>(parser.targetFormula().get()) : nullptr;
+  if (array) return array;
+  error = true;
+  if (outside) message = outside;
+  return nullptr;
+}
+
+uint32_t readColour(const ParseContext& ctx, const std::wstring& text) {
+  constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+  return ctx.colors ? tex::parseColor(*ctx.colors, wideToUtf8(text)) : kOpaqueBlack;
 }
 
 }  // namespace handlers

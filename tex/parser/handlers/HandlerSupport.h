@@ -8,6 +8,9 @@
 
 #include "tex/parser/ParseContext.h"
 
+namespace core {
+class ArrayFormula;
+}
 class TeXParser;
 
 // Pieces that many handler families share.
@@ -42,5 +45,13 @@ std::wstring declarationScope(TeXParser& parser);
 // box no surface can hold. Sets the error "The length <text> is too large!"
 // and returns false when |amount| of `unit` is more than about 3.5 m.
 bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bool& error, std::string& message);
+
+// The array the parser fills, when it is in array mode. Otherwise sets the
+// error flag and, when `outside` is given, that message.
+core::ArrayFormula* currentArray(TeXParser& parser, const char* outside, bool& error, std::string& message);
+
+// A colour argument read against the context's colour table (opaque black
+// without one).
+uint32_t readColour(const ParseContext& ctx, const std::wstring& text);
 
 }  // namespace handlers
