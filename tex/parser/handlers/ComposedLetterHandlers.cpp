@@ -34,6 +34,14 @@ ElementPtr horizontalSpace(float width, int8_t unit) {
   return std::make_shared<element::SpaceElement>(width, unit, 0.f, unit, 0.f, unit);
 }
 
+// One element kept on its own baseline and raised by `amount` ex.
+std::shared_ptr<element::VRowElement> raisedBy(ElementPtr e, float amount) {
+  auto column = std::make_shared<element::VRowElement>(std::move(e));
+  column->valign = 3;
+  column->setRaise(kEx, amount);
+  return column;
+}
+
 // \IJ \ij, \TStroke \tStroke, \Lcaron \lcaron: the capital form when the
 // command name begins with the capital.
 template <class Letter, wchar_t Capital>
@@ -93,8 +101,7 @@ void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser
   auto mark = tableSymbol(ctx, stroke->symbol, error);
   if (!mark) return;
   strokeRow->add(mark);
-  auto raised = std::make_shared<element::VRowElement>(std::make_shared<element::LapedElement>(strokeRow, L'r'));
-  raised->setRaise(kEx, stroke->raise);
+  auto raised = raisedBy(std::make_shared<element::LapedElement>(strokeRow, L'r'), stroke->raise);
   const auto& formula = parser.targetFormula();
   if (parser.hasError() || !formula) {
     error = true;
@@ -175,9 +182,7 @@ void superscriptAccent(ElementPtr& result, const ParseContext& ctx, const wchar_
     error = true;
     return;
   }
-  auto raised = std::make_shared<element::VRowElement>(formula->root);
-  raised->setRaise(kEx, 0.6f);
-  result = std::make_shared<element::SmashedElement>(raised, std::string());
+  result = std::make_shared<element::SmashedElement>(raisedBy(formula->root, 0.6f), std::string());
 }
 
 void spBreveHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>&, bool& error,
