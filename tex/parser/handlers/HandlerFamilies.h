@@ -4,7 +4,10 @@ class HandlerRegistry;
 
 // One registration function per family of command handlers; each lives in
 // the family's own file.
+void registerAtomSpacingHandlers(HandlerRegistry& registry);
+void registerComposedRelationHandlers(HandlerRegistry& registry);
 void registerDefinitionHandlers(HandlerRegistry& registry);
+void registerDelimiterHandlers(HandlerRegistry& registry);
 void registerDiscardHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
 
