@@ -1,74 +1,34 @@
 #include "app/widgets/AutoHideScrollArea.h"
 
-#include "app/widgets/ScrollChromeSupport.h"
+#include "app/widgets/AutoHideScrollChrome.h"
 
 #include <QChildEvent>
-#include <QEnterEvent>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 
-using namespace scrollchrome;
-
-AutoHideScrollArea::AutoHideScrollArea(QWidget *parent)
-    : QScrollArea(parent), hideTimer(new QTimer(this)),
-      backgroundColor(QStringLiteral("rgb(237, 240, 250)"))
+AutoHideScrollArea::AutoHideScrollArea(QWidget *parent) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
-    setAttribute(Qt::WA_StyledBackground);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    hideTimer->setSingleShot(true);
-    hideTimer->setInterval(hideDelayMs);
-    connect(hideTimer, &QTimer::timeout, this, &AutoHideScrollArea::hideScrollBarsIfPointerOutside);
-    restyle();
+    chrome = new AutoHideScrollChrome(this, this);
     viewport()->installEventFilter(this);
-    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) {
-        bar->installEventFilter(this);
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (autoHide)
-                reveal();
-        });
-    }
 }
 
 AutoHideScrollArea::~AutoHideScrollArea() = default;
 
-void AutoHideScrollArea::setBackgroundColor(const QString &color)
-{
-    backgroundColor = color;
-    restyle();
-}
-
-void AutoHideScrollArea::setBackgroundFilled(bool filled)
-{
-    if (filled == backgroundFilled)
-        return;
-    backgroundFilled = filled;
-    restyle();
-}
-
-void AutoHideScrollArea::setAutoHideEnabled(bool enabled)
-{
-    autoHide = enabled;
-    if (enabled) {
-        if (barsShown) {
-            barsShown = false;
-            restyle();
-        }
-    } else {
-        hideTimer->stop();
-        barsShown = true;
-        restyle();
-    }
-}
+void AutoHideScrollArea::setBackgroundColor(const QString &color) { chrome->setBackgroundColor(color); }
+void AutoHideScrollArea::setBackgroundFilled(bool filled) { chrome->setBackgroundFilled(filled); }
+void AutoHideScrollArea::setAutoHideEnabled(bool enabled) { chrome->setAutoHideEnabled(enabled); }
+bool AutoHideScrollArea::scrollBarsShown() const { return chrome->scrollBarsShown(); }
+bool AutoHideScrollArea::autoHideEnabled() const { return chrome->autoHideEnabled(); }
+void AutoHideScrollArea::hideScrollBarsIfPointerOutside() { chrome->hideScrollBarsIfPointerOutside(); }
 
 void AutoHideScrollArea::setHorizontalScrollEnabled(bool enabled)
 {
     horizontalScrollEnabled = enabled;
     updateHorizontalScrollBar();
 }
-
 void AutoHideScrollArea::watchContentWidget()
 {
     QWidget *content = widget();
@@ -99,44 +59,6 @@ void AutoHideScrollArea::removeFilterTree(QObject *root)
         if (child->isWidgetType())
             removeFilterTree(child);
     }
-}
-
-void AutoHideScrollArea::reveal()
-{
-    hideTimer->stop();
-    if (!barsShown) {
-        barsShown = true;
-        restyle();
-    }
-    hideTimer->start();
-}
-
-void AutoHideScrollArea::hideScrollBarsIfPointerOutside()
-{
-    if (!autoHide)
-        return;
-    if (isVisible() && pointerOver(this)) {
-        hideTimer->start();
-        return;
-    }
-    if (barsShown) {
-        barsShown = false;
-        restyle();
-    }
-}
-
-void AutoHideScrollArea::enterEvent(QEnterEvent *event)
-{
-    QScrollArea::enterEvent(event);
-    if (autoHide)
-        reveal();
-}
-
-void AutoHideScrollArea::leaveEvent(QEvent *event)
-{
-    QScrollArea::leaveEvent(event);
-    if (autoHide)
-        hideTimer->start();
 }
 
 void AutoHideScrollArea::resizeEvent(QResizeEvent *event)
@@ -180,8 +102,7 @@ bool AutoHideScrollArea::scrollHorizontallyByWheel(QEvent *event)
         return false;
     h->setValue(h->value() - delta);
     event->accept();
-    if (autoHide)
-        reveal();
+    chrome->reveal();
     return true;
 }
 
@@ -199,12 +120,9 @@ bool AutoHideScrollArea::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::Wheel && scrollHorizontallyByWheel(event))
         return true;
-    if (autoHide) {
-        if (isRevealEvent(event))
-            reveal();
-        else if (event->type() == QEvent::Leave)
-            hideTimer->start();
-    }
+    // The content's own events, which the chrome does not watch.
+    if (watched != viewport() && watched != horizontalScrollBar() && watched != verticalScrollBar())
+        chrome->noticeEvent(event);
     if (watched == viewport() && event->type() == QEvent::Resize)
         updateHorizontalScrollBar();
     return QScrollArea::eventFilter(watched, event);
@@ -232,37 +150,4 @@ void AutoHideScrollArea::updateHorizontalScrollBar()
     horizontalNeedKnown = true;
     horizontalNeeded = needed;
     emit horizontalScrollNeededChanged(needed);
-}
-
-void AutoHideScrollArea::restyle()
-{
-    const QString colorText = backgroundColor.isEmpty() ? QStringLiteral("rgb(237, 240, 250)") : backgroundColor;
-    const QPalette palette = paletteWith(this->palette(), paletteColor(colorText));
-    setPalette(palette);
-    QWidget *port = viewport();
-    port->setAttribute(Qt::WA_StyledBackground);
-    if (backgroundFilled) {
-        setStyleSheet(QStringLiteral("QScrollArea { border: none; background-color: %1; }").arg(colorText));
-        setAutoFillBackground(true);
-        port->setAutoFillBackground(true);
-        port->setPalette(palette);
-        port->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(colorText));
-    } else {
-        setStyleSheet(QStringLiteral("QScrollArea { border: none; background: transparent; }"));
-        setAutoFillBackground(false);
-        port->setAutoFillBackground(false);
-        port->setPalette(palette);
-        port->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-    }
-    styleBars(this, palette, barStyleSheet(colorText, autoHide && !barsShown));
-
-    QWidget *corner = cornerWidget();
-    if (!corner) {
-        corner = new QWidget(this);
-        corner->setAttribute(Qt::WA_StyledBackground);
-        setCornerWidget(corner);
-    }
-    corner->setAutoFillBackground(true);
-    corner->setPalette(palette);
-    corner->setStyleSheet(QStringLiteral("background-color: %1; border: none;").arg(colorText));
 }

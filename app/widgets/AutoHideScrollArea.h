@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <QString>
 
-class QTimer;
+class AutoHideScrollChrome;
 
 // A scroll area whose scroll-bar handles only show while the pointer is over
 // it. A hidden bar keeps its place; only its handle turns transparent. A wheel
@@ -23,8 +23,8 @@ public:
     // Call after every setting or replacing of the content widget.
     void watchContentWidget();
 
-    bool scrollBarsShown() const { return barsShown; }
-    bool autoHideEnabled() const { return autoHide; }
+    bool scrollBarsShown() const;
+    bool autoHideEnabled() const;
 
 public slots:
     void hideScrollBarsIfPointerOutside();
@@ -34,26 +34,19 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void reveal();
-    void restyle();
     void updateHorizontalScrollBar();
     void installFilterTree(QObject *root);
     void removeFilterTree(QObject *root);
     bool concernsArea(QObject *watched) const;
     bool scrollHorizontallyByWheel(QEvent *event);
 
-    QTimer *hideTimer;
+    // Shows and hides the handles and paints the background.
+    AutoHideScrollChrome *chrome;
     QPointer<QObject> watchedContent;
-    QString backgroundColor;
-    bool backgroundFilled = true;
     bool horizontalScrollEnabled = true;
-    bool autoHide = true;
     bool horizontalNeedKnown = false;
     bool horizontalNeeded = false;
-    bool barsShown = false;
 };

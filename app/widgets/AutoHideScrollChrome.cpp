@@ -22,10 +22,7 @@ AutoHideScrollChrome::AutoHideScrollChrome(QAbstractScrollArea *view, QObject *p
     view->viewport()->installEventFilter(this);
     for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
         bar->installEventFilter(this);
-        connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (autoHide)
-                reveal();
-        });
+        connect(bar, &QScrollBar::valueChanged, this, &AutoHideScrollChrome::reveal);
     }
     view->installEventFilter(this);
 }
@@ -63,6 +60,8 @@ void AutoHideScrollChrome::setAutoHideEnabled(bool enabled)
 
 void AutoHideScrollChrome::reveal()
 {
+    if (!autoHide)
+        return;
     hideTimer->stop();
     if (!barsShown) {
         barsShown = true;
@@ -85,16 +84,22 @@ void AutoHideScrollChrome::hideScrollBarsIfPointerOutside()
     }
 }
 
+void AutoHideScrollChrome::noticeEvent(const QEvent *event)
+{
+    if (!autoHide)
+        return;
+    if (isRevealEvent(event))
+        reveal();
+    else if (event->type() == QEvent::Leave)
+        hideTimer->start();
+}
+
 bool AutoHideScrollChrome::eventFilter(QObject *watched, QEvent *event)
 {
-    if (view && autoHide
+    if (view
         && (watched == view || watched == view->viewport() || watched == view->horizontalScrollBar()
-            || watched == view->verticalScrollBar())) {
-        if (isRevealEvent(event))
-            reveal();
-        else if (event->type() == QEvent::Leave)
-            hideTimer->start();
-    }
+            || watched == view->verticalScrollBar()))
+        noticeEvent(event);
     return QObject::eventFilter(watched, event);
 }
 
@@ -103,16 +108,13 @@ void AutoHideScrollChrome::restyle()
     if (!view)
         return;
     const QString colorText = backgroundColor.isEmpty() ? QStringLiteral("rgb(237, 240, 250)") : backgroundColor;
-    const QColor color = backgroundColor == QLatin1String("rgb(246, 248, 254)") ? QColor(246, 248, 254)
-                                                                                  : QColor(237, 240, 250);
-    const QPalette palette = paletteWith(view->palette(), color);
+    const QPalette palette = paletteWith(view->palette(), paletteColor(colorText));
     view->setPalette(palette);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setAutoFillBackground(backgroundFilled);
     QWidget *port = view->viewport();
     port->setAttribute(Qt::WA_StyledBackground);
-    port->setAutoFillBackground(backgroundFilled);
-    port->setPalette(palette);
+    // Style sheets first: setting one re-polishes the children and would
+    // drop a palette given before it.
     if (backgroundFilled) {
         view->setStyleSheet(
             QStringLiteral("QAbstractScrollArea { border: none; background-color: %1; }").arg(colorText));
@@ -121,6 +123,9 @@ void AutoHideScrollChrome::restyle()
         view->setStyleSheet(QStringLiteral("QAbstractScrollArea { border: none; background: transparent; }"));
         port->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     }
+    view->setAutoFillBackground(backgroundFilled);
+    port->setAutoFillBackground(backgroundFilled);
+    port->setPalette(palette);
     styleBars(view, palette, barStyleSheet(colorText, autoHide && !barsShown));
 
     QWidget *corner = view->cornerWidget();

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractScrollArea;
+class QEvent;
 class QTimer;
 
 // Gives an existing item view the auto-hiding scroll bars and background of
@@ -21,6 +22,11 @@ public:
     void setAutoHideEnabled(bool enabled);
 
     bool scrollBarsShown() const { return barsShown; }
+    bool autoHideEnabled() const { return autoHide; }
+    // Shows the handles for a while (nothing when auto-hide is off).
+    void reveal();
+    // An event of a widget the owner watches on the view's behalf.
+    void noticeEvent(const QEvent *event);
 
 public slots:
     void hideScrollBarsIfPointerOutside();
@@ -29,7 +35,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void reveal();
     void restyle();
 
     QPointer<QAbstractScrollArea> view;

@@ -9,6 +9,7 @@
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/RowElement.h"
+#include "tex/engine/ParserFrontEnd.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
@@ -20,7 +21,9 @@ class Parsed : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
+    // The parser explicitly: other tests in this process install a stand-in.
+    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(),
+                                                std::make_shared<tex::ParserFrontEnd>(), error, message);
     ASSERT_FALSE(error) << message;
   }
 
