@@ -101,9 +101,10 @@ std::shared_ptr<view::View> XArrowElement::createView(const LayoutContext& ctx, 
   column->add(separation);
   auto lowerRow = std::make_shared<view::HorizontalView>(lower, width, 2);
   column->add(lowerRow);
-  // The baseline lies at the bottom of the arrow's box.
+  // The baseline is the arrow's own, so its shaft lies on the axis like
+  // \rightarrow's (the arrow's box may end above its baseline).
   const float total = column->height + column->depth;
-  column->depth = separation->height + separation->depth + lowerRow->height + lowerRow->depth;
+  column->depth = arrow->depth + separation->height + separation->depth + lowerRow->height + lowerRow->depth;
   column->height = total - column->depth;
   return std::make_shared<view::HorizontalView>(column, column->width + 2 * separation->height, 2);
 }

@@ -77,6 +77,7 @@ SmashedElement::SmashedElement(std::shared_ptr<Element> child) : base(orPlacehol
 SmashedElement::SmashedElement(std::shared_ptr<Element> child, const std::string& option)
     : SmashedElement(std::move(child)) {
   smashHeight = option != "b";
+  smashDepth = option != "t";
 }
 
 std::shared_ptr<view::View> SmashedElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,

@@ -48,7 +48,7 @@ std::shared_ptr<PhantomElement> phantomM();
 class SmashedElement : public Element {
 public:
   explicit SmashedElement(std::shared_ptr<Element> child);
-  // "b" keeps the height; every other option hides both.
+  // "b" keeps the height, "t" the depth; every other option hides both.
   SmashedElement(std::shared_ptr<Element> child, const std::string& option);
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;

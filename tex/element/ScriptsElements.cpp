@@ -215,7 +215,12 @@ void CumulativeScriptsElement::addSuperscript(std::shared_ptr<Element> e) {
 }
 
 std::shared_ptr<ScriptsElement> CumulativeScriptsElement::toScriptsElement() const {
-  return std::make_shared<ScriptsElement>(base, subscriptRow, superscriptRow);
+  // An empty row is no script: a lone superscript must sit where x^2 puts it,
+  // not where it goes when a subscript shares the base.
+  auto present = [](const std::shared_ptr<RowElement>& row) {
+    return row && !row->children.empty() ? row : nullptr;
+  };
+  return std::make_shared<ScriptsElement>(base, present(subscriptRow), present(superscriptRow));
 }
 
 std::shared_ptr<view::View> CumulativeScriptsElement::createView(const LayoutContext& ctx, core::Environment& env,

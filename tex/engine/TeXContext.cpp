@@ -1,5 +1,6 @@
 #include "tex/engine/TeXContext.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "tex/core/fontManager/BaseSize.h"
@@ -7,6 +8,7 @@
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/formula/Formula.h"
+#include "tex/core/view/View.h"
 #include "tex/element/FormulaElementKinds.h"
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
@@ -29,6 +31,20 @@ bool isDisplayed(const std::wstring& latex) { return latex.rfind(L"$$", 0) == 0 
 constexpr int8_t kPixels = 2;
 constexpr uint8_t kAlignLeft = 0;
 constexpr uint8_t kAlignCentre = 2;
+
+// A formula larger than this cannot be drawn into one image (the drawing
+// library stops at 32767 pixels a side) and would only exhaust memory trying;
+// nested scalings or a resized sliver can ask for far more.
+constexpr float kMaxRenderSide = 32767.0f;
+constexpr float kMaxRenderArea = 64.0f * 1024.0f * 1024.0f;
+
+bool drawable(const TeXRender& r) {
+  if (!r.box) return true;
+  const float w = std::fabs(r.box->width * r.textSize) + static_cast<float>(r.left + r.right);
+  const float h = std::fabs((r.box->height + r.box->depth) * r.textSize) + static_cast<float>(r.top + r.bottom);
+  return std::isfinite(w) && std::isfinite(h) && w <= kMaxRenderSide && h <= kMaxRenderSide &&
+         w * h <= kMaxRenderArea;
+}
 
 }  // namespace
 
@@ -110,7 +126,13 @@ std::shared_ptr<TeXRender> TeXContext::renderLatex(const std::wstring& latex, in
   b.setLineSpace(kPixels, lineSpace, error);
   b.setForeground(foreground);
   if (error) return nullptr;
-  return b.buildWithFormula(*this, *formula, error, message);
+  auto render = b.buildWithFormula(*this, *formula, error, message);
+  if (render && !drawable(*render)) {
+    error = true;
+    message = "The formula is too large to draw!";
+    return nullptr;
+  }
+  return render;
 }
 
 std::shared_ptr<core::FontInfos> TeXContext::textFontsForBlock(fontManager::UnicodeBlock block) {

@@ -36,7 +36,11 @@ TEST_F(Placement, SmashLapRaiseAndCentre) {
   auto v = layOut(bottom, e);
   EXPECT_EQ(v->height, 0.7f);
   EXPECT_EQ(v->depth, 0.0f);
-  SmashedElement all(box(1, 0.7f, 0.3f), "t");
+  SmashedElement top(box(1, 0.7f, 0.3f), "t");
+  v = layOut(top, e);
+  EXPECT_EQ(v->height, 0.0f);
+  EXPECT_EQ(v->depth, 0.3f);
+  SmashedElement all(box(1, 0.7f, 0.3f), "");
   v = layOut(all, e);
   EXPECT_EQ(v->height + v->depth, 0.0f);
 

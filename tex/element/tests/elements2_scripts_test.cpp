@@ -189,11 +189,16 @@ TEST_F(Scripts, CumulativeScriptsShareTheirRows) {
   EXPECT_EQ(fromScripts.subscriptRow->children.size(), 1u);
   EXPECT_EQ(fromScripts.superscriptRow->children.size(), 1u);
 
-  // A lone prime still takes the two-script layout.
+  // A lone prime sits where x^{\prime} puts it: an empty row is no script.
   CumulativeScriptsElement lone(chr('x'), nullptr, symbol("prime"));
   auto v = layOut(lone);
+  ScriptsElement plain(chr('x'), nullptr, symbol("prime"));
+  auto pv = layOut(plain);
   ASSERT_FALSE(error);
-  EXPECT_TRUE(findView<view::VerticalView>(v));
+  ASSERT_TRUE(v && pv);
+  EXPECT_FLOAT_EQ(v->height, pv->height);
+  EXPECT_FLOAT_EQ(v->depth, pv->depth);
+  EXPECT_FLOAT_EQ(v->width, pv->width);
 }
 
 TEST_F(Scripts, SideSetsSitAgainstTheOperator) {

@@ -123,9 +123,9 @@ TEST_F(Stack, XArrowFitsTheWiderLabel) {
     EXPECT_NEAR(column->children[0]->width, width, 1e-5f);
     EXPECT_NEAR(column->children[4]->width, width, 1e-5f);
     EXPECT_NEAR(v->width, column->width + 4 * mu, 1e-5f);
-    // The baseline is at the bottom of the arrow.
+    // The baseline is the arrow's own.
     const auto& lower = *column->children[4];
-    EXPECT_NEAR(column->depth, 2 * mu + lower.height + lower.depth, 1e-5f);
+    EXPECT_NEAR(column->depth, column->children[2]->depth + 2 * mu + lower.height + lower.depth, 1e-5f);
   }
 }
 

@@ -95,7 +95,7 @@ TEST_F(DelimitersAndSpaces, LengthsTooLargeFailCleanly) {
                                L"\\vspace{5000cm}"}) {
     EXPECT_FALSE(context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message));
     EXPECT_TRUE(error);
-    EXPECT_EQ(message, "Dimension too large (at most 2000pt)");
+    EXPECT_NE(message.find("is too large!"), std::string::npos) << message;
   }
 }
 

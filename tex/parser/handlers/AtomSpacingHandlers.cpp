@@ -14,7 +14,7 @@
 
 namespace {
 
-using ElementPtr = std::shared_ptr<element::Element>;
+using handlers::ElementPtr;
 using Args = std::vector<std::wstring>;
 
 constexpr int8_t kEm = tex::kUnitEm;
@@ -23,10 +23,9 @@ constexpr int8_t kMu = tex::kUnitMu;
 template <uint8_t Type>
 void typedAtomHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, Args& args, bool& error,
                       std::string&) {
-  if (!hasArguments(args, 2, error)) return;
-  auto formula = argumentFormula(ctx, parser, args[1], error);
-  if (!formula) return;
-  auto typed = std::make_shared<element::TypedElement>(Type, Type, formula->root);
+  ElementPtr root;
+  if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error)) return;
+  auto typed = std::make_shared<element::TypedElement>(Type, Type, root);
   // An operator made this way takes its scripts beside it unless \limits follows.
   if (Type == element::kAtomLargeOperator) typed->limits = element::kNoLimits;
   result = typed;
@@ -69,9 +68,9 @@ ElementPtr explicitSpace(float width, float height, int8_t unit) {
 template <bool Horizontal>
 void spaceHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args& args, bool& error,
                   std::string& message) {
-  if (!hasArguments(args, 2, error)) return;
+  if (!handlers::hasArguments(args, 2, error)) return;
   const tex::Dimension d = tex::parseDimension(args[1]);
-  if (!lengthWithinBounds(d.unit, d.value, error, message)) return;
+  if (!handlers::lengthWithinBounds(d.unit, d.value, args[1], error, message)) return;
   const auto unit = static_cast<int8_t>(d.unit);
   result = Horizontal ? explicitSpace(d.value, 0.0f, unit) : explicitSpace(0.0f, d.value, unit);
 }
@@ -82,6 +81,7 @@ void kernHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, Arg
     error = true;
     return;
   }
+  const int32_t start = parser.pos;
   const LengthResult length = parser.getLength();
   if (parser.hasError()) {
     error = true;
@@ -90,7 +90,8 @@ void kernHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, Arg
   // Nothing left to read (a \kern still being typed): no space at all
   // rather than a length in no unit.
   if (length.unit == 255) return;
-  if (!lengthWithinBounds(length.unit, length.amount, error, message)) return;
+  const std::wstring written = parser.text.substr(static_cast<size_t>(start), static_cast<size_t>(parser.pos - start));
+  if (!handlers::lengthWithinBounds(length.unit, length.amount, written, error, message)) return;
   result = explicitSpace(length.amount, 0.0f, static_cast<int8_t>(length.unit));
 }
 

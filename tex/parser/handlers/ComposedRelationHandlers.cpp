@@ -21,7 +21,8 @@
 
 namespace {
 
-using ElementPtr = std::shared_ptr<element::Element>;
+using handlers::ElementPtr;
+using handlers::requireSymbol;
 using Args = std::vector<std::wstring>;
 
 constexpr int8_t kEm = tex::kUnitEm;

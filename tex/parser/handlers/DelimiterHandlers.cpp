@@ -15,7 +15,7 @@
 
 namespace {
 
-using ElementPtr = std::shared_ptr<element::Element>;
+using handlers::ElementPtr;
 using Args = std::vector<std::wstring>;
 
 constexpr int kKeepType = -1;
@@ -32,12 +32,9 @@ ElementPtr unwrapBig(ElementPtr e) {
   return e;
 }
 
-// Copies the parser's failure into the handler's outputs, so that the
-// parser's own message is not replaced by an empty one.
 bool parserFailed(const TeXParser& parser, bool& error, std::string& message) {
   if (!parser.hasError()) return false;
-  error = true;
-  message = parser.message();
+  handlers::failWithParser(parser, error, message);
   return true;
 }
 
@@ -64,12 +61,11 @@ bool readGroup(TeXParser& parser, const wchar_t* open, const wchar_t* close, std
 template <int32_t Size, int Type>
 void bigHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, Args& args, bool& error,
                 std::string&) {
-  if (!hasArguments(args, 2, error)) return;
-  auto formula = argumentFormula(ctx, parser, args[1], error);
-  if (!formula) return;
-  auto symbol = asSymbol(formula->root);
+  ElementPtr root;
+  if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error)) return;
+  auto symbol = asSymbol(root);
   if (!symbol) {
-    result = formula->root;
+    result = root;
     return;
   }
   ElementPtr big;
@@ -87,7 +83,7 @@ void bigHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, 
 template <bool Left>
 void moustacheHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&, bool& error,
                       std::string& message) {
-  auto symbol = requireSymbol(ctx, Left ? "lmoustache" : "rmoustache", error, message);
+  auto symbol = handlers::requireSymbol(ctx, Left ? "lmoustache" : "rmoustache", error, message);
   if (!symbol) return;
   auto big = std::make_shared<element::BigDelimiterElement>(symbol, 1);
   big->type = Left ? element::kAtomOpening : element::kAtomClosing;
@@ -96,19 +92,23 @@ void moustacheHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, A
 
 void leftHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, Args& args, bool& error,
                  std::string& message) {
-  if (!hasArguments(args, 2, error)) return;
+  if (!handlers::hasArguments(args, 2, error)) return;
   std::wstring content;
   if (!readGroup(parser, L"\\left", L"\\right", content, error, message)) return;
 
-  auto leftFormula = argumentFormula(ctx, parser, args[1], error);
-  if (!leftFormula) return;
-  const ElementPtr left = unwrapBig(leftFormula->root);
+  ElementPtr left;
+  if (!handlers::parseRoot(ctx, parser, args[1], left, error)) return;
+  left = unwrapBig(left);
   if (parserFailed(parser, error, message)) return;
   const ElementPtr right = unwrapBig(parser.getArgument(ctx));
   if (parserFailed(parser, error, message)) return;
 
-  auto body = argumentFormula(ctx, parser, content, error);
-  if (!body) return;
+  // The whole formula, not only its root: it keeps the middles met inside.
+  auto body = parseArgumentRoot(ctx, parser, content, false, error);
+  if (error || !body) {
+    error = true;
+    return;
+  }
   auto leftSymbol = asSymbol(left);
   auto rightSymbol = asSymbol(right);
   if (leftSymbol && rightSymbol) {
@@ -129,13 +129,12 @@ void leftHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
 
 void middleHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, Args& args, bool& error,
                    std::string&) {
-  if (!hasArguments(args, 2, error)) return;
-  auto formula = parseArgument(ctx, parser, args[1], error);
-  if (error || !formula) {
-    error = true;
+  ElementPtr delimiter;
+  if (!handlers::hasArguments(args, 2, error) ||
+      !handlers::parseExpandedRoot(ctx, parser, args[1], delimiter, error)) {
     return;
   }
-  result = std::make_shared<element::MiddleElement>(formula->root);
+  result = std::make_shared<element::MiddleElement>(delimiter);
 }
 
 // \[ ... \] in display style, \( ... \) in text style.
@@ -145,9 +144,9 @@ void mathGroupHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
   constexpr bool display = Style == 0;
   std::wstring content;
   if (!readGroup(parser, display ? L"\\[" : L"\\(", display ? L"\\]" : L"\\)", content, error, message)) return;
-  auto formula = argumentFormula(ctx, parser, content, error);
-  if (!formula) return;
-  result = std::make_shared<element::MathElement>(formula->root, Style);
+  ElementPtr root;
+  if (!handlers::parseRoot(ctx, parser, content, root, error)) return;
+  result = std::make_shared<element::MathElement>(root, Style);
 }
 
 // \Braket{a \| b} and \Set{x \| p}: the separator "\|" becomes a middle bar
@@ -155,7 +154,7 @@ void mathGroupHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
 template <bool AllBars>
 void bracketHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, Args& args, bool& error,
                     std::string&) {
-  if (!hasArguments(args, 2, error)) return;
+  if (!handlers::hasArguments(args, 2, error)) return;
   std::wstring text = args[1];
   static const std::wstring bar = L"\\|";
   static const std::wstring middle = L"\\middle\\vert ";
@@ -166,12 +165,7 @@ void bracketHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pars
   }
   const std::wstring fence =
       AllBars ? L"\\left\\langle " + text + L"\\right\\rangle" : L"\\left\\{" + text + L"\\right\\}";
-  auto formula = parseArgument(ctx, parser, fence, error);
-  if (error || !formula) {
-    error = true;
-    return;
-  }
-  result = formula->root;
+  handlers::parseExpandedRoot(ctx, parser, fence, result, error);
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 void registerHandlerFamilies(HandlerRegistry& registry) {
   registerAtomSpacingHandlers(registry);
   registerComposedRelationHandlers(registry);
+  registerBoxTransformHandlers(registry);
+  registerColourHandlers(registry);
   registerDefinitionHandlers(registry);
   registerDelimiterHandlers(registry);
   registerDiscardHandlers(registry);
+  registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);
+  registerStackingHandlers(registry);
+  registerRootArrowHandlers(registry);
+  registerLapPhantomHandlers(registry);
 }

@@ -6,9 +6,15 @@ class HandlerRegistry;
 // the family's own file.
 void registerAtomSpacingHandlers(HandlerRegistry& registry);
 void registerComposedRelationHandlers(HandlerRegistry& registry);
+void registerBoxTransformHandlers(HandlerRegistry& registry);
+void registerColourHandlers(HandlerRegistry& registry);
 void registerDefinitionHandlers(HandlerRegistry& registry);
 void registerDelimiterHandlers(HandlerRegistry& registry);
 void registerDiscardHandlers(HandlerRegistry& registry);
+void registerFractionHandlers(HandlerRegistry& registry);
 void registerLineBreakHandlers(HandlerRegistry& registry);
+void registerStackingHandlers(HandlerRegistry& registry);
+void registerRootArrowHandlers(HandlerRegistry& registry);
+void registerLapPhantomHandlers(HandlerRegistry& registry);
 
 void registerHandlerFamilies(HandlerRegistry& registry);

@@ -1,28 +1,85 @@
 #include "tex/parser/handlers/HandlerSupport.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "tex/core/formula/Formula.h"
-#include "tex/core/units/Units.h"
+#include "tex/core/utils/Utf.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/SymbolTable.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 
-bool hasArguments(const std::vector<std::wstring>& args, size_t count, bool& error) {
+namespace handlers {
+
+bool hasArguments(const std::vector<std::wstring>& args, std::size_t count, bool& error) {
   if (args.size() >= count) return true;
   error = true;
   return false;
 }
 
-std::shared_ptr<core::Formula> argumentFormula(const ParseContext& ctx, TeXParser& parser, const std::wstring& text,
-                                               bool& error) {
-  auto formula = parseArgumentRoot(ctx, parser, text, false, error);
-  if (error || !formula) {
+bool isBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }
+
+namespace {
+
+template <class Parse>
+bool rootOf(TeXParser& parser, const std::wstring& text, ElementPtr& root, bool& error, Parse parse) {
+  root.reset();
+  if (parser.hasError()) {
     error = true;
-    return nullptr;
+    return false;
   }
-  return formula;
+  // An empty argument is a missing part, not a failed parse: the elements put
+  // a placeholder in its place, in strict parses too.
+  if (isBlank(text)) return true;
+  auto formula = parse();
+  if (error) return false;
+  if (!formula) {
+    error = true;
+    return false;
+  }
+  root = formula->root;
+  return true;
+}
+
+}  // namespace
+
+bool parseRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root, bool& error) {
+  return rootOf(parser, text, root, error, [&] { return parseArgumentRoot(ctx, parser, text, false, error); });
+}
+
+bool parseExpandedRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root,
+                       bool& error) {
+  return rootOf(parser, text, root, error, [&] { return parseArgument(ctx, parser, text, error); });
+}
+
+void failWithParser(const TeXParser& parser, bool& error, std::string& message) {
+  error = true;
+  if (message.empty() && parser.hasError()) message = parser.message();
+}
+
+std::wstring declarationScope(TeXParser& parser) {
+  if (parser.pos >= parser.len) return {};
+  return parser.isArrayMode() ? parser.getCellText() : parser.getOverArgument();
+}
+
+namespace {
+
+// Rough big points per unit (em and ex at a 10 pt font), enough to tell a
+// sensible length from an absurd one.
+constexpr float kNominalBigPoints[] = {10.0f, 4.3f,     1.0f,    1.0f,   12.0f,  0.5556f, 28.35f,
+                                       2.835f, 72.0f, 1.52e-5f, 0.9963f, 1.066f, 12.79f, 0.04f};
+constexpr float kMaxBigPoints = 10000.0f;
+
+}  // namespace
+
+bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bool& error, std::string& message) {
+  const float perUnit = unit < std::size(kNominalBigPoints) ? kNominalBigPoints[unit] : 1.0f;
+  const float size = std::fabs(amount) * perUnit;
+  if (std::isfinite(size) && size <= kMaxBigPoints) return true;
+  error = true;
+  message = "The length " + wideToUtf8(text) + " is too large!";
+  return false;
 }
 
 std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, const std::string& name, bool& error,
@@ -35,39 +92,4 @@ std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, c
   return symbol;
 }
 
-namespace {
-
-// Points in one unit at the nominal 10 pt size; the font-relative units
-// (em, ex, mu) scale with the text, which the bound need not follow exactly.
-float nominalPoints(uint8_t unit) {
-  switch (static_cast<int8_t>(unit)) {
-    case tex::kUnitEm: return 10.0f;
-    case tex::kUnitEx: return 4.31f;
-    case tex::kUnitPixel: return 1.0f;
-    case tex::kUnitBigPoint: return 1.00375f;
-    case tex::kUnitPica: return 12.0f;
-    case tex::kUnitMu: return 10.0f / 18.0f;
-    case tex::kUnitCm: return 28.452756f;
-    case tex::kUnitMm: return 2.8452756f;
-    case tex::kUnitInch: return 72.27f;
-    case tex::kUnitScaledPoint: return 1.0f / 65536.0f;
-    case tex::kUnitPoint: return 1.0f;
-    case tex::kUnitDidot: return 1.07f;
-    case tex::kUnitCicero: return 12.84f;
-    case tex::kUnitRuleThickness: return 0.4f;
-    default: return 10.0f;  // no unit: one box unit, about a quad
-  }
-}
-
-// Some 70 cm: beyond any page, and small enough that a box grown from typed
-// lengths still fits an image.
-constexpr float kMaxDimensionPoints = 2000.0f;
-
-}  // namespace
-
-bool lengthWithinBounds(uint8_t unit, float amount, bool& error, std::string& message) {
-  if (std::isfinite(amount) && std::fabs(amount) * nominalPoints(unit) <= kMaxDimensionPoints) return true;
-  error = true;
-  message = "Dimension too large (at most 2000pt)";
-  return false;
-}
+}  // namespace handlers

@@ -1,34 +1,54 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/parser/ParseContext.h"
 
+class TeXParser;
 namespace element {
 class SymbolElement;
 }
-class TeXParser;
 
-// Helpers that several handler families share.
+// Pieces that many handler families share.
+namespace handlers {
 
-// False, with the error set, when the vector holds fewer than `count` strings.
-bool hasArguments(const std::vector<std::wstring>& args, size_t count, bool& error);
+using ElementPtr = std::shared_ptr<element::Element>;
 
-// An argument text parsed with the first pass off; null, with the error set,
+// False, with the error flag set, when the vector holds fewer than `count` strings.
+bool hasArguments(const std::vector<std::wstring>& args, std::size_t count, bool& error);
+
+// Parses an argument text as a sub-formula of `parser` (first pass off) and
+// gives its root, null for an empty text. False, with the error flag set,
 // when the parse fails or gives no formula.
-std::shared_ptr<core::Formula> argumentFormula(const ParseContext& ctx, TeXParser& parser, const std::wstring& text,
-                                               bool& error);
+bool parseRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root, bool& error);
 
-// A fresh copy of a named symbol; null, with the error and a message set, when
-// the table lacks it.
+// As parseRoot, with the first pass on (user commands in the text expand).
+bool parseExpandedRoot(const ParseContext& ctx, TeXParser& parser, const std::wstring& text, ElementPtr& root,
+                       bool& error);
+
+// Sets the error flag and, when the handler has nothing to say, hands on what
+// the parser itself reported (a reader's message would otherwise be lost).
+void failWithParser(const TeXParser& parser, bool& error, std::string& message);
+
+// True when the text holds nothing but blanks.
+bool isBlank(const std::wstring& text);
+
+// What a declaration governs: the rest of the current array cell in array
+// mode, else the rest of the current group (to the end of the text at top level).
+std::wstring declarationScope(TeXParser& parser);
+
+// Lengths written in a source are bounded so that one command cannot ask for a
+// box no surface can hold. Sets the error "The length <text> is too large!"
+// and returns false when |amount| of `unit` is more than about 3.5 m.
+bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bool& error, std::string& message);
+
+// A fresh copy of a named symbol of the table; null, with the error and
+// "Unknown symbol: <name>" set, when the table lacks it.
 std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, const std::string& name, bool& error,
                                                       std::string& message);
 
-// False, with the error and a "Dimension too large" message set, for a length
-// that is not finite or longer than 2000 pt (em, ex and mu taken at 10 pt),
-// so that a typed length cannot make a huge image.
-bool lengthWithinBounds(uint8_t unit, float amount, bool& error, std::string& message);
+}  // namespace handlers

@@ -112,9 +112,15 @@ TEST_F(AtomsAndSpaces, KernReadsOnlyItsLength) {
 }
 
 TEST_F(AtomsAndSpaces, LengthsTooLargeToDraw) {
-  for (const wchar_t* source : {L"\\hspace{1000000000000000000000000000000pt}", L"\\vspace{-3000pt}",
-                                L"\\hspace{300em}", L"\\kern 99999mm", L"x\\kern100in y"}) {
-    EXPECT_EQ(parseError(source), "Dimension too large (at most 2000pt)") << wideToUtf8(source);
+  const std::pair<const wchar_t*, const char*> tooLarge[] = {
+      {L"\\hspace{1000000000000000000000000000000pt}", "1000000000000000000000000000000pt"},
+      {L"\\vspace{-30000pt}", "-30000pt"},
+      {L"\\hspace{3000em}", "3000em"},
+      {L"\\kern 99999mm", "99999mm"},
+      {L"x\\kern200in y", "200in"},
+  };
+  for (const auto& [source, length] : tooLarge) {
+    EXPECT_EQ(parseError(source), std::string("The length ") + length + " is too large!") << wideToUtf8(source);
   }
   for (const wchar_t* source : {L"\\hspace{2000pt}", L"\\vspace{-70cm}", L"\\kern 199em"}) {
     parseOk(source);

@@ -113,7 +113,8 @@ TEST_F(Macros, DefinitionsDoNotOutliveTheirRender) {
   EXPECT_EQ(render(L"\\newcommand{\\foo}{x}\\foo"), "");
   EXPECT_EQ(render(L"\\newcommand{\\frac}{x}\\frac"), "");
   EXPECT_FALSE(tables.macros.isMacro(L"frac"));
-  EXPECT_EQ(tables.commands.find(L"frac"), nullptr);  // the handler family is not built yet
+  // The predefined \frac is back.
+  EXPECT_TRUE(std::dynamic_pointer_cast<macro::PreDefMacro>(tables.commands.find(L"frac")));
   EXPECT_EQ(render(L"\\fatalIfCmdConflict{false}"), "");
   EXPECT_TRUE(tables.macros.conflictChecks());
 }

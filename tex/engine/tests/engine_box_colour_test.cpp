@@ -1,0 +1,162 @@
+// Frames, transforms and colours typeset end to end: the sizes they give and
+// the colours they draw, and absurd sizes refused without building a surface.
+
+#include <gtest/gtest.h>
+
+
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "tex/core/graphics/Graphics2D_cairo.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/element/FrameElements.h"
+#include "tex/engine/TeXContext.h"
+#include "tex/engine/TeXRender.h"
+#include "tex/engine/tests/engine_test_support.h"
+
+namespace {
+
+class BoxesAndColours : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
+    ASSERT_FALSE(error) << message;
+  }
+
+  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
+    error = false;
+    message.clear();
+    auto r = context->renderLatex(latex, 600, 40, 0, 0xFF000000u, error, message);
+    EXPECT_TRUE(r && !error) << wideToUtf8(latex) << ": " << message;
+    return r;
+  }
+
+  // The render drawn on white; its opaque, fully inked pixels.
+  std::vector<uint32_t> ink(const std::wstring& latex) {
+    auto r = render(latex);
+    if (!r) return {};
+    auto surface = gfx::Surface::makeRaster(r->getWidth() + 4, r->getHeight() + 4);
+    gfx::Canvas canvas(*surface);
+    canvas.clear(0xFFFFFFFFu);
+    Graphics2D_cairo g(&canvas, 1);
+    r->draw(context.get(), g, 2, 2);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < surface->height(); ++y) {
+      for (int x = 0; x < surface->width(); ++x) {
+        const uint32_t p = surface->pixel(x, y) & 0xFFFFFFu;
+        if (p != 0xFFFFFFu) pixels.push_back(p);
+      }
+    }
+    return pixels;
+  }
+
+  static bool has(const std::vector<uint32_t>& pixels, uint32_t rgb) {
+    for (uint32_t p : pixels) {
+      if (p == rgb) return true;
+    }
+    return false;
+  }
+
+  bool error = false;
+  std::string message;
+  std::unique_ptr<tex::TeXContext> context;
+};
+
+TEST_F(BoxesAndColours, FramesAreLargerThanTheirContent) {
+  auto x = render(L"x");
+  ASSERT_TRUE(x);
+  for (const wchar_t* frame : {L"\\fbox{x}", L"\\boxed{x}", L"\\doublebox{x}", L"\\ovalbox{x}", L"\\shadowbox{x}"}) {
+    auto f = render(frame);
+    ASSERT_TRUE(f);
+    EXPECT_GT(f->getWidth(), x->getWidth() + 10) << wideToUtf8(frame);
+    EXPECT_GT(f->getHeight(), x->getHeight() + 10) << wideToUtf8(frame);
+  }
+  auto plain = render(L"\\fbox{x}");
+  auto doubled = render(L"\\doublebox{x}");
+  ASSERT_TRUE(plain && doubled);
+  EXPECT_GT(doubled->getWidth(), plain->getWidth());
+}
+
+TEST_F(BoxesAndColours, TransformsChangeTheSize) {
+  auto x = render(L"x");
+  auto xxx = render(L"xxx");
+  auto turned = render(L"\\rotatebox{90}{xxx}");
+  auto scaled = render(L"\\scalebox{2}{x}");
+  auto stretched = render(L"\\scalebox{2}[1]{x}");
+  auto ax = render(L"ax");
+  auto raised = render(L"a\\raisebox{1ex}{x}");
+  auto reflected = render(L"\\reflectbox{xxx}");
+  ASSERT_TRUE(x && xxx && turned && scaled && stretched && ax && raised && reflected);
+  EXPECT_GT(xxx->getWidth(), xxx->getHeight());
+  EXPECT_GT(turned->getHeight(), turned->getWidth());
+  EXPECT_NEAR(turned->getHeight(), xxx->getWidth(), 2);
+  EXPECT_NEAR(scaled->getWidth(), 2 * x->getWidth(), 2);
+  EXPECT_NEAR(scaled->getHeight(), 2 * x->getHeight(), 2);
+  EXPECT_NEAR(stretched->getHeight(), x->getHeight(), 1);
+  // Raised, the content keeps its own height above the lift.
+  EXPECT_GT(raised->getHeight(), ax->getHeight() + 10);
+  EXPECT_EQ(raised->getWidth(), ax->getWidth());
+  EXPECT_EQ(reflected->getWidth(), xxx->getWidth());
+
+  auto narrow = render(L"\\resizebox{2cm}{!}{x}");
+  auto wide = render(L"\\resizebox{4cm}{!}{x}");
+  ASSERT_TRUE(narrow && wide);
+  EXPECT_NEAR(wide->getWidth(), 2 * narrow->getWidth(), 2);
+  EXPECT_NEAR(wide->getHeight(), 2 * narrow->getHeight(), 2);
+
+  auto square = render(L"\\rule{1cm}{1cm}");
+  ASSERT_TRUE(square);
+  EXPECT_GT(square->getWidth(), 20);
+  EXPECT_NEAR(square->getWidth(), square->getHeight(), 1);
+}
+
+TEST_F(BoxesAndColours, ColoursAreDrawn) {
+  EXPECT_TRUE(has(ink(L"\\color{red}x"), 0xFF0000u));
+  EXPECT_TRUE(has(ink(L"\\textcolor{blue}{x}"), 0x0000FFu));
+  EXPECT_TRUE(has(ink(L"\\colorbox{yellow}{x}"), 0xFFFF00u));
+  // A declaration inside a group stops at its end.
+  const auto grouped = ink(L"{\\color{red}x}y");
+  EXPECT_TRUE(has(grouped, 0xFF0000u));
+  EXPECT_TRUE(has(grouped, 0x000000u));
+  EXPECT_FALSE(has(ink(L"x"), 0xFF0000u));
+  // Clamped to (255, 0, 127) rather than spilling into the other channels.
+  const auto defined = ink(L"\\definecolor{c}{rgb}{2,-1,0.5}\\textcolor{c}{x}");
+  EXPECT_TRUE(has(defined, 0xFF007Fu));
+  for (uint32_t p : defined) {
+    EXPECT_EQ((p >> 16) & 0xFF, 0xFFu) << std::hex << p;  // the red channel never drops on white
+  }
+  // Definitions last one render.
+  EXPECT_EQ(context->colorTable.colors.count("c"), 0u);
+}
+
+TEST_F(BoxesAndColours, AbsurdSizesGiveAnError) {
+  const std::pair<const wchar_t*, const char*> cases[] = {
+      {L"\\scalebox{1000000000}{x}", "The scale factor must lie between -100 and 100!"},
+      {L"\\rule{1000000000pt}{1pt}", "The length 1000000000pt is too large!"},
+      {L"\\resizebox{!}{100000cm}{x}", "The length 100000cm is too large!"},
+      // Each factor is allowed; together they are not.
+      {L"\\scalebox{100}{\\scalebox{100}{x}}", "The formula is too large to draw!"},
+      {L"\\resizebox{10cm}{!}{\\rule{0.0001pt}{1pt}}", "The formula is too large to draw!"},
+      {L"\\rotatebox{45}{\\scalebox{100}{\\scalebox{100}{x}}}", "The formula is too large to draw!"},
+  };
+  for (const auto& [latex, expected] : cases) {
+    error = false;
+    message.clear();
+    auto r = context->renderLatex(latex, 600, 40, 0, 0xFF000000u, error, message);
+    EXPECT_FALSE(r) << wideToUtf8(latex);
+    EXPECT_TRUE(error) << wideToUtf8(latex);
+    EXPECT_EQ(message, expected) << wideToUtf8(latex);
+  }
+  // Harmless oddities draw (or are empty) without error.
+  for (const wchar_t* latex : {L"\\rotatebox{NaN}{x}", L"\\rotatebox{1e30}{x}", L"\\resizebox{0pt}{0pt}{x}",
+                               L"\\scalebox{-1}{x}", L"\\resizebox{-1cm}{!}{x}"}) {
+    render(latex);
+  }
+}
+
+TEST_F(BoxesAndColours, CornerSizeLastsOneRender) {
+  ASSERT_TRUE(render(L"\\cornersize{0.1}\\ovalbox{x}"));
+  EXPECT_FLOAT_EQ(element::ovalCorners().factor, 0.5f);
+}
+
+}  // namespace
