@@ -90,7 +90,9 @@ void kernHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, Arg
   // Nothing left to read (a \kern still being typed): no space at all
   // rather than a length in no unit.
   if (length.unit == 255) return;
-  const std::wstring written = parser.text.substr(static_cast<size_t>(start), static_cast<size_t>(parser.pos - start));
+  std::wstring written = parser.text.substr(static_cast<size_t>(start), static_cast<size_t>(parser.pos - start));
+  written.erase(0, written.find_first_not_of(L" \t\r\n"));
+  written.erase(written.find_last_not_of(L" \t\r\n") + 1);
   if (!handlers::lengthWithinBounds(length.unit, length.amount, written, error, message)) return;
   result = explicitSpace(length.amount, 0.0f, static_cast<int8_t>(length.unit));
 }
