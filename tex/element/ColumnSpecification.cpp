@@ -7,6 +7,7 @@
 #include "tex/core/formula/Formula.h"
 #include "tex/element/ArrayCellElements.h"
 #include "tex/element/MatrixElement.h"
+#include "tex/fonts/StartupTables.h"
 
 namespace element {
 
@@ -62,10 +63,8 @@ uint32_t& arrayRuleColor() {
   return color;
 }
 
-std::map<std::wstring, std::wstring>& columnTypes() {
-  static std::map<std::wstring, std::wstring> types;
-  return types;
-}
+// One table with the engine's, which saves and restores it around each render.
+std::map<std::wstring, std::wstring>& columnTypes() { return tex::columnTypes(); }
 
 ColumnArgumentParser& columnArgumentParser() {
   static ColumnArgumentParser parser;

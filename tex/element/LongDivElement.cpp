@@ -5,11 +5,11 @@
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
-#include "tex/core/glue/Delimiters.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CharacterMappings.h"
+#include "tex/element/FenceElements.h"
 #include "tex/element/LineElements.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
@@ -23,11 +23,13 @@ constexpr int8_t kEx = 1;
 constexpr int8_t kRightAlign = 1;
 constexpr uint8_t kTop = 3;
 
-// The division bracket: keeps the height and depth of a \big delimiter but no
-// width, and draws it raised by 3.5 rule thicknesses without taking room.
+// The division bracket: a \big delimiter centred on the axis like any other,
+// keeping its height and depth but no width, and drawn raised by 3.5 rule
+// thicknesses without taking room.
 class DivisionBracket : public Element {
 public:
-  explicit DivisionBracket(std::string symbol) : symbol(std::move(symbol)) {}
+  explicit DivisionBracket(std::shared_ptr<SymbolElement> symbol)
+      : delimiter(std::make_shared<BigDelimiterElement>(std::move(symbol), 1)) {}
 
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override {
@@ -35,7 +37,7 @@ public:
       err = true;
       return nullptr;
     }
-    auto bracket = tex::createDelimiterOfSize(ctx.context, symbol, 1, env, err, msg);
+    auto bracket = delimiter->createView(ctx, env, err, msg);
     if (err) return nullptr;
     if (!bracket) {
       err = true;
@@ -53,7 +55,7 @@ public:
   }
   std::shared_ptr<Element> clone() const override { return std::make_shared<DivisionBracket>(*this); }
 
-  std::string symbol;
+  std::shared_ptr<BigDelimiterElement> delimiter;
 };
 
 bool fits(long long v) {
@@ -140,7 +142,7 @@ LongDivElement::LongDivElement(const LayoutContext& ctx, int32_t divisorValue, i
       line->add(numberRow(std::to_string(divisor), ctx.symbols));
       line->add(std::make_shared<SpaceElement>(static_cast<int8_t>(1)));
       auto under = std::make_shared<RowElement>();
-      under->add(std::make_shared<DivisionBracket>(bracketName));
+      under->add(std::make_shared<DivisionBracket>(ctx.symbols->find(bracketName)));
       under->add(number);
       line->add(std::make_shared<OverlinedElement>(under));
     } else {

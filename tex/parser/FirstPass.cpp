@@ -205,8 +205,14 @@ void TeXParser::expandEnvironment(const ParseContext& ctx, std::vector<std::wstr
   if (mathMode) skipWhitespace();
   if (error) return;
   const std::wstring name = args[1];
-  const std::wstring internal = name + L"@env";
+  std::wstring internal = name + L"@env";
   auto info = ctx.commands ? ctx.commands->find(internal) : nullptr;
+  // A starred environment (align*, gather*, ...) differs only in equation
+  // numbers, which are never drawn: it reads as the plain one unless defined.
+  if (!info && ctx.commands && name.size() > 1 && name.back() == L'*') {
+    internal = name.substr(0, name.size() - 1) + L"@env";
+    info = ctx.commands->find(internal);
+  }
   if (!info) {
     fail("Unknown environment: " + wideToUtf8(name) + " at position " + std::to_string(line) + ":" +
          std::to_string(pos - lastLineFeed - 1));

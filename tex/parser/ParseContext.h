@@ -18,7 +18,8 @@ struct ParseContext {
   // Opaque to the parser; handed to handlers that need the engine.
   tex::TeXContext* context = nullptr;
   tex::ContextMappings* mappings = nullptr;
-  const tex::TextFontRecord* textFont = nullptr;
+  // The default text font; \externalFont replaces it for the rest of a render.
+  tex::TextFontRecord* textFont = nullptr;
   tex::ColorTable* colors = nullptr;
   tex::SymbolTable* symbols = nullptr;
   // Loads the alphabet registered for a block the first time one of its

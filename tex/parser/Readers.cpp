@@ -1,5 +1,6 @@
 // Readers of command names, arguments, groups, cells and lengths.
 
+#include <cstring>
 #include <utility>
 
 #include "tex/core/formula/Formula.h"
@@ -397,8 +398,9 @@ LengthResult TeXParser::getLength() {
   }
   skipWhitespace();
   if (error) return {255, 0.0f};
-  // The length ends with its unit's letters, so that a brace or a symbol
-  // right behind it ("\kern-3mu}") stays for the main loop.
+  // The length ends with its unit's letters, so that what follows it stays
+  // for the main loop: `{a \above 1pt}` must not swallow the brace that
+  // closes its group, nor "\kern-3mu-" the minus sign.
   const int32_t start = pos;
   while (pos < len && isLengthNumberChar(text[pos])) ++pos;
   while (pos < len && isLetter(text[pos])) ++pos;

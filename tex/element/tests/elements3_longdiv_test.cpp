@@ -65,6 +65,9 @@ TEST_F(LongDivision, LinesAndLayout) {
   ASSERT_EQ(v->children.size(), 8u);
   for (const auto& line : v->children) EXPECT_NEAR(line->width, v->children[1]->width, 1e-4);
   EXPECT_NEAR(v->height, v->children[0]->height, 1e-6);
+  // The bracket is centred on the axis like a \big delimiter: the dividend's
+  // line does not hang below its baseline.
+  EXPECT_LT(v->children[1]->depth, v->children[1]->height);
 
   auto copy = div.clone();
   auto* c = dynamic_cast<LongDivElement*>(copy.get());

@@ -3,6 +3,8 @@
 void registerHandlerFamilies(HandlerRegistry& registry) {
   registerAtomSpacingHandlers(registry);
   registerComposedRelationHandlers(registry);
+  registerArrayHandlers(registry);
+  registerCellOptionHandlers(registry);
   registerBoxTransformHandlers(registry);
   registerColourHandlers(registry);
   registerDefinitionHandlers(registry);
@@ -10,6 +12,9 @@ void registerHandlerFamilies(HandlerRegistry& registry) {
   registerDiscardHandlers(registry);
   registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);
+  registerFontSwitchHandlers(registry);
+  registerTextModeHandlers(registry);
+  registerStyleSizeHandlers(registry);
   registerStackingHandlers(registry);
   registerRootArrowHandlers(registry);
   registerLapPhantomHandlers(registry);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "tex/core/colour/ColorTable.h"
 #include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharElements.h"
@@ -90,6 +91,19 @@ std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, c
     message = "Unknown symbol: " + name;
   }
   return symbol;
+}
+
+core::ArrayFormula* currentArray(TeXParser& parser, const char* outside, bool& error, std::string& message) {
+  auto* array = parser.isArrayMode() ? dynamic_cast<core::ArrayFormula*>(parser.targetFormula().get()) : nullptr;
+  if (array) return array;
+  error = true;
+  if (outside) message = outside;
+  return nullptr;
+}
+
+uint32_t readColour(const ParseContext& ctx, const std::wstring& text) {
+  constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+  return ctx.colors ? tex::parseColor(*ctx.colors, wideToUtf8(text)) : kOpaqueBlack;
 }
 
 }  // namespace handlers

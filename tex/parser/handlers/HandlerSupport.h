@@ -8,6 +8,9 @@
 
 #include "tex/parser/ParseContext.h"
 
+namespace core {
+class ArrayFormula;
+}
 class TeXParser;
 namespace element {
 class SymbolElement;
@@ -50,5 +53,13 @@ bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bo
 // "Unknown symbol: <name>" set, when the table lacks it.
 std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, const std::string& name, bool& error,
                                                       std::string& message);
+
+// The array the parser fills, when it is in array mode. Otherwise sets the
+// error flag and, when `outside` is given, that message.
+core::ArrayFormula* currentArray(TeXParser& parser, const char* outside, bool& error, std::string& message);
+
+// A colour argument read against the context's colour table (opaque black
+// without one).
+uint32_t readColour(const ParseContext& ctx, const std::wstring& text);
 
 }  // namespace handlers

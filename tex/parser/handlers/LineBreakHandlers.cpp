@@ -1,28 +1,112 @@
 // \\ and \cr: the end of an array row, or a line break in an ordinary formula.
 
+#include <cwctype>
+#include <optional>
+
 #include "tex/core/formula/Formula.h"
+#include "tex/core/units/Units.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/element/ArrayCellElements.h"
+#include "tex/element/SpaceElements.h"
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/ElementHooks.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
+#include "tex/parser/handlers/HandlerSupport.h"
 
 namespace {
 
-bool blank(const std::wstring& s) {
-  for (wchar_t c : s) {
-    if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n') return false;
+using ElementPtr = std::shared_ptr<element::Element>;
+
+bool blankChar(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+
+// The extra space of "[length]", as "2pt", "-1.5ex" or "0.5\jot"; null when the
+// bracket holds anything else (then it is ordinary text, as in "\\ [0,1]").
+// A length that is not a plain amount with a unit is read and dropped.
+std::optional<ElementPtr> bracketLength(const std::wstring& inside) {
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < inside.size() && blankChar(inside[i])) ++i;
+  };
+  skipBlanks();
+  const size_t numberStart = i;
+  if (i < inside.size() && (inside[i] == L'-' || inside[i] == L'+')) ++i;
+  const size_t digitsStart = i;
+  bool digits = false;
+  while (i < inside.size() && (std::iswdigit(inside[i]) || inside[i] == L'.')) digits |= inside[i++] != L'.';
+  if (!digits && i != digitsStart) return std::nullopt;
+  const std::wstring number = inside.substr(numberStart, i - numberStart);
+  skipBlanks();
+  if (i < inside.size() && inside[i] == L'\\') {
+    ++i;
+    while (i < inside.size() && std::iswalpha(inside[i])) ++i;
+    skipBlanks();
+    if (i != inside.size()) return std::nullopt;
+    return ElementPtr();
   }
-  return true;
+  if (!digits) return std::nullopt;
+  std::string unit;
+  while (i < inside.size() && inside[i] < 128 && std::iswalpha(inside[i]))
+    unit += static_cast<char>(std::towlower(inside[i++]));
+  skipBlanks();
+  if (i != inside.size() || unit.empty()) return std::nullopt;
+  const int8_t code = tex::unitCodeOfName(unit);
+  if (code == tex::kUnitPixel && unit != "px" && unit != "pix" && unit != "pixel") return std::nullopt;
+  float amount = 0;
+  parseFloatArg(number, amount);
+  // Less room than usual is not offered by the array layout; such a request is dropped.
+  if (!(amount > 0)) return ElementPtr();
+  return std::make_shared<element::SpaceElement>(0.f, code, 0.f, code, amount, code);
+}
+
+// After \\: an optional "*" and an optional "[length]", as LaTeX reads them.
+// Moves the parse position past what it takes; the result is a space whose
+// depth widens the gap below the line, or null.
+ElementPtr readRowEndOptions(TeXParser& parser) {
+  int32_t at = parser.pos;
+  auto skipBlanks = [&] {
+    while (at < parser.len && blankChar(parser.text[static_cast<size_t>(at)])) ++at;
+  };
+  skipBlanks();
+  if (at < parser.len && parser.text[static_cast<size_t>(at)] == L'*') {
+    parser.pos = ++at;
+    skipBlanks();
+  }
+  if (at >= parser.len || parser.text[static_cast<size_t>(at)] != L'[') return nullptr;
+  const size_t close = parser.text.find(L']', static_cast<size_t>(at));
+  if (close == std::wstring::npos || close >= static_cast<size_t>(parser.len)) return nullptr;
+  const auto space = bracketLength(parser.text.substr(static_cast<size_t>(at) + 1, close - static_cast<size_t>(at) - 1));
+  if (!space) return nullptr;
+  parser.pos = static_cast<int32_t>(close) + 1;
+  return *space;
+}
+
+// Whether a line's extra space can join its last cell without changing what
+// that cell is to the array layout (spanning cells, rules and aligned lines
+// must stay the cell's own element).
+bool acceptsSpace(const ElementPtr& cell) {
+  if (!cell) return true;
+  if (cell->alignment != -1) return false;
+  return !dynamic_cast<const element::MulticolumnElement*>(cell.get()) &&
+         !dynamic_cast<const element::MultiRowElement*>(cell.get()) &&
+         !dynamic_cast<const element::HlineElement*>(cell.get());
+}
+
+void addSpace(core::Formula& cell, ElementPtr space, bool& error, std::string& message) {
+  if (space && acceptsSpace(cell.root)) cell.add(std::move(space), error, message);
 }
 
 void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, TeXParser& parser,
-                   std::vector<std::wstring>&, bool& error, std::string& message) {
+                   std::vector<std::wstring>& args, bool& error, std::string& message) {
   if (parser.hasError()) {
     error = true;
     return;
   }
+  ElementPtr space = !args.empty() && args[0] == L"\\" ? readRowEndOptions(parser) : nullptr;
   if (parser.isArrayMode()) {
+    if (const auto& formula = parser.targetFormula()) addSpace(*formula, std::move(space), error, message);
+    if (error) return;
     parser.addRow();
     if (parser.hasError()) error = true;
     return;
@@ -35,7 +119,7 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     error = true;
     return;
   }
-  if (blank(rest)) return;
+  if (handlers::isBlank(rest)) return;
 
   const auto& stack = parserElementKinds().stackLines;
   if (!elementKindAvailable(stack, "line breaks", error, message)) return;
@@ -51,11 +135,14 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
   }
   lines->add(formula->root, error, message);
   if (error) return;
+  addSpace(*lines, std::move(space), error, message);
+  if (error) return;
   lines->addRow();
   TeXParser nested(ctx, parser.isPartial(), rest, lines, false, parser.isMathMode());
   nested.parse(ctx);
   if (nested.hasError()) {
     error = true;
+    message = nested.message();
     return;
   }
   lines->checkDimensions();

@@ -68,6 +68,17 @@ TEST_F(LapPhantomHandlers, SmashOptions) {
   }
 }
 
+TEST_F(LapPhantomHandlers, FailingArgumentsFailOnlyStrictParses) {
+  for (const wchar_t* source : {L"\\rlap{&}", L"\\mathclap{&}", L"\\phantom{&}", L"\\vphantom{&}", L"\\smash[b]{&}"}) {
+    TeXParser strict(ctx, false, source, std::make_shared<core::Formula>(), true, true);
+    strict.parse(ctx);
+    EXPECT_TRUE(strict.hasError()) << wideToUtf8(source);
+    EXPECT_EQ(strict.message(), "") << wideToUtf8(source);
+    EXPECT_FALSE(strict.targetFormula()->root) << wideToUtf8(source);
+    EXPECT_TRUE(parseOk(source)->root) << wideToUtf8(source);
+  }
+}
+
 // Called outside the parser with no arguments, or a lap under too short a
 // name, the commands fail cleanly.
 TEST_F(LapPhantomHandlers, ShortArgumentVectorsFail) {

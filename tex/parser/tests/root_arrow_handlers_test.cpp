@@ -171,6 +171,20 @@ TEST_F(RootArrowHandlers, Rules) {
   EXPECT_TRUE(isPlaceholder(under->base));
 }
 
+// A failing argument ("&" outside an array) fails the command in a strict
+// parse, with no message of its own, and is only dropped in a lenient one.
+TEST_F(RootArrowHandlers, FailingArgumentsFailOnlyStrictParses) {
+  for (const wchar_t* source : {L"\\sqrt{&}", L"\\sqrt[&]{y}", L"\\xrightarrow{&}", L"\\xrightarrow[&]{y}",
+                                L"\\underbrace{&}", L"\\overleftrightarrow{&}", L"\\overline{&}"}) {
+    TeXParser strict(ctx, false, source, std::make_shared<core::Formula>(), true, true);
+    strict.parse(ctx);
+    EXPECT_TRUE(strict.hasError()) << wideToUtf8(source);
+    EXPECT_EQ(strict.message(), "") << wideToUtf8(source);
+    EXPECT_FALSE(strict.targetFormula()->root) << wideToUtf8(source);
+    EXPECT_TRUE(parseOk(source)->root) << wideToUtf8(source);
+  }
+}
+
 // Called outside the parser with no arguments, every command fails cleanly.
 TEST_F(RootArrowHandlers, ShortArgumentVectorsFail) {
   for (const wchar_t* name :

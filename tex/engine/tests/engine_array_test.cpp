@@ -1,0 +1,101 @@
+// Arrays typeset end to end: sizes show rows, aligned columns, rules, spans,
+// extra row space and column specifications at work.
+
+#include <gtest/gtest.h>
+
+#include "tex/core/utils/Utf.h"
+#include "tex/engine/TeXContext.h"
+#include "tex/engine/TeXRender.h"
+#include "tex/engine/tests/engine_test_support.h"
+
+namespace {
+
+class Arrays : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
+    ASSERT_FALSE(error) << message;
+  }
+
+  struct Size {
+    float width = 0, extent = 0;
+  };
+
+  // Width and height plus depth; fails the test when the source does not typeset.
+  Size measure(const std::wstring& latex, int textWidth = 0) {
+    error = false;
+    message.clear();
+    auto r = context->renderLatex(latex, textWidth, 20, 0, 0xFF000000u, error, message);
+    EXPECT_TRUE(r && !error) << wideToUtf8(latex) << ": " << message;
+    if (!r) return {};
+    return {static_cast<float>(r->getWidth()), static_cast<float>(r->getHeight() + r->getDepth())};
+  }
+
+  bool error = false;
+  std::string message;
+  std::unique_ptr<tex::TeXContext> context;
+};
+
+TEST_F(Arrays, RowsAndAlignedColumns) {
+  const Size one = measure(L"a");
+  const Size matrix = measure(L"\\begin{matrix}a&b\\\\c&d\\end{matrix}");
+  EXPECT_GT(matrix.extent, 1.8f * one.extent);
+  EXPECT_GT(matrix.width, 2 * one.width);
+  for (const wchar_t* source :
+       {L"\\begin{pmatrix}1&0\\\\0&1\\end{pmatrix}", L"\\begin{bmatrix}a\\\\b\\end{bmatrix}",
+        L"\\begin{vmatrix}a\\\\b\\end{vmatrix}", L"f(x)=\\begin{cases}1&x>0\\\\0&\\text{else}\\end{cases}",
+        L"\\begin{split}a&=b\\\\&=c\\end{split}", L"\\begin{smallmatrix}a&b\\\\c&d\\end{smallmatrix}",
+        L"\\begin{align*}a&=b\\\\c&=d\\end{align*}", L"\\begin{gather}a\\\\b\\end{gather}",
+        L"\\begin{multline}a+b\\\\+c\\end{multline}", L"\\begin{alignat}{2}a&=b&c&=d\\end{alignat}"}) {
+    EXPECT_GT(measure(source, 600).extent, 1.5f * one.extent) << wideToUtf8(source);
+  }
+  // Aligned at "=", the lines need the longest left side plus the longest right side.
+  const Size aligned = measure(L"\\begin{aligned}x&=yyyy\\\\xxxx&=y\\end{aligned}");
+  const Size gathered = measure(L"\\begin{gathered}x=yyyy\\\\xxxx=y\\end{gathered}");
+  EXPECT_GE(aligned.width, measure(L"xxxx=yyyy").width - 1);
+  EXPECT_GT(aligned.width, gathered.width);
+}
+
+TEST_F(Arrays, RulesSpansAndRowSpace) {
+  const Size plain = measure(L"\\begin{array}{cc}a&b\\\\c&d\\end{array}");
+  EXPECT_GT(measure(L"\\begin{array}{cc}\\hline a&b\\\\ \\hline c&d\\\\ \\hline\\end{array}").extent, plain.extent);
+  EXPECT_GT(measure(L"\\begin{array}{|c|c|}a&b\\\\c&d\\end{array}").width, plain.width);
+
+  // A spanning cell shares the width of the columns it covers.
+  const Size spanned = measure(L"\\begin{array}{cc}\\multicolumn{2}{c}{wwwwww}\\\\a&b\\end{array}");
+  const Size unspanned = measure(L"\\begin{array}{cc}wwwwww&\\\\a&b\\end{array}");
+  EXPECT_LT(spanned.width, unspanned.width);
+  EXPECT_GT(measure(L"\\begin{matrix}a&b&c\\\\\\hdotsfor{3}\\end{matrix}").extent,
+            measure(L"\\begin{matrix}a&b&c\\end{matrix}").extent);
+
+  // Extra space after a row end opens the gap; it is never typeset as text.
+  const Size spaced = measure(L"\\begin{matrix}a\\\\[20pt]b\\end{matrix}");
+  const Size tight = measure(L"\\begin{matrix}a\\\\b\\end{matrix}");
+  EXPECT_GT(spaced.extent, tight.extent + 10);
+  EXPECT_FLOAT_EQ(spaced.width, tight.width);
+  EXPECT_GT(measure(L"a\\\\[20pt]b").extent, measure(L"a\\\\b").extent + 10);
+  EXPECT_FLOAT_EQ(measure(L"a\\\\[2pt]b").width, measure(L"a\\\\b").width);
+}
+
+TEST_F(Arrays, ColoursAndColumnSpecifications) {
+  const Size plain = measure(L"\\begin{array}{cc}a&b\\\\c&d\\end{array}");
+  for (const wchar_t* source :
+       {L"\\begin{array}{cc}\\rowcolor{yellow}a&b\\\\c&\\cellcolor{red}d\\end{array}",
+        L"\\begin{array}{>{\\columncolor{cyan}}cc}a&b\\\\c&d\\end{array}",
+        L"\\arrayrulecolor{blue}\\begin{array}{cc}a&b\\\\c&d\\end{array}",
+        L"\\newcolumntype{C}{>{\\columncolor{red}}c}\\begin{array}{CC}a&b\\\\c&d\\end{array}",
+        L"\\begin{array}{*{2}{c}}a&b\\\\c&d\\end{array}"}) {
+    const Size s = measure(source);
+    EXPECT_FLOAT_EQ(s.width, plain.width) << wideToUtf8(source);
+    EXPECT_FLOAT_EQ(s.extent, plain.extent) << wideToUtf8(source);
+  }
+  EXPECT_GT(measure(L"\\begin{array}{c@{:}c}a&b\\\\c&d\\end{array}").width,
+            measure(L"\\begin{array}{c@{}c}a&b\\\\c&d\\end{array}").width);
+  measure(L"\\begin{array}{>{\\bf}c l}a&b\\end{array}");
+  // A column type lasts for its own render only.
+  const Size wide = measure(L"\\newcolumntype{C}{c@{wwww}c}\\begin{array}{C}a&b\\end{array}");
+  EXPECT_GT(wide.width, measure(L"\\begin{array}{C}a&b\\end{array}").width);
+}
+
+}  // namespace

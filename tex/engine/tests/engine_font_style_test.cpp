@@ -1,0 +1,136 @@
+// Font switches, text mode, styles and sizes typeset end to end: the sizes
+// they give, and size settings, text fonts and bad numbers that must not
+// outlive or break a render.
+
+#include <gtest/gtest.h>
+
+#include "tex/core/fontManager/DefaultTeXFont.h"
+#include "tex/core/fontManager/TextStyleMapping.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/engine/TeXContext.h"
+#include "tex/engine/TeXRender.h"
+#include "tex/engine/tests/engine_test_support.h"
+
+namespace {
+
+class FontStyleRenders : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
+    ASSERT_FALSE(error) << message;
+  }
+
+  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
+    error = false;
+    message.clear();
+    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
+    EXPECT_TRUE(r && !error) << "'" << wideToUtf8(latex) << "': " << message;
+    return r;
+  }
+
+  std::string failure(const std::wstring& latex) {
+    error = false;
+    message.clear();
+    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
+    EXPECT_TRUE(error && !r) << wideToUtf8(latex);
+    return message;
+  }
+
+  int width(const std::wstring& latex) {
+    auto r = render(latex);
+    return r ? r->getWidth() : -1;
+  }
+  int height(const std::wstring& latex) {
+    auto r = render(latex);
+    return r ? r->getHeight() : -1;
+  }
+
+  bool error = false;
+  std::string message;
+  std::unique_ptr<tex::TeXContext> context;
+};
+
+TEST_F(FontStyleRenders, SizesAndStylesScaleTheirContent) {
+  EXPECT_GT(width(L"\\Huge x"), 4 * width(L"\\tiny x"));
+  EXPECT_GT(height(L"\\Huge x"), 4 * height(L"\\tiny x"));
+  EXPECT_GT(width(L"\\large x"), width(L"x"));
+  EXPECT_LT(width(L"\\small x"), width(L"x"));
+  EXPECT_LT(width(L"\\scriptstyle x"), width(L"x"));
+  EXPECT_LT(width(L"\\scriptscriptstyle x"), width(L"\\scriptstyle x"));
+  // Sizes do not compound: a size inside another is relative to normal.
+  EXPECT_EQ(width(L"\\Huge\\normalsize x"), width(L"x"));
+  // A switch ends with its group.
+  EXPECT_NEAR(width(L"{\\Huge x}y"), width(L"\\Huge x") + width(L"y"), 1);
+  // \displaystyle makes a big operator larger.
+  EXPECT_GT(height(L"\\displaystyle\\sum"), height(L"\\textstyle\\sum"));
+}
+
+TEST_F(FontStyleRenders, FontSwitchesChangeTheGlyphs) {
+  EXPECT_NE(width(L"\\mathbf{xyz}"), width(L"xyz"));
+  EXPECT_NE(width(L"\\mathrm{xyz}"), width(L"xyz"));
+  EXPECT_NE(width(L"\\mathtt{iii}"), width(L"\\mathrm{iii}"));
+  EXPECT_EQ(width(L"{\\bf xyz}"), width(L"\\mathbf{xyz}"));
+  EXPECT_EQ(width(L"\\cal{A}"), width(L"\\mathcal{A}"));
+  EXPECT_NE(width(L"\\mathbb{R}"), width(L"R"));
+  EXPECT_GT(width(L"\\textcircled{a}"), width(L"\\mathrm{a}"));
+}
+
+TEST_F(FontStyleRenders, TextModeKeepsBlanks) {
+  EXPECT_GT(width(L"\\text{a b}"), width(L"\\text{ab}"));
+  EXPECT_EQ(width(L"a b"), width(L"ab"));
+  EXPECT_GT(width(L"\\Textbf{x^2}"), width(L"\\Textbf{x2}"));
+  // An \mbox keeps its size in a script.
+  EXPECT_GT(width(L"x^{\\mbox{ab}}"), width(L"x^{\\text{ab}}"));
+}
+
+TEST_F(FontStyleRenders, RomanNumeralsAndCharacters) {
+  EXPECT_EQ(width(L"\\Roman{14}"), width(L"XIV"));
+  EXPECT_EQ(width(L"\\roman{14}"), width(L"xiv"));
+  EXPECT_EQ(width(L"\\char{65}"), width(L"A"));
+  EXPECT_EQ(failure(L"\\Roman{2000000000}"),
+            "Roman numerals are written for whole numbers from 1 to 100000, not '2000000000'");
+  EXPECT_EQ(failure(L"\\char{65537}").rfind("Character code out of range", 0), 0u);
+  // Codes without a glyph typeset as nothing rather than failing.
+  for (const wchar_t* latex : {L"x\\char{0}", L"x\\char{7}", L"x\\char{0xFFFF}", L"\\text{x\\char{0xE000}}"}) {
+    error = false;
+    context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
+  }
+}
+
+TEST_F(FontStyleRenders, SizeSettingsAreCheckedAndLastOneRender) {
+  const int plain = width(L"x");
+  EXPECT_NEAR(width(L"\\magnification{2000}x"), 2 * plain, 2);
+  EXPECT_EQ(fontManager::DefaultTeXFont::magnification(), 0);
+  EXPECT_NEAR(width(L"\\magnification{-1000}x"), plain, 1);
+
+  // The largest magnification keeps even a long formula within a few
+  // thousand pixels at this text size.
+  auto largest = render(L"\\magnification{10000}\\sum_{i=1}^{n} x_i = y");
+  ASSERT_TRUE(largest);
+  EXPECT_LT(largest->getWidth(), 4000);
+  EXPECT_LT(largest->getHeight(), 4000);
+  EXPECT_EQ(failure(L"\\magnification{100000}x"),
+            "Magnification out of range (at most 10000, 1000 is the normal size): '100000'");
+
+  EXPECT_EQ(failure(L"\\DeclareMathSizes{0}{10}{7}{5}x"), "Math sizes must be positive numbers: '0'");
+  EXPECT_EQ(failure(L"\\DeclareMathSizes{0.001}{10}{7}{5}x"),
+            "Math size 10 is more than ten times the display size");
+  const float script = fontManager::generalSetting("scriptfactor");
+  ASSERT_TRUE(render(L"\\DeclareMathSizes{10}{10}{5}{3}x"));
+  EXPECT_FLOAT_EQ(fontManager::generalSetting("scriptfactor"), script);
+  EXPECT_EQ(fontManager::DefaultTeXFont::defaultSize(), -1);
+  // Within the render the new factors apply.
+  EXPECT_LT(width(L"\\DeclareMathSizes{10}{10}{3}{2}x^{x}"), width(L"x^{x}"));
+}
+
+TEST_F(FontStyleRenders, ExternalFontLastsOneRender) {
+  const auto serif = context->textFontRecord.font;
+  ASSERT_TRUE(serif);
+  ASSERT_TRUE(render(L"\\externalFont{DejaVu Sans Mono}\\Textbf{iii}"));
+  EXPECT_EQ(context->textFontRecord.font, serif);
+  // A monospaced i is wider than a serif one.
+  EXPECT_GT(width(L"\\externalFont{DejaVu Sans Mono}\\Textbf{iiii}"), width(L"\\Textbf{iiii}"));
+}
+
+}  // namespace
