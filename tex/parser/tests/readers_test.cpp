@@ -140,12 +140,12 @@ TEST_F(Readers, Lengths) {
   r = end->getLength();
   EXPECT_EQ(r.unit, 255);
   EXPECT_FLOAT_EQ(r.amount, -1.0f);
-  // A length ends with its unit: what follows stays for the main loop.
-  auto braced = at(L"-3mu}x");
-  r = braced->getLength();
+  // A length ends with its unit: a sign behind it stays for the main loop.
+  auto minus = at(L"-3mu-x");
+  r = minus->getLength();
   EXPECT_EQ(r.unit, 5);
   EXPECT_FLOAT_EQ(r.amount, -3.0f);
-  EXPECT_EQ(braced->text[braced->pos], L'}');
+  EXPECT_EQ(minus->text[minus->pos], L'-');
 }
 
 TEST_F(Readers, FenceAsCommandArgument) {
