@@ -127,10 +127,9 @@ void multlineHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
                                                           : "Requires exact one column in gathered envrionment!";
     return;
   }
-  if (columns == 0) {
-    if (Kind == element::MultlineElement::kGathered) error = true;
-    return;
-  }
+  // An empty body adds nothing, as in LaTeX (also for gathered, which is no
+  // reason to fail a formula being typed).
+  if (columns == 0) return;
   result = std::make_shared<element::MultlineElement>(std::move(array), Kind, parser.isPartial());
 }
 

@@ -3,6 +3,8 @@
 void registerHandlerFamilies(HandlerRegistry& registry) {
   registerAtomSpacingHandlers(registry);
   registerComposedRelationHandlers(registry);
+  registerAccentHandlers(registry);
+  registerComposedLetterHandlers(registry);
   registerArrayHandlers(registry);
   registerCellOptionHandlers(registry);
   registerBoxTransformHandlers(registry);

@@ -6,6 +6,8 @@ class HandlerRegistry;
 // the family's own file.
 void registerAtomSpacingHandlers(HandlerRegistry& registry);
 void registerComposedRelationHandlers(HandlerRegistry& registry);
+void registerAccentHandlers(HandlerRegistry& registry);
+void registerComposedLetterHandlers(HandlerRegistry& registry);
 void registerArrayHandlers(HandlerRegistry& registry);
 void registerCellOptionHandlers(HandlerRegistry& registry);
 void registerBoxTransformHandlers(HandlerRegistry& registry);

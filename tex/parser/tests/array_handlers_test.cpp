@@ -81,11 +81,11 @@ TEST_F(ArrayHandlers, EnvironmentsBuildTheirGrid) {
     EXPECT_EQ(lines->kind, kind);
     EXPECT_EQ(lines->formula->rowCount(), 3);
   }
-  // Empty multline and gather add nothing; an empty gathered is an error without message.
-  for (const wchar_t* source : {L"x\\begin{gather}\\end{gather}", L"x\\begin{multline} \\end{multline}"}) {
+  // Empty multline, gather and gathered add nothing.
+  for (const wchar_t* source : {L"x\\begin{gather}\\end{gather}", L"x\\begin{multline} \\end{multline}",
+                                L"x\\begin{gathered}\\end{gathered}"}) {
     EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(parseOk(source)->root)) << wideToUtf8(source);
   }
-  EXPECT_EQ(parseError(L"\\begin{gathered}\\end{gathered}"), "");
   // The environments built on these parse.
   for (const wchar_t* source : {L"\\begin{pmatrix}1&0\\\\0&1\\end{pmatrix}", L"\\begin{bmatrix}a\\end{bmatrix}",
                                 L"\\begin{vmatrix}a\\end{vmatrix}", L"\\begin{Vmatrix}a\\end{Vmatrix}",

@@ -301,7 +301,10 @@ TEST_F(Fractions, LongDivision) {
     EXPECT_EQ(parseError(source), "Divisor must not be 0.") << wideToUtf8(source);
   }
   EXPECT_EQ(parseError(L"\\longdiv{99999999999}{7}"), "Long division needs numbers that fit in 32 bits.");
-  EXPECT_EQ(parseError(L"\\longdiv{7}{-99999999999}"), "Long division needs numbers that fit in 32 bits.");
+  for (const wchar_t* source : {L"\\longdiv{7}{-99999999999}", L"\\longdiv{5}{99999999999999999999999}",
+                                L"\\longdiv{99999999999999999999999}{0}"}) {
+    EXPECT_EQ(parseError(source), "Long division needs numbers that fit in 32 bits.") << wideToUtf8(source);
+  }
 }
 
 TEST_F(Fractions, UnclosedBraceInTheDenominatorIsReported) {
