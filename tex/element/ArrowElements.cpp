@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/glue/Arrows.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/view/HorizontalView.h"
@@ -44,13 +45,21 @@ std::shared_ptr<view::View> UnderOverArrowElement::createView(const LayoutContex
                                     : tex::createExtensibleArrow(ctx.context, left, b->width, env, err, msg),
                        err);
   if (!arrow) return nullptr;
+  if (!env.font) return failLayout(err);
+  // A head's box is smaller than its barbs, which reach from a little below
+  // the baseline to as far above twice the axis: grown to them, and 1 mu away
+  // from the base, the arrow runs neither into the base nor out of the picture.
+  const auto style = static_cast<int8_t>(env.style);
+  const auto& font = *env.font;
+  const float overshoot = font.getDefaultRuleThickness(style, ctx.context);
+  arrow->height = std::max(arrow->height, 2 * font.getAxisHeight(style, ctx.context) + overshoot);
+  arrow->depth = std::max(arrow->depth, overshoot);
   auto centredBase = std::make_shared<view::HorizontalView>(b, arrow->width, 2);
 
   auto column = view::makeVerticalView();
   if (over) {
     column->add(arrow);
-    // A double head sits lower on its box: the base comes 1 mu closer.
-    if (doubleHeaded) column->add(verticalKern(-kern));
+    column->add(verticalKern(kern));
     column->add(centredBase);
     const float total = column->height + column->depth;
     column->depth = b->depth;

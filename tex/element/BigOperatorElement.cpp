@@ -10,6 +10,7 @@
 #include "tex/element/CharElements.h"
 #include "tex/element/LayoutSupport.h"
 #include "tex/element/PlacementElements.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/ScriptsElements.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -52,6 +53,15 @@ std::shared_ptr<view::View> BigOperatorElement::createView(const LayoutContext& 
     if (content) content->limits = typed->limits;
     base = content;
     if (!base) return failLayout(err);
+  }
+
+  // Several signs as one operator (\iint): the last sign carries the scripts.
+  if (auto* row = dynamic_cast<RowElement*>(base.get());
+      row && row->scriptsOnLastElement && !row->children.empty() && base->limits != kLimits) {
+    RowElement front;
+    front.children.assign(row->children.begin(), row->children.end() - 1);
+    front.add(std::make_shared<BigOperatorElement>(row->children.back(), lowerLimit, upperLimit));
+    return front.createView(ctx, env, err, msg);
   }
 
   if (env.style > core::kStyleDisplayCramped || base->limits == kNoLimits) {

@@ -58,6 +58,9 @@ public:
   std::shared_ptr<Element> clone() const override;
 
   bool breakable = true;
+  // As the base of a big operator without limits above and below: the scripts
+  // go to the last child and the others stand in front of it (\iint).
+  bool scriptsOnLastElement = false;
   std::vector<std::shared_ptr<Element>> children;
   std::shared_ptr<Dummy> previousAtom;
 };

@@ -1,5 +1,6 @@
 // Readers of command names, arguments, groups, cells and lengths.
 
+#include <cstring>
 #include <utility>
 
 #include "tex/core/formula/Formula.h"
@@ -377,7 +378,10 @@ LengthResult TeXParser::getLength() {
   skipWhitespace();
   if (error) return {255, 0.0f};
   const int32_t start = pos;
-  while (pos < len && text[pos] != L' ' && text[pos] != L'\\') ++pos;
+  // A group, cell or script mark ends the length too: `{a \above 1pt}` must
+  // not swallow the brace that closes its group.
+  auto ends = [](wchar_t c) { return c == L' ' || c == L'\\' || (c < 128 && std::strchr("{}&^_$\t\r\n", c)); };
+  while (pos < len && !ends(text[pos])) ++pos;
   const std::wstring word = text.substr(start, pos - start);
   if (pos < len && text[pos] == L' ') skipWhitespace();
   const tex::Dimension d = tex::parseDimension(word);

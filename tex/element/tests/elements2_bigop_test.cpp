@@ -3,6 +3,7 @@
 
 #include "elements2_support.h"
 #include "tex/element/BigOperatorElement.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/ScriptsElements.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -122,6 +123,42 @@ TEST_F(BigOperator, SideSetLimitsAreCentredOnTheOperator) {
   EXPECT_NEAR(lower.shift + lower.width / 2, centre - ch.metrics->italic / 2, 1e-5f);
   EXPECT_EQ(left->scriptAlignment, 1);
   EXPECT_EQ(left->base->type, kAtomLargeOperator);
+}
+
+TEST_F(BigOperator, SeveralSignsPutTheScriptsOnTheLast) {
+  // \iint with scripts: in display style, unless the limits are asked for,
+  // the scripts stand beside the last sign instead of under the whole row.
+  auto signs = [&](bool onLast) {
+    auto sign = symbol("int");
+    sign->limits = kNoLimits;
+    auto row = std::make_shared<RowElement>(sign);
+    row->add(std::make_shared<SpaceElement>(-8.f, int8_t{5}, 0.f, int8_t{5}, 0.f, int8_t{5}));
+    row->add(sign);
+    row->scriptsOnLastElement = onLast;
+    auto typed = std::make_shared<TypedElement>(kAtomLargeOperator, kAtomLargeOperator, row);
+    typed->limits = kLimitsNormal;
+    return typed;
+  };
+  auto height = [&](bool onLast) {
+    BigOperatorElement big(signs(onLast), chr('a'), chr('b'));
+    auto v = layOut(big, core::kStyleDisplay);
+    EXPECT_FALSE(error);
+    return v ? v->height + v->depth : 0.f;
+  };
+  auto bare = signs(true);
+  auto plain = layOut(*bare, core::kStyleDisplay);
+  ASSERT_TRUE(plain);
+  const float signHeight = plain->height + plain->depth;
+  EXPECT_LT(height(true), signHeight * 1.3f);
+  EXPECT_GT(height(false), signHeight * 1.3f);
+
+  // With \limits they go above and below the whole row.
+  auto limited = signs(true);
+  limited->limits = kLimits;
+  BigOperatorElement stacked(limited, chr('a'), chr('b'));
+  auto v = layOut(stacked, core::kStyleDisplay);
+  ASSERT_TRUE(v);
+  EXPECT_GT(v->height + v->depth, signHeight * 1.3f);
 }
 
 }  // namespace

@@ -82,9 +82,8 @@ TEST_F(Stack, ArrowsOverAndUnder) {
   struct Case {
     bool doubleHeaded;
     bool over;
-    float kern;  // between arrow and base
   };
-  for (const Case c : {Case{false, true, 0}, Case{true, true, -1}, Case{false, false, 1}, Case{true, false, 1}}) {
+  for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}, Case{true, false}}) {
     auto base = box(1.5f, 0.6f, 0.2f);
     auto arrow = c.doubleHeaded ? UnderOverArrowElement(base, c.over) : UnderOverArrowElement(base, false, c.over);
     auto v = layOut(arrow, e);
@@ -95,12 +94,13 @@ TEST_F(Stack, ArrowsOverAndUnder) {
     } else {
       EXPECT_NEAR(v->height, 0.6f, 1e-6f);
     }
-    const size_t kernIndex = 1;
-    if (c.kern != 0) {
-      EXPECT_NEAR(v->children[kernIndex]->height, c.kern * mu, 1e-6f);
-    } else {
-      EXPECT_EQ(v->children.size(), 2u);
-    }
+    // The arrow's box reaches beyond the baseline and twice the axis.
+    const auto& head = *v->children[c.over ? 0 : v->children.size() - 1];
+    EXPECT_GT(head.depth, 0.0f);
+    EXPECT_GT(head.height, 2 * e.font->getAxisHeight(static_cast<int8_t>(e.style), ctx.context));
+    // 1 mu between arrow and base.
+    ASSERT_EQ(v->children.size(), 3u);
+    EXPECT_NEAR(v->children[1]->height, mu, 1e-6f);
   }
 }
 

@@ -54,6 +54,8 @@ TEST_F(Fractions, PartsAreStacked) {
   EXPECT_EQ(over.height, frac.height);
   EXPECT_EQ(size(L"a \\over b").width, frac.width);
   EXPECT_GT(size(L"x+{a \\over b}+y").width, frac.width + 2 * a.width);
+  // In an array the cell ends the denominator.
+  EXPECT_GT(size(L"\\begin{matrix} a \\over b & c \\end{matrix}").width, size(L"\\frac{a}{b}c").width);
 }
 
 TEST_F(Fractions, FencedFormsHaveDelimiters) {

@@ -62,7 +62,7 @@ TEST_F(Parsed, DefinitionsLastOneRender) {
   ASSERT_TRUE(defined && undefined) << message;
   EXPECT_LT(undefined->getWidth(), defined->getWidth());
 
-  ASSERT_TRUE(render(L"\\definecolor{myc}{RGB}{10,20,30}\\color{myc}{x}")) << message;
+  ASSERT_TRUE(render(L"\\definecolor{myc}{rgb}{0.1,0.2,0.3}\\color{myc}{x}")) << message;
   EXPECT_EQ(context->colorTable.colors.count("myc"), 0u);
 
   ASSERT_TRUE(render(L"\\newcolumntype{C}{c}x")) << message;

@@ -40,7 +40,7 @@ std::vector<float> components(const std::wstring& spec) {
 
 // Components are clamped to their range: left as they are, a value such as 2
 // or -1 would carry into the neighbouring channel.
-uint32_t channel(float value, float top) { return static_cast<uint32_t>(std::clamp(value, 0.0f, top) * 255 / top); }
+uint32_t channel(float value) { return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255); }
 
 uint32_t opaque(uint32_t r, uint32_t g, uint32_t b) { return kOpaqueBlack | r << 16 | g << 8 | b; }
 
@@ -57,16 +57,14 @@ bool colourOfModel(const std::wstring& model, const std::wstring& spec, uint32_t
   if (model == L"gray") {
     float level = 0;
     parseFloatArg(spec, level);
-    const uint32_t v = channel(level, 1);
+    const uint32_t v = channel(level);
     colour = opaque(v, v, v);
     return true;
   }
-  if (model == L"rgb" || model == L"RGB") {
+  if (model == L"rgb") {
     const auto v = components(spec);
     if (!componentCount(v, 3, "The color definition must have three components!", error, message)) return false;
-    // "RGB" counts 0 to 255 as LaTeX's xcolor does.
-    const float top = model == L"RGB" ? 255.0f : 1.0f;
-    colour = opaque(channel(v[0], top), channel(v[1], top), channel(v[2], top));
+    colour = opaque(channel(v[0]), channel(v[1]), channel(v[2]));
     return true;
   }
   if (model == L"cmyk") {

@@ -149,22 +149,34 @@ void genfracHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pars
       std::make_shared<element::StyleElement>(static_cast<uint8_t>(2 * style), fenced));
 }
 
+// An operand of a long division; false when it does not fit in 32 bits.
+bool divisionOperand(const std::wstring& text, long& value) {
+  value = 0;
+  parseLongArg(text, value);
+  if (value == 0) {
+    // The reader gives 0 for a number too large for it; that is no zero.
+    std::size_t i = text.find_first_not_of(L" \t\r\n");
+    if (i != std::wstring::npos && (text[i] == L'+' || text[i] == L'-')) ++i;
+    for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+      if (text[i] != L'0') return false;
+    }
+  }
+  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
 // \longdiv{dividend}{divisor}.
 void longdivHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>& args,
                     bool& error, std::string& message) {
   if (!handlers::hasArguments(args, 3, error)) return;
   long dividend = 0;
   long divisor = 0;
-  parseLongArg(args[1], dividend);
-  parseLongArg(args[2], divisor);
-  if (divisor == 0) {
+  const bool fits = divisionOperand(args[1], dividend) && divisionOperand(args[2], divisor);
+  if (fits && divisor == 0) {
     error = true;
     message = "Divisor must not be 0.";
     return;
   }
-  constexpr long kMin = std::numeric_limits<int32_t>::min();
-  constexpr long kMax = std::numeric_limits<int32_t>::max();
-  if (dividend < kMin || dividend > kMax || divisor < kMin || divisor > kMax) {
+  if (!fits) {
     error = true;
     message = "Long division needs numbers that fit in 32 bits.";
     return;

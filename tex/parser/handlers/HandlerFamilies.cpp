@@ -1,6 +1,8 @@
 #include "tex/parser/handlers/HandlerFamilies.h"
 
 void registerHandlerFamilies(HandlerRegistry& registry) {
+  registerAccentHandlers(registry);
+  registerComposedLetterHandlers(registry);
   registerArrayHandlers(registry);
   registerCellOptionHandlers(registry);
   registerBoxTransformHandlers(registry);

@@ -4,6 +4,8 @@ class HandlerRegistry;
 
 // One registration function per family of command handlers; each lives in
 // the family's own file.
+void registerAccentHandlers(HandlerRegistry& registry);
+void registerComposedLetterHandlers(HandlerRegistry& registry);
 void registerArrayHandlers(HandlerRegistry& registry);
 void registerCellOptionHandlers(HandlerRegistry& registry);
 void registerBoxTransformHandlers(HandlerRegistry& registry);

@@ -54,7 +54,6 @@ TEST_F(ColourHandlers, DefinitionsAreStoredClamped) {
       {L"\\definecolor{c}{gray}{-3}", 0xFF000000u},
       {L"\\definecolor{c}{gray}{x}", 0xFF000000u},
       {L"\\definecolor{c}{cmyk}{2,-1,0,0}", 0xFF00FFFFu},
-      {L"\\definecolor{c}{RGB}{300,-5,128}", 0xFFFF0080u},
   };
   for (const auto& c : cases) {
     parseOk(c.source);
@@ -83,6 +82,7 @@ TEST_F(ColourHandlers, MalformedDefinitionsFailAndChangeNothing) {
       {L"\\definecolor{c}{rgb}{1,0,0,0}", "The color definition must have three components!"},
       {L"\\definecolor{c}{cmyk}{1,0,0}", "The color definition must have four components!"},
       {L"\\definecolor{c}{Rgb}{1,0,0}", "Color model is incorrect!"},
+      {L"\\definecolor{c}{RGB}{255,0,0}", "Color model is incorrect!"},
       {L"\\definecolor{c}{hsb}{1,0,0}", "Color model is incorrect!"},
   };
   for (const auto& [source, message] : cases) {

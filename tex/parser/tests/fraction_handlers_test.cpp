@@ -138,6 +138,15 @@ TEST_F(Fractions, AboveReadsALength) {
   EXPECT_EQ(frac->thicknessUnit, 10);
   EXPECT_FLOAT_EQ(frac->thickness, 2.0f);
   EXPECT_EQ(charOf(frac->denominator), L'b');
+
+  // A length right before the group's end leaves the group closed.
+  auto row = std::dynamic_pointer_cast<element::RowElement>(parseOk(L"{a \\above 1pt}+c")->root);
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->children.size(), 3u);
+  auto empty = std::dynamic_pointer_cast<FractionElement>(only(row->children[0]));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->thicknessUnit, 10);
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::PlaceholderElement>(empty->denominator));
 }
 
 TEST_F(Fractions, WithDelimsFenceOrLineUp) {
@@ -292,7 +301,10 @@ TEST_F(Fractions, LongDivision) {
     EXPECT_EQ(parseError(source), "Divisor must not be 0.") << wideToUtf8(source);
   }
   EXPECT_EQ(parseError(L"\\longdiv{99999999999}{7}"), "Long division needs numbers that fit in 32 bits.");
-  EXPECT_EQ(parseError(L"\\longdiv{7}{-99999999999}"), "Long division needs numbers that fit in 32 bits.");
+  for (const wchar_t* source : {L"\\longdiv{7}{-99999999999}", L"\\longdiv{5}{99999999999999999999999}",
+                                L"\\longdiv{99999999999999999999999}{0}"}) {
+    EXPECT_EQ(parseError(source), "Long division needs numbers that fit in 32 bits.") << wideToUtf8(source);
+  }
 }
 
 TEST_F(Fractions, UnclosedBraceInTheDenominatorIsReported) {

@@ -132,6 +132,10 @@ TEST_F(Readers, Lengths) {
   EXPECT_EQ(mm->text[mm->pos], L'\\');
   auto pt = at(L"2pt");
   EXPECT_EQ(pt->getLength().unit, 10);
+  // A closing brace ends the length and stays for the group.
+  auto braced = at(L"1pt}+c");
+  EXPECT_EQ(braced->getLength().unit, 10);
+  EXPECT_EQ(braced->text[braced->pos], L'}');
   auto end = at(L"x", 1);
   r = end->getLength();
   EXPECT_EQ(r.unit, 255);

@@ -1,0 +1,153 @@
+// Accents: the one-character text accents (\^ \' \" ...), the math accents
+// named after their symbol (\hat, \widehat ...), accents given as a formula
+// (\accent, \accentset, \grkaccent), the turned letter \T, the cedilla \c and
+// the ogonek \k.
+
+#include "tex/core/utils/Utf.h"
+#include "tex/element/AccentedElement.h"
+#include "tex/element/CompositeCharElements.h"
+#include "tex/element/SymbolTable.h"
+#include "tex/element/TransformElements.h"
+#include "tex/parser/CommandTable.h"
+#include "tex/parser/TeXParser.h"
+#include "tex/parser/handlers/HandlerFamilies.h"
+#include "tex/parser/handlers/HandlerSupport.h"
+
+namespace {
+
+using handlers::ElementPtr;
+
+// The accent symbol a text accent command stands for, by its one character.
+const char* textAccentSymbol(wchar_t c) {
+  switch (c) {
+    case L'"': return "ddot";
+    case L'\'': return "acute";
+    case L'.': return "dot";
+    case L'=': return "bar";
+    case L'H': return "doubleacute";
+    case L'U': return "cyrbreve";
+    case L'^': return "hat";
+    case L'`': return "grave";
+    case L'r': return "mathring";
+    case L't': return "tie";
+    case L'u': return "breve";
+    case L'v': return "check";
+    case L'~': return "tilde";
+    default: return "";
+  }
+}
+
+// The named accent over argument 1.
+void accentByName(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, const std::wstring& text,
+                  const std::string& accentName, bool& error, std::string& message) {
+  ElementPtr base;
+  if (!handlers::parseRoot(ctx, parser, text, base, error)) return;
+  if (!ctx.symbols) {
+    error = true;
+    return;
+  }
+  // An accent that only a loaded alphabet brings (\U, \cyrddot) is unknown
+  // until then; say so rather than fail silently.
+  if (!ctx.symbols->contains(accentName)) {
+    error = true;
+    if (!accentName.empty()) message = "Unknown accent: " + accentName;
+    return;
+  }
+  auto accented = std::make_shared<element::AccentedElement>(*ctx.symbols, base, accentName, error, message);
+  if (!error) result = accented;
+}
+
+void textAccentHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
+                       std::vector<std::wstring>& args, bool& error, std::string& message) {
+  if (!handlers::hasArguments(args, 2, error)) return;
+  if (args[0].empty()) {
+    error = true;
+    return;
+  }
+  accentByName(result, ctx, parser, args[1], textAccentSymbol(args[0][0]), error, message);
+}
+
+void mathAccentHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
+                       std::vector<std::wstring>& args, bool& error, std::string& message) {
+  if (!handlers::hasArguments(args, 2, error)) return;
+  accentByName(result, ctx, parser, args[1], wideToUtf8(args[0]), error, message);
+}
+
+// Argument 1 is the accent (a single symbol), argument 2 the base; `baseFirst`
+// says which one is parsed first, so which one's error is met first.
+void accentFromArgument(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
+                        std::vector<std::wstring>& args, bool baseFirst, bool subStyle, bool& error,
+                        std::string& message) {
+  if (!handlers::hasArguments(args, 3, error)) return;
+  ElementPtr base, accent;
+  if (baseFirst) {
+    if (!handlers::parseRoot(ctx, parser, args[2], base, error)) return;
+    if (!handlers::parseRoot(ctx, parser, args[1], accent, error)) return;
+  } else {
+    if (!handlers::parseRoot(ctx, parser, args[1], accent, error)) return;
+    if (!handlers::parseRoot(ctx, parser, args[2], base, error)) return;
+  }
+  auto accented = std::make_shared<element::AccentedElement>(base, accent, subStyle, error);
+  if (!error) {
+    result = accented;
+  } else if (message.empty()) {
+    message = "The accent of \\" + wideToUtf8(args[0]) + " must be a single symbol";
+  }
+}
+
+void accentHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                   bool& error, std::string& message) {
+  accentFromArgument(result, ctx, parser, args, true, true, error, message);
+}
+
+void grkaccentHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
+                      std::vector<std::wstring>& args, bool& error, std::string& message) {
+  accentFromArgument(result, ctx, parser, args, false, false, error, message);
+}
+
+// \T, \c, \k: argument 1 (user commands expanded) wrapped in one element.
+template <class Wrap>
+void wrapArgument(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                  bool& error, Wrap wrap) {
+  if (!handlers::hasArguments(args, 2, error)) return;
+  ElementPtr base;
+  if (!handlers::parseExpandedRoot(ctx, parser, args[1], base, error)) return;
+  result = wrap(base);
+}
+
+void turnedHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                   bool& error, std::string&) {
+  wrapArgument(result, ctx, parser, args, error, [](ElementPtr base) -> ElementPtr {
+    return std::make_shared<element::RotateElement>(base, 180.f, L"origin=cc");
+  });
+}
+
+void cedillaHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                    bool& error, std::string&) {
+  wrapArgument(result, ctx, parser, args, error,
+               [](ElementPtr base) -> ElementPtr { return std::make_shared<element::CedillaElement>(base); });
+}
+
+void ogonekHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                   bool& error, std::string&) {
+  wrapArgument(result, ctx, parser, args, error,
+               [](ElementPtr base) -> ElementPtr { return std::make_shared<element::OgonekElement>(base); });
+}
+
+}  // namespace
+
+void registerAccentHandlers(HandlerRegistry& registry) {
+  for (const wchar_t* name : {L"^", L"'", L"\"", L"`", L"=", L".", L"~", L"u", L"v", L"H", L"r", L"U", L"t"}) {
+    registry.add(name, textAccentHandler);
+  }
+  for (const wchar_t* name : {L"hat", L"widehat", L"tilde", L"acute", L"grave", L"ddot", L"cyrddot", L"mathring",
+                              L"bar", L"breve", L"check", L"vec", L"dot", L"widetilde"}) {
+    registry.add(name, mathAccentHandler);
+  }
+  registry.add(L"accent", accentHandler);
+  registry.add(L"accentset", accentHandler);
+  registry.add(L"grkaccent", grkaccentHandler);
+  registry.add(L"T", turnedHandler);
+  registry.add(L"c", cedillaHandler);
+  registry.add(L"k", ogonekHandler);
+}

@@ -1,0 +1,215 @@
+// Commands that stand for one fixed piece of typesetting and read no argument:
+// composed and stroked letters, the dot patterns, the integral signs, the
+// underscore, the break mark and the two superscript accents.
+
+#include "tex/core/formula/Formula.h"
+#include "tex/element/CharElements.h"
+#include "tex/element/CompositeCharElements.h"
+#include "tex/element/PlacementElements.h"
+#include "tex/element/RowElement.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/StyleElements.h"
+#include "tex/element/SymbolTable.h"
+#include "tex/element/VRowElement.h"
+#include "tex/parser/CommandTable.h"
+#include "tex/parser/ParseEntryPoints.h"
+#include "tex/parser/TeXParser.h"
+#include "tex/parser/handlers/HandlerFamilies.h"
+
+namespace {
+
+using ElementPtr = std::shared_ptr<element::Element>;
+
+constexpr int8_t kEx = 1;
+constexpr int8_t kMu = 5;
+
+// A copy of a table symbol; null with the error set when the table lacks it.
+std::shared_ptr<element::SymbolElement> tableSymbol(const ParseContext& ctx, const char* name, bool& error) {
+  auto symbol = ctx.symbols ? ctx.symbols->find(name) : nullptr;
+  if (!symbol) error = true;
+  return symbol;
+}
+
+ElementPtr horizontalSpace(float width, int8_t unit) {
+  return std::make_shared<element::SpaceElement>(width, unit, 0.f, unit, 0.f, unit);
+}
+
+// \IJ \ij, \TStroke \tStroke, \Lcaron \lcaron: the capital form when the
+// command name begins with the capital.
+template <class Letter, wchar_t Capital>
+void caseLetterHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::vector<std::wstring>& args,
+                       bool& error, std::string&) {
+  if (args.empty() || args[0].empty()) {
+    error = true;
+    return;
+  }
+  result = std::make_shared<Letter>(args[0][0] == Capital);
+}
+
+template <class E>
+void fixedHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::vector<std::wstring>&, bool&,
+                  std::string&) {
+  result = std::make_shared<E>();
+}
+
+template <class Dots>
+void innerDotsHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::vector<std::wstring>&, bool&,
+                      std::string&) {
+  result = std::make_shared<element::TypedElement>(element::kAtomInner, element::kAtomInner, std::make_shared<Dots>());
+}
+
+// A letter with a stroke laid over it: the stroke is lapped to the right so
+// that only the letter gives the row its width.
+struct Stroke {
+  wchar_t command;
+  float kern;  // ex, before the stroke
+  const char* symbol;
+  float raise;  // ex
+  wchar_t letter;
+};
+
+constexpr Stroke kStrokes[] = {
+    {L'D', -0.1f, "bar", -0.55f, L'D'},
+    {L'd', 0.25f, "bar", -0.1f, L'd'},
+    {L'H', -0.28f, "textendash", 0.55f, L'H'},
+    {L'h', -0.1f, "bar", -0.1f, L'h'},
+};
+
+void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
+                          std::vector<std::wstring>& args, bool& error, std::string&) {
+  if (parser.hasError() || args.empty() || args[0].empty()) {
+    error = true;
+    return;
+  }
+  const Stroke* stroke = nullptr;
+  for (const auto& s : kStrokes) {
+    if (s.command == args[0][0]) stroke = &s;
+  }
+  if (!stroke) {
+    error = true;
+    return;
+  }
+  auto strokeRow = std::make_shared<element::RowElement>(horizontalSpace(stroke->kern, kEx));
+  auto mark = tableSymbol(ctx, stroke->symbol, error);
+  if (!mark) return;
+  strokeRow->add(mark);
+  auto raised = std::make_shared<element::VRowElement>(std::make_shared<element::LapedElement>(strokeRow, L'r'));
+  raised->setRaise(kEx, stroke->raise);
+  const auto& formula = parser.targetFormula();
+  if (parser.hasError() || !formula) {
+    error = true;
+    return;
+  }
+  auto row = std::make_shared<element::RowElement>(raised);
+  auto letter = std::make_shared<element::CharElement>(static_cast<uint16_t>(stroke->letter), formula->textStyle,
+                                                       parser.isMathMode());
+  row->add(std::make_shared<element::RomanElement>(letter));
+  result = row;
+}
+
+// A copy of the integral sign with scripts beside it.
+std::shared_ptr<element::SymbolElement> integralSign(const ParseContext& ctx, const char* name, bool& error) {
+  auto sign = tableSymbol(ctx, name, error);
+  if (sign) sign->limits = element::kNoLimits;
+  return sign;
+}
+
+void singleIntegralHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>& args,
+                           bool& error, std::string&) {
+  const bool contour = !args.empty() && args[0] == L"oint";
+  result = integralSign(ctx, contour ? "oint" : "int", error);
+}
+
+// The signs of a multiple integral form one operator whose scripts go to the
+// last sign.
+ElementPtr integralOperator(std::shared_ptr<element::RowElement> row) {
+  row->scriptsOnLastElement = true;
+  return std::make_shared<element::TypedElement>(element::kAtomLargeOperator, element::kAtomLargeOperator, row);
+}
+
+void multipleIntegralHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>& args,
+                             bool& error, std::string&) {
+  if (args.empty()) {
+    error = true;
+    return;
+  }
+  // \iint, \iiint, \iiiint: the name counts the signs.
+  const size_t signs = args[0].find_first_not_of(L'i');
+  if (signs < 2 || signs > 4) {
+    error = true;
+    return;
+  }
+  auto sign = integralSign(ctx, "int", error);
+  if (!sign) return;
+  auto row = std::make_shared<element::RowElement>(sign);
+  for (size_t i = 1; i < signs; ++i) {
+    row->add(horizontalSpace(-8.f, kMu));
+    row->add(sign);
+  }
+  result = integralOperator(row);
+}
+
+void idotsintHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>&,
+                     bool& error, std::string&) {
+  auto sign = integralSign(ctx, "int", error);
+  if (!sign) return;
+  auto dot = tableSymbol(ctx, "cdotp", error);
+  if (!dot) return;
+  auto dots = std::make_shared<element::RowElement>(dot);
+  dots->add(dot);
+  dots->add(dot);
+  auto row = std::make_shared<element::RowElement>(sign);
+  row->add(horizontalSpace(-1.f, kMu));
+  row->add(std::make_shared<element::TypedElement>(element::kAtomInner, element::kAtomInner, dots));
+  row->add(horizontalSpace(-1.f, kMu));
+  row->add(sign);
+  result = integralOperator(row);
+}
+
+// \sp@breve, \sp@hat: the accent alone, raised, taking no height or depth.
+void superscriptAccent(ElementPtr& result, const ParseContext& ctx, const wchar_t* text, bool& error,
+                       std::string& message) {
+  auto formula = parseFormula(ctx, text, error, message);
+  if (error) return;
+  if (!formula) {
+    error = true;
+    return;
+  }
+  auto raised = std::make_shared<element::VRowElement>(formula->root);
+  raised->setRaise(kEx, 0.6f);
+  result = std::make_shared<element::SmashedElement>(raised, std::string());
+}
+
+void spBreveHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>&, bool& error,
+                    std::string& message) {
+  superscriptAccent(result, ctx, L"\\displaystyle\\!\\breve{}", error, message);
+}
+
+void spHatHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>&, bool& error,
+                  std::string& message) {
+  superscriptAccent(result, ctx, L"\\displaystyle\\widehat{}", error, message);
+}
+
+}  // namespace
+
+void registerComposedLetterHandlers(HandlerRegistry& registry) {
+  registry.add(L"IJ", caseLetterHandler<element::IJElement, L'I'>);
+  registry.add(L"ij", caseLetterHandler<element::IJElement, L'I'>);
+  registry.add(L"TStroke", caseLetterHandler<element::TStrokeElement, L'T'>);
+  registry.add(L"tStroke", caseLetterHandler<element::TStrokeElement, L'T'>);
+  registry.add(L"Lcaron", caseLetterHandler<element::LCaronElement, L'L'>);
+  registry.add(L"lcaron", caseLetterHandler<element::LCaronElement, L'L'>);
+  registry.add(L"tcaron", fixedHandler<element::TCaronElement>);
+  for (const wchar_t* name : {L"Dstrok", L"dstrok", L"Hstrok", L"hstrok"}) registry.add(name, strokedLetterHandler);
+  registry.add(L"vdots", fixedHandler<element::VdotsElement>);
+  registry.add(L"ddots", innerDotsHandler<element::DdtosAtom>);
+  registry.add(L"iddots", innerDotsHandler<element::IddotsElement>);
+  registry.add(L"int", singleIntegralHandler);
+  registry.add(L"oint", singleIntegralHandler);
+  for (const wchar_t* name : {L"iint", L"iiint", L"iiiint"}) registry.add(name, multipleIntegralHandler);
+  registry.add(L"idotsint", idotsintHandler);
+  registry.add(L"underscore", fixedHandler<element::UnderScoreElement>);
+  registry.add(L"-", fixedHandler<element::BreakMarkElement>);
+  registry.add(L"sp@breve", spBreveHandler);
+  registry.add(L"sp@hat", spHatHandler);
+}
