@@ -68,19 +68,19 @@ void innerDotsHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::
 
 // A letter with a stroke laid over it: the stroke is lapped to the right so
 // that only the letter gives the row its width.
+// The command's name begins with its letter.
 struct Stroke {
-  wchar_t command;
+  wchar_t letter;
   float kern;  // ex, before the stroke
   const char* symbol;
   float raise;  // ex
-  wchar_t letter;
 };
 
 constexpr Stroke kStrokes[] = {
-    {L'D', -0.1f, "bar", -0.55f, L'D'},
-    {L'd', 0.25f, "bar", -0.1f, L'd'},
-    {L'H', -0.28f, "textendash", 0.55f, L'H'},
-    {L'h', -0.1f, "bar", -0.1f, L'h'},
+    {L'D', -0.1f, "bar", -0.55f},
+    {L'd', 0.25f, "bar", -0.1f},
+    {L'H', -0.28f, "textendash", 0.55f},
+    {L'h', -0.1f, "bar", -0.1f},
 };
 
 void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
@@ -91,7 +91,7 @@ void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser
   }
   const Stroke* stroke = nullptr;
   for (const auto& s : kStrokes) {
-    if (s.command == args[0][0]) stroke = &s;
+    if (s.letter == args[0][0]) stroke = &s;
   }
   if (!stroke) {
     error = true;
