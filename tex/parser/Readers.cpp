@@ -17,6 +17,8 @@ bool isLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <=
 
 bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
+bool isLengthNumberChar(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'.' || c == L',' || c == L'+' || c == L'-'; }
+
 }  // namespace
 
 bool TeXParser::isValidCharacterInCommand(wchar_t c) const { return isLetter(c) || (c == L'@' && atIsLetter != 0); }
@@ -175,16 +177,16 @@ void TeXParser::readOptionalArgumentText(int count, std::vector<std::wstring>& a
 }
 
 std::wstring TeXParser::getCommandWithArgs(const ParseContext& ctx, const std::wstring& name) {
-  if (name == L"left") return getGroup(L"\\left", L"\\right");
+  // Commands as arguments of commands nest as deep as the text allows.
+  if (commandReadDepth >= kMaxNesting) {
+    fail("The formula is nested too deeply");
+    return {};
+  }
+  if (name == L"left") return getFenceText(ctx);
   auto info = ctx.commands ? ctx.commands->find(name) : nullptr;
   if (!info) return L"\\" + name;
   if (info->optionalPosition < 0 || info->optionalPosition > 2 || info->argumentCount < 0) {
     error = true;
-    return {};
-  }
-  // Commands as arguments of commands nest as deep as the text allows.
-  if (commandReadDepth >= kMaxNesting) {
-    fail("The formula is nested too deeply");
     return {};
   }
   std::vector<std::wstring> args;
@@ -202,6 +204,25 @@ std::wstring TeXParser::getCommandWithArgs(const ParseContext& ctx, const std::w
     if (!args[k].empty()) out += L"{" + args[k] + L"}";
   }
   return out;
+}
+
+std::wstring TeXParser::getFenceText(const ParseContext& ctx) {
+  // The whole fence, so that a command given \left(x\right) as its argument
+  // gets the fence and not its inside with the delimiters cut off.
+  std::wstring out = L"\\left";
+  if (pos >= len) return out;
+  out += getGroup(L"\\left", L"\\right");
+  if (error) return {};
+  out += L"\\right";
+  skipWhitespace();
+  if (error || pos >= len) return out;
+  const bool braced = text[pos] == L'{';
+  std::vector<std::wstring> right(2);
+  ++commandReadDepth;
+  readArgumentText(ctx, 1, right);
+  --commandReadDepth;
+  if (error) return {};
+  return out + (braced ? L"{" + right[1] + L"}" : right[1]);
 }
 
 std::wstring TeXParser::getGroup(const std::wstring& open, const std::wstring& close) {
@@ -377,11 +398,12 @@ LengthResult TeXParser::getLength() {
   }
   skipWhitespace();
   if (error) return {255, 0.0f};
+  // The length ends with its unit's letters, so that what follows it stays
+  // for the main loop: `{a \above 1pt}` must not swallow the brace that
+  // closes its group, nor "\kern-3mu-" the minus sign.
   const int32_t start = pos;
-  // A group, cell or script mark ends the length too: `{a \above 1pt}` must
-  // not swallow the brace that closes its group.
-  auto ends = [](wchar_t c) { return c == L' ' || c == L'\\' || (c < 128 && std::strchr("{}&^_$\t\r\n", c)); };
-  while (pos < len && !ends(text[pos])) ++pos;
+  while (pos < len && isLengthNumberChar(text[pos])) ++pos;
+  while (pos < len && isLetter(text[pos])) ++pos;
   const std::wstring word = text.substr(start, pos - start);
   if (pos < len && text[pos] == L' ') skipWhitespace();
   const tex::Dimension d = tex::parseDimension(word);

@@ -59,6 +59,8 @@ public:
   void readArgumentText(const ParseContext& ctx, int index, std::vector<std::wstring>& args);
   void readOptionalArgumentText(int count, std::vector<std::wstring>& args);
   std::wstring getCommandWithArgs(const ParseContext& ctx, const std::wstring& name);
+  // \left met as a command's argument: the fence with both delimiters.
+  std::wstring getFenceText(const ParseContext& ctx);
   std::wstring getGroup(const std::wstring& open, const std::wstring& close);
   std::wstring getGroupChars(wchar_t open, wchar_t close);
   std::wstring getCellText();

@@ -1,6 +1,8 @@
 #include "tex/parser/handlers/HandlerFamilies.h"
 
 void registerHandlerFamilies(HandlerRegistry& registry) {
+  registerAtomSpacingHandlers(registry);
+  registerComposedRelationHandlers(registry);
   registerAccentHandlers(registry);
   registerComposedLetterHandlers(registry);
   registerArrayHandlers(registry);
@@ -8,6 +10,7 @@ void registerHandlerFamilies(HandlerRegistry& registry) {
   registerBoxTransformHandlers(registry);
   registerColourHandlers(registry);
   registerDefinitionHandlers(registry);
+  registerDelimiterHandlers(registry);
   registerDiscardHandlers(registry);
   registerFractionHandlers(registry);
   registerLineBreakHandlers(registry);

@@ -6,6 +6,8 @@
 #include "tex/core/colour/ColorTable.h"
 #include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
+#include "tex/element/CharElements.h"
+#include "tex/element/SymbolTable.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 
@@ -79,6 +81,16 @@ bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bo
   error = true;
   message = "The length " + wideToUtf8(text) + " is too large!";
   return false;
+}
+
+std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, const std::string& name, bool& error,
+                                                      std::string& message) {
+  auto symbol = ctx.symbols ? ctx.symbols->find(name) : nullptr;
+  if (!symbol) {
+    error = true;
+    message = "Unknown symbol: " + name;
+  }
+  return symbol;
 }
 
 core::ArrayFormula* currentArray(TeXParser& parser, const char* outside, bool& error, std::string& message) {

@@ -12,6 +12,9 @@ namespace core {
 class ArrayFormula;
 }
 class TeXParser;
+namespace element {
+class SymbolElement;
+}
 
 // Pieces that many handler families share.
 namespace handlers {
@@ -45,6 +48,11 @@ std::wstring declarationScope(TeXParser& parser);
 // box no surface can hold. Sets the error "The length <text> is too large!"
 // and returns false when |amount| of `unit` is more than about 3.5 m.
 bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bool& error, std::string& message);
+
+// A fresh copy of a named symbol of the table; null, with the error and
+// "Unknown symbol: <name>" set, when the table lacks it.
+std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, const std::string& name, bool& error,
+                                                      std::string& message);
 
 // The array the parser fills, when it is in array mode. Otherwise sets the
 // error flag and, when `outside` is given, that message.

@@ -140,6 +140,26 @@ TEST_F(Readers, Lengths) {
   r = end->getLength();
   EXPECT_EQ(r.unit, 255);
   EXPECT_FLOAT_EQ(r.amount, -1.0f);
+  // A length ends with its unit: a sign behind it stays for the main loop.
+  auto minus = at(L"-3mu-x");
+  r = minus->getLength();
+  EXPECT_EQ(r.unit, 5);
+  EXPECT_FLOAT_EQ(r.amount, -3.0f);
+  EXPECT_EQ(minus->text[minus->pos], L'-');
+}
+
+TEST_F(Readers, FenceAsCommandArgument) {
+  std::vector<std::wstring> args;
+  for (const auto& [source, expected] :
+       {std::pair{L"\\left( a \\left[ b \\right] \\right) c", L"\\left( a \\left[ b \\right] \\right)"},
+        std::pair{L"\\left. x \\right{\\}} c", L"\\left. x \\right{\\}}"},
+        std::pair{L"\\left\\langle x \\right\\rangle c", L"\\left\\langle x \\right\\rangle"},
+        std::pair{L"\\left( x", L"\\left( x\\right"}}) {
+    auto p = at(source, 0, true);
+    p->getOptsArgs(ctx, 1, 0, args);
+    EXPECT_FALSE(p->hasError());
+    EXPECT_EQ(args[1], expected);
+  }
 }
 
 TEST_F(Readers, ArgumentsAsElements) {

@@ -1,0 +1,140 @@
+// Delimiters, atom types, spaces and composed relations typeset at the
+// sizes they should: fences grow with their content, \big to \Bigg grow in
+// steps, named spaces keep their order, limits stack.
+
+#include <gtest/gtest.h>
+
+#include "tex/core/utils/Utf.h"
+#include "tex/engine/TeXContext.h"
+#include "tex/engine/TeXRender.h"
+#include "tex/engine/tests/engine_test_support.h"
+
+namespace {
+
+class DelimitersAndSpaces : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
+    ASSERT_FALSE(error) << message;
+  }
+
+  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
+    error = false;
+    message.clear();
+    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
+    EXPECT_TRUE(r) << wideToUtf8(latex) << ": " << message;
+    return r;
+  }
+
+  int width(const std::wstring& latex) {
+    auto r = render(latex);
+    return r ? r->getWidth() : -1;
+  }
+
+  int height(const std::wstring& latex) {
+    auto r = render(latex);
+    return r ? r->getHeight() : -1;
+  }
+
+  bool error = false;
+  std::string message;
+  std::unique_ptr<tex::TeXContext> context;
+};
+
+TEST_F(DelimitersAndSpaces, FencesGrowWithTheirContent) {
+  const std::wstring tall = L"x^{2^{2^{2}}}_{y_{y_{y}}}";
+  // Plain parentheses keep their size; a fence covers the tall content.
+  EXPECT_GT(height(L"\\left(" + tall + L"\\right)"), height(L"(" + tall + L")"));
+  EXPECT_GT(height(L"\\left(" + tall + L"\\right)"), height(L"\\left( x \\right)"));
+  // A middle bar grows with the fence.
+  EXPECT_GT(height(L"\\left(" + tall + L"\\middle|" + tall + L"\\right)"), height(L"(" + tall + L"|" + tall + L")"));
+  // "." leaves a side open: narrower than with the parenthesis.
+  EXPECT_LT(width(L"\\left." + tall + L"\\right)"), width(L"\\left(" + tall + L"\\right)"));
+}
+
+TEST_F(DelimitersAndSpaces, BigSizesGrowInSteps) {
+  int previous = height(L"(");
+  for (const wchar_t* size : {L"\\big(", L"\\Big(", L"\\bigg(", L"\\Bigg("}) {
+    const int h = height(size);
+    EXPECT_GT(h, previous) << wideToUtf8(size);
+    previous = h;
+  }
+  EXPECT_EQ(height(L"\\bigl("), height(L"\\big("));
+  EXPECT_GT(height(L"\\lmoustache"), 0);
+  // The empty delimiter draws nothing at any size.
+  EXPECT_LT(width(L"\\Bigg."), width(L"\\Bigg("));
+}
+
+TEST_F(DelimitersAndSpaces, SpacesKeepTheirOrder) {
+  const int none = width(L"ab");
+  const int thin = width(L"a\\,b");
+  const int medium = width(L"a\\:b");
+  const int thick = width(L"a\\;b");
+  const int quad = width(L"a\\quad b");
+  EXPECT_LT(none, thin);
+  EXPECT_LT(thin, medium);
+  EXPECT_LT(medium, thick);
+  EXPECT_LT(thick, quad);
+  EXPECT_EQ(width(L"a\\thinspace b"), thin);
+  EXPECT_LT(width(L"a\\!b"), none);
+  EXPECT_EQ(width(L"a\\negthinspace b"), width(L"a\\!b"));
+  EXPECT_LT(width(L"a\\negthickspace b"), width(L"a\\negmedspace b"));
+  // A quad is one em: 20 pixels at this size, give or take rounding.
+  EXPECT_NEAR(quad - none, 20, 2);
+  EXPECT_NEAR(width(L"a\\hspace{2em}b") - none, 40, 2);
+  EXPECT_NEAR(width(L"a\\kern 1em b") - none, 20, 2);
+  EXPECT_GT(width(L"a\\nbsp b"), none);
+  // \vspace adds height, not width.
+  EXPECT_EQ(width(L"a\\vspace{1cm}b"), none);
+  EXPECT_GT(height(L"a\\vspace{1cm}b"), height(L"ab"));
+}
+
+TEST_F(DelimitersAndSpaces, LengthsTooLargeFailCleanly) {
+  for (const wchar_t* latex : {L"\\hspace{1000000000000000000000000000000pt}", L"x\\kern 99999pt",
+                               L"\\vspace{5000cm}"}) {
+    EXPECT_FALSE(context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message));
+    EXPECT_TRUE(error);
+    EXPECT_NE(message.find("is too large!"), std::string::npos) << message;
+  }
+}
+
+TEST_F(DelimitersAndSpaces, AtomTypesChooseTheSpacing) {
+  // A relation next to a relation gets no space between them.
+  EXPECT_LT(width(L"\\mathrel{x}="), width(L"\\mathord{x}="));
+  EXPECT_GT(width(L"a\\mathbin{+}b"), width(L"a\\mathord{+}b"));
+  // Scripts beside an operator by default, stacked with \limits.
+  auto beside = render(L"\\mathop{x}^a_b");
+  auto stacked = render(L"\\mathop{x}\\limits^a_b");
+  ASSERT_TRUE(beside && stacked);
+  EXPECT_GT(stacked->getHeight(), beside->getHeight());
+  EXPECT_LT(stacked->getWidth(), beside->getWidth());
+  auto sum = render(L"\\displaystyle\\sum_a^b");
+  auto sumBeside = render(L"\\displaystyle\\sum\\nolimits_a^b");
+  ASSERT_TRUE(sum && sumBeside);
+  EXPECT_GT(sumBeside->getWidth(), sum->getWidth());
+  // \joinrel pulls relations together.
+  EXPECT_LT(width(L"=\\joinrel="), width(L"=="));
+}
+
+TEST_F(DelimitersAndSpaces, ComposedRelationsRender) {
+  const int colon = width(L"\\ratio");
+  EXPECT_GT(colon, 0);
+  EXPECT_GT(width(L"\\coloncolon"), colon);
+  EXPECT_GT(width(L"\\colonequals"), width(L"="));
+  EXPECT_GT(width(L"\\coloncolonequals"), width(L"\\colonequals"));
+  for (const wchar_t* latex : {L"\\approxcolon", L"\\simcoloncolon", L"\\colonminus", L"\\cong", L"\\doteq",
+                               L"\\dotminus", L"\\questeq", L"\\smallfrowneq", L"\\geoprop"}) {
+    EXPECT_GT(width(latex), 0) << wideToUtf8(latex);
+  }
+  // Spaced like relations: as wide around a and b as "=" is.
+  EXPECT_NEAR(width(L"a\\colonequals b") - width(L"\\colonequals"), width(L"a=b") - width(L"="), 2);
+  // No space between two relations; a thick one (5 mu) before an ordinary atom.
+  EXPECT_NEAR(width(L"\\colonequals\\mathord{=}") - width(L"\\colonequals="), 20.0 * 5 / 18, 1.5);
+  // \dotminus spaces like a binary operator.
+  EXPECT_NEAR(width(L"a\\dotminus b") - width(L"\\dotminus"), width(L"a-b") - width(L"-"), 2);
+  // \doteq is taller than "=" by its dot.
+  EXPECT_GT(height(L"\\doteq"), height(L"="));
+}
+
+}  // namespace

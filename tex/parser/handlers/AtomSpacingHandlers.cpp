@@ -1,0 +1,148 @@
+// How an element takes part in the spacing and script placement of its row:
+// the atom-type wrappers \mathord ... \mathinner, the limits switches that act
+// on the element before them, and the explicit and named spaces.
+
+#include "tex/core/units/Units.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/element/Dimension.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/StyleElements.h"
+#include "tex/parser/CommandTable.h"
+#include "tex/parser/TeXParser.h"
+#include "tex/parser/handlers/HandlerFamilies.h"
+#include "tex/parser/handlers/HandlerSupport.h"
+
+namespace {
+
+using handlers::ElementPtr;
+using Args = std::vector<std::wstring>;
+
+constexpr int8_t kEm = tex::kUnitEm;
+constexpr int8_t kMu = tex::kUnitMu;
+
+template <uint8_t Type>
+void typedAtomHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, Args& args, bool& error,
+                      std::string&) {
+  ElementPtr root;
+  if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error)) return;
+  auto typed = std::make_shared<element::TypedElement>(Type, Type, root);
+  // An operator made this way takes its scripts beside it unless \limits follows.
+  if (Type == element::kAtomLargeOperator) typed->limits = element::kNoLimits;
+  result = typed;
+}
+
+// \limits, \nolimits, \normal: the previous element is replaced by a copy
+// with the new limits mode.
+template <uint8_t Mode>
+void limitsHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, Args& args, bool& error,
+                   std::string& message) {
+  if (parser.hasError()) {
+    error = true;
+    return;
+  }
+  ElementPtr last = parser.getLastElement();
+  if (parser.hasError()) {
+    error = true;
+    return;
+  }
+  if (!last) {
+    error = true;
+    message = "\\" + std::string(args.empty() ? "limits" : wideToUtf8(args[0])) + " must follow an element";
+    return;
+  }
+  ElementPtr copy = last->clone();
+  if (!copy) {
+    error = true;
+    return;
+  }
+  copy->limits = Mode;
+  result = copy;
+}
+
+ElementPtr explicitSpace(float width, float height, int8_t unit) {
+  return std::make_shared<element::SpaceElement>(width, unit, height, unit, 0.0f, unit);
+}
+
+// \hspace{2.5em} and \vspace{1cm}. A dimension that does not read falls back
+// to pixels (and 0 when empty); one too large to draw is an error.
+template <bool Horizontal>
+void spaceHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args& args, bool& error,
+                  std::string& message) {
+  if (!handlers::hasArguments(args, 2, error)) return;
+  const tex::Dimension d = tex::parseDimension(args[1]);
+  if (!handlers::lengthWithinBounds(d.unit, d.value, args[1], error, message)) return;
+  const auto unit = static_cast<int8_t>(d.unit);
+  result = Horizontal ? explicitSpace(d.value, 0.0f, unit) : explicitSpace(0.0f, d.value, unit);
+}
+
+void kernHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, Args&, bool& error,
+                 std::string& message) {
+  if (parser.hasError()) {
+    error = true;
+    return;
+  }
+  const int32_t start = parser.pos;
+  const LengthResult length = parser.getLength();
+  if (parser.hasError()) {
+    error = true;
+    return;
+  }
+  // Nothing left to read (a \kern still being typed): no space at all
+  // rather than a length in no unit.
+  if (length.unit == 255) return;
+  std::wstring written = parser.text.substr(static_cast<size_t>(start), static_cast<size_t>(parser.pos - start));
+  written.erase(0, written.find_first_not_of(L" \t\r\n"));
+  written.erase(written.find_last_not_of(L" \t\r\n") + 1);
+  if (!handlers::lengthWithinBounds(length.unit, length.amount, written, error, message)) return;
+  result = explicitSpace(length.amount, 0.0f, static_cast<int8_t>(length.unit));
+}
+
+// \, \: \; \! and their spelled-out names: the math glue of `Kind`; kind 0 is
+// the interword space of \nbsp.
+template <int8_t Kind>
+void namedSpaceHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, bool&, std::string&) {
+  result = std::make_shared<element::SpaceElement>(Kind);
+}
+
+void quadHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, bool&, std::string&) {
+  result = explicitSpace(1.0f, 0.0f, kEm);
+}
+
+// Pulls two relations together; a relation on both sides itself, so that no
+// relation spacing appears between them.
+void joinrelHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, bool&, std::string&) {
+  result = std::make_shared<element::TypedElement>(element::kAtomRelation, element::kAtomRelation,
+                                                   explicitSpace(-2.6f, 0.0f, kMu));
+}
+
+}  // namespace
+
+void registerAtomSpacingHandlers(HandlerRegistry& registry) {
+  registry.add(L"mathord", typedAtomHandler<element::kAtomOrdinary>);
+  registry.add(L"mathop", typedAtomHandler<element::kAtomLargeOperator>);
+  registry.add(L"mathbin", typedAtomHandler<element::kAtomBinary>);
+  registry.add(L"mathrel", typedAtomHandler<element::kAtomRelation>);
+  registry.add(L"mathopen", typedAtomHandler<element::kAtomOpening>);
+  registry.add(L"mathclose", typedAtomHandler<element::kAtomClosing>);
+  registry.add(L"mathpunct", typedAtomHandler<element::kAtomPunctuation>);
+  registry.add(L"mathinner", typedAtomHandler<element::kAtomInner>);
+  registry.add(L"limits", limitsHandler<element::kLimits>);
+  registry.add(L"nolimits", limitsHandler<element::kNoLimits>);
+  registry.add(L"normal", limitsHandler<element::kLimitsNormal>);
+  registry.add(L"hspace", spaceHandler<true>);
+  registry.add(L"vspace", spaceHandler<false>);
+  registry.add(L"kern", kernHandler);
+  registry.add(L"quad", quadHandler);
+  registry.add(L"nbsp", namedSpaceHandler<0>);
+  registry.add(L"joinrel", joinrelHandler);
+  registry.add(L",", namedSpaceHandler<1>);
+  registry.add(L"thinspace", namedSpaceHandler<1>);
+  registry.add(L":", namedSpaceHandler<2>);
+  registry.add(L"medspace", namedSpaceHandler<2>);
+  registry.add(L";", namedSpaceHandler<3>);
+  registry.add(L"thickspace", namedSpaceHandler<3>);
+  registry.add(L"!", namedSpaceHandler<-1>);
+  registry.add(L"negthinspace", namedSpaceHandler<-1>);
+  registry.add(L"negmedspace", namedSpaceHandler<-2>);
+  registry.add(L"negthickspace", namedSpaceHandler<-3>);
+}
