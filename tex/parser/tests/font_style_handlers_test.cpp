@@ -10,6 +10,7 @@
 #include "tex/core/view/TextView.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CompositeCharElements.h"
+#include "tex/element/MatrixElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/TextElement.h"
@@ -142,6 +143,14 @@ TEST_F(FontStyleHandlers, DeclarationsReachToTheEndOfTheGroupOrCell) {
       {L"{a\\large}", "[a,scale1.2(())]"},
   };
   for (const auto& c : cases) EXPECT_EQ(built(c.source), c.expected) << wideToUtf8(c.source);
+}
+
+TEST_F(FontStyleHandlers, ASizeScalesOnlyWhatFollowsIt) {
+  auto f = parseOk(L"\\frac{1}{2} \\large x y");
+  const auto* row = f ? as<element::RowElement>(f->root) : nullptr;
+  ASSERT_TRUE(row && row->children.size() >= 2);
+  EXPECT_EQ(describe(row->children.back()), "scale1.2([x,y])");
+  EXPECT_FALSE(as<element::MonoScaleElement>(row->children.front()));
 }
 
 TEST_F(FontStyleHandlers, DeclarationsKeepTheModeTheyStandIn) {
@@ -315,6 +324,23 @@ TEST_F(FontStyleHandlers, SizeParametersAreChecked) {
   settings = savedSettings;
   fontManager::DefaultTeXFont::defaultSizeSetting() = savedSize;
   fontManager::DefaultTeXFont::magnificationSetting() = savedMagnification;
+}
+
+TEST_F(FontStyleHandlers, DeclarationsEndWithTheirArrayCell) {
+  auto f = parseOk(L"\\begin{array}{cc}\\small a & b \\\\ \\bf c & d\\end{array}");
+  ASSERT_TRUE(f);
+  ElementPtr root = f->root;
+  if (const auto* row = as<element::RowElement>(root); row && row->children.size() == 1) root = row->children[0];
+  const auto* matrix = as<element::MatrixElement>(root);
+  ASSERT_TRUE(matrix && matrix->formula) << describe(f->root);
+  const auto& rows = matrix->formula->rows;
+  ASSERT_GE(rows.size(), 2u);
+  ASSERT_EQ(rows[0].size(), 2u);
+  ASSERT_EQ(rows[1].size(), 2u);
+  EXPECT_EQ(describe(rows[0][0]), "scale0.9(a)");
+  EXPECT_EQ(describe(rows[0][1]), "b");
+  EXPECT_EQ(describe(rows[1][0]), "bf(rm(c))");
+  EXPECT_EQ(describe(rows[1][1]), "d");
 }
 
 }  // namespace
