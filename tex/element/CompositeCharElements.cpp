@@ -178,17 +178,27 @@ std::shared_ptr<view::View> TCaronElement::createView(const LayoutContext&, core
 
 std::shared_ptr<Element> TCaronElement::clone() const { return std::make_shared<TCaronElement>(*this); }
 
-std::shared_ptr<view::View> TStrokeElement::createView(const LayoutContext&, core::Environment& env, bool& err,
+std::shared_ptr<view::View> TStrokeElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                        std::string& msg) {
   if (noFont(env, err)) return nullptr;
   fontManager::Char bar, base;
   if (!named(env, "bar", bar, err) || !letter(env, capital ? 'T' : 't', base, err, msg)) return nullptr;
   auto l = glyph(base);
-  auto column = std::make_shared<view::VerticalView>();
-  column->add(l);
-  column->add(std::make_shared<view::StrutView>(0.f, -0.5f * l->width, 0.f, 0.f));
-  column->add(std::make_shared<view::HorizontalView>(corrected(bar), l->width, static_cast<int8_t>(2)));
-  return column;
+  // The bar glyph's ink lies at the top of its box: lower the box so that the
+  // ink crosses the stem at half the capital's height, or under the small
+  // letter's crossbar, and centre it on the letter without taking room.
+  auto stroke = corrected(bar);
+  const float thickness = env.font->getDefaultRuleThickness(styleOf(env), ctx.context);
+  const float crossing = (capital ? 0.5f : 0.45f) * l->height;
+  stroke->shift = stroke->height - crossing - thickness / 2;
+  auto row = std::make_shared<view::HorizontalView>();
+  row->add(l);
+  row->add(std::make_shared<view::StrutView>(-(l->width + stroke->width) / 2, 0.f, 0.f, 0.f));
+  row->add(stroke);
+  row->add(std::make_shared<view::StrutView>((l->width - stroke->width) / 2, 0.f, 0.f, 0.f));
+  row->height = l->height;
+  row->depth = l->depth;
+  return row;
 }
 
 std::shared_ptr<Element> TStrokeElement::clone() const { return std::make_shared<TStrokeElement>(*this); }

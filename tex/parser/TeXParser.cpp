@@ -295,7 +295,9 @@ void TeXParser::parse(const ParseContext& ctx) {
         ElementPtr e = convertCharacter(ctx, c, false);
         if (error) return;
         if (!e) {
-          error = true;
+          // A character no font draws (a lone "@" in math, say) ends the parse;
+          // name it rather than fail without a word.
+          fail("Unknown character : '" + wideToUtf8(std::wstring(1, c)) + "'");
           return;
         }
         addElement(e);

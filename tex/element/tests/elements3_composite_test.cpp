@@ -54,10 +54,18 @@ TEST_F(Composite, MarksUnderAndAround) {
   EXPECT_LT(v->width, 100);
   EXPECT_EQ(elementtest::glyphsOf(v).size(), 1u);
 
-  element::TStrokeElement stroke(true);
-  v = layOut(stroke);
-  ASSERT_TRUE(v) << message;
-  EXPECT_EQ(elementtest::glyphsOf(v).size(), 2u);
+  // The stroke crosses the letter: it adds neither width nor depth.
+  for (const bool capital : {true, false}) {
+    element::TStrokeElement stroke(capital);
+    v = layOut(stroke);
+    ASSERT_TRUE(v) << message;
+    EXPECT_EQ(elementtest::glyphsOf(v).size(), 2u);
+    auto letter = layOut(*chr(capital ? 'T' : 't'));
+    ASSERT_TRUE(letter);
+    EXPECT_NEAR(v->width, letter->width, 1e-4);
+    EXPECT_NEAR(v->height, letter->height, 1e-4);
+    EXPECT_NEAR(v->depth, letter->depth, 1e-4);
+  }
 }
 
 TEST_F(Composite, DotsAndUnderscore) {

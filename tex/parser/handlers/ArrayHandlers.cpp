@@ -3,6 +3,7 @@
 // \hdotsfor, \hline, \intertext, \shoveleft and \shoveright.
 
 #include <algorithm>
+#include <cwctype>
 #include <utility>
 
 #include "tex/core/formula/Formula.h"
@@ -137,7 +138,8 @@ void multlineHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
 void placeSpan(TeXParser& parser, core::ArrayFormula& array, std::shared_ptr<element::MulticolumnElement> cell,
                bool& error, std::string& message) {
   const int span = cell->span;
-  if (static_cast<size_t>(span) > static_cast<size_t>(element::kMaxSpan) - std::min<size_t>(array.column, element::kMaxSpan)) {
+  const auto room = static_cast<size_t>(element::kMaxSpan) - std::min<size_t>(array.column, element::kMaxSpan);
+  if (static_cast<size_t>(span) > room) {
     error = true;
     message = "Too many columns in one row of the array (the limit is " + std::to_string(element::kMaxSpan) + ").";
     return;
@@ -155,6 +157,37 @@ void placeSpan(TeXParser& parser, core::ArrayFormula& array, std::shared_ptr<ele
   --array.column;
 }
 
+// Takes the \cellcolor commands at the start of a spanning cell's content and
+// gives their colour texts: colortbl lets them colour the span, while the
+// content, parsed outside array mode, would refuse them.
+std::vector<std::wstring> takeLeadingCellColours(std::wstring& content) {
+  static const std::wstring command = L"\\cellcolor";
+  std::vector<std::wstring> colours;
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < content.size() && std::iswspace(content[i])) ++i;
+  };
+  while (true) {
+    skipBlanks();
+    if (content.compare(i, command.size(), command) != 0) break;
+    size_t j = i + command.size();
+    if (j < content.size() && std::iswalpha(content[j])) break;
+    while (j < content.size() && std::iswspace(content[j])) ++j;
+    if (j >= content.size() || content[j] != L'{') break;
+    int depth = 0;
+    size_t close = j;
+    for (; close < content.size(); ++close) {
+      if (content[close] == L'{') ++depth;
+      if (content[close] == L'}' && --depth == 0) break;
+    }
+    if (close >= content.size()) break;
+    colours.push_back(content.substr(j + 1, close - j - 1));
+    i = close + 1;
+  }
+  content.erase(0, i);
+  return colours;
+}
+
 void multicolumnHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                         bool& error, std::string& message) {
   if (!hasArguments(args, 4, error)) return;
@@ -163,13 +196,20 @@ void multicolumnHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser,
   int32_t span = 0;
   parseIntArg(args[1], span);
   if (!element::MulticolumnElement::checkSpan(span, error, message)) return;
-  auto content = parseArgument(ctx, parser, args[3], error);
+  std::wstring text = args[3];
+  const auto colours = takeLeadingCellColours(text);
+  auto content = parseArgument(ctx, parser, text, error);
   if (error || !content) {
     error = true;
     return;
   }
   placeSpan(parser, *array,
             std::make_shared<element::MulticolumnElement>(span, wideToUtf8(args[2]), content->root), error, message);
+  if (error) return;
+  // The column index now is the span's last column, where the layout looks.
+  for (const auto& colour : colours) {
+    array->setCellOption(std::make_shared<element::CellColorElement>(readColour(ctx, colour)));
+  }
 }
 
 void hdotsforHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,

@@ -34,6 +34,14 @@ ElementPtr horizontalSpace(float width, int8_t unit) {
   return std::make_shared<element::SpaceElement>(width, unit, 0.f, unit, 0.f, unit);
 }
 
+// One element kept on its own baseline and raised by `amount` ex.
+std::shared_ptr<element::VRowElement> raisedBy(ElementPtr e, float amount) {
+  auto column = std::make_shared<element::VRowElement>(std::move(e));
+  column->valign = 3;
+  column->setRaise(kEx, amount);
+  return column;
+}
+
 // \IJ \ij, \TStroke \tStroke, \Lcaron \lcaron: the capital form when the
 // command name begins with the capital.
 template <class Letter, wchar_t Capital>
@@ -60,19 +68,19 @@ void innerDotsHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::
 
 // A letter with a stroke laid over it: the stroke is lapped to the right so
 // that only the letter gives the row its width.
+// The command's name begins with its letter.
 struct Stroke {
-  wchar_t command;
+  wchar_t letter;
   float kern;  // ex, before the stroke
   const char* symbol;
   float raise;  // ex
-  wchar_t letter;
 };
 
 constexpr Stroke kStrokes[] = {
-    {L'D', -0.1f, "bar", -0.55f, L'D'},
-    {L'd', 0.25f, "bar", -0.1f, L'd'},
-    {L'H', -0.28f, "textendash", 0.55f, L'H'},
-    {L'h', -0.1f, "bar", -0.1f, L'h'},
+    {L'D', -0.1f, "bar", -0.55f},
+    {L'd', 0.25f, "bar", -0.1f},
+    {L'H', -0.28f, "textendash", 0.55f},
+    {L'h', -0.1f, "bar", -0.1f},
 };
 
 void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
@@ -83,7 +91,7 @@ void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser
   }
   const Stroke* stroke = nullptr;
   for (const auto& s : kStrokes) {
-    if (s.command == args[0][0]) stroke = &s;
+    if (s.letter == args[0][0]) stroke = &s;
   }
   if (!stroke) {
     error = true;
@@ -93,8 +101,7 @@ void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser
   auto mark = tableSymbol(ctx, stroke->symbol, error);
   if (!mark) return;
   strokeRow->add(mark);
-  auto raised = std::make_shared<element::VRowElement>(std::make_shared<element::LapedElement>(strokeRow, L'r'));
-  raised->setRaise(kEx, stroke->raise);
+  auto raised = raisedBy(std::make_shared<element::LapedElement>(strokeRow, L'r'), stroke->raise);
   const auto& formula = parser.targetFormula();
   if (parser.hasError() || !formula) {
     error = true;
@@ -175,9 +182,7 @@ void superscriptAccent(ElementPtr& result, const ParseContext& ctx, const wchar_
     error = true;
     return;
   }
-  auto raised = std::make_shared<element::VRowElement>(formula->root);
-  raised->setRaise(kEx, 0.6f);
-  result = std::make_shared<element::SmashedElement>(raised, std::string());
+  result = std::make_shared<element::SmashedElement>(raisedBy(formula->root, 0.6f), std::string());
 }
 
 void spBreveHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>&, bool& error,

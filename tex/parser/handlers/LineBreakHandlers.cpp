@@ -76,7 +76,8 @@ ElementPtr readRowEndOptions(TeXParser& parser) {
   if (at >= parser.len || parser.text[static_cast<size_t>(at)] != L'[') return nullptr;
   const size_t close = parser.text.find(L']', static_cast<size_t>(at));
   if (close == std::wstring::npos || close >= static_cast<size_t>(parser.len)) return nullptr;
-  const auto space = bracketLength(parser.text.substr(static_cast<size_t>(at) + 1, close - static_cast<size_t>(at) - 1));
+  const auto open = static_cast<size_t>(at);
+  const auto space = bracketLength(parser.text.substr(open + 1, close - open - 1));
   if (!space) return nullptr;
   parser.pos = static_cast<int32_t>(close) + 1;
   return *space;

@@ -163,12 +163,13 @@ TEST_F(ArrayHandlers, SpanningCellsAndRules) {
   EXPECT_TRUE(std::dynamic_pointer_cast<element::HlineElement>(g->rows[0][0]));
   EXPECT_TRUE(std::dynamic_pointer_cast<element::HlineElement>(g->rows[2][0]));
 
-  auto tall = std::dynamic_pointer_cast<element::MultiRowElement>(grid(array(L"c", L"\\multirow{2}{*}{x}"))->rows[0][0]);
-  ASSERT_TRUE(tall);
-  EXPECT_EQ(tall->span, 2);
-  tall = std::dynamic_pointer_cast<element::MultiRowElement>(grid(array(L"c", L"\\multirow{0}{*}{x}"))->rows[0][0]);
-  ASSERT_TRUE(tall);
-  EXPECT_EQ(tall->span, 1);
+  for (auto [source, span] : {std::pair{L"\\multirow{2}{*}{x}", 2}, std::pair{L"\\multirow{0}{*}{x}", 1}}) {
+    g = grid(array(L"c", source));
+    ASSERT_TRUE(g);
+    auto tall = std::dynamic_pointer_cast<element::MultiRowElement>(g->rows[0][0]);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->span, span);
+  }
 }
 
 TEST_F(ArrayHandlers, IntertextAndShoving) {
@@ -245,6 +246,15 @@ TEST_F(ArrayHandlers, CellAndRowOptions) {
   ASSERT_TRUE(g);
   EXPECT_EQ(g->cellOptions.count(core::ArrayFormula::cellKey(0, 2)), 1u);
   EXPECT_EQ(g->cellOptions.count(core::ArrayFormula::cellKey(0, 3)), 1u);
+
+  // A colour at the start of a span's content colours the span.
+  g = grid(array(L"ccc", L"\\multicolumn{2}{c}{ \\cellcolor{red} x} & y \\\\ \\multicolumn{1}{c}{\\cellcolor{blue}z}"));
+  ASSERT_TRUE(g);
+  ASSERT_EQ(g->cellOptions.size(), 2u);
+  EXPECT_EQ(g->cellOptions.count(core::ArrayFormula::cellKey(0, 1)), 1u);
+  EXPECT_EQ(g->cellOptions.count(core::ArrayFormula::cellKey(1, 0)), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(
+      std::dynamic_pointer_cast<element::MulticolumnElement>(g->rows[0][0])->content));
 
   auto yellow = only<element::CellColorElement>(L"\\columncolor{yellow}");
   ASSERT_TRUE(yellow);

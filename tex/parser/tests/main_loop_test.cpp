@@ -102,6 +102,9 @@ TEST_F(MainLoop, GroupsAndControlWords) {
   EXPECT_FALSE(parseOk(L"\\dynamic[a]{b}\\GeoGebra\\fcscore{x}")->root);
 
   EXPECT_EQ(parseError(L"x}"), "");
+  // @ is a letter only in command names after \makeatletter.
+  EXPECT_EQ(parseError(L"x@"), "Unknown character : '@'");
+  EXPECT_EQ(parseError(L"\\sp@breve"), "Unknown character : '@'");
   parseError(L"a&b");
   parseError(L"");
 }
