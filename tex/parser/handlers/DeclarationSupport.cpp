@@ -13,11 +13,14 @@ bool parseDeclarationScope(const ParseContext& ctx, TeXParser& parser, ScopeMode
     error = true;
     return false;
   }
-  const std::wstring rest = parser.getCellText();
+  std::wstring rest = parser.getCellText();
   if (parser.hasError()) {
     error = true;
     return false;
   }
+  // As in TeX, the blanks after a control word end it: in text mode they
+  // would otherwise open the declared text with a space.
+  rest.erase(0, rest.find_first_not_of(L" \t\r\n"));
   const auto formula = mode == ScopeMode::Math
                            ? parseArgumentRoot(ctx, parser, rest, false, error)
                            : parseArgumentInMode(ctx, parser, rest, {}, false, parser.isMathMode(), error);

@@ -147,7 +147,9 @@ TEST_F(FontStyleHandlers, DeclarationsReachToTheEndOfTheGroupOrCell) {
 TEST_F(FontStyleHandlers, DeclarationsKeepTheModeTheyStandIn) {
   // A size inside \text reads the rest as text (the blank stays); a style
   // always reads it as math.
-  EXPECT_EQ(built(L"\\text{a \\large b c}"), "rm([a,_,scale1.2([_,b,_,c])])");
+  EXPECT_EQ(built(L"\\text{a \\large b c}"), "rm([a,_,scale1.2([b,_,c])])");
+  // The blank that ends the control word opens no space.
+  EXPECT_EQ(built(L"\\text{\\it hello world}"), "rm(it([h,e,l,l,o,_,w,o,r,l,d]))");
   EXPECT_EQ(built(L"\\text{a \\textstyle b c}"), "rm([a,_,style2([b,c])])");
 }
 
