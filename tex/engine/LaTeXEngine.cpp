@@ -68,6 +68,20 @@ void linkTimesVariants() {
     if (auto bi = fontInfoById(boldItalic)) bi->setRomanVersion(bold);
   }
   if (auto info = fontInfoById(italic); info && italic != -1 && boldItalic != -1) info->setBoldVersion(boldItalic);
+
+  // The Times faces have no sans-serif or typewriter cut: \mathsf and \mathtt
+  // take the Computer Modern ones instead of leaving the letters as they were.
+  const int mono = fontIdByName("cmtt10");
+  const auto linkSansAndMono = [mono](int face, int sans) {
+    auto info = fontInfoById(face);
+    if (!info || face == -1) return;
+    if (sans != -1) info->ssVersion = sans;
+    if (mono != -1) info->ttVersion = mono;
+  };
+  linkSansAndMono(regular, fontIdByName("cmss10"));
+  linkSansAndMono(bold, fontIdByName("cmssbx10"));
+  linkSansAndMono(italic, fontIdByName("cmssi10"));
+  linkSansAndMono(boldItalic, fontIdByName("cmssbx10"));
 }
 
 }  // namespace

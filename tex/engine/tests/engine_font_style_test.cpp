@@ -7,6 +7,8 @@
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/utils/Utf.h"
+#include "tex/engine/LaTeXEngine.h"
+#include "tex/engine/ParserFrontEnd.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
@@ -17,7 +19,9 @@ class FontStyleRenders : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
+    // The parser explicitly: other tests in this process install a stand-in.
+    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(),
+                                                std::make_shared<tex::ParserFrontEnd>(), error, message);
     ASSERT_FALSE(error) << message;
   }
 
@@ -131,6 +135,31 @@ TEST_F(FontStyleRenders, ExternalFontLastsOneRender) {
   EXPECT_EQ(context->textFontRecord.font, serif);
   // A monospaced i is wider than a serif one.
   EXPECT_GT(width(L"\\externalFont{DejaVu Sans Mono}\\Textbf{iiii}"), width(L"\\Textbf{iiii}"));
+}
+
+// Through the facade letters are set in the Times faces, which have no
+// sans-serif or typewriter cut of their own.
+TEST(FontStyleFacade, SansSerifAndTypewriterChangeTimesLetters) {
+  if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+  if (!std::filesystem::exists(enginetest::tinos("Regular"))) GTEST_SKIP() << "Tinos not installed";
+  auto engine = LaTeXEngine::instance();
+  if (engine->isInitialized()) GTEST_SKIP() << "the engine was started by another test of this process";
+  tex::setDefaultLatexFrontEnd(std::make_shared<tex::ParserFrontEnd>());
+  ASSERT_TRUE(engine->init(enginetest::resourceFolder().string(), enginetest::tinos("Regular"),
+                           enginetest::tinos("Bold"), enginetest::tinos("Italic"), enginetest::tinos("BoldItalic")));
+  const auto width = [&](const wchar_t* latex, int letterStyle) {
+    bool error = false;
+    std::string message;
+    auto r = engine->render(latex, 600, 20, 0, 0xFF000000u, 0, letterStyle, 0, 0, error, message);
+    EXPECT_TRUE(r && !error) << message;
+    return r ? r->getWidth() : -1;
+  };
+  for (int letterStyle : {0, 1, 2, 3}) {
+    const int plain = width(L"wxyz", letterStyle);
+    EXPECT_NE(width(L"\\mathsf{wxyz}", letterStyle), plain) << letterStyle;
+    // Typewriter letters all take the width of an m.
+    EXPECT_GT(width(L"\\mathtt{iiii}", letterStyle), width(L"iiii", letterStyle) * 3 / 2) << letterStyle;
+  }
 }
 
 }  // namespace
