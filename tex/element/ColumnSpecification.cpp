@@ -152,10 +152,19 @@ void MatrixElement::parseColumnSpecification(const std::wstring& specification, 
           expand(i + len, it->second);
           break;
         }
-        if (!found) {
-          alignments.push_back(2);
-          ++i;
+        if (found) break;
+        // Paragraph columns p{w}, m{w}, b{w}: set flush left; the width is not kept.
+        const size_t next = s.find_first_not_of(L" \t", i + 1);
+        size_t after = i + 1;
+        std::wstring width;
+        if ((ch == L'p' || ch == L'm' || ch == L'b') && next < s.size() && s[next] == L'{' &&
+            readArgument(s, after, width)) {
+          alignments.push_back(0);
+          i = after;
+          break;
         }
+        alignments.push_back(2);
+        ++i;
         break;
       }
     }

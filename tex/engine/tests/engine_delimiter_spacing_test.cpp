@@ -66,6 +66,14 @@ TEST_F(DelimitersAndSpaces, BigSizesGrowInSteps) {
   EXPECT_LT(width(L"\\Bigg."), width(L"\\Bigg("));
 }
 
+TEST_F(DelimitersAndSpaces, MathGroupsCapTheStyle) {
+  // \( ... \) sets a display formula's sum in text style; \[ ... \] cannot
+  // enlarge a subscript.
+  EXPECT_LT(height(L"\\displaystyle \\( \\sum \\)"), height(L"\\displaystyle \\sum"));
+  EXPECT_EQ(height(L"\\displaystyle \\( \\sum \\)"), height(L"\\textstyle \\sum"));
+  EXPECT_EQ(height(L"x_{\\[ \\sum \\]}"), height(L"x_{\\sum}"));
+}
+
 TEST_F(DelimitersAndSpaces, SpacesKeepTheirOrder) {
   const int none = width(L"ab");
   const int thin = width(L"a\\,b");

@@ -280,6 +280,11 @@ TEST_F(ArrayHandlers, ColumnSpecificationsWithArgumentsAndTypes) {
   ASSERT_EQ(m->formula->rows[0].size(), 3u);
   EXPECT_TRUE(std::dynamic_pointer_cast<element::RowElement>(m->formula->rows[1][1]));
 
+  // Paragraph columns are one flush-left column each, whatever their width.
+  m = only<element::MatrixElement>(array(L"p{2cm}|m{1in}r", L"a&b&c"));
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->alignments, (std::vector<uint8_t>{0, 0, 1}));
+
   m = only<element::MatrixElement>(L"\\newcolumntype{C}{>{\\columncolor{red}}c}" + array(L"CC", L"a&b"));
   ASSERT_TRUE(m);
   EXPECT_EQ(m->alignments, (std::vector<uint8_t>{2, 2}));
