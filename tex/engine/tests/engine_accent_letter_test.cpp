@@ -115,6 +115,19 @@ TEST_F(AccentsAndLetters, MultipleIntegralsWidenButOverlap) {
   EXPECT_LT(scripted->getHeight(), bare->getHeight() * 1.3);
 }
 
+TEST_F(AccentsAndLetters, IntegralLimitsStandBesideUnlessAskedFor) {
+  for (const auto& [beside, stacked] : {std::pair{L"\\int_0^1", L"\\int\\limits_0^1"},
+                                        std::pair{L"\\iint_a^b", L"\\iint\\limits_a^b"},
+                                        std::pair{L"\\idotsint_X", L"\\idotsint\\limits_X"}}) {
+    SCOPED_TRACE(wideToUtf8(beside));
+    auto b = render(beside);
+    auto s = render(stacked);
+    ASSERT_TRUE(b && s);
+    EXPECT_GT(s->getHeight(), b->getHeight() + 5);
+    EXPECT_LT(s->getWidth(), b->getWidth());
+  }
+}
+
 TEST_F(AccentsAndLetters, DotPatterns) {
   auto dot = render(L"\\ldotp");
   auto vdots = render(L"\\vdots");
