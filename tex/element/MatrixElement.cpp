@@ -149,7 +149,9 @@ bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::En
     }
     case MatrixElement::kAlignat:
     case MatrixElement::kAlignedat: {
-      const float e = finite ? std::max(0.f, (q - total) / 2) : 0.f;
+      // The alignment spaces between the pairs count too, or the grid
+      // comes out wider than the text.
+      const float e = finite ? std::max(0.f, (q - total - a * static_cast<float>(n / 2)) / 2) : 0.f;
       for (int k = 1; k < n; ++k) seps[static_cast<size_t>(k)] = k % 2 == 1 ? a : 0.f;
       seps[0] = e;
       seps[static_cast<size_t>(n)] = e;

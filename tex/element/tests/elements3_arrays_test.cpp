@@ -147,7 +147,8 @@ TEST_F(Arrays, SeparatorsOfAlignments) {
       {MatrixElement::kAligned, Q, 0, em()},
       {MatrixElement::kAlign, INFINITY, 0, em()},
       {MatrixElement::kAlign, Q, spread, spread},
-      {MatrixElement::kAlignat, Q, (Q - 8) / 2, 0},
+      // The edges leave room for the alignment spaces: the grid fills Q exactly.
+      {MatrixElement::kAlignat, Q, (Q - 8 - medium * 2) / 2, 0},
       {MatrixElement::kFlalign, Q, 0, (Q - 8 - medium * 2) / 1},
   };
   for (const auto& c : cases) {
