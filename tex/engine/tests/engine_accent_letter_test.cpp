@@ -13,21 +13,9 @@
 
 namespace {
 
-class AccentsAndLetters : public ::testing::Test {
+class AccentsAndLetters : public enginetest::ParsedRenders {
 protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 600, kSize, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r) << wideToUtf8(latex) << ": " << message;
-    return r;
-  }
+  AccentsAndLetters() { textSize = 40; }
 
   // An element built in code, typeset as a render does it.
   std::shared_ptr<tex::TeXRender> renderElement(std::shared_ptr<element::Element> root) {
@@ -35,8 +23,8 @@ protected:
     formula.root = std::move(root);
     tex::TeXRenderBuilder b;
     b.setStyle(0);
-    b.setSize(kSize);
-    b.setWidth(2, 600, 0);
+    b.setSize(textSize);
+    b.setWidth(2, textWidth, 0);
     b.setTrueValues(true);
     b.setIsMaxWidth(true, error);
     b.setLineSpace(2, 0, error);
@@ -44,11 +32,6 @@ protected:
     EXPECT_TRUE(r) << message;
     return r;
   }
-
-  static constexpr float kSize = 40;
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
 };
 
 TEST_F(AccentsAndLetters, AccentsRaiseTheBaseNotWidenIt) {

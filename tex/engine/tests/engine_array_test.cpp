@@ -10,31 +10,20 @@
 
 namespace {
 
-class Arrays : public ::testing::Test {
+class Arrays : public enginetest::ParsedRenders {
 protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
   struct Size {
     float width = 0, extent = 0;
   };
 
-  // Width and height plus depth; fails the test when the source does not typeset.
-  Size measure(const std::wstring& latex, int textWidth = 0) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, textWidth, 20, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r && !error) << wideToUtf8(latex) << ": " << message;
+  // Width and height plus depth in a text of the given width (0: no width);
+  // fails the test when the source does not typeset.
+  Size measure(const std::wstring& latex, int inWidth = 0) {
+    textWidth = inWidth;
+    auto r = render(latex);
     if (!r) return {};
     return {static_cast<float>(r->getWidth()), static_cast<float>(r->getHeight() + r->getDepth())};
   }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
 };
 
 TEST_F(Arrays, RowsAndAlignedColumns) {

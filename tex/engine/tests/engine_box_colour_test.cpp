@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
 
-#include "gfx/Canvas.h"
-#include "gfx/Surface.h"
-#include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/FrameElements.h"
 #include "tex/engine/TeXContext.h"
@@ -15,40 +14,9 @@
 
 namespace {
 
-class BoxesAndColours : public ::testing::Test {
+class BoxesAndColours : public enginetest::ParsedRenders {
 protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 600, 40, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r && !error) << wideToUtf8(latex) << ": " << message;
-    return r;
-  }
-
-  // The render drawn on white; its opaque, fully inked pixels.
-  std::vector<uint32_t> ink(const std::wstring& latex) {
-    auto r = render(latex);
-    if (!r) return {};
-    auto surface = gfx::Surface::makeRaster(r->getWidth() + 4, r->getHeight() + 4);
-    gfx::Canvas canvas(*surface);
-    canvas.clear(0xFFFFFFFFu);
-    Graphics2D_cairo g(&canvas, 1);
-    r->draw(context.get(), g, 2, 2);
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < surface->height(); ++y) {
-      for (int x = 0; x < surface->width(); ++x) {
-        const uint32_t p = surface->pixel(x, y) & 0xFFFFFFu;
-        if (p != 0xFFFFFFu) pixels.push_back(p);
-      }
-    }
-    return pixels;
-  }
+  BoxesAndColours() { textSize = 40; }
 
   static bool has(const std::vector<uint32_t>& pixels, uint32_t rgb) {
     for (uint32_t p : pixels) {
@@ -56,10 +24,6 @@ protected:
     }
     return false;
   }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
 };
 
 TEST_F(BoxesAndColours, FramesAreLargerThanTheirContent) {
@@ -140,12 +104,7 @@ TEST_F(BoxesAndColours, AbsurdSizesGiveAnError) {
       {L"\\rotatebox{45}{\\scalebox{100}{\\scalebox{100}{x}}}", "The formula is too large to draw!"},
   };
   for (const auto& [latex, expected] : cases) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 600, 40, 0, 0xFF000000u, error, message);
-    EXPECT_FALSE(r) << wideToUtf8(latex);
-    EXPECT_TRUE(error) << wideToUtf8(latex);
-    EXPECT_EQ(message, expected) << wideToUtf8(latex);
+    EXPECT_EQ(failure(latex), expected) << wideToUtf8(latex);
   }
   // Harmless oddities draw (or are empty) without error.
   for (const wchar_t* latex : {L"\\rotatebox{NaN}{x}", L"\\rotatebox{1e30}{x}", L"\\resizebox{0pt}{0pt}{x}",

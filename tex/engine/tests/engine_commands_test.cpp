@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "tex/engine/ParserFrontEnd.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
@@ -409,34 +408,22 @@ const Sample kLaTeXSamples[] = {
     {L"Join", L"a\\Join b", L"ab"},
 };
 
-class AllCommands : public ::testing::Test {
+class AllCommands : public enginetest::ParsedRenders {
 protected:
-  static constexpr int kTextWidth = 2000;
-
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    // The parser explicitly: other tests in this process install a stand-in.
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(),
-                                                std::make_shared<tex::ParserFrontEnd>(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    return context->renderLatex(latex, kTextWidth, 40, 0, 0xFF000000u, error, message);
+  AllCommands() {
+    textSize = 40;
+    textWidth = 2000;
   }
 
   // Renders without error to a size that is neither empty nor absurd, and
   // differs from the reference where one is given.
   void check(const Sample& s) {
     const std::string label = wideToUtf8(s.command) + ": " + wideToUtf8(s.source);
-    auto r = render(s.source);
     if (s.error) {
-      EXPECT_FALSE(r) << label << " should fail";
-      EXPECT_EQ(message, s.error) << label;
+      EXPECT_EQ(failure(s.source), s.error) << label;
       return;
     }
+    auto r = render(s.source);
     ASSERT_TRUE(r) << label << " failed: " << message;
     EXPECT_FALSE(error) << label;
     const int w = r->getWidth(), h = r->getHeight();  // height and depth
@@ -444,7 +431,7 @@ protected:
     EXPECT_GT(h, 0) << label;
     // 40 px text: display environments fill the text width, nothing is wider;
     // nothing here is taller than 30 em.
-    EXPECT_LE(w, kTextWidth) << label;
+    EXPECT_LE(w, textWidth) << label;
     EXPECT_LT(h, 1200) << label;
     if (!s.reference) return;
     auto ref = render(s.reference);
@@ -453,10 +440,6 @@ protected:
                 r->getDepth() != ref->getDepth())
         << label << " has the size of " << wideToUtf8(s.reference) << " (" << w << "x" << h << ")";
   }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
 };
 
 }  // namespace

@@ -11,36 +11,7 @@
 
 namespace {
 
-class DelimitersAndSpaces : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r) << wideToUtf8(latex) << ": " << message;
-    return r;
-  }
-
-  int width(const std::wstring& latex) {
-    auto r = render(latex);
-    return r ? r->getWidth() : -1;
-  }
-
-  int height(const std::wstring& latex) {
-    auto r = render(latex);
-    return r ? r->getHeight() : -1;
-  }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
-};
+class DelimitersAndSpaces : public enginetest::ParsedRenders {};
 
 TEST_F(DelimitersAndSpaces, FencesGrowWithTheirContent) {
   const std::wstring tall = L"x^{2^{2^{2}}}_{y_{y_{y}}}";
@@ -101,9 +72,7 @@ TEST_F(DelimitersAndSpaces, SpacesKeepTheirOrder) {
 TEST_F(DelimitersAndSpaces, LengthsTooLargeFailCleanly) {
   for (const wchar_t* latex : {L"\\hspace{1000000000000000000000000000000pt}", L"x\\kern 99999pt",
                                L"\\vspace{5000cm}"}) {
-    EXPECT_FALSE(context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message));
-    EXPECT_TRUE(error);
-    EXPECT_NE(message.find("is too large!"), std::string::npos) << message;
+    EXPECT_NE(failure(latex).find("is too large!"), std::string::npos) << message;
   }
 }
 

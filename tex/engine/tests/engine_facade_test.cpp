@@ -19,6 +19,11 @@ namespace {
 
 using enginetest::tinos;
 
+// The engine is one per process and never torn down, and the faces it loads
+// stay registered: a test of its first start runs only while no earlier test
+// of the process has started it (ctest runs each test in a process of its own).
+constexpr const char* kStartedEarlier = "the engine was started by an earlier test of this process";
+
 class Facade : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -27,6 +32,9 @@ protected:
     tex::setDefaultLatexFrontEnd(std::make_shared<enginetest::ToyFrontEnd>());
     engine = LaTeXEngine::instance();
   }
+
+  // Contexts of later tests get the parser again.
+  void TearDown() override { tex::setDefaultLatexFrontEnd(nullptr); }
 
   bool initAll() {
     return engine->init(enginetest::resourceFolder().string(), tinos("Regular"), tinos("Bold"), tinos("Italic"),
@@ -47,6 +55,7 @@ protected:
 }  // namespace
 
 TEST_F(Facade, RenderBeforeInitIsAnInternalError) {
+  if (engine->isInitialized()) GTEST_SKIP() << kStartedEarlier;
   EXPECT_FALSE(engine->isInitialized());
   EXPECT_FALSE(render(L"x"));
   EXPECT_TRUE(error);
@@ -57,6 +66,7 @@ TEST_F(Facade, RenderBeforeInitIsAnInternalError) {
 }
 
 TEST_F(Facade, InitOnceAndFailuresCanBeRetried) {
+  if (engine->isInitialized()) GTEST_SKIP() << kStartedEarlier;
   EXPECT_FALSE(engine->init("", tinos("Regular"), "", "", ""));
   EXPECT_FALSE(engine->isInitialized());
   EXPECT_FALSE(engine->context());
@@ -68,6 +78,7 @@ TEST_F(Facade, InitOnceAndFailuresCanBeRetried) {
 }
 
 TEST_F(Facade, MissingBoldFaceLeavesTheVariantAlone) {
+  if (engine->isInitialized()) GTEST_SKIP() << kStartedEarlier;
   ASSERT_TRUE(engine->init(enginetest::resourceFolder().string(), tinos("Regular"), "", tinos("Italic"), ""));
   EXPECT_EQ(fontManager::fontIdByName("TimesNewRomanBold"), -1);
   ASSERT_TRUE(render(L"x"));

@@ -8,52 +8,13 @@
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/engine/LaTeXEngine.h"
-#include "tex/engine/ParserFrontEnd.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
 
 namespace {
 
-class FontStyleRenders : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    // The parser explicitly: other tests in this process install a stand-in.
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(),
-                                                std::make_shared<tex::ParserFrontEnd>(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r && !error) << "'" << wideToUtf8(latex) << "': " << message;
-    return r;
-  }
-
-  std::string failure(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(error && !r) << wideToUtf8(latex);
-    return message;
-  }
-
-  int width(const std::wstring& latex) {
-    auto r = render(latex);
-    return r ? r->getWidth() : -1;
-  }
-  int height(const std::wstring& latex) {
-    auto r = render(latex);
-    return r ? r->getHeight() : -1;
-  }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
-};
+class FontStyleRenders : public enginetest::ParsedRenders {};
 
 TEST_F(FontStyleRenders, SizesAndStylesScaleTheirContent) {
   EXPECT_GT(width(L"\\Huge x"), 4 * width(L"\\tiny x"));
@@ -97,8 +58,7 @@ TEST_F(FontStyleRenders, RomanNumeralsAndCharacters) {
   EXPECT_EQ(failure(L"\\char{65537}").rfind("Character code out of range", 0), 0u);
   // Codes without a glyph typeset as nothing rather than failing.
   for (const wchar_t* latex : {L"x\\char{0}", L"x\\char{7}", L"x\\char{0xFFFF}", L"\\text{x\\char{0xE000}}"}) {
-    error = false;
-    context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
+    attempt(latex);
   }
 }
 
@@ -144,7 +104,8 @@ TEST(FontStyleFacade, SansSerifAndTypewriterChangeTimesLetters) {
   if (!std::filesystem::exists(enginetest::tinos("Regular"))) GTEST_SKIP() << "Tinos not installed";
   auto engine = LaTeXEngine::instance();
   if (engine->isInitialized()) GTEST_SKIP() << "the engine was started by another test of this process";
-  tex::setDefaultLatexFrontEnd(std::make_shared<tex::ParserFrontEnd>());
+  // The parser, not a stand-in another test installed.
+  tex::setDefaultLatexFrontEnd(nullptr);
   ASSERT_TRUE(engine->init(enginetest::resourceFolder().string(), enginetest::tinos("Regular"),
                            enginetest::tinos("Bold"), enginetest::tinos("Italic"), enginetest::tinos("BoldItalic")));
   const auto width = [&](const wchar_t* latex, int letterStyle) {

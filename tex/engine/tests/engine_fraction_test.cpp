@@ -10,22 +10,8 @@
 
 namespace {
 
-class Fractions : public ::testing::Test {
+class Fractions : public enginetest::ParsedRenders {
 protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r) << message;
-    return r;
-  }
-
   struct Size {
     int width = 0, height = 0, depth = 0;
   };
@@ -33,10 +19,6 @@ protected:
     auto r = render(latex);
     return r ? Size{r->getWidth(), r->getHeight(), r->getDepth()} : Size{};
   }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
 };
 
 TEST_F(Fractions, PartsAreStacked) {
@@ -87,13 +69,7 @@ TEST_F(Fractions, LongDivision) {
   // Quotient, dividend and two lines per quotient digit.
   EXPECT_GT(division.height, 6 * digit.height);
   EXPECT_GT(division.width, 5 * digit.width);
-
-  error = false;
-  message.clear();
-  auto refused = context->renderLatex(L"x+\\longdiv{5}{0}", 600, 20, 0, 0xFF000000u, error, message);
-  EXPECT_FALSE(refused);
-  EXPECT_TRUE(error);
-  EXPECT_EQ(message, "Divisor must not be 0.");
+  EXPECT_EQ(failure(L"x+\\longdiv{5}{0}"), "Divisor must not be 0.");
 }
 
 }  // namespace

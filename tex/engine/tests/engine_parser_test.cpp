@@ -9,7 +9,6 @@
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/RowElement.h"
-#include "tex/engine/ParserFrontEnd.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
@@ -17,26 +16,7 @@
 
 namespace {
 
-class Parsed : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    // The parser explicitly: other tests in this process install a stand-in.
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(),
-                                                std::make_shared<tex::ParserFrontEnd>(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    return context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
-  }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
-};
+class Parsed : public enginetest::ParsedRenders {};
 
 }  // namespace
 
@@ -87,13 +67,11 @@ TEST_F(Parsed, SizeSettingsLastOneRender) {
 
 TEST_F(Parsed, ErrorsAreReported) {
   for (const wchar_t* latex : {L"\\begin{array}{c}x", L"\\newcommand", L"x^^^"}) {
-    auto r = render(latex);
+    auto r = attempt(latex);
     if (!r) {
       EXPECT_TRUE(error) << "no flag for a failed render";
     }
   }
   // Defining a command twice in one source fails with the macro manager's message.
-  EXPECT_FALSE(render(L"\\newcommand{\\Q}{a}\\newcommand{\\Q}{b}"));
-  EXPECT_TRUE(error);
-  EXPECT_FALSE(message.empty());
+  EXPECT_FALSE(failure(L"\\newcommand{\\Q}{a}\\newcommand{\\Q}{b}").empty());
 }

@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gfx/Canvas.h"
-#include "gfx/Surface.h"
-#include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/core/utils/Utf.h"
-#include "tex/engine/ParserFrontEnd.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
@@ -18,13 +14,11 @@ namespace {
 // piece: 0.15 em at 40 px.
 constexpr float kArrowSlack = 6.0f;
 
-class RootsAndLaps : public ::testing::Test {
+class RootsAndLaps : public enginetest::ParsedRenders {
 protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(),
-                                                std::make_shared<tex::ParserFrontEnd>(), error, message);
-    ASSERT_FALSE(error) << message;
+  RootsAndLaps() {
+    textSize = 40;
+    textWidth = 2000;
   }
 
   // Box sizes in pixels at 40 px text, no insets.
@@ -32,39 +26,11 @@ protected:
     float width = 0, height = 0, depth = 0;
   };
 
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    error = false;
-    message.clear();
-    auto r = context->renderLatex(latex, 2000, 40, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r && !error) << wideToUtf8(latex) << ": " << message;
-    return r;
-  }
-
   Size size(const std::wstring& latex) {
     auto r = render(latex);
     if (!r || !r->box) return {};
     return {r->box->width * r->textSize, r->box->height * r->textSize, r->box->depth * r->textSize};
   }
-
-  // Pixels that are not white once the formula is drawn.
-  int ink(const std::wstring& latex) {
-    auto r = render(latex);
-    if (!r) return -1;
-    auto surface = gfx::Surface::makeRaster(r->getWidth() + 20, r->getHeight() + 20);
-    gfx::Canvas canvas(*surface);
-    canvas.clear(0xFFFFFFFFu);
-    Graphics2D_cairo g(&canvas, 0);
-    r->draw(context.get(), g, 10, 10);
-    int inked = 0;
-    for (int y = 0; y < surface->height(); ++y)
-      for (int x = 0; x < surface->width(); ++x)
-        if ((surface->pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu) ++inked;
-    return inked;
-  }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
 };
 
 TEST_F(RootsAndLaps, RootsGrowWithIndexAndRadicand) {
@@ -143,8 +109,8 @@ TEST_F(RootsAndLaps, PhantomsKeepSizeButDrawNothing) {
   EXPECT_FLOAT_EQ(phantom.width, x.width);
   EXPECT_FLOAT_EQ(phantom.height, x.height);
   EXPECT_FLOAT_EQ(phantom.depth, x.depth);
-  EXPECT_EQ(ink(L"\\phantom{xyz}"), 0);
-  EXPECT_GT(ink(L"xyz"), 0);
+  EXPECT_TRUE(ink(L"\\phantom{xyz}").empty());
+  EXPECT_FALSE(ink(L"xyz").empty());
 
   const Size h = size(L"\\hphantom{gh}");
   EXPECT_FLOAT_EQ(h.width, size(L"gh").width);
@@ -169,7 +135,7 @@ TEST_F(RootsAndLaps, SmashDropsHeightOrDepth) {
   EXPECT_EQ(top.height, 0);
   EXPECT_FLOAT_EQ(top.depth, g.depth);
   // Still drawn.
-  EXPECT_GT(ink(L"\\smash{g}"), 0);
+  EXPECT_FALSE(ink(L"\\smash{g}").empty());
 }
 
 TEST_F(RootsAndLaps, LapsTakeNoWidth) {
@@ -178,7 +144,7 @@ TEST_F(RootsAndLaps, LapsTakeNoWidth) {
                              L"\\mathclap{x}y"}) {
     EXPECT_FLOAT_EQ(size(lap).width, y.width) << wideToUtf8(lap);
   }
-  EXPECT_GT(ink(L"\\rlap{x}y"), ink(L"y"));
+  EXPECT_GT(ink(L"\\rlap{x}y").size(), ink(L"y").size());
 }
 
 }  // namespace

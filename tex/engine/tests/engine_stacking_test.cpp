@@ -10,26 +10,7 @@
 
 namespace {
 
-class Stacking : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
-    context = std::make_unique<tex::TeXContext>(enginetest::resourceFolder().string(), error, message);
-    ASSERT_FALSE(error) << message;
-  }
-
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
-    bool error = false;
-    std::string message;
-    auto r = context->renderLatex(latex, 600, 20, 0, 0xFF000000u, error, message);
-    EXPECT_TRUE(r) << wideToUtf8(latex) << ": " << message;
-    return r;
-  }
-
-  bool error = false;
-  std::string message;
-  std::unique_ptr<tex::TeXContext> context;
-};
+class Stacking : public enginetest::ParsedRenders {};
 
 TEST_F(Stacking, OverAndUnder) {
   auto eq = render(L"=");

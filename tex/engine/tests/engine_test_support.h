@@ -1,19 +1,27 @@
 #pragma once
 
 // Formulas built in code for the engine tests: an element that sets a string
-// of characters in the engine's TeX font, and a small front end that stands in
-// for the LaTeX parser.
+// of characters in the engine's TeX font, a small front end that stands in
+// for the LaTeX parser, and a fixture that typesets real LaTeX sources.
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/formula/Formula.h"
+#include "tex/core/graphics/Graphics2D_cairo.h"
+#include "tex/core/utils/Utf.h"
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
@@ -22,7 +30,9 @@
 #include "tex/element/SpaceElements.h"
 #include "tex/element/SymbolTable.h"
 #include "tex/engine/LatexFrontEnd.h"
+#include "tex/engine/ParserFrontEnd.h"
 #include "tex/engine/TeXContext.h"
+#include "tex/engine/TeXRender.h"
 
 namespace enginetest {
 
@@ -93,6 +103,78 @@ public:
   }
 
   std::function<void(tex::TeXContext&)> onSet;
+};
+
+// LaTeX sources typeset through the parser at textSize pixels in a text
+// textWidth pixels wide; fixtures of a family set their own sizes in their
+// constructor.
+class ParsedRenders : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+    // The parser explicitly: other tests in this process install a stand-in
+    // as the default front end.
+    context = std::make_unique<tex::TeXContext>(resourceFolder().string(), std::make_shared<tex::ParserFrontEnd>(),
+                                                error, message);
+    ASSERT_FALSE(error) << message;
+  }
+
+  // The render as it comes, with fresh error and message; expects nothing.
+  std::shared_ptr<tex::TeXRender> attempt(const std::wstring& latex) {
+    error = false;
+    message.clear();
+    return context->renderLatex(latex, textWidth, textSize, 0, 0xFF000000u, error, message);
+  }
+
+  // A render the source must give without error.
+  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex) {
+    auto r = attempt(latex);
+    EXPECT_TRUE(r && !error) << "'" << wideToUtf8(latex) << "': " << message;
+    return r;
+  }
+
+  // The message of a source that must fail.
+  std::string failure(const std::wstring& latex) {
+    auto r = attempt(latex);
+    EXPECT_TRUE(error && !r) << "'" << wideToUtf8(latex) << "' should fail";
+    return message;
+  }
+
+  int width(const std::wstring& latex) {
+    auto r = render(latex);
+    return r ? r->getWidth() : -1;
+  }
+  int height(const std::wstring& latex) {
+    auto r = render(latex);
+    return r ? r->getHeight() : -1;
+  }
+
+  // The render drawn (glyphs as outlines) on white: the RGB values of the
+  // pixels it inked, none when it failed.
+  std::vector<uint32_t> ink(const std::wstring& latex) {
+    auto r = render(latex);
+    if (!r) return {};
+    constexpr int kMargin = 2;
+    auto surface = gfx::Surface::makeRaster(r->getWidth() + 2 * kMargin, r->getHeight() + 2 * kMargin);
+    gfx::Canvas canvas(*surface);
+    canvas.clear(0xFFFFFFFFu);
+    Graphics2D_cairo g(&canvas, kTextRenderOutlines);
+    r->draw(context.get(), g, kMargin, kMargin);
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < surface->height(); ++y) {
+      for (int x = 0; x < surface->width(); ++x) {
+        const uint32_t p = surface->pixel(x, y) & 0xFFFFFFu;
+        if (p != 0xFFFFFFu) pixels.push_back(p);
+      }
+    }
+    return pixels;
+  }
+
+  float textSize = 20;
+  int textWidth = 600;
+  bool error = false;
+  std::string message;
+  std::unique_ptr<tex::TeXContext> context;
 };
 
 }  // namespace enginetest
