@@ -80,12 +80,24 @@ TEST_F(DelimitersAndSpaces, AtomTypesChooseTheSpacing) {
   // A relation next to a relation gets no space between them.
   EXPECT_LT(width(L"\\mathrel{x}="), width(L"\\mathord{x}="));
   EXPECT_GT(width(L"a\\mathbin{+}b"), width(L"a\\mathord{+}b"));
-  // Scripts beside an operator by default, stacked with \limits.
-  auto beside = render(L"\\mathop{x}^a_b");
-  auto stacked = render(L"\\mathop{x}\\limits^a_b");
-  ASSERT_TRUE(beside && stacked);
-  EXPECT_GT(stacked->getHeight(), beside->getHeight());
-  EXPECT_LT(stacked->getWidth(), beside->getWidth());
+  // An operator's scripts: stacked in display style as for \sum, beside in
+  // text style or with \nolimits, stacked everywhere with \limits.
+  for (const wchar_t* op : {L"\\mathop{x}", L"\\lim", L"\\max"}) {
+    const std::wstring o = op;
+    auto display = render(L"\\displaystyle" + o + L"^a_b");
+    auto text = render(L"\\textstyle" + o + L"^a_b");
+    auto nolimits = render(L"\\displaystyle" + o + L"\\nolimits^a_b");
+    auto limits = render(L"\\textstyle" + o + L"\\limits^a_b");
+    ASSERT_TRUE(display && text && nolimits && limits);
+    EXPECT_GT(display->getHeight(), text->getHeight()) << wideToUtf8(o);
+    EXPECT_LT(display->getWidth(), nolimits->getWidth()) << wideToUtf8(o);
+    EXPECT_GT(limits->getHeight(), text->getHeight()) << wideToUtf8(o);
+  }
+  // Operator names declared without limits keep their scripts beside.
+  auto sin = render(L"\\displaystyle\\sin_a");
+  auto sinLimits = render(L"\\displaystyle\\sin\\limits_a");
+  ASSERT_TRUE(sin && sinLimits);
+  EXPECT_GT(sin->getWidth(), sinLimits->getWidth());
   auto sum = render(L"\\displaystyle\\sum_a^b");
   auto sumBeside = render(L"\\displaystyle\\sum\\nolimits_a^b");
   ASSERT_TRUE(sum && sumBeside);

@@ -26,8 +26,10 @@ void typedAtomHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
   ElementPtr root;
   if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error)) return;
   auto typed = std::make_shared<element::TypedElement>(Type, Type, root);
-  // An operator made this way takes its scripts beside it unless \limits follows.
-  if (Type == element::kAtomLargeOperator) typed->limits = element::kNoLimits;
+  // An operator made this way places its scripts as \sum does: under and over
+  // in display style, beside otherwise. Forcing them beside would leave \lim,
+  // \max, \sup … (operator names that allow limits) with no limits at all.
+  if (Type == element::kAtomLargeOperator) typed->limits = element::kLimitsNormal;
   result = typed;
 }
 

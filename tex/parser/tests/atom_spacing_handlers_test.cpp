@@ -37,7 +37,8 @@ TEST_F(AtomsAndSpaces, TypedAtoms) {
     EXPECT_EQ(typed->leftAtomType(), type) << wideToUtf8(source);
     EXPECT_EQ(typed->rightAtomType(), type) << wideToUtf8(source);
     EXPECT_TRUE(as<element::CharElement>(typed->base)) << wideToUtf8(source);
-    EXPECT_EQ(typed->limits, element::kNoLimits);
+    EXPECT_EQ(typed->limits, type == element::kAtomLargeOperator ? element::kLimitsNormal : element::kNoLimits)
+        << wideToUtf8(source);
   }
   // An empty argument still gives the atom, around something empty.
   auto empty = as<element::TypedElement>(parts(parseOk(L"\\mathbin{}")->root)[0]);
