@@ -10,6 +10,7 @@
 #include "tex/element/PlacementElements.h"
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/TeXParser.h"
+#include "tex/parser/handlers/DeclarationSupport.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
 #include "tex/parser/handlers/HandlerSupport.h"
 

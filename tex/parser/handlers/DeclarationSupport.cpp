@@ -6,6 +6,11 @@
 
 namespace handlers {
 
+std::wstring declarationScope(TeXParser& parser) {
+  if (parser.pos >= parser.len) return {};
+  return parser.isArrayMode() ? parser.getCellText() : parser.getOverArgument();
+}
+
 bool parseDeclarationScope(const ParseContext& ctx, TeXParser& parser, ScopeMode mode,
                            std::shared_ptr<element::Element>& root, bool& error) {
   root.reset();

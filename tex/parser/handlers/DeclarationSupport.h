@@ -22,6 +22,11 @@ enum class ScopeMode {
 // terminator) and parses it as one sub-formula with the first pass off. False,
 // with the error flag set, when the rest cannot be read or parsed. An empty
 // rest gives an empty element (Surrounding) or no root (Math).
+// The text a declaration governs, unparsed: the rest of the current array
+// cell in array mode, else the rest of the current group (to the end of the
+// text at top level).
+std::wstring declarationScope(TeXParser& parser);
+
 bool parseDeclarationScope(const ParseContext& ctx, TeXParser& parser, ScopeMode mode,
                            std::shared_ptr<element::Element>& root, bool& error);
 

@@ -59,11 +59,6 @@ void failWithParser(const TeXParser& parser, bool& error, std::string& message) 
   if (message.empty() && parser.hasError()) message = parser.message();
 }
 
-std::wstring declarationScope(TeXParser& parser) {
-  if (parser.pos >= parser.len) return {};
-  return parser.isArrayMode() ? parser.getCellText() : parser.getOverArgument();
-}
-
 namespace {
 
 // Rough big points per unit (em and ex at a 10 pt font), enough to tell a

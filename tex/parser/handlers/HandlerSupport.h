@@ -40,10 +40,6 @@ void failWithParser(const TeXParser& parser, bool& error, std::string& message);
 // True when the text holds nothing but blanks.
 bool isBlank(const std::wstring& text);
 
-// What a declaration governs: the rest of the current array cell in array
-// mode, else the rest of the current group (to the end of the text at top level).
-std::wstring declarationScope(TeXParser& parser);
-
 // Lengths written in a source are bounded so that one command cannot ask for a
 // box no surface can hold. Sets the error "The length <text> is too large!"
 // and returns false when |amount| of `unit` is more than about 3.5 m.

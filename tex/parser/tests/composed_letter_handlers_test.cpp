@@ -19,12 +19,6 @@ using element::TypedElement;
 
 class ComposedLetters : public parsertest::Parsing {
 protected:
-  template <class E>
-  std::shared_ptr<E> rootAs(const std::wstring& source) {
-    auto f = parseOk(source);
-    return f ? std::dynamic_pointer_cast<E>(f->root) : nullptr;
-  }
-
   // A typed atom of the given types around its base, or null.
   template <class E>
   std::shared_ptr<E> typedAround(const std::shared_ptr<Element>& e, uint8_t atomType) {

@@ -6,16 +6,7 @@
 
 namespace {
 
-class LapPhantomHandlers : public parsertest::Parsing {
-protected:
-  template <class E>
-  std::shared_ptr<E> root(const std::wstring& source) {
-    auto formula = parseOk(source);
-    auto e = formula ? std::dynamic_pointer_cast<E>(formula->root) : nullptr;
-    EXPECT_TRUE(e) << wideToUtf8(source);
-    return e;
-  }
-};
+using LapPhantomHandlers = parsertest::Parsing;
 
 TEST_F(LapPhantomHandlers, LapsTakeTheirSideFromTheirName) {
   struct Case {
@@ -24,7 +15,7 @@ TEST_F(LapPhantomHandlers, LapsTakeTheirSideFromTheirName) {
   };
   for (const Case& c : {Case{L"\\llap{x}", u'l'}, Case{L"\\rlap{x}", u'r'}, Case{L"\\clap{x}", u'c'},
                         Case{L"\\mathllap{x}", u'l'}, Case{L"\\mathrlap{x}", u'r'}, Case{L"\\mathclap{x}", u'c'}}) {
-    auto lap = root<element::LapedElement>(c.source);
+    auto lap = rootAs<element::LapedElement>(c.source);
     if (!lap) continue;
     EXPECT_EQ(lap->side, c.side) << wideToUtf8(c.source);
     auto x = std::dynamic_pointer_cast<element::CharElement>(lap->base);
@@ -45,7 +36,7 @@ TEST_F(LapPhantomHandlers, PhantomsKeepTheChosenDimensions) {
   };
   for (const Case& c : {Case{L"\\phantom{x}", true, true, true}, Case{L"\\hphantom{x}", true, false, false},
                         Case{L"\\vphantom{x}", false, true, true}}) {
-    auto p = root<element::PhantomElement>(c.source);
+    auto p = rootAs<element::PhantomElement>(c.source);
     if (!p) continue;
     EXPECT_EQ(p->showWidth, c.width) << wideToUtf8(c.source);
     EXPECT_EQ(p->showHeight, c.height) << wideToUtf8(c.source);
@@ -61,7 +52,7 @@ TEST_F(LapPhantomHandlers, SmashOptions) {
   for (const Case& c : {Case{L"\\smash{y}", true, true}, Case{L"\\smash[]{y}", true, true},
                         Case{L"\\smash[b]{y}", false, true}, Case{L"\\smash[t]{y}", true, false},
                         Case{L"\\smash[q]{y}", true, true}}) {
-    auto s = root<element::SmashedElement>(c.source);
+    auto s = rootAs<element::SmashedElement>(c.source);
     if (!s) continue;
     EXPECT_EQ(s->smashHeight, c.height) << wideToUtf8(c.source);
     EXPECT_EQ(s->smashDepth, c.depth) << wideToUtf8(c.source);

@@ -59,6 +59,15 @@ protected:
     return f;
   }
 
+  // The root of a parsed source as the element class expected of it.
+  template <class E>
+  std::shared_ptr<E> rootAs(const std::wstring& source) {
+    auto formula = parseOk(source);
+    auto e = formula ? std::dynamic_pointer_cast<E>(formula->root) : nullptr;
+    EXPECT_TRUE(e) << wideToUtf8(source);
+    return e;
+  }
+
   std::string parseError(const std::wstring& source) {
     bool error = false;
     std::string message;

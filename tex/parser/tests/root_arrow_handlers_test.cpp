@@ -21,16 +21,7 @@ wchar_t charOf(const ElementPtr& e) {
 
 bool isPlaceholder(const ElementPtr& e) { return std::dynamic_pointer_cast<element::PlaceholderElement>(e) != nullptr; }
 
-class RootArrowHandlers : public parsertest::Parsing {
-protected:
-  template <class E>
-  std::shared_ptr<E> root(const std::wstring& source) {
-    auto formula = parseOk(source);
-    auto e = formula ? std::dynamic_pointer_cast<E>(formula->root) : nullptr;
-    EXPECT_TRUE(e) << wideToUtf8(source);
-    return e;
-  }
-};
+using RootArrowHandlers = parsertest::Parsing;
 
 TEST_F(RootArrowHandlers, RootsTakeTheirIndexOnlyWhenGiven) {
   struct Case {
@@ -39,7 +30,7 @@ TEST_F(RootArrowHandlers, RootsTakeTheirIndexOnlyWhenGiven) {
   };
   for (const Case& c : {Case{L"\\sqrt{2}", 0}, Case{L"\\sqrt[]{2}", 0}, Case{L"\\sqrt [3]{2}", L'3'},
                         Case{L"\\sqrtsign{2}", 0}}) {
-    auto r = root<element::NthRoot>(c.source);
+    auto r = rootAs<element::NthRoot>(c.source);
     if (!r) continue;
     EXPECT_EQ(charOf(r->radicand), L'2') << wideToUtf8(c.source);
     if (c.index) {
@@ -49,16 +40,16 @@ TEST_F(RootArrowHandlers, RootsTakeTheirIndexOnlyWhenGiven) {
     }
   }
   // A nested root and an empty radicand.
-  auto nested = root<element::NthRoot>(L"\\sqrt[n]{\\sqrt{x}}");
+  auto nested = rootAs<element::NthRoot>(L"\\sqrt[n]{\\sqrt{x}}");
   ASSERT_TRUE(nested);
   EXPECT_TRUE(std::dynamic_pointer_cast<element::NthRoot>(nested->radicand));
-  auto empty = root<element::NthRoot>(L"\\sqrt{}");
+  auto empty = rootAs<element::NthRoot>(L"\\sqrt{}");
   ASSERT_TRUE(empty);
   EXPECT_TRUE(std::dynamic_pointer_cast<element::EmptyElement>(empty->radicand));
 }
 
 TEST_F(RootArrowHandlers, SurdIsTheCentredSign) {
-  auto surd = root<element::VCenteredElement>(L"\\surd");
+  auto surd = rootAs<element::VCenteredElement>(L"\\surd");
   ASSERT_TRUE(surd);
   auto sign = std::dynamic_pointer_cast<element::SymbolElement>(surd->base);
   ASSERT_TRUE(sign);
@@ -70,21 +61,21 @@ TEST_F(RootArrowHandlers, SurdIsTheCentredSign) {
 }
 
 TEST_F(RootArrowHandlers, ExtensibleArrowsCarryTheirTexts) {
-  auto right = root<element::XArrowElement>(L"\\xrightarrow{f}");
+  auto right = rootAs<element::XArrowElement>(L"\\xrightarrow{f}");
   ASSERT_TRUE(right);
   EXPECT_FALSE(right->left);
   EXPECT_EQ(right->type, element::kAtomRelation);
   EXPECT_EQ(charOf(right->overLabel), L'f');
   EXPECT_TRUE(isPlaceholder(right->underLabel));
 
-  auto left = root<element::XArrowElement>(L"\\xleftarrow[g]{f}");
+  auto left = rootAs<element::XArrowElement>(L"\\xleftarrow[g]{f}");
   ASSERT_TRUE(left);
   EXPECT_TRUE(left->left);
   EXPECT_EQ(charOf(left->overLabel), L'f');
   EXPECT_EQ(charOf(left->underLabel), L'g');
 
   // Commands in the text under the arrow are read too.
-  auto under = root<element::XArrowElement>(L"\\xrightarrow[\\sqrt{y}]{}");
+  auto under = rootAs<element::XArrowElement>(L"\\xrightarrow[\\sqrt{y}]{}");
   ASSERT_TRUE(under);
   EXPECT_TRUE(std::dynamic_pointer_cast<element::NthRoot>(under->underLabel));
   EXPECT_TRUE(isPlaceholder(under->overLabel));
@@ -101,7 +92,7 @@ TEST_F(RootArrowHandlers, ArrowsOverAndUnder) {
                         Case{L"\\underrightarrow{x}", false, false, false},
                         Case{L"\\overleftrightarrow{x}", false, true, true},
                         Case{L"\\underleftrightarrow{x}", false, false, true}}) {
-    auto a = root<element::UnderOverArrowElement>(c.source);
+    auto a = rootAs<element::UnderOverArrowElement>(c.source);
     if (!a) continue;
     EXPECT_EQ(charOf(a->base), L'x') << wideToUtf8(c.source);
     EXPECT_EQ(a->over, c.over) << wideToUtf8(c.source);
@@ -121,7 +112,7 @@ TEST_F(RootArrowHandlers, BracesTakeTheirSymbolAndSide) {
   for (const Case& c : {Case{L"\\overbrace{x}", "lbrace", true}, Case{L"\\underbrace{x}", "rbrace", false},
                         Case{L"\\overbrack{x}", "lsqbrack", true}, Case{L"\\underbrack{x}", "rsqbrack", false},
                         Case{L"\\overparen{x}", "lbrack", true}, Case{L"\\underparen{x}", "rbrack", false}}) {
-    auto d = root<element::OverUnderDelimiterElement>(c.source);
+    auto d = rootAs<element::OverUnderDelimiterElement>(c.source);
     if (!d) continue;
     EXPECT_EQ(charOf(d->base), L'x') << wideToUtf8(c.source);
     ASSERT_TRUE(d->delimiter) << wideToUtf8(c.source);
@@ -134,7 +125,7 @@ TEST_F(RootArrowHandlers, BracesTakeTheirSymbolAndSide) {
 // The parser hands the label on the brace's side to the brace and keeps the
 // other script, if any, on a scripts element around it.
 TEST_F(RootArrowHandlers, ALabelGoesBeyondTheBrace) {
-  auto scripted = [this](const wchar_t* source) { return root<element::ScriptsElement>(source); };
+  auto scripted = [this](const wchar_t* source) { return rootAs<element::ScriptsElement>(source); };
   auto brace = [](const std::shared_ptr<element::ScriptsElement>& s) {
     return s ? std::dynamic_pointer_cast<element::OverUnderDelimiterElement>(s->base) : nullptr;
   };
@@ -157,16 +148,16 @@ TEST_F(RootArrowHandlers, ALabelGoesBeyondTheBrace) {
 
   // A missing symbol is no parse error: the brace has none.
   symbols = tex::SymbolTable();
-  auto bare = root<element::OverUnderDelimiterElement>(L"\\underbrace{x}");
+  auto bare = rootAs<element::OverUnderDelimiterElement>(L"\\underbrace{x}");
   ASSERT_TRUE(bare);
   EXPECT_FALSE(bare->delimiter);
 }
 
 TEST_F(RootArrowHandlers, Rules) {
-  auto over = root<element::OverlinedElement>(L"\\overline{x}");
+  auto over = rootAs<element::OverlinedElement>(L"\\overline{x}");
   ASSERT_TRUE(over);
   EXPECT_EQ(charOf(over->base), L'x');
-  auto under = root<element::UnderlinedElement>(L"\\underline{}");
+  auto under = rootAs<element::UnderlinedElement>(L"\\underline{}");
   ASSERT_TRUE(under);
   EXPECT_TRUE(isPlaceholder(under->base));
 }
