@@ -89,8 +89,13 @@ std::shared_ptr<element::Element> TeXParser::getArgument(const ParseContext& ctx
       }
       // The group shares the enclosing formula's text style.
       group->textStyle = formula->textStyle;
-      auto outer = std::exchange(formula, group);
       ++pos;
+      // "{x" reads as "{x}", but a brace that opens at the very end has nothing to hold.
+      if (pos >= len) {
+        fail("Missing '}' at the end of the formula");
+        return nullptr;
+      }
+      auto outer = std::exchange(formula, group);
       ++groupDepth;
       parse(ctx);
       formula = std::move(outer);

@@ -167,7 +167,7 @@ void TeXParser::parseMathSpan(const ParseContext& ctx) {
     if (pos < len && text[pos] == L'$') {
       ++pos;
     } else {
-      error = true;
+      fail("Missing '$$' at the end of a display formula");
     }
   }
 }
@@ -224,7 +224,7 @@ void TeXParser::parse(const ParseContext& ctx) {
       case L'&': {
         auto* array = arrayMode ? dynamic_cast<core::ArrayFormula*>(formula.get()) : nullptr;
         if (!array) {
-          error = true;
+          fail("Misplaced '&': it separates the cells of an array");
           return;
         }
         array->addColumn();
@@ -284,7 +284,7 @@ void TeXParser::parse(const ParseContext& ctx) {
         const bool outer = groupDepth == 0;
         --groupDepth;
         ++pos;
-        if (outer) error = true;
+        if (outer) fail("Extra '}' without a matching '{'");
         return;
       }
       case L'~':

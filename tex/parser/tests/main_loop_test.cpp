@@ -83,8 +83,12 @@ TEST_F(MainLoop, TextMode) {
   EXPECT_FALSE(error);
   ASSERT_TRUE(display);
   EXPECT_EQ(display->style, 0);
-  parseText(L"$$x$", error);
-  EXPECT_TRUE(error);
+  {
+    TeXParser p(ctx, true, L"$$x$", std::make_shared<core::Formula>(), true, false);
+    p.parse(ctx);
+    EXPECT_TRUE(p.hasError());
+    EXPECT_EQ(p.message(), "Missing '$$' at the end of a display formula");
+  }
   parseText(L"a $x", error);
   EXPECT_FALSE(error);
   parseText(L"$a\\$b$", error);
@@ -101,11 +105,14 @@ TEST_F(MainLoop, GroupsAndControlWords) {
   EXPECT_FALSE(parseOk(L"\\includegraphics[width=2cm]{a.png}")->root);
   EXPECT_FALSE(parseOk(L"\\dynamic[a]{b}\\GeoGebra\\fcscore{x}")->root);
 
-  EXPECT_EQ(parseError(L"x}"), "");
+  // Syntax slips say what is wrong.
+  EXPECT_EQ(parseError(L"x}"), "Extra '}' without a matching '{'");
+  EXPECT_EQ(parseError(L"x{"), "Missing '}' at the end of the formula");
+  EXPECT_EQ(parseError(L"x{%}"), "Missing '}' at the end of the formula");
   // @ is a letter only in command names after \makeatletter.
   EXPECT_EQ(parseError(L"x@"), "Unknown character : '@'");
   EXPECT_EQ(parseError(L"\\sp@breve"), "Unknown character : '@'");
-  parseError(L"a&b");
+  EXPECT_EQ(parseError(L"a&b"), "Misplaced '&': it separates the cells of an array");
   parseError(L"");
 }
 
