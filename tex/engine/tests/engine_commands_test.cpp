@@ -267,6 +267,7 @@ const Sample kCommandSamples[] = {
     {L"quad", L"a\\quad b", L"ab"},
     // composed relation symbols
     {L"questeq", L"a\\questeq b", L"ab"},
+    {L"relbar", L"a\\relbar b", L"ab"},
     {L"cong", L"a\\cong b", L"ab"},
     {L"doteq", L"a\\doteq b", L"ab"},
     {L"dotminus", L"a\\dotminus b", L"ab"},

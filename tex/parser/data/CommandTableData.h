@@ -253,6 +253,7 @@ inline constexpr CommandEntry kCommands[] = {
     {L"quad", 0, 0},
     // composed relation symbols
     {L"questeq", 0, 0},
+    {L"relbar", 0, 0},
     {L"cong", 0, 0},
     {L"doteq", 0, 0},
     {L"dotminus", 0, 0},

@@ -8,6 +8,7 @@
 #include "tex/core/units/Units.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CharacterMappings.h"
+#include "tex/element/PlacementElements.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -160,6 +161,16 @@ void geopropHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Arg
       std::make_shared<element::UnderOverElement>(minus, dots, kMu, -3.4f, false, dots, kMu, -3.4f, false));
 }
 
+// \relbar, the shaft that long arrows are joined from. It is the minus of the
+// arrows' own font: the minus typed as "-" may be drawn from the text face,
+// whose bar does not sit on the arrows' axis.
+void relbarHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&, bool& error,
+                   std::string& message) {
+  auto minus = requireSymbol(ctx, "minus_for_arrow", error, message);
+  if (!minus) return;
+  result = relation(std::make_shared<element::SmashedElement>(minus));
+}
+
 }  // namespace
 
 void registerComposedRelationHandlers(HandlerRegistry& registry) {
@@ -171,4 +182,5 @@ void registerComposedRelationHandlers(HandlerRegistry& registry) {
   registry.add(L"questeq", questeqHandler);
   registry.add(L"cong", congHandler);
   registry.add(L"geoprop", geopropHandler);
+  registry.add(L"relbar", relbarHandler);
 }

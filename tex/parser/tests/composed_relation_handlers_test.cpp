@@ -4,6 +4,7 @@
 #include "parser_test_support.h"
 #include "tex/core/units/Units.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/PlacementElements.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/TransformElements.h"
 #include "tex/element/UnderOverElements.h"
@@ -121,6 +122,11 @@ TEST_F(ComposedRelations, StackedSymbols) {
   EXPECT_EQ(as<element::RowElement>(geo->overScript)->children.size(), 3u);
   EXPECT_FLOAT_EQ(geo->overSpace, -3.4f);
   EXPECT_FLOAT_EQ(geo->underSpace, -3.4f);
+
+  // \relbar: the arrows' own minus, smashed, so long arrows join on one axis.
+  auto relbar = as<element::SmashedElement>(composed(L"\\relbar"));
+  ASSERT_TRUE(relbar);
+  EXPECT_TRUE(isSymbol(relbar->base, "minus_for_arrow"));
 
   // \cong: a tilde over an equals sign, with a little space between.
   auto cong = as<element::VRowElement>(composed(L"\\cong"));
