@@ -36,8 +36,9 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"models", LR"(\mathrel|\joinrel\equals)"},
     {L"Doteq", LR"(\doteqdot)"},
     {L"relbar", LR"(\mathrel{\smash-})"},
-    {L"hookrightarrow", LR"(\lhook\joinrel\joinrel\joinrel\rightarrow)"},
-    {L"hookleftarrow", LR"(\leftarrow\joinrel\joinrel\joinrel\rhook)"},
+    // One \joinrel, as TeX has it: three pulled the arrow over the hook.
+    {L"hookrightarrow", LR"(\lhook\joinrel\rightarrow)"},
+    {L"hookleftarrow", LR"(\leftarrow\joinrel\rhook)"},
     {L"Longrightarrow", LR"(\Relbar\joinrel\Rightarrow)"},
     {L"longrightarrow", LR"(\relbar\joinrel\rightarrow)"},
     {L"Longleftarrow", LR"(\Leftarrow\joinrel\Relbar)"},

@@ -16,7 +16,9 @@ inline constexpr PredefinedSymbol kPredefinedSymbols[] = {
     {"ae", 0}, {"AE", 0}, {"OE", 0}, {"oe", 0}, {"ss", 0}, {"o", 0}, {"O", 0}, {"i", 0}, {"j", 0},
     {"euler", 0}, {"textapos", 0}, {"mathlapos", 0}, {"mathcedilla", 0}, {"polishlcross", 0}, {"lq", 0},
     {"rq", 0}, {"textdbend", 0}, {"dbend", 0}, {"lightning", 0}, {"maltese", 0}, {"textregistered", 0},
-    {"lhook", 0}, {"rhook", 0}, {"angle", 0}, {"hbar", 0}, {"mho", 0}, {"square", 0}, {"lozenge", 0},
+    // The hooks are relations, as TeX has them: \hookrightarrow is spaced as
+    // a relation on both sides.
+    {"lhook", 3}, {"rhook", 3}, {"angle", 0}, {"hbar", 0}, {"mho", 0}, {"square", 0}, {"lozenge", 0},
     {"Box", 0}, {"blacksquare", 0}, {"blacklozenge", 0}, {"backprime", 0}, {"bigstar", 0},
     {"blacktriangledown", 0}, {"blacktriangle", 0}, {"triangledown", 0}, {"measuredangle", 0},
     {"sphericalangle", 0}, {"circledS", 0}, {"complement", 0}, {"diagup", 0}, {"diagdown", 0},
