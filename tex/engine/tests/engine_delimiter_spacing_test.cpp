@@ -124,6 +124,11 @@ TEST_F(DelimitersAndSpaces, ComposedRelationsRender) {
   EXPECT_NEAR(width(L"a\\dotminus b") - width(L"\\dotminus"), width(L"a-b") - width(L"-"), 2);
   // \doteq is taller than "=" by its dot.
   EXPECT_GT(height(L"\\doteq"), height(L"="));
+  // Hook arrows are relations with the hook before the arrow: wider than the
+  // plain arrow, never pulled back over the hook.
+  for (const wchar_t* hook : {L"a\\hookrightarrow b", L"a\\hookleftarrow b"}) {
+    EXPECT_GT(width(hook), width(L"a\\rightarrow b")) << wideToUtf8(hook);
+  }
 }
 
 }  // namespace
