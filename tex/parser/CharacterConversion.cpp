@@ -140,7 +140,12 @@ std::shared_ptr<element::Element> TeXParser::convertCharacter(const ParseContext
     }
   }
   if (formulaText) return convertMappedFormula(ctx, *formulaText);
-  if (auto symbol = ctx.symbols->find(*symbolName)) return symbol;
+  if (auto symbol = ctx.symbols->find(*symbolName)) {
+    // Text has no math spacing: "a=b" in \text stays "a=b". The table hands
+    // out copies, so this touches nothing shared.
+    if (!mathMode) symbol->type = element::kAtomOrdinary;
+    return symbol;
+  }
   fail("The character '" + narrow(c) + "' was mapped to an unknown symbol with the name '" + *symbolName + "'!");
   return nullptr;
 }

@@ -45,6 +45,13 @@ TEST_F(FontStyleRenders, TextModeKeepsBlanks) {
   EXPECT_GT(width(L"\\text{a b}"), width(L"\\text{ab}"));
   EXPECT_EQ(width(L"a b"), width(L"ab"));
   EXPECT_GT(width(L"\\Textbf{x^2}"), width(L"\\Textbf{x2}"));
+  // Text has no math spacing around relations, operators or punctuation.
+  for (const wchar_t* pair : {L"a=b", L"a+b", L"a:b"}) {
+    const std::wstring p = pair;
+    EXPECT_EQ(width(L"\\text{" + p + L"}"), width(L"\\text{a}\\text{" + p.substr(1, 1) + L"}\\text{b}"))
+        << wideToUtf8(p);
+    EXPECT_LT(width(L"\\text{" + p + L"}"), width(p)) << wideToUtf8(p);
+  }
   // An \mbox keeps its size in a script.
   EXPECT_GT(width(L"x^{\\mbox{ab}}"), width(L"x^{\\text{ab}}"));
 }
