@@ -85,7 +85,17 @@ std::shared_ptr<Element> RowElement::takeLastElement() {
 
 uint8_t RowElement::leftAtomType() const { return children.empty() ? 0 : children.front()->leftAtomType(); }
 
-uint8_t RowElement::rightAtomType() const { return children.empty() ? 0 : children.back()->rightAtomType(); }
+// Trailing explicit spaces and break marks are not atoms: the enclosing row
+// spaces the next atom against the last real one, as it would were the row
+// written out in place ("\;\Longrightarrow\;", \implies, gets its relation
+// glue on the right as well). The left side needs no such rule: a row is told
+// the atom before it and glues its first real atom to that.
+uint8_t RowElement::rightAtomType() const {
+  for (auto c = children.rbegin(); c != children.rend(); ++c) {
+    if (!isSpace(**c) && !isBreakMark(**c)) return (*c)->rightAtomType();
+  }
+  return children.empty() ? 0 : children.back()->rightAtomType();
+}
 
 void RowElement::setPreviousAtom(std::shared_ptr<Dummy> atom) { previousAtom = std::move(atom); }
 

@@ -102,6 +102,9 @@ TEST_F(DelimitersAndSpaces, AtomTypesChooseTheSpacing) {
   auto sumBeside = render(L"\\displaystyle\\sum\\nolimits_a^b");
   ASSERT_TRUE(sum && sumBeside);
   EXPECT_GT(sumBeside->getWidth(), sum->getWidth());
+  // A defined relation with spaces at its ends spaces as if written out.
+  EXPECT_EQ(width(L"p\\implies q"), width(L"p\\;\\Longrightarrow\\;q"));
+  EXPECT_EQ(width(L"p\\iff q"), width(L"p\\;\\Longleftrightarrow\\;q"));
   // \joinrel pulls relations together.
   EXPECT_LT(width(L"=\\joinrel="), width(L"=="));
 }
