@@ -3,6 +3,7 @@
 #include "tex/core/formula/Formula.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
+#include "tex/parser/handlers/HandlerSupport.h"
 
 namespace handlers {
 
@@ -12,15 +13,16 @@ std::wstring declarationScope(TeXParser& parser) {
 }
 
 bool parseDeclarationScope(const ParseContext& ctx, TeXParser& parser, ScopeMode mode,
-                           std::shared_ptr<element::Element>& root, bool& error) {
+                           std::shared_ptr<element::Element>& root, bool& error, std::string& message) {
   root.reset();
   if (parser.hasError()) {
-    error = true;
+    failWithParser(parser, error, message);
     return false;
   }
   std::wstring rest = parser.getCellText();
   if (parser.hasError()) {
-    error = true;
+    // The reader names what is wrong ("Illegal end, missing '}'!").
+    failWithParser(parser, error, message);
     return false;
   }
   // As in TeX, the blanks after a control word end it: in text mode they

@@ -20,7 +20,8 @@ enum class ScopeMode {
 
 // Reads the rest of the current group or cell (leaving the parser on its
 // terminator) and parses it as one sub-formula with the first pass off. False,
-// with the error flag set, when the rest cannot be read or parsed. An empty
+// with the error flag set (and the reader's message, when it gave one), when
+// the rest cannot be read or parsed. An empty
 // rest gives an empty element (Surrounding) or no root (Math).
 // The text a declaration governs, unparsed: the rest of the current array
 // cell in array mode, else the rest of the current group (to the end of the
@@ -28,6 +29,6 @@ enum class ScopeMode {
 std::wstring declarationScope(TeXParser& parser);
 
 bool parseDeclarationScope(const ParseContext& ctx, TeXParser& parser, ScopeMode mode,
-                           std::shared_ptr<element::Element>& root, bool& error);
+                           std::shared_ptr<element::Element>& root, bool& error, std::string& message);
 
 }  // namespace handlers

@@ -58,9 +58,9 @@ void textcircledHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& 
 // \bf, \it, ...: the rest of the group, in the mode the switch stood in.
 template <Wrap wrap>
 void declarationForm(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>&,
-                     bool& error, std::string&) {
+                     bool& error, std::string& message) {
   ElementPtr root;
-  if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Surrounding, root, error)) return;
+  if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Surrounding, root, error, message)) return;
   result = wrap(std::move(root));
 }
 

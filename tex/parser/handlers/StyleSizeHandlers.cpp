@@ -28,9 +28,9 @@ constexpr uint8_t kScriptScript = 6;
 // The style of what follows, in math mode even inside \text.
 template <uint8_t style>
 void styleHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>&,
-                  bool& error, std::string&) {
+                  bool& error, std::string& message) {
   ElementPtr root;
-  if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Math, root, error)) return;
+  if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Math, root, error, message)) return;
   result = std::make_shared<element::StyleElement>(style, std::move(root));
 }
 
@@ -50,11 +50,11 @@ float sizeFactor(const std::wstring& command) {
 
 // \large ...: the rest of the group at a size relative to the normal size.
 void sizeHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
-                 bool& error, std::string&) {
+                 bool& error, std::string& message) {
   if (!handlers::hasArguments(args, 1, error)) return;
   const float factor = sizeFactor(args[0]);
   ElementPtr root;
-  if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Surrounding, root, error)) return;
+  if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Surrounding, root, error, message)) return;
   result = std::make_shared<element::MonoScaleElement>(std::move(root), factor);
 }
 

@@ -163,11 +163,14 @@ TEST_F(FontStyleHandlers, DeclarationsKeepTheModeTheyStandIn) {
 }
 
 TEST_F(FontStyleHandlers, UnclosedGroupInADeclarationFails) {
-  // The rest of the group cannot be read: the parse fails.
-  auto formula = std::make_shared<core::Formula>();
-  TeXParser p(ctx, false, L"\\bf a{b", formula, false, true);
-  p.parse(ctx);
-  EXPECT_TRUE(p.hasError());
+  // The rest of the group cannot be read: the parse fails, saying why.
+  for (const wchar_t* source : {L"\\bf a{b", L"\\textstyle x_{a", L"\\large{a"}) {
+    auto formula = std::make_shared<core::Formula>();
+    TeXParser p(ctx, false, source, formula, false, true);
+    p.parse(ctx);
+    EXPECT_TRUE(p.hasError()) << wideToUtf8(source);
+    EXPECT_EQ(p.message(), "Illegal end, missing '}'!") << wideToUtf8(source);
+  }
 }
 
 TEST_F(FontStyleHandlers, AlphabetsTakeLatinLettersOutOfTextFonts) {
