@@ -109,7 +109,7 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     if (const auto& formula = parser.targetFormula()) addSpace(*formula, std::move(space), error, message);
     if (error) return;
     parser.addRow();
-    if (parser.hasError()) error = true;
+    if (parser.hasError()) handlers::failWithParser(parser, error, message);
     return;
   }
   // A break with nothing after it (pasted and recognised text often ends so)
@@ -117,7 +117,7 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
   if (parser.pos >= parser.len) return;
   const std::wstring rest = parser.getOverArgument();
   if (parser.hasError()) {
-    error = true;
+    handlers::failWithParser(parser, error, message);
     return;
   }
   if (handlers::isBlank(rest)) return;

@@ -124,6 +124,9 @@ TEST_F(MainLoop, LineBreaksOutsideArrays) {
                 std::dynamic_pointer_cast<element::RowElement>(f->root))
         << wideToUtf8(source);
   }
+  // A row end inside a group of an array cell cannot end the array's row,
+  // and says so.
+  EXPECT_EQ(parseError(L"\\begin{matrix}a{b\\\\c}\\end{matrix}"), "Can't convert to ArrayFormula");
   // Lines inside a group end at the group's own brace.
   auto lines = parseOk(L"a\\\\b\\\\c");
   auto vrow = std::dynamic_pointer_cast<element::VRowElement>(lines->root);
