@@ -27,13 +27,18 @@ struct Options {
   float size = 20;
   int width = 0;
   float lineSpace = 0;
+  // Font styles of letters (and Greek) and of digits: 0 regular, 1 bold,
+  // 2 italic, 3 bold italic, as the preview's check boxes give them.
+  int letterStyle = 0;
+  int numberStyle = 0;
   std::string pngFolder;
   std::string resources;
   std::string input;
 };
 
 void usage() {
-  std::cerr << "usage: texbox [--size PX] [--width PX] [--line-space PX] [--png DIR] [--resources DIR] [FILE]\n"
+  std::cerr << "usage: texbox [--size PX] [--width PX] [--line-space PX] [--letters 0-3] [--numbers 0-3]\n"
+               "              [--png DIR] [--resources DIR] [FILE]\n"
                "Typesets one LaTeX formula per line of FILE (or standard input).\n";
 }
 
@@ -56,6 +61,11 @@ bool parseOptions(int argc, char** argv, Options& o) {
       } else if (a == "--line-space") {
         if (!value(v)) return false;
         o.lineSpace = std::stof(v);
+      } else if (a == "--letters" || a == "--numbers") {
+        if (!value(v)) return false;
+        const int style = std::stoi(v);
+        if (style < 0 || style > 3) return false;
+        (a == "--letters" ? o.letterStyle : o.numberStyle) = style;
       } else if (a == "--png") {
         if (!value(o.pngFolder)) return false;
       } else if (a == "--resources") {
@@ -136,8 +146,8 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     bool error = false;
     std::string message;
-    auto render = engine->render(utf8ToWide(line), o.width, o.size, o.lineSpace, 0xFF000000u, 0, 0, 0, 0, error,
-                                 message);
+    auto render = engine->render(utf8ToWide(line), o.width, o.size, o.lineSpace, 0xFF000000u, o.numberStyle,
+                                 o.letterStyle, o.letterStyle, 0, error, message);
     if (error || !render) {
       std::cout << "error " << (message.empty() ? std::string("unknown error") : message) << "\n";
       continue;
