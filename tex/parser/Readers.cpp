@@ -1,6 +1,5 @@
 // Readers of command names, arguments, groups, cells and lengths.
 
-#include <cstring>
 #include <utility>
 
 #include "tex/core/formula/Formula.h"

@@ -87,16 +87,20 @@ uint32_t parseHexColor(const std::string& text) {
   return 0xFF000000u;
 }
 
+std::string colorKey(const std::string& name) {
+  std::string key = trimWhitespace(name);
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return key;
+}
+
 uint32_t parseColor(const ColorTable& table, std::string specification) {
   if (specification.empty()) return table.defaultColor;
   specification = trimWhitespace(specification);
   if (!specification.empty() && specification[0] == '#') return parseHexColor(specification);
   if (specification.find(',') != std::string::npos) return parseComponents(table, specification);
 
-  std::string lower = specification;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-  if (auto it = table.colors.find(lower); it != table.colors.end()) return it->second;
+  if (auto it = table.colors.find(colorKey(specification)); it != table.colors.end()) return it->second;
 
   if (specification.find('.') != std::string::npos) {
     const float grey = readFloat(specification);

@@ -21,6 +21,8 @@ public:
 // bare hexadecimal, a grey level with a ".", or r,g,b / c,m,y,k lists
 // (integers 0..255 or fractions 0..1).
 uint32_t parseColor(const ColorTable& table, std::string specification);
+// The form a colour name is stored and looked up under: trimmed, lower-case.
+std::string colorKey(const std::string& name);
 // "#RRGGBB" (opaque) or "#AARRGGBB"; anything else is opaque black.
 uint32_t parseHexColor(const std::string& text);
 uint32_t cmykToArgb(float c, float m, float y, float k);

@@ -15,6 +15,7 @@
 namespace {
 
 using handlers::ElementPtr;
+using handlers::explicitSpace;
 using Args = std::vector<std::wstring>;
 
 constexpr int8_t kEm = tex::kUnitEm;
@@ -59,10 +60,6 @@ void limitsHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, A
   }
   copy->limits = Mode;
   result = copy;
-}
-
-ElementPtr explicitSpace(float width, float height, int8_t unit) {
-  return std::make_shared<element::SpaceElement>(width, unit, height, unit, 0.0f, unit);
 }
 
 // \hspace{2.5em} and \vspace{1cm}. A dimension that does not read falls back

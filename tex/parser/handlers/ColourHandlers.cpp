@@ -80,19 +80,6 @@ bool colourOfModel(const std::wstring& model, const std::wstring& spec, uint32_t
   return false;
 }
 
-// The table's lookup lower-cases and trims the names it is given; a name is
-// stored the same way so that it can be found.
-std::string colourName(const std::wstring& text) {
-  std::string name = wideToUtf8(text);
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!name.empty() && blank(name.back())) name.pop_back();
-  name.erase(name.begin(), std::find_if_not(name.begin(), name.end(), blank));
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
-}
-
 void definecolorHandler(ElementPtr&, const ParseContext& ctx, TeXParser&, std::vector<std::wstring>& args,
                         bool& error, std::string& message) {
   if (!hasArguments(args, 4, error)) return;
@@ -102,7 +89,7 @@ void definecolorHandler(ElementPtr&, const ParseContext& ctx, TeXParser&, std::v
   }
   uint32_t colour = 0;
   if (!colourOfModel(args[2], args[3], colour, error, message)) return;
-  ctx.colors->colors[colourName(args[1])] = colour;
+  ctx.colors->colors[tex::colorKey(wideToUtf8(args[1]))] = colour;
 }
 
 // --- coloured content ---

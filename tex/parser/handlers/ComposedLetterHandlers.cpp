@@ -15,10 +15,12 @@
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
+#include "tex/parser/handlers/HandlerSupport.h"
 
 namespace {
 
 using ElementPtr = std::shared_ptr<element::Element>;
+using handlers::explicitSpace;
 
 constexpr int8_t kEx = 1;
 constexpr int8_t kMu = 5;
@@ -28,10 +30,6 @@ std::shared_ptr<element::SymbolElement> tableSymbol(const ParseContext& ctx, con
   auto symbol = ctx.symbols ? ctx.symbols->find(name) : nullptr;
   if (!symbol) error = true;
   return symbol;
-}
-
-ElementPtr horizontalSpace(float width, int8_t unit) {
-  return std::make_shared<element::SpaceElement>(width, unit, 0.f, unit, 0.f, unit);
 }
 
 // One element kept on its own baseline and raised by `amount` ex.
@@ -97,7 +95,7 @@ void strokedLetterHandler(ElementPtr& result, const ParseContext& ctx, TeXParser
     error = true;
     return;
   }
-  auto strokeRow = std::make_shared<element::RowElement>(horizontalSpace(stroke->kern, kEx));
+  auto strokeRow = std::make_shared<element::RowElement>(explicitSpace(stroke->kern, 0.f, kEx));
   auto mark = tableSymbol(ctx, stroke->symbol, error);
   if (!mark) return;
   strokeRow->add(mark);
@@ -150,7 +148,7 @@ void multipleIntegralHandler(ElementPtr& result, const ParseContext& ctx, TeXPar
   if (!sign) return;
   auto row = std::make_shared<element::RowElement>(sign);
   for (size_t i = 1; i < signs; ++i) {
-    row->add(horizontalSpace(-8.f, kMu));
+    row->add(explicitSpace(-8.f, 0.f, kMu));
     row->add(sign);
   }
   result = integralOperator(row);
@@ -166,9 +164,9 @@ void idotsintHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, st
   dots->add(dot);
   dots->add(dot);
   auto row = std::make_shared<element::RowElement>(sign);
-  row->add(horizontalSpace(-1.f, kMu));
+  row->add(explicitSpace(-1.f, 0.f, kMu));
   row->add(std::make_shared<element::TypedElement>(element::kAtomInner, element::kAtomInner, dots));
-  row->add(horizontalSpace(-1.f, kMu));
+  row->add(explicitSpace(-1.f, 0.f, kMu));
   row->add(sign);
   result = integralOperator(row);
 }

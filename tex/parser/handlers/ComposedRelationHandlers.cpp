@@ -23,19 +23,15 @@
 namespace {
 
 using handlers::ElementPtr;
+using handlers::explicitSpace;
 using handlers::requireSymbol;
+using handlers::typedAtom;
 using Args = std::vector<std::wstring>;
 
 constexpr int8_t kEm = tex::kUnitEm;
 constexpr int8_t kMu = tex::kUnitMu;
 
-ElementPtr space(float width, float height, int8_t unit) {
-  return std::make_shared<element::SpaceElement>(width, unit, height, unit, 0.0f, unit);
-}
-
-ElementPtr typed(uint8_t type, ElementPtr e) { return std::make_shared<element::TypedElement>(type, type, std::move(e)); }
-
-ElementPtr relation(ElementPtr e) { return typed(element::kAtomRelation, std::move(e)); }
+ElementPtr relation(ElementPtr e) { return typedAtom(element::kAtomRelation, std::move(e)); }
 
 // `overName` set over `baseName` at `gap` mu; the small flag sets the over
 // part in the reduced size.
@@ -60,13 +56,13 @@ ElementPtr colonRelation(const ParseContext& ctx, const parser_data::ColonRelati
     auto symbol = requireSymbol(ctx, r.symbol, error, message);
     if (!symbol) return nullptr;
     row->add(symbol);
-    row->add(space(-0.095f, 0.0f, kEm));
+    row->add(explicitSpace(-0.095f, 0.0f, kEm));
   }
   auto colon = colonStack(ctx, error, message);
   if (!colon) return nullptr;
   for (int i = 0; i < r.colons; ++i) row->add(colon);
   if (!r.symbolFirst && r.symbol) {
-    row->add(space(-0.32f, 0.0f, kEm));
+    row->add(explicitSpace(-0.32f, 0.0f, kEm));
     auto symbol = requireSymbol(ctx, r.symbol, error, message);
     if (!symbol) return nullptr;
     row->add(symbol);
@@ -93,7 +89,7 @@ void ratioHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&
 void dotminusHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&, bool& error,
                      std::string& message) {
   auto stacked = stackSymbols(ctx, "minus_for_arrow", "normaldot", -3.3f, false, error, message);
-  if (stacked) result = typed(element::kAtomBinary, stacked);
+  if (stacked) result = typedAtom(element::kAtomBinary, stacked);
 }
 
 void doteqHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&, bool& error, std::string& message) {
@@ -137,7 +133,7 @@ void congHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&,
   auto equals = requireSymbol(ctx, "equals", error, message);
   if (!equals) return;
   auto column = std::make_shared<element::VRowElement>(equals);
-  column->prepend(space(0.0f, 1.5f, kMu));
+  column->prepend(explicitSpace(0.0f, 1.5f, kMu));
   auto sim = requireSymbol(ctx, "sim", error, message);
   if (!sim) return;
   column->prepend(sim);
@@ -151,7 +147,7 @@ void geopropHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Arg
   if (!dot) return;
   auto dots = element::RowElement::create();
   dots->add(dot);
-  dots->add(space(4.0f, 0.0f, kMu));
+  dots->add(explicitSpace(4.0f, 0.0f, kMu));
   auto secondDot = requireSymbol(ctx, "normaldot", error, message);
   if (!secondDot) return;
   dots->add(secondDot);

@@ -7,6 +7,8 @@
 #include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/StyleElements.h"
 #include "tex/element/SymbolTable.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
@@ -17,6 +19,14 @@ bool hasArguments(const std::vector<std::wstring>& args, std::size_t count, bool
   if (args.size() >= count) return true;
   error = true;
   return false;
+}
+
+ElementPtr typedAtom(uint8_t atomType, ElementPtr e) {
+  return std::make_shared<element::TypedElement>(atomType, atomType, std::move(e));
+}
+
+ElementPtr explicitSpace(float width, float height, int8_t unit) {
+  return std::make_shared<element::SpaceElement>(width, unit, height, unit, 0.0f, unit);
 }
 
 bool isBlank(const std::wstring& text) { return text.find_first_not_of(L" \t\r\n") == std::wstring::npos; }

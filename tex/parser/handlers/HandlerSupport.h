@@ -37,6 +37,12 @@ bool parseExpandedRoot(const ParseContext& ctx, TeXParser& parser, const std::ws
 // the parser itself reported (a reader's message would otherwise be lost).
 void failWithParser(const TeXParser& parser, bool& error, std::string& message);
 
+// An element with one atom type on both sides.
+ElementPtr typedAtom(uint8_t atomType, ElementPtr e);
+
+// A space of the given width and height (depth 0), both in `unit`.
+ElementPtr explicitSpace(float width, float height, int8_t unit);
+
 // True when the text holds nothing but blanks.
 bool isBlank(const std::wstring& text);
 

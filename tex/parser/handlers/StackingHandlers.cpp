@@ -16,6 +16,7 @@
 namespace {
 
 using handlers::ElementPtr;
+using handlers::typedAtom;
 using element::UnderOverElement;
 
 constexpr int8_t kMu = 5;
@@ -23,10 +24,6 @@ constexpr int8_t kMu = 5;
 constexpr float kOverGap = 2.5f;
 constexpr float kUnderGap = 0.5f;
 constexpr float kAccentGap = 0.3f;
-
-ElementPtr typed(uint8_t atomType, ElementPtr e) {
-  return std::make_shared<element::TypedElement>(atomType, atomType, std::move(e));
-}
 
 // \stackrel[under]{over}{base} and \stackbin: vector 1 over, 2 base, 3 under.
 template <uint8_t atomType>
@@ -38,7 +35,7 @@ void stackHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
       !handlers::parseRoot(ctx, parser, args[1], over, error)) {
     return;
   }
-  result = typed(atomType, std::make_shared<UnderOverElement>(base, under, kMu, kUnderGap, true, over, kMu,
+  result = typedAtom(atomType, std::make_shared<UnderOverElement>(base, under, kMu, kUnderGap, true, over, kMu,
                                                                 kOverGap, true));
 }
 
@@ -58,7 +55,7 @@ void oneSidedHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
     return;
   }
   ElementPtr stack = std::make_shared<UnderOverElement>(base, script, kMu, form.gap, true, form.over);
-  result = form.relation ? typed(element::kAtomRelation, stack) : stack;
+  result = form.relation ? typedAtom(element::kAtomRelation, stack) : stack;
 }
 
 constexpr OneSidedStack kOverset{true, kOverGap, true};
@@ -124,7 +121,7 @@ void prescriptHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
     handlers::failWithParser(parser, error, message);
     return;
   }
-  result = typed(element::kAtomOrdinary, base);
+  result = typedAtom(element::kAtomOrdinary, base);
 }
 
 // \mathcumsup{c}, \mathcumsub{c}: one more script on the element before.
