@@ -68,8 +68,8 @@ template <bool Horizontal>
 void spaceHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args& args, bool& error,
                   std::string& message) {
   if (!handlers::hasArguments(args, 2, error)) return;
-  const tex::Dimension d = tex::parseDimension(args[1]);
-  if (!handlers::lengthWithinBounds(d.unit, d.value, args[1], error, message)) return;
+  tex::Dimension d;
+  if (!handlers::readDimension(args[1], d, error, message)) return;
   const auto unit = static_cast<int8_t>(d.unit);
   result = Horizontal ? explicitSpace(d.value, 0.0f, unit) : explicitSpace(0.0f, d.value, unit);
 }

@@ -26,12 +26,6 @@ constexpr float kMaxScale = 100.0f;
 // A length not given at all, as the elements read it.
 constexpr uint8_t kNoUnit = 255;
 
-// Reads a dimension argument and refuses an absurd one.
-bool readLength(const std::wstring& text, tex::Dimension& d, bool& error, std::string& message) {
-  d = tex::parseDimension(text);
-  return lengthWithinBounds(d.unit, d.value, text, error, message);
-}
-
 float readFloat(const std::wstring& text) {
   float value = 0;
   parseFloatArg(text, value);
@@ -102,7 +96,7 @@ bool readOptionalLength(const std::wstring& text, tex::Dimension& d, bool& error
     d = {kNoUnit, 0};
     return true;
   }
-  return readLength(text, d, error, message);
+  return readDimension(text, d, error, message);
 }
 
 void raiseboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
@@ -111,7 +105,7 @@ void raiseboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
   tex::Dimension lift, height, depth;
   // A missing height or depth keeps the raised content's own: taken as 0 they
   // would squash the box to nothing and the content would be cut off.
-  if (!readLength(args[1], lift, error, message) || !readOptionalLength(args[3], height, error, message) ||
+  if (!readDimension(args[1], lift, error, message) || !readOptionalLength(args[3], height, error, message) ||
       !readOptionalLength(args[4], depth, error, message)) {
     return;
   }
@@ -134,7 +128,7 @@ void resizeboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
   if (!hasArguments(args, 4, error)) return;
   tex::Dimension d;
   for (const std::wstring* size : {&args[1], &args[2]}) {
-    if (*size != L"!" && !readLength(*size, d, error, message)) return;
+    if (*size != L"!" && !readDimension(*size, d, error, message)) return;
   }
   ElementPtr content;
   if (!parseExpandedRoot(ctx, parser, args[3], content, error)) return;
@@ -172,8 +166,8 @@ void ruleHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::vecto
                  std::string& message) {
   if (!hasArguments(args, 4, error)) return;
   tex::Dimension width, height, lift;
-  if (!readLength(args[1], width, error, message) || !readLength(args[2], height, error, message) ||
-      !readLength(args[3], lift, error, message)) {
+  if (!readDimension(args[1], width, error, message) || !readDimension(args[2], height, error, message) ||
+      !readDimension(args[3], lift, error, message)) {
     return;
   }
   result = std::make_shared<element::RuleElement>(width.unit, width.value, height.unit, height.value, lift.unit,

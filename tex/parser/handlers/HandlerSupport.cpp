@@ -88,6 +88,11 @@ bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bo
   return false;
 }
 
+bool readDimension(const std::wstring& text, tex::Dimension& d, bool& error, std::string& message) {
+  d = tex::parseDimension(text);
+  return lengthWithinBounds(d.unit, d.value, text, error, message);
+}
+
 std::shared_ptr<element::SymbolElement> requireSymbol(const ParseContext& ctx, const std::string& name, bool& error,
                                                       std::string& message) {
   auto symbol = ctx.symbols ? ctx.symbols->find(name) : nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tex/element/Dimension.h"
 #include "tex/parser/ParseContext.h"
 
 namespace core {
@@ -50,6 +51,10 @@ bool isBlank(const std::wstring& text);
 // box no surface can hold. Sets the error "The length <text> is too large!"
 // and returns false when |amount| of `unit` is more than about 3.5 m.
 bool lengthWithinBounds(uint8_t unit, float amount, const std::wstring& text, bool& error, std::string& message);
+
+// Reads a dimension argument ("2.5em", "3pt") and refuses one beyond the
+// bound above.
+bool readDimension(const std::wstring& text, tex::Dimension& d, bool& error, std::string& message);
 
 // A fresh copy of a named symbol of the table; null, with the error and
 // "Unknown symbol: <name>" set, when the table lacks it.
