@@ -140,6 +140,16 @@ Bench &bench()
     return *b;
 }
 
+// The shared bench, or null (the run marked skipped) without an OpenGL surface.
+Bench *benchWithSurface(benchmark::State &state)
+{
+    if (!bench().surface) {
+        state.SkipWithError("no OpenGL surface");
+        return nullptr;
+    }
+    return &bench();
+}
+
 void BM_EngineReady(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -155,11 +165,10 @@ BENCHMARK(BM_EngineReady)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeToFrame(benchmark::State &state)
 {
-    Bench &b = bench();
-    if (!b.surface) {
-        state.SkipWithError("no OpenGL surface");
+    Bench *bp = benchWithSurface(state);
+    if (!bp)
         return;
-    }
+    Bench &b = *bp;
     const auto formulas = corpus();
     b.keystrokeToFrame(QStringLiteral("x"));  // the first frame is left out
     std::vector<double> times;
@@ -176,11 +185,10 @@ BENCHMARK(BM_KeystrokeToFrame)->Iterations(466)->Unit(benchmark::kMillisecond);
 
 void BM_TypingBurst(benchmark::State &state)
 {
-    Bench &b = bench();
-    if (!b.surface) {
-        state.SkipWithError("no OpenGL surface");
+    Bench *bp = benchWithSurface(state);
+    if (!bp)
         return;
-    }
+    Bench &b = *bp;
     const QString text = QStringLiteral("\\sum_{k=0}^{n}\\binom{n}{k}x^k=(1+x)^n+\\frac{a}{b}");
     for (auto _ : state) {
         int mostInFlight = 0;
@@ -211,11 +219,10 @@ BENCHMARK(BM_TypingBurst)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_FrameTime(benchmark::State &state)
 {
-    Bench &b = bench();
-    if (!b.surface) {
-        state.SkipWithError("no OpenGL surface");
+    Bench *bp = benchWithSurface(state);
+    if (!bp)
         return;
-    }
+    Bench &b = *bp;
     const double zoom = double(state.range(0));
     const auto formulas = corpus();
     std::vector<double> times;

@@ -1,5 +1,6 @@
 // The LaTeX page end to end: the main window on xcb under Xvfb with Mesa,
 // typing into its editor and watching the live preview.
+#include "workspace/tests/WorkspaceTestSupport.h"
 #include "app/window/EquationEditorWindow.h"
 #include "tex/engine/TeXRender.h"
 #include "workspace/EditAndPreviewPanel.h"
@@ -19,19 +20,10 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "workspace_page_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    return *application;
-}
+using workspacetest::app;
+using workspacetest::ApplicationFirst;
+using workspacetest::differingPixels;
 
-struct ApplicationFirst
-{
-    ApplicationFirst() { app(); }
-};
 
 QImage shownFrame(LatexPreviewOpenGLWidget *preview)
 {
@@ -45,19 +37,6 @@ int inkPixels(const QImage &image)
     for (int y = 0; y < x.height(); ++y)
         for (int col = 0; col < x.width(); ++col)
             n += qGray(x.pixel(col, y)) < 128;
-    return n;
-}
-
-int differingPixels(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size())
-        return -1;
-    int n = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            n += x.pixel(col, row) != y.pixel(col, row);
     return n;
 }
 
