@@ -82,4 +82,29 @@ TEST(EquationMarginDialog, ClickOutsideClosesOnceAndNullAnchorDoesNothing)
     EXPECT_EQ(closed.count(), 1);
 }
 
+TEST(EquationMarginDialog, PressOnItsButtonClosesWithoutReopening)
+{
+    QWidget window;
+    window.setGeometry(0, 0, 800, 600);
+    auto *button = new QPushButton(&window);
+    button->setGeometry(100, 100, 40, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EquationMarginDialog popover;
+
+    // The closing press is not handed on to the button, which would open it again.
+    popover.showBelow(button);
+    const QPoint onButton = popover.mapFromGlobal(button->mapToGlobal(button->rect().center()));
+    QTest::mousePress(&popover, Qt::LeftButton, {}, onButton);
+    QTRY_VERIFY(!popover.isVisible());
+    EXPECT_TRUE(popover.testAttribute(Qt::WA_NoMouseReplay));
+    QTest::mouseRelease(&popover, Qt::LeftButton, {}, onButton);
+
+    // A press anywhere else closes it and may reach what lies there.
+    popover.showBelow(button);
+    QTest::mousePress(&popover, Qt::LeftButton, {}, QPoint(-300, 400));
+    QTRY_VERIFY(!popover.isVisible());
+    EXPECT_FALSE(popover.testAttribute(Qt::WA_NoMouseReplay));
+}
+
 } // namespace
