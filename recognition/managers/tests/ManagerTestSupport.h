@@ -16,8 +16,10 @@ inline QApplication& testApp() {
     static int argc = 1;
     static char name[] = "recognition_managers_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's clean-up routines must not run after the
+    // statics they use are gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 inline bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 60000); }
