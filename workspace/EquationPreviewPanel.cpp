@@ -17,3 +17,10 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
 void EquationPreviewPanel::applyEquationStyle(const OvexIM::Node::Equation &)
 {
 }
+
+void EquationPreviewPanel::exportViewState(std::function<void(const QByteArray &)>, std::function<void()> onFailure) const
+{
+    // No preview widget in the stand-in: nothing to export.
+    if (onFailure)
+        onFailure();
+}

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFrame>
+
+#include <functional>
+
+#include "workspace/LatexInstantOutputFormat.h"
 
 namespace OvexIM::Node {
 class Equation;
@@ -18,4 +23,8 @@ public:
     void applyEquationStyle(const OvexIM::Node::Equation &equation);
     // True when the current text is laid out; never for the stand-in.
     bool hasRenderableContent() const { return false; }
+    QString latexText() const { return {}; }
+    LatexInstantOutputFormat outputFormat() const { return LatexInstantOutputPng; }
+    // Hands the laid-out formula's view state to onBytes, or calls onFailure.
+    void exportViewState(std::function<void(const QByteArray &)> onBytes, std::function<void()> onFailure) const;
 };

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QWidget>
 
+#include "workspace/LaTeXEngineOutputFormat.h"
+
 namespace OvexIM::Node {
 class Equation;
 }
@@ -25,6 +27,7 @@ public:
     QString latexSource() const;
     bool hasRenderedOutput() const;
     QByteArray renderedOutput() const { return {}; }
+    LaTeXEngineOutputFormat outputFormat() const { return LaTeXEngineOutputPng; }
     void retranslate();
 
 private:
