@@ -27,7 +27,35 @@ LaTeXRemoteRenderClient::LaTeXRemoteRenderClient(QObject *parent)
     : QObject(parent)
     , m_manager(new QNetworkAccessManager(this))
 {
-    qRegisterMetaType<LaTeXRemoteRenderClient::RenderRequest>();
+    qRegisterMetaType<RemoteRenderRequest>("LaTeXRemoteRenderClient::RenderRequest");
+}
+
+QString LaTeXRemoteRenderClient::engineName(int engineType)
+{
+    switch (engineType) {
+    case 1:
+        return QStringLiteral("pdflatex");
+    case 3:
+        return QStringLiteral("lualatex:");
+    default:
+        return QStringLiteral("xelatex");
+    }
+}
+
+QString LaTeXRemoteRenderClient::modeName(int mode)
+{
+    switch (mode) {
+    case 2:
+        return QStringLiteral("inline");
+    case 3:
+        return QStringLiteral("text");
+    case 4:
+        return QStringLiteral("eqnarray");
+    case 5:
+        return QStringLiteral("align");
+    default:
+        return QStringLiteral("display");
+    }
 }
 
 void LaTeXRemoteRenderClient::setTimeLimitForTesting(int ms)

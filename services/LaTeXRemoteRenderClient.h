@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QColor>
 #include <QJsonDocument>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include "services/RemoteRenderRequest.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -18,23 +19,15 @@ class LaTeXRemoteRenderClient : public QObject
 {
     Q_OBJECT
 public:
-    struct RenderRequest
-    {
-        QString taskId = QStringLiteral("task01");
-        QString preamble;
-        QString body;
-        QString engineType;    // "pdflatex", "xelatex" or "lualatex:"
-        QString equationMode;  // "display", "inline", "text", "eqnarray", "align"
-        QColor color = QColor(0, 0, 0);
-        double fontSize = 12.0;
-        float leftMargin = 0;
-        float topMargin = 0;
-        float rightMargin = 0;
-        float bottomMargin = 0;
-        QString locale = QStringLiteral("zh_cn");
-    };
+    using RenderRequest = RemoteRenderRequest;
 
     explicit LaTeXRemoteRenderClient(QObject *parent = nullptr);
+
+    // "pdflatex", "xelatex" or "lualatex:" (its colon belongs to the word);
+    // unknown codes give "xelatex".
+    static QString engineName(int engineType);
+    // "display", "inline", "text", "eqnarray", "align"; unknown codes "display".
+    static QString modeName(int mode);
 
     // The request document as it is sent.
     static QByteArray requestDocument(const RenderRequest &request);
@@ -61,5 +54,3 @@ private:
 
     QNetworkAccessManager *m_manager;
 };
-
-Q_DECLARE_METATYPE(LaTeXRemoteRenderClient::RenderRequest)
