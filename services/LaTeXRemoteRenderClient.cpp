@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "services/ServiceEndpoints.h"
+#include "services/ServiceHostLauncher.h"
 #include "services/ServiceRequest.h"
 
 namespace {
@@ -95,26 +96,30 @@ void LaTeXRemoteRenderClient::render(const LaTeXRemoteRenderClient::RenderReques
         emit renderFailed(tr("Equation body is empty; cannot render."));
         return;
     }
-    QNetworkRequest http(serviceUrl(ServiceEndpoint::LatexRenderApi, QStringLiteral("/api/latexrender")));
-    http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    http.setRawHeader("Accept", "application/json");
-    prepareServiceRequestLimits(http, g_timeLimitMs);
-    QNetworkReply *reply = m_manager->post(http, requestDocument(request));
+    const QUrl url = serviceUrl(ServiceEndpoint::LatexRenderApi, QStringLiteral("/api/latexrender"));
+    const QByteArray document = requestDocument(request);
+    ensureServiceHost(this, url, [this, url, document] {
+        QNetworkRequest http(url);
+        http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        http.setRawHeader("Accept", "application/json");
+        prepareServiceRequestLimits(http, g_timeLimitMs);
+        QNetworkReply *reply = m_manager->post(http, document);
 
-    auto timedOut = std::make_shared<bool>(false);
-    auto tooLarge = std::make_shared<bool>(false);
-    auto *timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [reply, timedOut] {
-        *timedOut = true;
-        if (reply->isRunning())
-            reply->abort();
+        auto timedOut = std::make_shared<bool>(false);
+        auto tooLarge = std::make_shared<bool>(false);
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [reply, timedOut] {
+            *timedOut = true;
+            if (reply->isRunning())
+                reply->abort();
+        });
+        watchServiceReplySize(this, reply, tooLarge);
+        connect(reply, &QNetworkReply::finished, this, [this, reply, timer, timedOut, tooLarge] {
+            onReplyFinished(reply, timer, *timedOut, *tooLarge);
+        });
+        timer->start(g_timeLimitMs);
     });
-    watchServiceReplySize(this, reply, tooLarge);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, timer, timedOut, tooLarge] {
-        onReplyFinished(reply, timer, *timedOut, *tooLarge);
-    });
-    timer->start(g_timeLimitMs);
 }
 
 void LaTeXRemoteRenderClient::onReplyFinished(QNetworkReply *reply, QTimer *timer, bool timedOut, bool tooLarge)

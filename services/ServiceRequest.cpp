@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "services/AccessTokenSource.h"
+#include "services/ServiceHostLauncher.h"
 
 namespace {
 
@@ -105,13 +106,15 @@ void sendAuthorizedServiceRequest(QObject *client, const QUrl &url, const QByteA
             onError(tr("Network Error"), refusal);
         return;
     }
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-    request.setRawHeader("Authorization", QStringLiteral("%1 %2").arg(tokenType, token).toUtf8());
-    prepareServiceRequestLimits(request, g_transferMs);
-    auto *manager = new QNetworkAccessManager(client);
-    QNetworkReply *reply = manager->post(request, body);
-    watchServiceReply(client, reply, manager, makeHandler(reply));
+    ensureServiceHost(client, url, [client, url, body, tokenType, token, makeHandler] {
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+        request.setRawHeader("Authorization", QStringLiteral("%1 %2").arg(tokenType, token).toUtf8());
+        prepareServiceRequestLimits(request, g_transferMs);
+        auto *manager = new QNetworkAccessManager(client);
+        QNetworkReply *reply = manager->post(request, body);
+        watchServiceReply(client, reply, manager, makeHandler(reply));
+    });
 }
 
 void watchServiceReply(QObject *client, QNetworkReply *reply, QNetworkAccessManager *manager,
