@@ -224,8 +224,7 @@ void ServiceHost::renderPdf(const HttpRequest &request, const LoopbackHttpServer
     });
 }
 
-void ServiceHost::renderLatex(const HttpRequest &, const LoopbackHttpServer::Respond &respond)
+void ServiceHost::renderLatex(const HttpRequest &request, const LoopbackHttpServer::Respond &respond)
 {
-    const QJsonObject detail{{QStringLiteral("detail"), QStringLiteral("LaTeX compilation is not available yet")}};
-    respond(HttpReply::json(501, QJsonDocument(detail).toJson(QJsonDocument::Compact)));
+    m_latexJobs.submit(request.body, respond);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "tools/servicehost/LatexRenderJob.h"
 #include "tools/servicehost/LoopbackHttpServer.h"
 
 // The routes of the loopback stand-in for the rendering, conversion and
@@ -29,4 +30,5 @@ private:
     void renderLatex(const HttpRequest &request, const LoopbackHttpServer::Respond &respond);
 
     Fault m_fault;
+    LatexRenderJobs m_latexJobs;
 };

@@ -2,6 +2,8 @@
 
 #include "services/AccessTokenSource.h"
 #include "services/LaTeXEngineRenderClient.h"
+#include "services/LaTeXRemoteRenderClient.h"
+#include "tools/servicehost/LatexRenderJob.h"
 #include "services/LaTeXVantirRenderClient.h"
 #include "services/MTEFParserClient.h"
 #include "gfx/Canvas.h"
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -352,6 +355,69 @@ TEST_F(ServiceHostTest, NoLogOfEitherSideHoldsTheToken)
     AccessTokenSource::currentToken(type, token);
     EXPECT_FALSE(clientLog.contains(token.toUtf8()));
     EXPECT_FALSE(chatty.allOutput().contains(token.toUtf8()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServiceHostTest, LatexCompilesWithEachEngineAndReportsItsErrors)
+{
+    struct Case
+    {
+        const char *engine;
+        const char *body;
+        const char *expected;  // "pdf" or the start of the first log line
+    };
+    const Case cases[] = {
+        {"pdflatex", "\\frac{a}{b}", "pdf"},
+        {"xelatex", "\\frac{a}{b}", "pdf"},
+        {"lualatex:", "\\frac{a}{b}", "pdf"},
+        {"pdflatex", "\\frac{a}{", "!"},
+    };
+    for (const Case &c : cases) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(c.engine).remove(QLatin1Char(':'))).isEmpty())
+            continue;
+        LaTeXRemoteRenderClient client;
+        QByteArray pdf;
+        double baseline = -1;
+        QStringList logs;
+        QString failure;
+        bool done = false;
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderSucceeded, [&](const QByteArray &p, double b) {
+            pdf = p, baseline = b, done = true;
+        });
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderSyntaxError, [&](const QStringList &l) { logs = l, done = true; });
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderFailed, [&](const QString &m) { failure = m, done = true; });
+        LaTeXRemoteRenderClient::RenderRequest request;
+        request.engineType = QString::fromLatin1(c.engine);
+        request.equationMode = QStringLiteral("display");
+        request.body = QString::fromLatin1(c.body);
+        client.render(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000)) << c.engine;
+        EXPECT_TRUE(failure.isEmpty()) << c.engine << " " << failure.toStdString();
+        if (QByteArray(c.expected) == "pdf") {
+            EXPECT_TRUE(pdf.startsWith("%PDF")) << c.engine;
+            EXPECT_GT(baseline, 0) << c.engine;
+        } else {
+            ASSERT_FALSE(logs.isEmpty()) << c.engine;
+            EXPECT_TRUE(logs.first().startsWith(QLatin1String(c.expected))) << logs.first().toStdString();
+        }
+    }
+}
+
+TEST(LatexRenderSource, TheRequestBecomesOneSafeDocument)
+{
+    QString error;
+    EXPECT_TRUE(LatexRenderJobs::texSource(QJsonObject{{QStringLiteral("body"), QStringLiteral("  \n")}}, error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    const QByteArray tex = LatexRenderJobs::texSource(
+        QJsonObject{{QStringLiteral("body"), QStringLiteral("x")},
+                    {QStringLiteral("color"), QJsonObject{{QStringLiteral("red"), 7.0}}}},
+        error);
+    EXPECT_TRUE(tex.contains("\\color[rgb]{1.0000,0.0000,0.0000}"));
+    EXPECT_EQ(LatexRenderJobs::previewDepth("Preview: Tightpage -32891 -32891 32891 32891\nPreview: Snippet 1 725524 163840 503702\n"), 2.5);
+    EXPECT_EQ(LatexRenderJobs::previewDepth("no snippet"), -1);
 }
 
 } // namespace
