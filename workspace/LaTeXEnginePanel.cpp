@@ -46,7 +46,13 @@ QString LaTeXEnginePanel::latexSource() const
 
 bool LaTeXEnginePanel::hasRenderedOutput() const
 {
-    return false;
+    return !latexSource().trimmed().isEmpty() && !m_renderedOutput.isEmpty();
+}
+
+void LaTeXEnginePanel::setRenderedOutput(const QByteArray &bytes, double baseline)
+{
+    m_renderedOutput = bytes;
+    m_renderedBaseline = baseline;
 }
 
 void LaTeXEnginePanel::retranslate()

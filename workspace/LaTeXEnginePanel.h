@@ -26,10 +26,15 @@ public:
 
     QString latexSource() const;
     bool hasRenderedOutput() const;
-    QByteArray renderedOutput() const { return {}; }
+    QByteArray renderedOutput() const { return m_renderedOutput; }
+    double renderedBaseline() const { return m_renderedBaseline; }
+    // Keeps a compiled result (the PDF) and its baseline.
+    void setRenderedOutput(const QByteArray &bytes, double baseline);
     LaTeXEngineOutputFormat outputFormat() const { return LaTeXEngineOutputPng; }
     void retranslate();
 
 private:
     QPlainTextEdit *m_editor = nullptr;
+    QByteArray m_renderedOutput;
+    double m_renderedBaseline = 0;
 };

@@ -17,7 +17,17 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include "services/LaTeXEngineRenderClient.h"
+#include "services/ServiceRequest.h"
+
+#include <QNetworkAccessManager>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +35,66 @@ namespace {
 
 QApplication &app()
 {
+    static QTemporaryDir *settingsDir = new QTemporaryDir;
     static int argc = 1;
     static char name[] = "app_export_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication *instance = new QApplication(argc, argv);
+    static QApplication *instance = [] {
+        // Settings and the access token of the tests stay in a folder of their own.
+        ::setenv("XDG_CONFIG_HOME", settingsDir->path().toLocal8Bit().constData(), 1);
+        auto *created = new QApplication(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Tarvequillo"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tarvequillo"));
+        return created;
+    }();
     return *instance;
+}
+
+// The stand-in on a free port, with every service pointed at it.
+class StandIn
+{
+public:
+    explicit StandIn(const QStringList &arguments = {})
+    {
+        process.start(QStringLiteral(TQ_SERVICEHOST_EXE), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
+        while (port == 0 && process.waitForReadyRead(10000)) {
+            const QByteArray line = process.readLine();
+            if (line.startsWith("listening on "))
+                port = line.mid(13).trimmed().toInt();
+        }
+        pointAt(port);
+    }
+    ~StandIn()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    // Every service at 127.0.0.1:port (a closed port stands for a service that is down).
+    static void pointAt(int port)
+    {
+        QSettings settings;
+        for (const char *name : {"latexViewState", "pdfRender", "visualViewState", "tqdataConvert"})
+            settings.setValue(QStringLiteral("services/%1Url").arg(QLatin1String(name)),
+                              QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(QLatin1String(name)));
+    }
+    QProcess process;
+    int port = 0;
+};
+
+// A port that nothing listens on.
+int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+bool hasOverlay(QWidget &window)
+{
+    for (QWidget *child : window.findChildren<QWidget *>())
+        if (dynamic_cast<TarvequilloBusyOverlay::OverlayWidget *>(child))
+            return true;
+    return false;
 }
 
 struct Alert
@@ -190,9 +255,102 @@ TEST_F(CopyPaths, NothingToCopyWarnsWithoutAnOverlay)
     EXPECT_EQ(log.alerts[0].text, QStringLiteral("Equation content is empty"));
     EXPECT_EQ(log.alerts[1].text, QStringLiteral("Formula Image is empty"));
     EXPECT_EQ(log.alerts[2].text, QStringLiteral("Equation content is empty"));
-    for (QWidget *child : parent.findChildren<QWidget *>())
-        EXPECT_FALSE(dynamic_cast<TarvequilloBusyOverlay::OverlayWidget *>(child));
+    EXPECT_FALSE(hasOverlay(parent));
     EXPECT_EQ(clipboardText(), QStringLiteral("before"));
+}
+
+// The engine page with a compiled result, in a window of its own.
+struct EnginePage
+{
+    explicit EnginePage(const QByteArray &pdf)
+    {
+        window = new QWidget;
+        panel = new LaTeXEnginePanel(window);
+        panel->insertLatex(QStringLiteral("\\frac{a}{b}"));
+        panel->setRenderedOutput(pdf, 0);
+        window->show();
+    }
+    ~EnginePage() { delete window; }
+    QWidget *window;
+    LaTeXEnginePanel *panel;
+};
+
+TEST_F(CopyPaths, EnginePngIsTheFirstPageAtOnePixelPerPoint)
+{
+    EnginePage page(pdfOfPage(100.4, 20.5));
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputPng, page.panel);
+    EXPECT_TRUE(hasOverlay(*page.window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 10000));
+    EXPECT_EQ(log.alerts[0].text, QStringLiteral("Formula image copied to clipboard"));
+    const QImage image = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
+    EXPECT_EQ(image.size(), QSize(100, 21));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(hasOverlay(*page.window));
+}
+
+TEST_F(CopyPaths, EnginePngOfSomethingElseThanAPdfIsEmpty)
+{
+    EnginePage page("not a pdf at all");
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputPng, page.panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 10000));
+    EXPECT_EQ(log.alerts[0].text, QStringLiteral("Formula Image is empty"));
+    EXPECT_EQ(clipboardText(), QStringLiteral("before"));
+}
+
+TEST_F(CopyPaths, APanelClosedBeforeItsPictureIsReadyEndsSilently)
+{
+    StandIn hanging({QStringLiteral("--fault"), QStringLiteral("hang")});
+    setServiceLimitsForTesting(300, 20000, 64 << 20);
+    auto *png = new EnginePage(pdfOfPage(50, 50));
+    LaTeXEngineFormulaCopy::copyToClipboard(png->panel, LaTeXEngineOutputPng, png->panel);
+    delete png;
+    auto *svg = new EnginePage(pdfOfPage(50, 50));
+    LaTeXEngineFormulaCopy::copyToClipboard(svg->panel, LaTeXEngineOutputSvg, svg->panel);
+    delete svg;
+    // Both answers come (the raster, then the time-out) and neither speaks.
+    QThreadPool::globalInstance()->waitForDone(10000);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return LaTeXEngineRenderClient::instance().findChildren<QNetworkAccessManager *>().isEmpty(); }, 20000));
+    QCoreApplication::processEvents();
+    resetServiceLimits();
+    EXPECT_TRUE(log.alerts.isEmpty());
+    EXPECT_EQ(clipboardText(), QStringLiteral("before"));
+}
+
+TEST_F(CopyPaths, EngineSvgAndEmfComeFromTheStandIn)
+{
+    StandIn standIn;
+    ASSERT_GT(standIn.port, 0);
+    EnginePage page(pdfOfPage(60, 30));
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputSvg, page.panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
+    EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula image copied to clipboard"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputEmf, page.panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() == 2; }, 30000));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/x-emf")).mid(40, 4), " EMF");
+}
+
+TEST_F(CopyPaths, AServiceThatIsDownOrSilentLeavesTheClipboardAlone)
+{
+    EnginePage page(pdfOfPage(60, 30));
+    StandIn::pointAt(closedPort());
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputSvg, page.panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
+    EXPECT_EQ(log.alerts[0].title, QStringLiteral("Unknown Error"));
+    EXPECT_EQ(log.alerts[0].text, QStringLiteral("Connection refused"));
+
+    StandIn hanging({QStringLiteral("--fault"), QStringLiteral("hang")});
+    setServiceLimitsForTesting(300, 20000, 64 << 20);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputEmf, page.panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() == 2; }, 30000));
+    resetServiceLimits();
+    EXPECT_EQ(log.alerts[1].title, QStringLiteral("Network Error"));
+    EXPECT_EQ(log.alerts[1].text, QStringLiteral("Request timed out. Please check your network connection."));
+    EXPECT_EQ(clipboardText(), QStringLiteral("before"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(hasOverlay(*page.window));
 }
 
 } // namespace
