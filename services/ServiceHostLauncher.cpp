@@ -19,9 +19,16 @@ namespace {
 constexpr int kProbeMs = 1000;
 constexpr int kStartMs = 10000;
 
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 QString standInPath()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/servicehost");
+    const QString folder = folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
+    const QString path = folder + QStringLiteral("/servicehost");
     return QFileInfo(path).isExecutable() ? path : QString();
 }
 
@@ -72,6 +79,11 @@ void startStandIn(const QString &program, int port, std::function<void()> procee
 }
 
 } // namespace
+
+void setServiceHostFolderForTesting(const QString &folder)
+{
+    folderOverride() = folder;
+}
 
 void ensureServiceHost(QObject *context, const QUrl &url, std::function<void()> go)
 {

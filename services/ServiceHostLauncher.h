@@ -11,3 +11,6 @@
 // that ends with the program. Without the stand-in beside the executable the
 // request goes on at once. Main thread only.
 void ensureServiceHost(QObject *context, const QUrl &url, std::function<void()> proceed);
+
+// Looks for the stand-in in `folder` instead of beside the executable (tests).
+void setServiceHostFolderForTesting(const QString &folder);

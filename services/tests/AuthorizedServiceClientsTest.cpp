@@ -328,3 +328,38 @@ TEST_F(AuthorizedServiceClients, AMissingTokenIsMadeOnceAndKeptPrivate)
 }
 
 } // namespace
+
+#ifdef TQ_SERVICEHOST_EXE
+#include "services/ServiceHostLauncher.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+
+namespace {
+
+TEST(ServiceHostLauncher, ARequestToAQuietLoopbackAddressStartsTheStandIn)
+{
+    serviceTestApplication();
+    int port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    pointServicesAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+    setServiceHostFolderForTesting(QFileInfo(QStringLiteral(TQ_SERVICEHOST_EXE)).absolutePath());
+    Outcome o;
+    // The stand-in has no MTEF parser yet: its 501 proves that it answered.
+    MTEFParserClient::instance().parse("m", true, onBytes(o), onError(o));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return o.calls > 0; }, 20000));
+    setServiceHostFolderForTesting(QString());
+    EXPECT_EQ(o.title, QStringLiteral("Not Implemented"));
+    const auto children = QCoreApplication::instance()->findChildren<QProcess *>();
+    ASSERT_EQ(children.size(), 1);
+    children.first()->kill();
+    children.first()->waitForFinished(5000);
+}
+
+} // namespace
+#endif
