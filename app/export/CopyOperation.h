@@ -8,6 +8,9 @@
 
 #include <memory>
 
+#include "services/ServiceRenderResult.h"
+#include "services/ServiceRequest.h"
+
 #include "app/widgets/TarvequilloBusyOverlay.h"
 
 class CopyOperation
@@ -35,3 +38,14 @@ private:
     bool m_hadParent;
     std::shared_ptr<TarvequilloBusyOverlay> m_overlay;
 };
+
+using CopyOperationHandle = std::shared_ptr<CopyOperation>;
+
+// The service callbacks of a copy: each ends the operation, then (while the
+// parent lives) puts the picture on the clipboard through `put` or warns.
+using ClipboardWriter = void (*)(const QByteArray &bytes, int format, QWidget *parent);
+std::function<void(const ServiceRenderResult &)> copyServicePicture(CopyOperationHandle op, int format,
+                                                                   ClipboardWriter put);
+ServiceErrorCallback copyServiceFailure(CopyOperationHandle op);
+// The view-state export's failure: "Failed to export formula".
+std::function<void()> copyExportFailure(CopyOperationHandle op);

@@ -41,21 +41,7 @@ void LaTeXEngineFormulaCopy::copyToClipboard(const LaTeXEnginePanel *panel, LaTe
         return;
     }
     const int code = format == LaTeXEngineOutputSvg ? 1 : 2;
-    LaTeXEngineRenderClient::instance().renderPdfContent(
-        pdf, code, copyScreenScale(),
-        [op, code](const LaTeXEngineRenderClient::RenderResult &result) {
-            op->finish();
-            if (!op->parentAlive())
-                return;
-            if (result.content.isEmpty())
-                showCopyWarning(op->parent(), "Formula Image is empty");
-            else
-                putImageOnClipboard(result.content, code, op->parent());
-        },
-        [op](const QString &title, const QString &text) {
-            op->finish();
-            if (op->parentAlive())
-                showServiceErrorAlert(op->parent(), title, text);
-        },
-        op->parent());
+    LaTeXEngineRenderClient::instance().renderPdfContent(pdf, code, copyScreenScale(),
+                                                         copyServicePicture(op, code, putImageOnClipboard),
+                                                         copyServiceFailure(op), op->parent());
 }

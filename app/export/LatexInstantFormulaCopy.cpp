@@ -28,27 +28,9 @@ void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel,
                 showCopyWarning(op->parent(), "Formula Image is empty");
                 return;
             }
-            LaTeXVantirRenderClient::instance().renderContent(
-                viewState, code, copyScreenScale(),
-                [op, code](const LaTeXVantirRenderClient::RenderResult &result) {
-                    op->finish();
-                    if (!op->parentAlive())
-                        return;
-                    if (result.content.isEmpty())
-                        showCopyWarning(op->parent(), "Formula Image is empty");
-                    else
-                        putImageOnClipboard(result.content, code, op->parent());
-                },
-                [op](const QString &title, const QString &text) {
-                    op->finish();
-                    if (op->parentAlive())
-                        showServiceErrorAlert(op->parent(), title, text);
-                },
-                op->parent());
+            LaTeXVantirRenderClient::instance().renderContent(viewState, code, copyScreenScale(),
+                                                              copyServicePicture(op, code, putImageOnClipboard),
+                                                              copyServiceFailure(op), op->parent());
         },
-        [op] {
-            op->finish();
-            if (op->parentAlive())
-                showCopyWarning(op->parent(), "Failed to export formula");
-        });
+        copyExportFailure(op));
 }

@@ -11,23 +11,9 @@ using Op = std::shared_ptr<CopyOperation>;
 
 void renderViewStateAndCopy(VisualEquationEditorPanel *panel, int format, const QByteArray &viewState, const Op &op)
 {
-    VisualEquationCloudClient::instance().renderViewState(
-        viewState, format, copyScreenScale(),
-        [op, format](const VisualEquationCloudClient::RenderResult &result) {
-            op->finish();
-            if (!op->parentAlive())
-                return;
-            if (result.content.isEmpty())
-                showCopyWarning(op->parent(), "Formula Image is empty");
-            else
-                putFormulaOnClipboard(result.content, format, op->parent());
-        },
-        [op](const QString &title, const QString &text) {
-            op->finish();
-            if (op->parentAlive())
-                showServiceErrorAlert(op->parent(), title, text);
-        },
-        panel);
+    VisualEquationCloudClient::instance().renderViewState(viewState, format, copyScreenScale(),
+                                                          copyServicePicture(op, format, putFormulaOnClipboard),
+                                                          copyServiceFailure(op), panel);
 }
 
 void convertTQDataAndCopy(VisualEquationEditorPanel *panel, int format, const QByteArray &document, const Op &op)
@@ -43,12 +29,7 @@ void convertTQDataAndCopy(VisualEquationEditorPanel *panel, int format, const QB
             else
                 putFormulaOnClipboard(bytes, format, op->parent());
         },
-        [op](const QString &title, const QString &text) {
-            op->finish();
-            if (op->parentAlive())
-                showServiceErrorAlert(op->parent(), title, text);
-        },
-        panel);
+        copyServiceFailure(op), panel);
 }
 
 } // namespace
@@ -75,11 +56,7 @@ void VisualEquationFormulaCopy::copyToClipboard(VisualEquationEditorPanel *panel
                 }
                 renderViewStateAndCopy(panel, code, viewState, op);
             },
-            [op] {
-                op->finish();
-                if (op->parentAlive())
-                    showCopyWarning(op->parent(), "Failed to export formula");
-            });
+            copyExportFailure(op));
         return;
     }
     if (code == 3 || code == 4) {

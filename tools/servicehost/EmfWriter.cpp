@@ -53,6 +53,15 @@ void tracePath(HDC dc, const gfx::Path &path)
     }
 }
 
+// The path as the device context's current path, then filled or stroked.
+void paintPath(HDC dc, const gfx::Path &path, BOOL (*paint)(HDC))
+{
+    BeginPath(dc);
+    tracePath(dc, path);
+    EndPath(dc);
+    paint(dc);
+}
+
 COLORREF colourOf(uint32_t argb)
 {
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
@@ -84,10 +93,7 @@ bool writeEmf(const std::vector<RecordedShape> &shapes, int width, int height, d
             HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, penWidth, &brush, 0, nullptr);
             HGDIOBJ oldPen = SelectObject(dc, pen);
             HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-            BeginPath(dc);
-            tracePath(dc, shape.path);
-            EndPath(dc);
-            StrokePath(dc);
+            paintPath(dc, shape.path, StrokePath);
             SelectObject(dc, oldBrush);
             SelectObject(dc, oldPen);
             DeleteObject(pen);
@@ -95,10 +101,7 @@ bool writeEmf(const std::vector<RecordedShape> &shapes, int width, int height, d
             HBRUSH brush = CreateSolidBrush(colour);
             HGDIOBJ oldBrush = SelectObject(dc, brush);
             HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-            BeginPath(dc);
-            tracePath(dc, shape.path);
-            EndPath(dc);
-            FillPath(dc);
+            paintPath(dc, shape.path, FillPath);
             SelectObject(dc, oldPen);
             SelectObject(dc, oldBrush);
             DeleteObject(brush);

@@ -12,28 +12,14 @@
 
 #include <cstdlib>
 
-inline QGuiApplication &hostTestApplication()
-{
-    static QTemporaryDir *settingsDir = new QTemporaryDir;
-    static int argc = 1;
-    static char name[] = "servicehost_tests";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = [] {
-        ::setenv("XDG_CONFIG_HOME", settingsDir->path().toLocal8Bit().constData(), 1);
-        auto *created = new QGuiApplication(argc, argv);
-        QCoreApplication::setOrganizationName(QStringLiteral("Tarvequillo"));
-        QCoreApplication::setApplicationName(QStringLiteral("Tarvequillo"));
-        return created;
-    }();
-    return *app;
-}
+#include "services/tests/ServiceTestSupport.h"
 
 class ServiceHostProcess
 {
 public:
     explicit ServiceHostProcess(const QStringList &extraArguments = {}, const QStringList &environment = {})
     {
-        hostTestApplication();
+        serviceTestApplication();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString &entry : environment)
             env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
@@ -58,15 +44,7 @@ public:
 
     QUrl base() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)); }
     // Every service of the settings at this host.
-    void pointServicesHere() const
-    {
-        QSettings settings;
-        const char *names[] = {"latexViewState", "pdfRender", "visualViewState", "tqdataConvert",
-                               "latexParse",     "mtefParse", "latexRenderApi"};
-        for (const char *name : names)
-            settings.setValue(QStringLiteral("services/%1Url").arg(QLatin1String(name)),
-                              base().toString() + QLatin1Char('/') + QLatin1String(name));
-    }
+    void pointServicesHere() const { pointServicesAt(base()); }
     // All the program wrote so far.
     QByteArray allOutput()
     {
