@@ -80,7 +80,11 @@ void putFormulaOnClipboard(const QByteArray &bytes, int format, QWidget *parent)
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    clipboard->setText(QString::fromUtf8(bytes), QClipboard::Clipboard);
+    // Plain text, also under the explicit UTF-8 type that some programs ask for first.
+    auto *mime = new QMimeData;
+    mime->setText(QString::fromUtf8(bytes));
+    mime->setData(QStringLiteral("text/plain;charset=utf-8"), QString::fromUtf8(bytes).toUtf8());
+    clipboard->setMimeData(mime, QClipboard::Clipboard);
     showInfoAlert(parent, productName(),
                   format == 3 ? tr("LaTeX copied to clipboard") : tr("MathML copied to clipboard"));
 }
