@@ -12,12 +12,19 @@ EditAndPreviewPanel::EditAndPreviewPanel(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *splitter = new QSplitter(Qt::Vertical, this);
+    m_preview = new EquationPreviewPanel(splitter);
     m_editor = new QPlainTextEdit(splitter);
     m_editor->setObjectName(QStringLiteral("latexEditor"));
-    m_preview = new EquationPreviewPanel(splitter);
-    splitter->addWidget(m_editor);
     splitter->addWidget(m_preview);
+    splitter->addWidget(m_editor);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter);
+
+    // Every change reaches the preview, which renders after the typing pause
+    // and then reads the newest text itself.
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_preview->setLatex(m_editor->toPlainText()); });
+    m_preview->setTextSource([editor = m_editor] { return editor->toPlainText(); });
 }
 
 void EditAndPreviewPanel::insertText(const QString &text)

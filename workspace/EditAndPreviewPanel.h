@@ -5,8 +5,8 @@
 class EquationPreviewPanel;
 class QPlainTextEdit;
 
-// The LaTeX page: the LaTeX editor over its live preview.
-// Stand-in until the workspace lands: a plain text editor over a labelled preview.
+// The LaTeX page: the live preview over the LaTeX editor.
+// Stand-in until the workspace lands: the live preview over a plain text editor.
 class EditAndPreviewPanel : public QWidget
 {
     Q_OBJECT

@@ -1,30 +1,68 @@
 #pragma once
 
+#include "workspace/LatexRenderStyle.h"
+
 #include <QByteArray>
 #include <QFrame>
+#include <QString>
 
 #include <functional>
 
-#include "workspace/LatexInstantOutputFormat.h"
+class EquationPreviewStyleCheckBox;
+class LatexPreviewOpenGLWidget;
+class QLabel;
+class QTimer;
 
 namespace OvexIM::Node {
 class Equation;
 }
 
-// The live preview under the LaTeX editor.
-// Stand-in until the preview lands: a labelled panel that lays nothing out.
+// The live preview of the LaTeX page: the typeset formula with the letter
+// and number style check boxes beside it. Typing is debounced by 50 ms; a
+// change of a check box renders at once.
+// Stand-in until the full preview panel lands: no control bar, zoom bar,
+// colour, size or copy controls yet.
 class EquationPreviewPanel : public QFrame
 {
     Q_OBJECT
 public:
     explicit EquationPreviewPanel(QWidget *parent = nullptr);
+    ~EquationPreviewPanel() override;
+
+    // Stores the text and restarts the typing pause; nothing else.
+    void setLatex(const QString &latex);
+    // Supplies the newest text at render time (the editor's).
+    void setTextSource(std::function<QString()> source);
+    QString latexText() const;
+    LatexRenderStyle renderStyle() const;
+    // True when non-blank text is laid out without error and no pass runs.
+    bool hasRenderableContent() const;
+    void exportViewState(std::function<void(QByteArray)> onSuccess, std::function<void()> onFailure);
 
     // Applies the record's fonts, colour, size and render mode to the preview.
     void applyEquationStyle(const OvexIM::Node::Equation &equation);
-    // True when the current text is laid out; never for the stand-in.
-    bool hasRenderableContent() const { return false; }
-    QString latexText() const { return {}; }
-    LatexInstantOutputFormat outputFormat() const { return LatexInstantOutputPng; }
-    // Hands the laid-out formula's view state to onBytes, or calls onFailure.
-    void exportViewState(std::function<void(const QByteArray &)> onBytes, std::function<void()> onFailure) const;
+
+    LatexPreviewOpenGLWidget *previewWidget() const { return preview; }
+    EquationPreviewStyleCheckBox *letterItalicCheckBox() const { return letterItalicCheck; }
+    EquationPreviewStyleCheckBox *letterBoldCheckBox() const { return letterBoldCheck; }
+    EquationPreviewStyleCheckBox *numberItalicCheckBox() const { return numberItalicCheck; }
+    EquationPreviewStyleCheckBox *numberBoldCheckBox() const { return numberBoldCheck; }
+
+private:
+    void refreshPreview();
+    void initializePreviewEngine();
+    void onEngineReady(bool ready);
+    EquationPreviewStyleCheckBox *createStyleCheckBox(const QString &text, QWidget *rail);
+
+    LatexPreviewOpenGLWidget *preview = nullptr;
+    QLabel *statusLabel = nullptr;
+    QLabel *letterGroupLabel = nullptr;
+    EquationPreviewStyleCheckBox *letterItalicCheck = nullptr;
+    EquationPreviewStyleCheckBox *letterBoldCheck = nullptr;
+    QLabel *numberGroupLabel = nullptr;
+    EquationPreviewStyleCheckBox *numberItalicCheck = nullptr;
+    EquationPreviewStyleCheckBox *numberBoldCheck = nullptr;
+    QTimer *debounceTimer = nullptr;
+    QString latex;
+    std::function<QString()> textSource;
 };

@@ -2,7 +2,7 @@
 
 // Copy formats of the LaTeX engine page.
 enum LaTeXEngineOutputFormat {
-    LaTeXEngineOutputPng = 0,
-    LaTeXEngineOutputSvg = 1,
-    LaTeXEngineOutputEmf = 2,
+    LaTeXEngineOutputFormat::PNG = 0,
+    LaTeXEngineOutputFormat::SVG = 1,
+    LaTeXEngineOutputFormat::EMF = 2,
 };

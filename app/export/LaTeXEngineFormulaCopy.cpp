@@ -21,7 +21,7 @@ void LaTeXEngineFormulaCopy::copyToClipboard(const LaTeXEnginePanel *panel, LaTe
     }
     const QByteArray pdf = panel->renderedOutput();
     auto op = std::make_shared<CopyOperation>(parent);
-    if (format != LaTeXEngineOutputSvg && format != LaTeXEngineOutputEmf) {
+    if (format != LaTeXEngineOutputFormat::SVG && format != LaTeXEngineOutputFormat::EMF) {
         QThreadPool::globalInstance()->start([pdf, op]() mutable {
             const QByteArray png = renderPdfFirstPageToPng(pdf);
             QMetaObject::invokeMethod(
@@ -40,7 +40,7 @@ void LaTeXEngineFormulaCopy::copyToClipboard(const LaTeXEnginePanel *panel, LaTe
         });
         return;
     }
-    const int code = format == LaTeXEngineOutputSvg ? 1 : 2;
+    const int code = format == LaTeXEngineOutputFormat::SVG ? 1 : 2;
     LaTeXEngineRenderClient::instance().renderPdfContent(pdf, code, copyScreenScale(),
                                                          copyServicePicture(op, code, putImageOnClipboard),
                                                          copyServiceFailure(op), op->parent());

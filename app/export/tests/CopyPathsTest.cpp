@@ -246,9 +246,9 @@ TEST_F(CopyPaths, NothingToCopyWarnsWithoutAnOverlay)
 {
     QWidget parent;
     LaTeXEnginePanel engine(&parent);
-    LaTeXEngineFormulaCopy::copyToClipboard(&engine, LaTeXEngineOutputPng, &parent);
+    LaTeXEngineFormulaCopy::copyToClipboard(&engine, LaTeXEngineOutputFormat::PNG, &parent);
     engine.insertLatex(QStringLiteral("\\frac{a}{b}"));
-    LaTeXEngineFormulaCopy::copyToClipboard(&engine, LaTeXEngineOutputSvg, &parent);
+    LaTeXEngineFormulaCopy::copyToClipboard(&engine, LaTeXEngineOutputFormat::SVG, &parent);
     VisualEquationEditorPanel visual(&parent);
     VisualEquationFormulaCopy::copyToClipboard(&visual, VisualEquationOutputLatex, &parent);
     ASSERT_EQ(log.alerts.size(), 3);
@@ -267,7 +267,8 @@ struct EnginePage
         window = new QWidget;
         panel = new LaTeXEnginePanel(window);
         panel->insertLatex(QStringLiteral("\\frac{a}{b}"));
-        panel->setRenderedOutput(pdf, 0);
+        // As a finished remote compile hands its PDF to the page.
+        QMetaObject::invokeMethod(panel, "onRemoteRenderSucceeded", Q_ARG(QByteArray, pdf), Q_ARG(double, 0));
         window->show();
     }
     ~EnginePage() { delete window; }
@@ -278,7 +279,7 @@ struct EnginePage
 TEST_F(CopyPaths, EnginePngIsTheFirstPageAtOnePixelPerPoint)
 {
     EnginePage page(pdfOfPage(100.4, 20.5));
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputPng, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::PNG, page.panel);
     EXPECT_TRUE(hasOverlay(*page.window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 10000));
     EXPECT_EQ(log.alerts[0].text, QStringLiteral("Formula image copied to clipboard"));
@@ -291,7 +292,7 @@ TEST_F(CopyPaths, EnginePngIsTheFirstPageAtOnePixelPerPoint)
 TEST_F(CopyPaths, EnginePngOfSomethingElseThanAPdfIsEmpty)
 {
     EnginePage page("not a pdf at all");
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputPng, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::PNG, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 10000));
     EXPECT_EQ(log.alerts[0].text, QStringLiteral("Formula Image is empty"));
     EXPECT_EQ(clipboardText(), QStringLiteral("before"));
@@ -302,10 +303,10 @@ TEST_F(CopyPaths, APanelClosedBeforeItsPictureIsReadyEndsSilently)
     StandIn hanging({QStringLiteral("--fault"), QStringLiteral("hang")});
     setServiceLimitsForTesting(300, 20000, 64 << 20);
     auto *png = new EnginePage(pdfOfPage(50, 50));
-    LaTeXEngineFormulaCopy::copyToClipboard(png->panel, LaTeXEngineOutputPng, png->panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(png->panel, LaTeXEngineOutputFormat::PNG, png->panel);
     delete png;
     auto *svg = new EnginePage(pdfOfPage(50, 50));
-    LaTeXEngineFormulaCopy::copyToClipboard(svg->panel, LaTeXEngineOutputSvg, svg->panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(svg->panel, LaTeXEngineOutputFormat::SVG, svg->panel);
     delete svg;
     // Both answers come (the raster, then the time-out) and neither speaks.
     QThreadPool::globalInstance()->waitForDone(10000);
@@ -323,11 +324,11 @@ TEST_F(CopyPaths, EngineSvgAndEmfComeFromTheStandIn)
     StandIn standIn;
     ASSERT_GT(standIn.port, 0);
     EnginePage page(pdfOfPage(60, 30));
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputSvg, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::SVG, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
     EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula image copied to clipboard"));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/svg+xml")).contains("<svg"));
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputEmf, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::EMF, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() == 2; }, 30000));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/x-emf")).mid(40, 4), " EMF");
 }
@@ -336,14 +337,14 @@ TEST_F(CopyPaths, AServiceThatIsDownOrSilentLeavesTheClipboardAlone)
 {
     EnginePage page(pdfOfPage(60, 30));
     StandIn::pointAt(closedPort());
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputSvg, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::SVG, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
     EXPECT_EQ(log.alerts[0].title, QStringLiteral("Unknown Error"));
     EXPECT_EQ(log.alerts[0].text, QStringLiteral("Connection refused"));
 
     StandIn hanging({QStringLiteral("--fault"), QStringLiteral("hang")});
     setServiceLimitsForTesting(300, 20000, 64 << 20);
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputEmf, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::EMF, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() == 2; }, 30000));
     resetServiceLimits();
     EXPECT_EQ(log.alerts[1].title, QStringLiteral("Network Error"));

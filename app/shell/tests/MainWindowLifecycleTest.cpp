@@ -89,7 +89,7 @@ TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)
 {
     showMainWindow(&app(), &slot);
     EXPECT_TRUE(QTest::qWaitFor([] {
-        return LatexRenderBridge::instance().initStarted() && TextOcrController::instance().initialized()
+        return LatexRenderBridge::instance().state() != LatexRenderBridge::Idle && TextOcrController::instance().initialized()
             && FormulaOcrController::instance().initialized();
     }, 5000));
 }
