@@ -37,8 +37,7 @@ protected:
     {
         // Re-parenting into another window replaces the context.
         if (QOpenGLContext *context = QOpenGLContext::currentContext())
-            connect(context, &QOpenGLContext::aboutToBeDestroyed, owner, [o = owner] { o->releaseGLResources(); },
-                    Qt::UniqueConnection);
+            connect(context, &QOpenGLContext::aboutToBeDestroyed, owner, [o = owner] { o->releaseGLResources(); });
         owner->initializeGL();
     }
     void resizeGL(int width, int height) override { owner->resizeGL(width, height); }
@@ -64,6 +63,11 @@ void clearRed()
 bool CairoGLWidget::openGLAvailable()
 {
     static const bool available = [] {
+        // The offscreen and framebuffer platforms may make contexts (GLX)
+        // yet cannot show an OpenGL widget in a window.
+        const QString platform = QGuiApplication::platformName();
+        if (!platform.startsWith(QLatin1String("xcb")) && !platform.startsWith(QLatin1String("wayland")))
+            return false;
         QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
         if (!integration || !integration->hasCapability(QPlatformIntegration::OpenGL)
             || !integration->hasCapability(QPlatformIntegration::RasterGLSurface))
