@@ -152,16 +152,19 @@ TemplateCategoryTabBar::TemplateCategoryTabBar(QWidget *parent)
 
 void TemplateCategoryTabBar::applyTabAppearance(QToolButton *button, const QIcon &icon, const QString &label)
 {
+    // A lone "&" would mark a shortcut ("Limit & Log"); the style measures the
+    // doubled text when it elides, so the width is taken from that text too.
+    const QString text = QString(label).replace(QLatin1Char('&'), QLatin1String("&&"));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(icon);
     button->setIconSize(QSize(48, 48));
-    button->setText(label);
+    button->setText(text);
     QFont font = button->font();
     font.setPixelSize(12);
     button->setFont(font);
     const QFontMetrics metrics(font);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setFixedSize(qMax(56, metrics.horizontalAdvance(label) + 8), metrics.height() + 54);
+    button->setFixedSize(qMax(56, metrics.horizontalAdvance(text) + 8), metrics.height() + 54);
 }
 
 void TemplateCategoryTabBar::updateTabStripSize()

@@ -88,6 +88,7 @@ TEST_F(PaletteWindow, OpensOnSymbolWithTheToolBarsHeight)
         EXPECT_EQ(tab->width(), qMax(56, label + 8)) << qPrintable(tab->text());
     }
     EXPECT_GT(tabs[5]->width(), 56); // "Large Operator"
+    EXPECT_EQ(tabs[9]->text(), QStringLiteral("Limit && Log")); // shown as "Limit & Log", no shortcut
 
     // A short row keeps its own width and fills the viewport's height.
     tabs[1]->click();
