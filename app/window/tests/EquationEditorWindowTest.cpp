@@ -7,6 +7,7 @@
 #include "editor/frontend/VisualEquationToolBar.h"
 #include "proto/OfficeRecord.h"
 #include "recognition/controllers/FormulaOcrController.h"
+#include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
 #include "recognition/controllers/TextOcrController.h"
 #include "templates/EquationTemplatePanel.h"
@@ -15,14 +16,17 @@
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QMessageBox>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -184,12 +188,28 @@ TEST_F(EquationEditorWindowTest, ToolBarStartsRecognitionWithTheWindowAsParent)
 {
     const auto buttons = window->findChildren<EquationEditorToolBarButton *>();
     ASSERT_EQ(buttons.size(), 5);
-    buttons[0]->click();
-    EXPECT_EQ(TextOcrController::instance().lastCaptureParent(), window.get());
-    buttons[1]->click();
-    EXPECT_EQ(FormulaOcrController::instance().lastCaptureParent(), window.get());
+    // The engines were never started here: each capture button says so in a
+    // box over the window, and opens no overlay.
+    for (int i : {0, 1}) {
+        QString text;
+        QWidget *boxParent = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            boxParent = box->parentWidget();
+            box->close();
+        });
+        buttons[i]->click();
+        EXPECT_TRUE(text.contains(QStringLiteral("initializing"))) << text.toStdString();
+        EXPECT_EQ(boxParent, window.get());
+    }
     buttons[2]->click();
-    EXPECT_EQ(FormulaOcrController::instance().lastHistoryParent(), window.get());
+    auto *results = window->findChild<OcrResultListDialog *>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->currentTab(), 1);
+    results->hide();
 }
 
 TEST_F(EquationEditorWindowTest, OfficeRecordsOpenInTheModeOfTheirVersion)
