@@ -152,16 +152,19 @@ TemplateCategoryTabBar::TemplateCategoryTabBar(QWidget *parent)
 
 void TemplateCategoryTabBar::applyTabAppearance(QToolButton *button, const QIcon &icon, const QString &label)
 {
+    // A lone "&" would mark a shortcut ("Limit & Log"); the style measures the
+    // doubled text when it elides, so the width is taken from that text too.
+    const QString text = QString(label).replace(QLatin1Char('&'), QLatin1String("&&"));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(icon);
     button->setIconSize(QSize(48, 48));
-    button->setText(label);
+    button->setText(text);
     QFont font = button->font();
     font.setPixelSize(12);
     button->setFont(font);
     const QFontMetrics metrics(font);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setFixedSize(qMax(56, metrics.horizontalAdvance(label) + 8), metrics.height() + 54);
+    button->setFixedSize(qMax(56, metrics.horizontalAdvance(text) + 8), metrics.height() + 54);
 }
 
 void TemplateCategoryTabBar::updateTabStripSize()
@@ -212,7 +215,6 @@ void TemplateCategoryTabBar::refreshContent()
         listView->showCategory(latexTemplateCategoryAt(tabGroup->checkedId()));
     else
         listView->showItems(searchLatexTemplates(searchText));
-    linkTabOrder();
     if (contentArea) {
         contentArea->horizontalScrollBar()->setValue(0);
         contentArea->verticalScrollBar()->setValue(0);
@@ -220,25 +222,6 @@ void TemplateCategoryTabBar::refreshContent()
     fitListView();
     // Once more after the queued layout requests.
     QTimer::singleShot(0, this, &TemplateCategoryTabBar::fitListView);
-}
-
-// New buttons join the end of the window's focus chain; Tab reaches them
-// right after the tabs instead. setTabOrder skips widgets that take no focus,
-// so every one takes Tab focus while the chain is built.
-void TemplateCategoryTabBar::linkTabOrder()
-{
-    QList<QWidget *> chain{tabButtons.last()};
-    for (QWidget *button : listView->buttons())
-        chain.append(button);
-    QList<Qt::FocusPolicy> policies;
-    for (QWidget *widget : std::as_const(chain)) {
-        policies.append(widget->focusPolicy());
-        widget->setFocusPolicy(Qt::TabFocus);
-    }
-    for (int i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    for (int i = 0; i < chain.size(); ++i)
-        chain[i]->setFocusPolicy(policies[i]);
 }
 
 void TemplateCategoryTabBar::fitListView()

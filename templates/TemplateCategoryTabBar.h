@@ -48,7 +48,6 @@ private:
     void onTabClicked(int id);
     void onSearchTextChanged(const QString &text);
     void onHorizontalScrollNeeded(bool needed);
-    void linkTabOrder();
     bool moveTabByKey(int key);
 
     QString searchText;

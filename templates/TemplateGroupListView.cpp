@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
 
@@ -15,6 +16,18 @@ TemplateGroupListView::TemplateGroupListView(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     setAttribute(Qt::WA_MouseTracking);
+    setFocusPolicy(Qt::NoFocus);
+    // A button that gets the focus, by Tab or by an arrow, scrolls into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isAncestorOf(now))
+            return;
+        for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(up)) {
+                area->ensureWidgetVisible(now, 6, 0);
+                break;
+            }
+        }
+    });
 }
 
 QSize TemplateGroupListView::sizeHint() const
@@ -86,11 +99,16 @@ void TemplateGroupListView::showItems(const QList<LatexTemplateItem> &items)
     afterRebuild();
 }
 
+// The view is the row's one Tab stop, in its own place in the focus chain
+// (new buttons would join the chain at the window's end); it hands the focus
+// on to its current button, the first one after a rebuild.
 void TemplateGroupListView::afterRebuild()
 {
     const QList<LatexTemplateButton *> all = buttons();
-    for (int i = 0; i < all.size(); ++i)
-        all[i]->setFocusPolicy(i == 0 ? Qt::TabFocus : Qt::NoFocus);
+    for (LatexTemplateButton *button : all)
+        button->setFocusPolicy(Qt::NoFocus);
+    current = all.isEmpty() ? nullptr : all.first();
+    setFocusPolicy(all.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
     applySizeHint();
     updateGeometry();
 }
@@ -140,18 +158,37 @@ bool TemplateGroupListView::focusFirstButton()
     return true;
 }
 
-// The focused button is the one Tab comes back to, and it scrolls into view.
+// The focused button is the one Tab comes back to.
 void TemplateGroupListView::moveFocusTo(LatexTemplateButton *button)
 {
-    for (LatexTemplateButton *other : buttons())
-        other->setFocusPolicy(other == button ? Qt::TabFocus : Qt::NoFocus);
+    current = button;
     button->setFocus(Qt::TabFocusReason);
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(up)) {
-            area->ensureWidgetVisible(button, 6, 0);
-            break;
+}
+
+void TemplateGroupListView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (current)
+        current->setFocus(event->reason());
+}
+
+// Tab and Backtab from a button leave the row from the view's own place in
+// the focus chain, where the buttons themselves are not.
+bool TemplateGroupListView::focusNextPrevChild(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !isAncestorOf(focused))
+        return QWidget::focusNextPrevChild(next);
+    for (QWidget *w = next ? nextInFocusChain() : previousInFocusChain(); w != this;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window() || !w->isEnabled() || !w->isVisibleTo(window()))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
         }
     }
+    return QWidget::focusNextPrevChild(next);
 }
 
 LatexTemplateButton *TemplateGroupListView::neighbour(LatexTemplateButton *from, int key) const

@@ -3,6 +3,7 @@
 #include "templates/LatexTemplateTables.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 class LatexTemplateButton;
@@ -11,8 +12,8 @@ class TemplateGroupPanel;
 
 // A row of group panels: one per section of a category, or one for a search
 // result. Arrow keys move the focus between its buttons: along a row and on
-// into the neighbouring panel, and up or down between the two rows. Only one
-// button at a time takes the focus by Tab, so Tab enters and leaves the row.
+// into the neighbouring panel, and up or down between the two rows. The row
+// is one Tab stop: Tab enters it at its current button and leaves it.
 class TemplateGroupListView : public QWidget
 {
     Q_OBJECT
@@ -35,6 +36,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void clearPanels();
@@ -46,4 +49,6 @@ private:
     LatexTemplateButton *neighbour(LatexTemplateButton *from, int key) const;
 
     QHBoxLayout *row;
+    // The button Tab enters the row at.
+    QPointer<LatexTemplateButton> current;
 };

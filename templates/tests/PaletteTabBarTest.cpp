@@ -88,6 +88,7 @@ TEST_F(PaletteWindow, OpensOnSymbolWithTheToolBarsHeight)
         EXPECT_EQ(tab->width(), qMax(56, label + 8)) << qPrintable(tab->text());
     }
     EXPECT_GT(tabs[5]->width(), 56); // "Large Operator"
+    EXPECT_EQ(tabs[9]->text(), QStringLiteral("Limit && Log")); // shown as "Limit & Log", no shortcut
 
     // A short row keeps its own width and fills the viewport's height.
     tabs[1]->click();
@@ -262,9 +263,12 @@ TEST_F(PaletteWindow, ArrowsMoveBetweenButtonsAndPanels)
     EXPECT_TRUE(shown.contains(button));
     QTest::keyClick(focused(), Qt::Key_Left);
     EXPECT_EQ(focused(), panels[0]->buttonAt(1, 27));
-    // The Tab stop moves with the focus.
-    EXPECT_EQ(focused()->focusPolicy(), Qt::TabFocus);
-    EXPECT_EQ(panels[0]->buttonAt(0, 0)->focusPolicy(), Qt::NoFocus);
+    // Tab comes back to where the focus was.
+    QWidget *last = focused();
+    QTest::keyClick(last, Qt::Key_Tab);
+    EXPECT_EQ(focused(), editor);
+    QTest::keyClick(editor, Qt::Key_Backtab);
+    EXPECT_EQ(focused(), last);
 
     // Down into a shorter second row takes its last button.
     tabs[6]->click(); // Bracket: "Single Bracket" has 9 and 8
