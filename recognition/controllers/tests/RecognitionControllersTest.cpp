@@ -14,6 +14,7 @@
 #include <QRasterWindow>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 // Each test runs in a process of its own: the controllers and managers are
 // process-wide and start once. The model folder is the development one,
@@ -171,6 +172,39 @@ TEST_F(RecognitionControllers, TextOnTheScreenReachesTheClipboard) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted.at(0).at(0).toString(), record->text);
+}
+
+TEST_F(RecognitionControllers, FormulaCaptureOpensTheFormulaTabAndCopiesTheLatex) {
+    // The generated formula models (they read any picture as "x + y").
+    QTemporaryDir models;
+    for (const char* name : {"encoder-sim.data", "decoder.data", "tokenizer.json"})
+        ASSERT_TRUE(QFile::link(QStringLiteral(FORMULA_TEST_MODELS "/") + QLatin1String(name),
+                                models.filePath(QLatin1String(name))));
+    qputenv("TARVEQUILLO_OCR_RESOURCE_DIR", models.path().toLocal8Bit());
+    FormulaOcrController::instance().init();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return LatexOcrManager::instance().sessionState() == OcrSessionState::Ready; }, 60000));
+
+    FormulaOcrController::instance().startFormulaCapture(window.get());
+    ScreenCaptureOverlay* overlay = waitForOverlay();
+    ASSERT_NE(overlay, nullptr);
+    drag(overlay, QPoint(600, 300), QPoint(800, 400));
+    const QList<OcrResultRecordPtr> records = LatexOcrManager::instance().records();
+    ASSERT_EQ(records.size(), 1);
+    auto* dialog = window->findChild<OcrResultListDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->currentTab(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return records[0]->status == OcrTaskStatus::Done; }, 60000));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x + y"));
+
+    QSignalSpy inserted(&FormulaOcrController::instance(), &FormulaOcrController::insertLatexRequested);
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("formulaResultList"));
+    ASSERT_NE(list, nullptr);
+    const QPoint row = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.at(0).at(0).toString(), QStringLiteral("x + y"));
 }
 
 } // namespace
