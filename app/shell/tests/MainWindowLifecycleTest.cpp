@@ -89,7 +89,7 @@ TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)
 {
     showMainWindow(&app(), &slot);
     EXPECT_TRUE(QTest::qWaitFor([] {
-        return LatexRenderBridge::instance().initStarted()
+        return LatexRenderBridge::instance().state() != LatexRenderBridge::Idle
             && TextOcrManager::instance().sessionState() != OcrSessionState::None
             && LatexOcrManager::instance().sessionState() != OcrSessionState::None;
     }, 5000));

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QMessageBox>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -86,7 +88,7 @@ TEST_F(EquationEditorWindowTest, OpensInTheLaTeXModeWithThreeColumns)
     EXPECT_EQ(count<LaTeXEnginePanel>() + count<VisualEquationEditorPanel>() + count<VisualTemplateContainerPanel>(), 0);
     EXPECT_EQ(editorStack()->currentWidget(), window->latexInstantPage());
     EXPECT_EQ(paletteStack()->currentWidget(), window->findChild<TemplateContainerPanel *>());
-    EXPECT_EQ(paletteStack()->height(), 204);
+    EXPECT_EQ(paletteStack()->height(), window->findChild<TemplateContainerPanel *>()->preferredHeight());
     emit window->findChild<TemplateContainerPanel *>()->preferredHeightChanged(150);
     EXPECT_EQ(paletteStack()->maximumHeight(), 150);
     EXPECT_EQ(paletteStack()->minimumHeight(), 150);
@@ -133,7 +135,8 @@ TEST_F(EquationEditorWindowTest, ModeBarBuildsEachPageOnceAndKeepsIt)
     EXPECT_TRUE(toolBarHost->isVisible());
     EXPECT_EQ(editorStack()->currentWidget(), window->visualPage());
     EXPECT_EQ(paletteStack()->currentWidget(), window->findChild<VisualTemplateContainerPanel *>());
-    EXPECT_EQ(paletteStack()->height(), 204); // the LaTeX palette's height in every mode
+    // The LaTeX palette's height in every mode.
+    EXPECT_EQ(paletteStack()->height(), window->findChild<TemplateContainerPanel *>()->preferredHeight());
     EXPECT_EQ(window->visualPage()->parentWidget()->parentWidget()->layout()->contentsMargins(),
               QMargins(0, 0, 0, 8));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->visualPage()->hasFocus(); }, 1000));
@@ -264,3 +267,53 @@ TEST_F(EquationEditorWindowTest, TextsFollowTheInterfaceLanguage)
 }
 
 } // namespace
+
+// The LaTeX palette inserts at the editor's caret and leaves the editor focused.
+TEST_F(EquationEditorWindowTest, LatexPaletteSnippetsGoToTheCaret)
+{
+    auto *palette = window->findChild<TemplateContainerPanel *>();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QPlainTextEdit *editor = window->latexInstantPage()->textEdit();
+    editor->setPlainText(QStringLiteral("x=y"));
+    editor->setFocus();
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(2);
+    editor->setTextCursor(caret);
+
+    QToolButton *matrix = nullptr;
+    for (QToolButton *tab : palette->findChildren<QToolButton *>(QStringLiteral("templateCategoryTab"))) {
+        if (tab->text() == QLatin1String("Matrix"))
+            matrix = tab;
+    }
+    ASSERT_TRUE(matrix);
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    const auto button = [palette](const QString &toolTipOrIndex, int index) {
+        const auto buttons = palette->findChildren<QToolButton *>(QStringLiteral("latexTemplateButton"));
+        for (QToolButton *b : buttons) {
+            if (!toolTipOrIndex.isEmpty() && b->toolTip() == toolTipOrIndex)
+                return b;
+        }
+        return toolTipOrIndex.isEmpty() && index < buttons.size() ? buttons.at(index) : nullptr;
+    };
+    // The first of "Matrices with Brackets", after the 8 empty matrices.
+    QToolButton *pmatrix = button(QString(), 8);
+    ASSERT_TRUE(pmatrix);
+    QTest::mouseClick(pmatrix, Qt::LeftButton);
+    const QString matrixSnippet = QStringLiteral("\\begin{pmatrix} {} & {} \\\\ {} & {} \\end{pmatrix} ");
+    EXPECT_EQ(latexText(), QStringLiteral("x=") + matrixSnippet + QStringLiteral("y"));
+    EXPECT_TRUE(editor->hasFocus());
+
+    auto *search = palette->findChild<QLineEdit *>();
+    ASSERT_TRUE(search);
+    search->setText(QStringLiteral("arrow"));
+    QToolButton *right = button(QStringLiteral("Right Arrow"), 0);
+    ASSERT_TRUE(right);
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(latexText(), QStringLiteral("x=") + matrixSnippet + QStringLiteral("\\rightarrow y"));
+
+    // In the engine mode the snippet goes into the engine page's source.
+    clickTab(1);
+    QTest::mouseClick(button(QStringLiteral("Right Arrow"), 0), Qt::LeftButton);
+    EXPECT_TRUE(window->latexEnginePage()->latexSource().endsWith(QStringLiteral("\\rightarrow ")));
+}
