@@ -45,6 +45,8 @@ OcrResultListDialog::OcrResultListDialog(QWidget *parent)
     tabs = new QTabWidget(this);
     textList = new QListWidget(tabs);
     formulaList = new QListWidget(tabs);
+    textList->setObjectName(QStringLiteral("textResultList"));
+    formulaList->setObjectName(QStringLiteral("formulaResultList"));
     for (QListWidget *list : {textList, formulaList}) {
         list->setIconSize(QSize(200, 100));
         list->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "CaptureTestSupport.h"
 
 #include <QPainter>
+#include <QRasterWindow>
 #include <QScreen>
 
 namespace {
@@ -173,6 +174,55 @@ TEST(CaptureCrop, SelectionsMapToDevicePixels) {
     EXPECT_EQ(red.pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(red.pixelColor(149, 74), QColor(Qt::red));
     EXPECT_EQ(red.devicePixelRatio(), 1.5);
+}
+
+} // namespace
+
+namespace {
+
+// A plain coloured window: not an application widget, so it stays on the
+// screen while the overlay captures.
+class Swatch : public QRasterWindow {
+public:
+    explicit Swatch(QColor colour) : colour(colour) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(0, 0), size()), colour); }
+
+private:
+    QColor colour;
+};
+
+// Runs only where the screen is two monitors (see TwoMonitors.cpp).
+TEST_F(CaptureOverlay, TwoMonitorsOnlyTheOneUnderTheCursorIsGrabbedAndCovered) {
+    if (qEnvironmentVariable("TQ_TEST_MONITORS") != QLatin1String("2"))
+        GTEST_SKIP() << "needs the two-monitor layout";
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    QScreen* right = QGuiApplication::screenAt(QPoint(2500, 500));
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(right->geometry(), QRect(1920, 0, 1920, 1080));
+    Swatch blue(Qt::blue), red(Qt::red);
+    blue.setGeometry(600, 100, 200, 200);  // left monitor
+    red.setGeometry(1920 + 100, 500, 200, 200); // right monitor
+    blue.show();
+    red.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&blue) && QTest::qWaitForWindowExposed(&red));
+    QCursor::setPos(2500, 500);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QCursor::pos() == QPoint(2500, 500); }));
+
+    ScreenCaptureOverlay* overlay = start();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->geometry(), right->geometry());
+    EXPECT_EQ(overlay->screen(), right);
+    // (QTest reads a press at (0, 0) as one at the centre.)
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(1919, 1079));
+    expectEnded();
+    ASSERT_EQ(images.size(), 1);
+    const QImage& image = images[0];
+    EXPECT_EQ(image.size(), QSize(1919, 1079));
+    EXPECT_EQ(image.pixelColor(200 - 1, 600 - 1), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(700 - 1, 200 - 1), QColor(Qt::white)); // not the left monitor's blue
 }
 
 } // namespace

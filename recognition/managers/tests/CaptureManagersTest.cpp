@@ -108,6 +108,23 @@ TEST_F(CaptureManagers, MissingModelsFailTheSessionAtOnce) {
     EXPECT_EQ(text.sessionState(), OcrSessionState::Failed);
 }
 
+TEST_F(CaptureManagers, EveryStartRequestGetsItsOutcome) {
+    models.linkFormulaModels();
+    LatexOcrManager manager;
+    ASSERT_TRUE(manager.loadModels(formulaEncoderModelPath(), formulaDecoderModelPath(), formulaTokenizerPath()));
+    QSignalSpy started(&manager, &LatexOcrManager::sessionInitialized);
+    for (int i = 0; i < 3; ++i)
+        manager.initSession();
+    EXPECT_EQ(manager.sessionState(), OcrSessionState::Initializing);
+    EXPECT_FALSE(manager.addCapture(formulaCapture())); // refused until Ready
+    ASSERT_TRUE(waitFor([&] { return started.size() == 3; }));
+    EXPECT_EQ(manager.sessionState(), OcrSessionState::Ready);
+    manager.initSession();
+    EXPECT_EQ(started.size(), 4); // at once when Ready
+    for (const QList<QVariant>& outcome : started)
+        EXPECT_TRUE(outcome.at(0).toBool());
+}
+
 TEST_F(CaptureManagers, CapturesTooSmallAreRefused) {
     models.linkFormulaModels();
     LatexOcrManager manager;
