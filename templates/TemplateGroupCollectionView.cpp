@@ -39,9 +39,6 @@ TemplateGroupCollectionView::TemplateGroupCollectionView(QWidget *parent)
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scrollArea->setBackgroundColor(kWhite);
-    m_scrollArea->setBackgroundFilled(true);
-    m_scrollArea->setAutoHideEnabled(true);
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("templateGroupFlowContent"));
@@ -51,6 +48,10 @@ TemplateGroupCollectionView::TemplateGroupCollectionView(QWidget *parent)
     m_flowLayout = new FlowLayout(m_content, 10, 3, 10);
     m_scrollArea->setWidget(m_content);
     m_scrollArea->watchContentWidget();
+    // After the content is in place: the area restyles its viewport's children.
+    m_scrollArea->setBackgroundColor(kWhite);
+    m_scrollArea->setBackgroundFilled(true);
+    m_scrollArea->setAutoHideEnabled(true);
     layout->addWidget(m_scrollArea);
 }
 
