@@ -46,22 +46,19 @@ protected:
 class TemplateListRow : public QFrame
 {
 public:
-    explicit TemplateListRow(const EquationTemplateEntry &entry)
+    TemplateListRow(const EquationTemplateEntry &entry, const QPixmap &thumbnail)
         : m_image(entry.image)
     {
         setObjectName(QStringLiteral("templateListRow"));
         setAttribute(Qt::WA_StyledBackground, true);
         setAttribute(Qt::WA_Hover, true);
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral("QFrame#templateListRow {  background: rgb(248, 248, 250);  border-radius: 8px;  "
-                                     "margin: 2px;}QFrame#templateListRow:hover { background: rgb(241, 242, 245); }"));
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(10, 6, 10, 8);
         layout->setSpacing(6);
 
         auto *name = new QLabel(entry.name, this);
         name->setObjectName(QStringLiteral("templateRowName"));
-        name->setStyleSheet(QStringLiteral("color: #6b7280; font-size: 12px; background: transparent;"));
         name->setWordWrap(true);
         name->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         layout->addWidget(name);
@@ -69,27 +66,20 @@ public:
         if (!entry.image.isEmpty()) {
             m_imageLabel = new QLabel(this);
             m_imageLabel->setObjectName(QStringLiteral("templateRowImage"));
-            m_imageLabel->setStyleSheet(QStringLiteral("background: transparent;"));
             m_imageLabel->setScaledContents(false);
             m_imageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             m_imageLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             m_imageLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-            QPixmap pixmap;
-            pixmap.loadFromData(entry.image, "PNG");
-            if (!pixmap.isNull() && pixmap.width() > 204)
-                pixmap = pixmap.scaledToWidth(204, Qt::SmoothTransformation);
-            pixmap.setDevicePixelRatio(1);
-            if (pixmap.isNull()) {
+            if (thumbnail.isNull()) {
                 m_imageLabel->hide();
             } else {
-                m_imageLabel->setPixmap(pixmap);
-                m_imageLabel->setFixedSize(pixmap.size());
+                m_imageLabel->setPixmap(thumbnail);
+                m_imageLabel->setFixedSize(thumbnail.size());
             }
             layout->addWidget(m_imageLabel);
         } else if (!entry.summary.isEmpty()) {
             auto *summary = new QLabel(entry.summary, this);
             summary->setObjectName(QStringLiteral("templateRowSummary"));
-            summary->setStyleSheet(QStringLiteral("font-size: 14px; color: #111827; background: transparent;"));
             summary->setWordWrap(true);
             summary->setAttribute(Qt::WA_TransparentForMouseEvents, true);
             layout->addWidget(summary);
@@ -132,6 +122,17 @@ private:
     QLabel *m_imageLabel = nullptr;
 };
 
+// The row's picture: PNG bytes at most 204 pixels wide, at ratio 1.
+QPixmap rowThumbnail(const QByteArray &image)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(image, "PNG");
+    if (!pixmap.isNull() && pixmap.width() > 204)
+        pixmap = pixmap.scaledToWidth(204, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(1);
+    return pixmap;
+}
+
 } // namespace
 
 EquationTemplatePanel::EquationTemplatePanel(QWidget *parent)
@@ -170,8 +171,18 @@ EquationTemplatePanel::EquationTemplatePanel(QWidget *parent)
     scroll->setAutoHideEnabled(true);
     scroll->setBackgroundFilled(false);
     m_listContent = new QWidget;
+    m_listContent->setObjectName(QStringLiteral("templateListContent"));
     m_listContent->setAutoFillBackground(false);
-    m_listContent->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The rows' looks live here, parsed once, not in a sheet per row: a group
+    // switch builds dozens of rows.
+    m_listContent->setStyleSheet(QStringLiteral(
+        "QWidget#templateListContent { background: transparent; }"
+        "QFrame#templateListRow {  background: rgb(248, 248, 250);  border-radius: 8px;  margin: 2px;}"
+        "QFrame#templateListRow:hover { background: rgb(241, 242, 245); }"
+        "QLabel#templateRowName { color: #6b7280; font-size: 12px; background: transparent; }"
+        "QLabel#templateRowImage { background: transparent; }"
+        "QLabel#templateRowSummary { font-size: 14px; color: #111827; background: transparent; }"
+        "QLabel#templateListPlaceholder { color: #9ca3af; font-size: 12px; padding: 24px; }"));
     m_listLayout = new QVBoxLayout(m_listContent);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(2);
@@ -217,6 +228,9 @@ void EquationTemplatePanel::setEditorMode(EquationEditorMode mode)
 
 void EquationTemplatePanel::reloadGroups()
 {
+    // The store may have changed: read the groups' templates afresh.
+    m_entryCache.clear();
+    m_thumbnailCache.clear();
     m_groups = EquationTemplateStore::instance().groups(m_editorMode);
     m_groupView->setGroups(m_groups);
     if (!m_groups.isEmpty()) {
@@ -255,7 +269,6 @@ void EquationTemplatePanel::addPlaceholder(const char *text)
     auto *label = new QLabel(panelText(text), m_listContent);
     label->setObjectName(QStringLiteral("templateListPlaceholder"));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #9ca3af; font-size: 12px; padding: 24px;"));
     m_listLayout->addWidget(label);
 }
 
@@ -275,7 +288,12 @@ void EquationTemplatePanel::rebuildTemplateList()
         return;
     }
     int rows = 0;
-    const QList<EquationTemplateEntry> entries = EquationTemplateStore::instance().templates(m_selectedGroupId);
+    // Kept until the next reload: switching groups and typing a search
+    // reread neither the blobs nor the pictures.
+    auto cached = m_entryCache.constFind(m_selectedGroupId);
+    if (cached == m_entryCache.constEnd())
+        cached = m_entryCache.insert(m_selectedGroupId, EquationTemplateStore::instance().templates(m_selectedGroupId));
+    const QList<EquationTemplateEntry> &entries = cached.value();
     for (const EquationTemplateEntry &entry : entries) {
         if (!m_searchText.isEmpty() && !entry.name.contains(m_searchText, Qt::CaseInsensitive))
             continue;
@@ -289,7 +307,14 @@ void EquationTemplatePanel::rebuildTemplateList()
 
 QWidget *EquationTemplatePanel::createTemplateRow(const EquationTemplateEntry &entry)
 {
-    auto *row = new TemplateListRow(entry);
+    QPixmap thumbnail;
+    if (!entry.image.isEmpty()) {
+        auto found = m_thumbnailCache.constFind(entry.id);
+        if (found == m_thumbnailCache.constEnd() || found->first != entry.image)
+            found = m_thumbnailCache.insert(entry.id, {entry.image, rowThumbnail(entry.image)});
+        thumbnail = found->second;
+    }
+    auto *row = new TemplateListRow(entry, thumbnail);
     row->onClicked = [this, entry] {
         if (!entry.data.isEmpty() || !entry.latex.isEmpty())
             emit templateInsertRequested(entry);

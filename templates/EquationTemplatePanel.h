@@ -4,8 +4,12 @@
 #include "templates/EquationTemplateEntry.h"
 #include "templates/EquationTemplateGroupInfo.h"
 
+#include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
+
+#include <utility>
 
 class QVBoxLayout;
 class TarvequilloSearchField;
@@ -64,4 +68,6 @@ private:
     TemplateAddButton *m_addButton = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QWidget *m_listContent = nullptr;
+    QHash<qint64, QList<EquationTemplateEntry>> m_entryCache; // by group, until reloadGroups
+    QHash<qint64, std::pair<QByteArray, QPixmap>> m_thumbnailCache; // by template id, with its bytes
 };
