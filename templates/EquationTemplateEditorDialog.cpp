@@ -5,7 +5,6 @@
 
 #include <QEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -27,20 +26,10 @@ public:
 EquationTemplateEditorDialog::EquationTemplateEditorDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("equationTemplateEditorDialog"));
-    setModal(true);
-    setWindowModality(Qt::ApplicationModal);
+    QVBoxLayout *layout = setUpNameDialog(this, QStringLiteral("equationTemplateEditorDialog"));
     setWindowTitle(QString());
     resize(400, 300);
     setMinimumSize(400, 300);
-    setAttribute(Qt::WA_InputMethodEnabled, true);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QDialog#equationTemplateEditorDialog { background: #ffffff; }"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(50, 15, 50, 16);
-    layout->setSpacing(12);
 
     m_nameField = new EquationTemplateNameField(this);
 
@@ -64,30 +53,15 @@ EquationTemplateEditorDialog::EquationTemplateEditorDialog(QWidget *parent)
     m_previewLabel->setStyleSheet(QStringLiteral("background: #ffffff;"));
     hostLayout->addWidget(m_previewLabel, 1);
 
-    auto *buttonRow = new QWidget(this);
-    buttonRow->setFixedHeight(36);
-    buttonRow->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    m_cancelButton =
-        createDialogButton(buttonRow, QString(), QStringLiteral("equationTemplateEditorCancelButton"), false);
-    m_confirmButton =
-        createDialogButton(buttonRow, QString(), QStringLiteral("equationTemplateEditorConfirmButton"), true);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_confirmButton);
+    const NameDialogButtons buttons =
+        createNameDialogButtons(this, m_nameField, QStringLiteral("equationTemplateEditorCancelButton"),
+                                QStringLiteral("equationTemplateEditorConfirmButton"));
+    m_cancelButton = buttons.cancel;
+    m_confirmButton = buttons.confirm;
 
     layout->addWidget(m_nameField, 0);
     layout->addWidget(m_previewHost, 1);
-    layout->addWidget(buttonRow, 0);
-
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_confirmButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_nameField, &QLineEdit::returnPressed, this, [this] {
-        if (!inputMethodPanelVisible())
-            m_confirmButton->click();
-    });
+    layout->addWidget(buttons.row, 0);
 
     retranslateUi();
     connect(&AppLocale::instance(), &AppLocale::uiLanguageChanged, this,

@@ -4,7 +4,6 @@
 #include "templates/TemplateDialogParts.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,43 +24,18 @@ public:
 EquationTemplateGroupEditorDialog::EquationTemplateGroupEditorDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("equationTemplateGroupEditorDialog"));
-    setModal(true);
-    setWindowModality(Qt::ApplicationModal);
+    QVBoxLayout *layout = setUpNameDialog(this, QStringLiteral("equationTemplateGroupEditorDialog"));
     setFixedSize(400, 120);
-    setAttribute(Qt::WA_InputMethodEnabled, true);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QDialog#equationTemplateGroupEditorDialog { background: #ffffff; }"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(50, 15, 50, 16);
-    layout->setSpacing(12);
     m_nameField = new EquationTemplateGroupNameField(this);
 
-    auto *buttonRow = new QWidget(this);
-    buttonRow->setFixedHeight(36);
-    buttonRow->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto *buttons = new QHBoxLayout(buttonRow);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(8);
-    buttons->addStretch();
-    m_cancelButton =
-        createDialogButton(buttonRow, QString(), QStringLiteral("equationTemplateGroupEditorCancelButton"), false);
-    m_confirmButton =
-        createDialogButton(buttonRow, QString(), QStringLiteral("equationTemplateGroupEditorConfirmButton"), true);
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_confirmButton);
+    const NameDialogButtons buttons =
+        createNameDialogButtons(this, m_nameField, QStringLiteral("equationTemplateGroupEditorCancelButton"),
+                                QStringLiteral("equationTemplateGroupEditorConfirmButton"));
+    m_cancelButton = buttons.cancel;
+    m_confirmButton = buttons.confirm;
 
     layout->addWidget(m_nameField, 0);
-    layout->addWidget(buttonRow, 0);
-
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_confirmButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_nameField, &QLineEdit::returnPressed, this, [this] {
-        if (!inputMethodPanelVisible())
-            m_confirmButton->click();
-    });
+    layout->addWidget(buttons.row, 0);
 
     retranslateUi();
     connect(&AppLocale::instance(), &AppLocale::uiLanguageChanged, this,

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -115,4 +117,44 @@ void setPlaceholderUnlessComposing(QLineEdit *field, const QString &text)
 {
     if (!inputMethodPanelVisible())
         field->setPlaceholderText(text);
+}
+
+QVBoxLayout *setUpNameDialog(QDialog *dialog, const QString &objectName)
+{
+    dialog->setObjectName(objectName);
+    dialog->setModal(true);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setAttribute(Qt::WA_InputMethodEnabled, true);
+    dialog->setAttribute(Qt::WA_StyledBackground, true);
+    dialog->setAutoFillBackground(true);
+    dialog->setStyleSheet(QStringLiteral("QDialog#%1 { background: #ffffff; }").arg(objectName));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(50, 15, 50, 16);
+    layout->setSpacing(12);
+    return layout;
+}
+
+NameDialogButtons createNameDialogButtons(QDialog *dialog, QLineEdit *field, const QString &cancelName,
+                                          const QString &confirmName)
+{
+    NameDialogButtons result;
+    result.row = new QWidget(dialog);
+    result.row->setFixedHeight(36);
+    result.row->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto *buttons = new QHBoxLayout(result.row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch();
+    result.cancel = createDialogButton(result.row, QString(), cancelName, false);
+    result.confirm = createDialogButton(result.row, QString(), confirmName, true);
+    buttons->addWidget(result.cancel);
+    buttons->addWidget(result.confirm);
+    QObject::connect(result.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(result.confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    QPushButton *confirm = result.confirm;
+    QObject::connect(field, &QLineEdit::returnPressed, dialog, [confirm] {
+        if (!inputMethodPanelVisible())
+            confirm->click();
+    });
+    return result;
 }

@@ -10,6 +10,7 @@
 class QDialog;
 class QKeyEvent;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 // True while the application's input method shows its panel (a composition
@@ -29,6 +30,21 @@ protected:
 
 QString templateNameFieldStyleSheet(const QString &objectName);
 QPushButton *createDialogButton(QWidget *parent, const QString &text, const QString &objectName, bool primary);
+
+// The frame both naming dialogs share: modal, white, the column layout.
+QVBoxLayout *setUpNameDialog(QDialog *dialog, const QString &objectName);
+
+struct NameDialogButtons
+{
+    QWidget *row = nullptr;
+    QPushButton *cancel = nullptr;
+    QPushButton *confirm = nullptr;
+};
+// The row of the cancel and confirm buttons (no default button: Return
+// reaches the dialog only through the field), wired to reject and accept;
+// the field's Return confirms unless a composition is under way.
+NameDialogButtons createNameDialogButtons(QDialog *dialog, QLineEdit *field, const QString &cancelName,
+                                          const QString &confirmName);
 
 // The dialog side of the composition rule: a key goes to the focused name
 // field first while the panel shows. True when the field took it.

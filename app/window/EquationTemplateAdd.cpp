@@ -41,6 +41,23 @@ double screenScale()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+// The tail of every naming flow: an empty name and a failed write each get their alert.
+void storeNamed(QWidget *parent, const QString &name, const char *emptyAlert, const char *failedAlert,
+                const std::function<bool()> &write, const std::function<void()> &onSaved)
+{
+    if (name.isEmpty())
+        return warn(parent, emptyAlert);
+    if (!write())
+        return warn(parent, failedAlert);
+    if (onSaved)
+        onSaved();
+}
+
+const char *const kNameEmpty = QT_TRANSLATE_NOOP("QObject", "Please input equation name ...");
+const char *const kGroupNameEmpty = QT_TRANSLATE_NOOP("QObject", "Please input equation group name ...");
+const char *const kTemplateNotSaved = QT_TRANSLATE_NOOP("QObject", "Failed to save formula template");
+const char *const kGroupNotSaved = QT_TRANSLATE_NOOP("QObject", "Failed to save formula template group");
+
 void promptAndSaveTemplate(const QByteArray &thumbnail, const QByteArray &data, qint64 groupId, QWidget *parent,
                            const Saved &onSaved)
 {
@@ -52,16 +69,9 @@ void promptAndSaveTemplate(const QByteArray &thumbnail, const QByteArray &data, 
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.templateName();
-    if (name.isEmpty()) {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Please input equation name ..."));
-        return;
-    }
-    if (EquationTemplateStore::instance().addTemplate(name, thumbnail, data, groupId)) {
-        if (onSaved)
-            onSaved();
-    } else {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Failed to save formula template"));
-    }
+    storeNamed(
+        parent, name, kNameEmpty, kTemplateNotSaved,
+        [&] { return EquationTemplateStore::instance().addTemplate(name, thumbnail, data, groupId); }, onSaved);
 }
 
 void finishTemplateSnapshot(QWidget *parent, const QByteArray &thumbnail, const QByteArray &data, qint64 groupId,
@@ -75,15 +85,28 @@ void finishTemplateSnapshot(QWidget *parent, const QByteArray &thumbnail, const 
     promptAndSaveTemplate(thumbnail, data, groupId, parent, onSaved);
 }
 
-// The view state of a panel, rendered as PNG, then the naming dialog.
-void renderViewStateThenSave(QWidget *parent, QObject *context, const QByteArray &data, qint64 groupId,
-                             const Saved &onSaved, const Finish &finish,
-                             const std::function<void(TemplateSnapshotSources::BytesDone, TemplateSnapshotSources::Failed)>
-                                 &exportViewState,
-                             const TemplateSnapshotSources::ViewStateRenderer &render)
+void contentIsEmpty(QWidget *parent, const Finish &finish)
 {
+    finish();
+    warn(parent, QT_TRANSLATE_NOOP("QObject", "Equation content is empty"));
+}
+
+// The panel's view state, rendered as PNG at the screen's scale, then the
+// naming dialog. Shared by the LaTeX and the visual mode.
+template <typename Panel>
+void captureViewStateSnapshot(Panel *panel, bool hasContent, QObject *context,
+                              const std::function<QByteArray(Panel *)> &equationData,
+                              const std::function<void(Panel *, TemplateSnapshotSources::BytesDone,
+                                                       TemplateSnapshotSources::Failed)> &exportViewState,
+                              const TemplateSnapshotSources::ViewStateRenderer &render, QWidget *parent,
+                              qint64 groupId, const Saved &onSaved, const Finish &finish)
+{
+    if (!panel || !hasContent)
+        return contentIsEmpty(parent, finish);
+    const QByteArray data = equationData(panel);
     QPointer<QWidget> guard(parent);
     exportViewState(
+        panel,
         [=](const QByteArray &viewState) {
             if (viewState.isEmpty()) {
                 finish();
@@ -93,10 +116,8 @@ void renderViewStateThenSave(QWidget *parent, QObject *context, const QByteArray
             render(
                 viewState, screenScale(), context,
                 [=](const QByteArray &png) {
-                    if (!guard) {
-                        finish();
-                        return;
-                    }
+                    if (!guard)
+                        return finish();
                     finishTemplateSnapshot(guard, png, data, groupId, onSaved, finish);
                 },
                 [=](const QString &title, const QString &text) {
@@ -113,36 +134,18 @@ void renderViewStateThenSave(QWidget *parent, QObject *context, const QByteArray
 void captureLatexInstantSnapshot(EditAndPreviewPanel *page, QWidget *parent, qint64 groupId, const Saved &onSaved,
                                  const Finish &finish)
 {
-    const TemplateSnapshotSources &sources = templateSnapshotSources();
+    const TemplateSnapshotSources &s = templateSnapshotSources();
     EquationPreviewPanel *preview = page->previewPanel();
-    if (!preview || !sources.previewHasContent(preview)) {
-        finish();
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Equation content is empty"));
-        return;
-    }
-    const QByteArray data = sources.previewEquationData(preview);
-    const auto exportViewState = sources.exportPreviewViewState;
-    renderViewStateThenSave(
-        parent, parent, data, groupId, onSaved, finish,
-        [exportViewState, preview](auto done, auto failed) { exportViewState(preview, done, failed); },
-        sources.renderLatexViewState);
+    captureViewStateSnapshot(preview, preview && s.previewHasContent(preview), parent, s.previewEquationData,
+                             s.exportPreviewViewState, s.renderLatexViewState, parent, groupId, onSaved, finish);
 }
 
 void captureVisualSnapshot(VisualEquationEditorPanel *page, QWidget *parent, qint64 groupId, const Saved &onSaved,
                            const Finish &finish)
 {
-    const TemplateSnapshotSources &sources = templateSnapshotSources();
-    if (!page || page->isEmpty()) {
-        finish();
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Equation content is empty"));
-        return;
-    }
-    const QByteArray data = sources.visualEquationData(page);
-    const auto exportViewState = sources.exportVisualViewState;
-    renderViewStateThenSave(
-        parent, page, data, groupId, onSaved, finish,
-        [exportViewState, page](auto done, auto failed) { exportViewState(page, done, failed); },
-        sources.renderVisualViewState);
+    const TemplateSnapshotSources &s = templateSnapshotSources();
+    captureViewStateSnapshot(page, page && !page->isEmpty(), page, s.visualEquationData, s.exportVisualViewState,
+                             s.renderVisualViewState, parent, groupId, onSaved, finish);
 }
 
 void captureLaTeXEngineSnapshot(LaTeXEnginePanel *page, QWidget *parent, qint64 groupId, const Saved &onSaved,
@@ -150,9 +153,10 @@ void captureLaTeXEngineSnapshot(LaTeXEnginePanel *page, QWidget *parent, qint64 
 {
     const TemplateSnapshotSources &sources = templateSnapshotSources();
     if (!sources.engineHasRenderedOutput(page)) {
+        if (page->latexSource().trimmed().isEmpty())
+            return contentIsEmpty(parent, finish);
         finish();
-        warn(parent, page->latexSource().trimmed().isEmpty() ? QT_TRANSLATE_NOOP("QObject", "Equation content is empty")
-                                                             : QT_TRANSLATE_NOOP("QObject", "Formula Image is empty"));
+        warn(parent, QT_TRANSLATE_NOOP("QObject", "Formula Image is empty"));
         return;
     }
     const QByteArray data = sources.engineEquationData(page);
@@ -192,10 +196,7 @@ void beginAddTemplate(EquationEditorMode mode, EditAndPreviewPanel *latexPage, L
         if (overlay)
             overlay->dismiss();
     };
-    const auto emptyCase = [&] {
-        finish();
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Equation content is empty"));
-    };
+    const auto emptyCase = [&] { contentIsEmpty(parent, finish); };
     switch (mode) {
     case EquationEditorMode::LaTeX:
         if (!latexPage || latexPage->isEmpty())
@@ -228,16 +229,10 @@ void beginModifyTemplate(const EquationTemplateEntry &entry, qint64 groupId, QWi
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.templateName();
-    if (name.isEmpty()) {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Please input equation name ..."));
-        return;
-    }
-    if (EquationTemplateStore::instance().updateTemplate(entry.id, name, entry.image, entry.data, groupId)) {
-        if (onSaved)
-            onSaved();
-    } else {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Failed to save formula template"));
-    }
+    storeNamed(
+        parent, name, kNameEmpty, kTemplateNotSaved,
+        [&] { return EquationTemplateStore::instance().updateTemplate(entry.id, name, entry.image, entry.data, groupId); },
+        onSaved);
 }
 
 bool deleteTemplate(const EquationTemplateEntry &entry)
@@ -252,17 +247,14 @@ void beginAddGroup(EquationEditorMode mode, QWidget *parent, std::function<void(
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.groupName();
-    if (name.isEmpty()) {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Please input equation group name ..."));
-        return;
-    }
-    const qint64 id = EquationTemplateStore::instance().addGroup(name, mode);
-    if (id > 0) {
-        if (onAdded)
-            onAdded(id);
-    } else {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Failed to save formula template group"));
-    }
+    qint64 id = 0;
+    storeNamed(
+        parent, name, kGroupNameEmpty, kGroupNotSaved,
+        [&] { return (id = EquationTemplateStore::instance().addGroup(name, mode)) > 0; },
+        [&] {
+            if (onAdded)
+                onAdded(id);
+        });
 }
 
 void beginModifyGroup(qint64 groupId, const QString &groupName, EquationEditorMode mode, QWidget *parent,
@@ -276,16 +268,9 @@ void beginModifyGroup(qint64 groupId, const QString &groupName, EquationEditorMo
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.groupName();
-    if (name.isEmpty()) {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Please input equation group name ..."));
-        return;
-    }
-    if (EquationTemplateStore::instance().updateGroup(groupId, name, mode)) {
-        if (onSaved)
-            onSaved();
-    } else {
-        warn(parent, QT_TRANSLATE_NOOP("QObject", "Failed to save formula template group"));
-    }
+    storeNamed(
+        parent, name, kGroupNameEmpty, kGroupNotSaved,
+        [&] { return EquationTemplateStore::instance().updateGroup(groupId, name, mode); }, onSaved);
 }
 
 bool deleteGroup(qint64 groupId)
