@@ -170,7 +170,7 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     clickTab(1);
     emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("E=mc^2"));
     emit window->findChild<EquationTemplatePanel *>()->templateInsertRequested(
-        EquationTemplateEntry{7, QStringLiteral("t"), {}, {}, QStringLiteral("+1")});
+        EquationTemplateEntry{7, QStringLiteral("t"), QStringLiteral("+1"), {}, {}, {}});
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2+1"));
     EXPECT_FALSE(window->isEditorEmpty());
 
