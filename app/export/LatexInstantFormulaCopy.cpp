@@ -1,25 +1,36 @@
 #include "app/export/LatexInstantFormulaCopy.h"
 
-#include "app/widgets/TarvequilloAlerts.h"
+#include "app/export/CopyOperation.h"
+#include "app/export/FormulaClipboard.h"
+#include "services/LaTeXVantirRenderClient.h"
 #include "workspace/EquationPreviewPanel.h"
 
-#include <QCoreApplication>
-
-// Stand-in until the image rendering service client lands: it tells the user
-// why nothing was copied.
-void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel, LatexInstantOutputFormat,
+void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel, LatexInstantOutputFormat format,
                                               QWidget *parent)
 {
     if (!panel)
         return;
-    const QString title = QCoreApplication::translate("LatexInstantFormulaCopy", "Tarvequillo");
     if (!panel->hasRenderableContent()) {
-        showWarningAlert(parent, title,
-                         panel->latexText().trimmed().isEmpty()
-                             ? QCoreApplication::translate("LatexInstantFormulaCopy", "Equation content is empty")
-                             : QCoreApplication::translate("LatexInstantFormulaCopy", "Formula Image is empty"));
+        showCopyWarning(parent, panel->latexText().trimmed().isEmpty() ? "Equation content is empty"
+                                                                        : "Formula Image is empty");
         return;
     }
-    showWarningAlert(parent, title,
-                     QCoreApplication::translate("LatexInstantFormulaCopy", "Copying formula images is not available yet."));
+    const int code = format == LatexInstantOutputSvg ? 1 : format == LatexInstantOutputEmf ? 2 : 0;
+    auto op = std::make_shared<CopyOperation>(parent);
+    panel->exportViewState(
+        [op, code](const QByteArray &viewState) {
+            if (!op->parentAlive()) {
+                op->finish();
+                return;
+            }
+            if (viewState.isEmpty()) {
+                op->finish();
+                showCopyWarning(op->parent(), "Formula Image is empty");
+                return;
+            }
+            LaTeXVantirRenderClient::instance().renderContent(viewState, code, copyScreenScale(),
+                                                              copyServicePicture(op, code, putImageOnClipboard),
+                                                              copyServiceFailure(op), op->parent());
+        },
+        copyExportFailure(op));
 }
