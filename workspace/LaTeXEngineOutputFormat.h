@@ -1,8 +1,4 @@
 #pragma once
 
 // Copy formats of the LaTeX engine page.
-enum LaTeXEngineOutputFormat {
-    LaTeXEngineOutputFormat::PNG = 0,
-    LaTeXEngineOutputFormat::SVG = 1,
-    LaTeXEngineOutputFormat::EMF = 2,
-};
+enum class LaTeXEngineOutputFormat { PNG = 0, SVG = 1, EMF = 2 };

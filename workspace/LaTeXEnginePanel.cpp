@@ -5,7 +5,7 @@
 #include "app/widgets/SpinningIndicator.h"
 #include "app/widgets/StyleSheets.h"
 #include "app/widgets/TarvequilloAlerts.h"
-#include "app/window/LaTeXEngineFormulaCopy.h"
+#include "app/export/LaTeXEngineFormulaCopy.h"
 #include "workspace/EquationMarginDialog.h"
 #include "workspace/LatexEditorWidget.h"
 #include "workspace/PdfPreviewWidget.h"

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include "app/export/PdfFirstPage.h"
 #include "gfx/Canvas.h"
 #include "gfx/Path.h"
@@ -50,6 +53,8 @@ struct Environment
         QCoreApplication::setOrganizationName(QStringLiteral("Tarvequillo"));
         QCoreApplication::setApplicationName(QStringLiteral("Tarvequillo"));
 
+        // The environment lives to the end of the process: the stand-in ends with it.
+        host.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         host.start(QStringLiteral(TQ_SERVICEHOST_EXE), {QStringLiteral("--port"), QStringLiteral("0")});
         int port = 0;
         while (port == 0 && host.waitForReadyRead(10000)) {
@@ -89,11 +94,6 @@ struct Environment
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         pdf = file.readAll();
-    }
-    ~Environment()
-    {
-        host.kill();
-        host.waitForFinished(5000);
     }
 };
 

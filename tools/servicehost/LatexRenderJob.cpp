@@ -84,25 +84,29 @@ QByteArray LatexRenderJobs::texSource(const QJsonObject &request, QString &error
         content = QStringLiteral("$\\displaystyle %1$").arg(body);
 
     // The preview package's "lyx" option logs each snippet's height, depth and width.
-    QString tex = QStringLiteral(
-                      "\\documentclass{article}\n"
-                      "\\usepackage{amsmath,amssymb}\n"
-                      "\\usepackage{xcolor}\n"
+    // A preamble may bring its own document class; otherwise the article class.
+    QString preamble = request.value(QStringLiteral("preamble")).toString();
+    if (!preamble.contains(QLatin1String("\\documentclass")))
+        preamble.prepend(QStringLiteral("\\documentclass{article}\n"));
+    // The preview package's "lyx" option logs each snippet's height, depth and width.
+    // The user's preamble joins after the substitutions: its own '%' signs stay as they are.
+    const QString rest = QStringLiteral(
+                      "\n\\usepackage{amsmath}\n"
+                      "\\usepackage{color}\n"
                       "\\usepackage[active,tightpage,lyx]{preview}\n"
                       "\\setlength\\PreviewBorder{0pt}\n"
-                      "%1\n"
                       "\\begin{document}\n"
-                      "\\fontsize{%2}{%3}\\selectfont\n"
-                      "\\begin{preview}\\color[rgb]{%4,%5,%6}"
-                      "\\rule[-%7]{0pt}{0pt}\\hspace*{%8}%9\\hspace*{%10}\\rule{0pt}{%11}"
+                      "\\fontsize{%1}{%2}\\selectfont\n"
+                      "\\begin{preview}\\color[rgb]{%3,%4,%5}"
+                      "\\rule[-%6]{0pt}{0pt}\\hspace*{%7}%8\\hspace*{%9}\\rule{0pt}{%10}"
                       "\\end{preview}\n"
                       "\\end{document}\n")
-                      .arg(request.value(QStringLiteral("preamble")).toString(), pt(size), pt(size * 1.2))
+                      .arg(pt(size), pt(size * 1.2))
                       .arg(channel("red"), 0, 'f', 4)
                       .arg(channel("green"), 0, 'f', 4)
                       .arg(channel("blue"), 0, 'f', 4)
                       .arg(pt(side("bottom")), pt(side("left")), content, pt(side("right")), pt(side("top")));
-    return tex.toUtf8();
+    return (preamble + rest).toUtf8();
 }
 
 double LatexRenderJobs::previewDepth(const QByteArray &log)

@@ -416,6 +416,14 @@ TEST(LatexRenderSource, TheRequestBecomesOneSafeDocument)
                     {QStringLiteral("color"), QJsonObject{{QStringLiteral("red"), 7.0}}}},
         error);
     EXPECT_TRUE(tex.contains("\\color[rgb]{1.0000,0.0000,0.0000}"));
+    EXPECT_TRUE(tex.startsWith("\\documentclass{article}"));
+    // The panel's own preamble keeps its class and its comments.
+    const QByteArray own = LatexRenderJobs::texSource(
+        QJsonObject{{QStringLiteral("body"), QStringLiteral("x")},
+                    {QStringLiteral("preamble"), QStringLiteral("\\documentclass[10pt]{article}%1 %2\n")}},
+        error);
+    EXPECT_TRUE(own.startsWith("\\documentclass[10pt]{article}%1 %2\n"));
+    EXPECT_EQ(own.count("\\documentclass"), 1);
     EXPECT_EQ(LatexRenderJobs::previewDepth("Preview: Tightpage -32891 -32891 32891 32891\nPreview: Snippet 1 725524 163840 503702\n"), 2.5);
     EXPECT_EQ(LatexRenderJobs::previewDepth("no snippet"), -1);
 }
