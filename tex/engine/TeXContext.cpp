@@ -67,6 +67,13 @@ void TeXContext::construct(const std::string& resourceFolder, bool& error, std::
   std::error_code ec;
   if (resourceFolder.empty() || !std::filesystem::is_directory(resourceFolder, ec)) {
     error = true;
+    message = "The TeX resource folder does not exist: " + resourceFolder;
+    return;
+  }
+  // Without its glyph files the context would start and then draw nothing.
+  if (!std::filesystem::is_directory(std::filesystem::path(resourceFolder) / "fonts", ec)) {
+    error = true;
+    message = "The TeX resource folder has no fonts: " + resourceFolder;
     return;
   }
   resourceRoot() = resourceFolder;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/engine/TeXRender.h"
@@ -34,14 +39,19 @@ protected:
 
 }  // namespace
 
-TEST(ContextConstruction, NeedsAnExistingResourceFolder) {
-  for (const char* folder : {"", "/nonexistent/latex"}) {
+TEST(ContextConstruction, NeedsAResourceFolderWithItsFonts) {
+  // An existing but empty folder must fail too: it would give an engine that draws nothing.
+  const auto empty = std::filesystem::temp_directory_path() / ("tq-empty-latex-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(empty);
+  for (const std::string& folder : {std::string(), std::string("/nonexistent/latex"), empty.string()}) {
     bool error = false;
     std::string message;
     tex::TeXContext context(folder, std::make_shared<enginetest::ToyFrontEnd>(), error, message);
     EXPECT_TRUE(error) << folder;
+    EXPECT_FALSE(message.empty()) << folder;
     EXPECT_FALSE(context.builder);
   }
+  std::filesystem::remove(empty);
 }
 
 TEST_F(Context, DisplayedSourcesAreCentredInTheWidth) {
