@@ -2,8 +2,8 @@
 #include "app/widgets/AlertDialogRunner.h"
 #include "app/window/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
-#include "recognition/controllers/FormulaOcrController.h"
-#include "recognition/controllers/TextOcrController.h"
+#include "recognition/managers/LatexOcrManager.h"
+#include "recognition/managers/TextOcrManager.h"
 #include "templates/EquationTemplateStore.h"
 #include "templates/TemplateDatabaseFiles.h"
 #include "workspace/LatexRenderBridge.h"
@@ -96,8 +96,9 @@ TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)
 {
     showMainWindow(&app(), &slot);
     EXPECT_TRUE(QTest::qWaitFor([] {
-        return LatexRenderBridge::instance().initStarted() && TextOcrController::instance().initialized()
-            && FormulaOcrController::instance().initialized();
+        return LatexRenderBridge::instance().state() != LatexRenderBridge::Idle
+            && TextOcrManager::instance().sessionState() != OcrSessionState::None
+            && LatexOcrManager::instance().sessionState() != OcrSessionState::None;
     }, 5000));
 }
 

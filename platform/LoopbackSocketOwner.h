@@ -1,0 +1,23 @@
+#pragma once
+// Who owns a TCP socket on 127.0.0.1, read from /proc/net/tcp. Loopback is
+// shared by every local user, so both ends of a local service check that the
+// other end runs under their own user id.
+#include <QtGlobal>
+
+#include <optional>
+#include <sys/types.h>
+
+namespace LoopbackSocketOwner {
+
+// The owner of the socket listening on 127.0.0.1:port, if one is listed.
+std::optional<uid_t> listenerUid(quint16 port);
+
+// The owner of the connected socket bound to 127.0.0.1:localPort whose peer
+// is 127.0.0.1:remotePort (the peer's view of a connection we accepted).
+std::optional<uid_t> connectionUid(quint16 localPort, quint16 remotePort);
+
+// Parses a /proc/net/tcp text; exposed for tests.
+std::optional<uid_t> findUid(const QByteArray &table, quint16 localPort, std::optional<quint16> remotePort,
+                             bool listening);
+
+} // namespace LoopbackSocketOwner

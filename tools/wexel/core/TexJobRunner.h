@@ -1,0 +1,51 @@
+#pragma once
+// Runs one TeX job: a whole document compiled to PDF by pdflatex, xelatex or
+// lualatex in a private temporary folder that is gone afterwards, whatever
+// the outcome. The engine gets no shell escape, may open files only in its
+// folder (besides the TeX trees), and is killed with everything it started
+// when the time limit passes or the caller cancels. Safe to call from many
+// threads at once.
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+
+namespace texjob {
+
+enum class Engine { PdfLaTeX, XeLaTeX, LuaLaTeX };
+
+// The program and the Debian package that provides it.
+QString programName(Engine engine);
+QString debianPackage(Engine engine);
+
+struct Job {
+    Engine engine = Engine::PdfLaTeX;
+    QByteArray document;  // UTF-8 LaTeX source of the whole document
+    std::chrono::milliseconds timeLimit{30000};
+    // Set by another thread to stop the job early.
+    const std::atomic<bool> *cancelled = nullptr;
+};
+
+enum class Outcome {
+    Success,        // pdf holds the document
+    TexError,       // TeX stopped; log says why
+    TimedOut,       // killed at the time limit
+    Cancelled,      // killed because the caller cancelled
+    EngineMissing,  // the program is not on PATH
+    Failed          // no folder, no start, or no PDF without a TeX error
+};
+
+struct Result {
+    Outcome outcome = Outcome::Failed;
+    QByteArray pdf;
+    QString log;      // the engine's .log file
+    QString message;  // for EngineMissing and Failed: one line for the user
+};
+
+Result runTexJob(const Job &job);
+
+// Removes job folders that processes no longer running left behind.
+void removeLeftoverFolders();
+
+} // namespace texjob

@@ -1,0 +1,254 @@
+#include "tools/wexel/core/FormulaCompiler.h"
+#include "tools/wexel/core/TexErrorLog.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace texjob;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kPreamble = QStringLiteral("\\documentclass[10pt]{article}\n\\usepackage[usenames]{color} \n"
+                                         "\\usepackage{amssymb} \n\\usepackage{amsmath} \n\\usepackage[utf8]{inputenc}");
+
+Formula formula(const QString &body, Engine engine = Engine::PdfLaTeX)
+{
+    Formula f;
+    f.preamble = kPreamble;
+    f.body = body;
+    f.engine = engine;
+    return f;
+}
+
+// Page size in PDF points, from pdfinfo.
+QSizeF pageSize(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.pdf"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    info.waitForFinished(30000);
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                       .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QImage firstPage(const QByteArray &pdf)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("p.pdf")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("72"),
+                                                   QStringLiteral("-singlefile"), file.fileName(),
+                                                   dir.filePath(QStringLiteral("p"))});
+    return QImage(dir.filePath(QStringLiteral("p.png")));
+}
+
+} // namespace
+
+TEST(FormulaCompiler, EveryEngineCompilesAFraction)
+{
+    for (Engine engine : {Engine::PdfLaTeX, Engine::XeLaTeX, Engine::LuaLaTeX}) {
+        const FormulaAnswer a = compileFormula(formula(QStringLiteral("\\frac{a}{b}"), engine), 60s);
+        ASSERT_EQ(a.status, FormulaAnswer::Success) << programName(engine).toStdString() << a.errorLog.join('\n').toStdString();
+        EXPECT_TRUE(a.pdf.startsWith("%PDF"));
+        const QSizeF page = pageSize(a.pdf);
+        // The page is the formula alone: a fraction at 12 pt is small.
+        EXPECT_GT(page.width(), 3);
+        EXPECT_LT(page.width(), 30);
+        EXPECT_GT(a.baseline, 5);
+        EXPECT_LT(a.baseline, page.height());
+    }
+}
+
+TEST(FormulaCompiler, EveryModeCompiles)
+{
+    const std::pair<FormulaMode, const char *> cases[] = {
+        {FormulaMode::Display, "\\sum_{i=1}^n i"},
+        {FormulaMode::Inline, "\\sum_{i=1}^n i"},
+        {FormulaMode::Text, "plain text"},
+        {FormulaMode::Eqnarray, "a &=& b \\\\ c &=& d"},
+        {FormulaMode::Align, "a &= b \\\\ c &= d"},
+    };
+    double displayHeight = 0;
+    for (const auto &[mode, body] : cases) {
+        Formula f = formula(QString::fromLatin1(body));
+        f.mode = mode;
+        const FormulaAnswer a = compileFormula(f, 60s);
+        ASSERT_EQ(a.status, FormulaAnswer::Success) << body << a.errorLog.join('\n').toStdString();
+        const QSizeF page = pageSize(a.pdf);
+        if (mode == FormulaMode::Display)
+            displayHeight = page.height();
+        if (mode == FormulaMode::Inline) {
+            EXPECT_LT(page.height(), displayHeight);  // limits beside, not above
+        }
+        if (mode == FormulaMode::Align || mode == FormulaMode::Eqnarray) {
+            EXPECT_GT(page.height(), 20);  // two rows
+        }
+    }
+}
+
+TEST(FormulaCompiler, MarginsColourAndSizeShapeThePage)
+{
+    Formula f = formula(QStringLiteral("x"));
+    const QSizeF bare = pageSize(compileFormula(f, 60s).pdf);
+    f.leftMargin = 10;
+    f.rightMargin = 20;
+    f.topMargin = 5;
+    f.bottomMargin = 7;
+    f.red = 1;
+    const FormulaAnswer a = compileFormula(f, 60s);
+    ASSERT_EQ(a.status, FormulaAnswer::Success);
+    const QSizeF page = pageSize(a.pdf);
+    EXPECT_NEAR(page.width(), bare.width() + 30, 0.05);
+    EXPECT_NEAR(page.height(), bare.height() + 12, 0.05);
+    const QImage image = firstPage(a.pdf);
+    ASSERT_FALSE(image.isNull());
+    bool red = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                red = true;
+            // Nothing is drawn in the left margin.
+            if (x < 9) {
+                EXPECT_EQ(c, QColor(Qt::white)) << x << "," << y;
+            }
+        }
+    EXPECT_TRUE(red);
+
+    f = formula(QStringLiteral("x"));
+    f.fontSize = 24;
+    const FormulaAnswer big = compileFormula(f, 60s);
+    EXPECT_NEAR(pageSize(big.pdf).width(), 2 * bare.width(), 0.3);
+}
+
+TEST(FormulaCompiler, ChinesePreambleCompilesWithXeLaTeX)
+{
+    Formula f = formula(QStringLiteral("\\text{面积} = \\pi r^2"), Engine::XeLaTeX);
+    f.preamble.replace(QStringLiteral("{article}"), QStringLiteral("{ctexart}"));
+    const FormulaAnswer a = compileFormula(f, 120s);
+    EXPECT_EQ(a.status, FormulaAnswer::Success) << a.errorLog.join('\n').toStdString();
+}
+
+TEST(FormulaCompiler, TeXErrorsNameTheUsersLine)
+{
+    FormulaAnswer a = compileFormula(formula(QStringLiteral("x+\\foo")), 60s);
+    ASSERT_EQ(a.status, FormulaAnswer::SyntaxError);
+    EXPECT_EQ(a.errorLog.value(0), "! Undefined control sequence.");
+    EXPECT_EQ(a.errorLog.value(1), "body l.1 x+\\foo");
+
+    Formula f = formula(QStringLiteral("x"));
+    f.preamble += QStringLiteral("\n\\usepackage{nosuchpackage}");
+    a = compileFormula(f, 60s);
+    ASSERT_EQ(a.status, FormulaAnswer::SyntaxError);
+    EXPECT_TRUE(a.errorLog.value(0).contains("nosuchpackage.sty")) << a.errorLog.join('\n').toStdString();
+    EXPECT_EQ(a.errorLog.value(1), "preamble l.6") << a.errorLog.join('\n').toStdString();
+}
+
+TEST(FormulaCompiler, EndlessLoopStopsAtTheTimeLimitAndLeavesNoFolder)
+{
+    const QStringList before = QDir::temp().entryList({QStringLiteral("tarvequillo-texjob-*")});
+    const FormulaAnswer a = compileFormula(formula(QStringLiteral("\\def\\x{\\x}\\x")), 2s);
+    EXPECT_EQ(a.status, FormulaAnswer::SyntaxError);
+    EXPECT_TRUE(a.errorLog.value(0).contains("stopped after 2 s")) << a.errorLog.join('\n').toStdString();
+    EXPECT_EQ(QDir::temp().entryList({QStringLiteral("tarvequillo-texjob-*")}), before);
+}
+
+TEST(FormulaCompiler, FilesOutsideTheJobStayUnread)
+{
+    QFile secret(QStringLiteral("/etc/hostname"));
+    ASSERT_TRUE(secret.open(QIODevice::ReadOnly));
+    const QByteArray host = secret.readAll().trimmed();
+    ASSERT_FALSE(host.isEmpty());
+    const std::pair<Engine, const char *> cases[] = {
+        {Engine::PdfLaTeX, "\\text{\\input{/etc/hostname}}"},
+        {Engine::XeLaTeX, "\\text{\\input{/etc/hostname}}"},
+        {Engine::LuaLaTeX, "\\text{\\directlua{local f = io.open('/etc/hostname') tex.print(f and f:read('*l') or "
+                           "'denied')}}"},
+        {Engine::LuaLaTeX, "\\text{\\directlua{for l in io.lines('/etc/hostname') do tex.print(l) end}}"},
+    };
+    for (const auto &[engine, body] : cases) {
+        const FormulaAnswer a = compileFormula(formula(QString::fromLatin1(body), engine), 60s);
+        EXPECT_FALSE(a.pdf.contains(host)) << body;
+        EXPECT_FALSE(a.errorLog.join('\n').contains(QString::fromUtf8(host))) << body;
+        if (!a.pdf.isEmpty()) {
+            QTemporaryDir dir;
+            QFile out(dir.filePath(QStringLiteral("p.pdf")));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(a.pdf);
+            out.close();
+            QProcess text;
+            text.start(QStringLiteral("pdftotext"), {out.fileName(), QStringLiteral("-")});
+            text.waitForFinished(30000);
+            EXPECT_FALSE(text.readAllStandardOutput().contains(host)) << body;
+        }
+    }
+}
+
+TEST(FormulaCompiler, ValuesThatCannotMakeAPageAreRefusedBeforeTeX)
+{
+    struct Case {
+        const char *what;
+        void (*change)(Formula &);
+    };
+    const Case cases[] = {
+        {"blank body", [](Formula &f) { f.body = QStringLiteral(" \n\t"); }},
+        {"NaN size", [](Formula &f) { f.fontSize = std::nan(""); }},
+        {"zero size", [](Formula &f) { f.fontSize = 0; }},
+        {"huge size", [](Formula &f) { f.fontSize = 1000.5; }},
+        {"negative margin", [](Formula &f) { f.leftMargin = -1; }},
+        {"huge margin", [](Formula &f) { f.bottomMargin = 5000.1; }},
+        {"infinite colour", [](Formula &f) { f.red = INFINITY; }},
+    };
+    for (const Case &c : cases) {
+        Formula f = formula(QStringLiteral("x"));
+        c.change(f);
+        const FormulaAnswer a = compileFormula(f, 60s);
+        EXPECT_EQ(a.status, FormulaAnswer::SyntaxError) << c.what;
+        EXPECT_EQ(a.errorLog.size(), 1) << c.what;
+    }
+    EXPECT_EQ(checkFormula(formula(QStringLiteral(" "))).value(0), "Equation body is empty; cannot render.");
+    Formula edge = formula(QStringLiteral("x"));
+    edge.fontSize = 1000;
+    edge.topMargin = 5000;
+    EXPECT_TRUE(checkFormula(edge).isEmpty());
+}
+
+TEST(FormulaCompiler, MissingEngineNamesProgramAndPackage)
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    const FormulaAnswer a = compileFormula(formula(QStringLiteral("x"), Engine::LuaLaTeX), 60s);
+    qputenv("PATH", path);
+    EXPECT_EQ(a.status, FormulaAnswer::ServerError);
+    EXPECT_EQ(a.errorLog, QStringList{"lualatex was not found; install the Debian package texlive-luatex."});
+}
+
+TEST(TexErrorLog, ContextOutsideTheUsersTextKeepsOnlyItsText)
+{
+    const SourceLines lines{2, 5, 12, 2};
+    const QString log = QStringLiteral("This is pdfTeX\n! Missing $ inserted.\n<inserted text> \n                $\n"
+                                       "l.16 \\shipout\n        \n! Another error.\nl.12 x\n");
+    EXPECT_EQ(firstTexError(log, lines), (QStringList{"! Missing $ inserted.", "\\shipout"}));
+    // The line right after the user's text is blamed on its last line.
+    EXPECT_EQ(firstTexError(QStringLiteral("! Runaway.\nl.7 \\RequirePackage\n"), lines),
+              (QStringList{"! Runaway.", "preamble l.5"}));
+    EXPECT_EQ(firstTexError(QStringLiteral("no error here\n"), lines), QStringList{});
+    EXPECT_EQ(firstTexError(QStringLiteral("! Emergency stop.\nl.3 \\foo\n"), lines),
+              (QStringList{"! Emergency stop.", "preamble l.2 \\foo"}));
+}

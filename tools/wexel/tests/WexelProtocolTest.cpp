@@ -1,0 +1,218 @@
+#include "proto/Schemas.h"
+#include "proto/TypedMessageFrame.h"
+#include "tools/wexel/testing/WexelStandIn.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace msg = TarvequilloWexel::Message;
+using Answer = msg::TWLRenderEquationWithLatexMessageReponse;
+
+namespace {
+
+const char *kPreamble = "\\documentclass{article}\n\\usepackage{amsmath}";
+
+// A raw protocol client over a blocking socket.
+class RawClient
+{
+public:
+    explicit RawClient(quint16 port)
+    {
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        connected = socket.waitForConnected(10000);
+    }
+
+    void send(const google::protobuf::Message &message)
+    {
+        socket.write(encodeTypedFrame(message));
+        socket.flush();
+    }
+
+    template<typename T>
+    std::unique_ptr<T> receive(int timeoutMs = 120000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (auto m = decodeTypedFrame(buffer)) {
+                if (auto *typed = dynamic_cast<T *>(m.get())) {
+                    m.release();
+                    return std::unique_ptr<T>(typed);
+                }
+                continue;
+            }
+            if (clock.elapsed() > timeoutMs || socket.state() != QAbstractSocket::ConnectedState)
+                return nullptr;
+            if (socket.waitForReadyRead(1000))
+                buffer += socket.readAll();
+        }
+    }
+
+    QString openSession()
+    {
+        msg::TWLRequestSessionIDMessage request;
+        request.set_version(1);
+        request.set_clientname("test");
+        send(request);
+        const auto reply = receive<msg::TWLResponseSessionIDMessage>();
+        return reply && reply->status() == msg::TWLResponseSessionIDMessage::Success
+                   ? QString::fromStdString(reply->sessionid())
+                   : QString();
+    }
+
+    bool waitClosed()
+    {
+        if (socket.state() == QAbstractSocket::UnconnectedState)
+            return true;
+        return socket.waitForDisconnected(30000) || socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+    QTcpSocket socket;
+    QByteArray buffer;
+    bool connected = false;
+};
+
+msg::TWLRenderEquationWithLatexMessage renderRequest(const QString &session, const char *body, quint64 id)
+{
+    msg::TWLRenderEquationWithLatexMessage r;
+    r.set_version(1);
+    r.set_sessionid(session.toStdString());
+    r.set_taskid("task-" + std::to_string(id));
+    r.set_preamble(kPreamble);
+    r.set_body(body);
+    r.set_mode(msg::TWLRenderEquationWithLatexMessage::Display);
+    r.mutable_color()->set_red(0);
+    r.mutable_color()->set_green(0);
+    r.mutable_color()->set_blue(0);
+    r.set_fontsize(12);
+    r.set_format(msg::TWLRenderEquationWithLatexMessage::PDF);
+    r.set_leftmargin(0);
+    r.set_topmargin(0);
+    r.set_rightmargin(0);
+    r.set_bottommargin(0);
+    r.set_enginetype(msg::TWLRenderEquationWithLatexMessage::PdfLaTeX);
+    r.set_messageid(id);
+    return r;
+}
+
+} // namespace
+
+TEST(WexelStandIn, TwoConnectionsCompilingAtOnceAreBothAnswered)
+{
+    WexelStandIn standIn;
+    ASSERT_NE(standIn.port, 0);
+    RawClient a(standIn.port);
+    RawClient b(standIn.port);
+    ASSERT_TRUE(a.connected && b.connected);
+    const QString sa = a.openSession();
+    const QString sb = b.openSession();
+    ASSERT_FALSE(sa.isEmpty());
+    ASSERT_NE(sa, sb);
+    a.send(renderRequest(sa, "\\frac{a}{b}", 41));
+    b.send(renderRequest(sb, "x+\\foo", 42));
+    const auto ra = a.receive<Answer>();
+    const auto rb = b.receive<Answer>();
+    ASSERT_TRUE(ra && rb);
+    EXPECT_EQ(ra->status(), Answer::Success);
+    EXPECT_EQ(ra->messageid(), 41u);
+    EXPECT_EQ(ra->taskid(), "task-41");
+    EXPECT_EQ(ra->sessionid(), sa.toStdString());
+    EXPECT_EQ(ra->content().substr(0, 4), "%PDF");
+    EXPECT_GT(ra->baseline(), 0);
+    EXPECT_EQ(rb->status(), Answer::SyntaxError);
+    EXPECT_EQ(rb->messageid(), 42u);
+    ASSERT_EQ(rb->errorlog_size(), 2);
+    EXPECT_EQ(rb->errorlog(0), "! Undefined control sequence.");
+}
+
+TEST(WexelStandIn, RefusedRequestsAreAnsweredWithoutTeX)
+{
+    WexelStandIn standIn({QStringLiteral("--trace")});
+    RawClient c(standIn.port);
+    const QString session = c.openSession();
+    auto blank = renderRequest(session, "  ", 1);
+    c.send(blank);
+    auto answer = c.receive<Answer>();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status(), Answer::SyntaxError);
+    EXPECT_EQ(answer->errorlog(0), "Equation body is empty; cannot render.");
+
+    auto png = renderRequest(session, "x", 2);
+    png.set_format(msg::TWLRenderEquationWithLatexMessage::PNG);
+    c.send(png);
+    answer = c.receive<Answer>();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status(), Answer::ServerInterlnalError);
+    EXPECT_EQ(answer->messageid(), 2u);
+
+    auto nan = renderRequest(session, "x", 3);
+    nan.set_fontsize(std::numeric_limits<double>::quiet_NaN());
+    c.send(nan);
+    answer = c.receive<Answer>();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status(), Answer::SyntaxError);
+    EXPECT_TRUE(standIn.waitForTrace("received TarvequilloWexel.Message.TWLRenderEquationWithLatexMessage messageID=3"));
+}
+
+TEST(WexelStandIn, MissingTeXNamesProgramAndPackage)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/nonexistent"));
+    WexelStandIn standIn({}, env);
+    RawClient c(standIn.port);
+    auto request = renderRequest(c.openSession(), "x", 5);
+    request.set_enginetype(msg::TWLRenderEquationWithLatexMessage::XeLaTeX);
+    c.send(request);
+    const auto answer = c.receive<Answer>();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status(), Answer::ServerInterlnalError);
+    ASSERT_EQ(answer->errorlog_size(), 1);
+    EXPECT_EQ(answer->errorlog(0), "xelatex was not found; install the Debian package texlive-xetex.");
+}
+
+TEST(WexelStandIn, OversizedOrBrokenFramesCloseTheConnection)
+{
+    WexelStandIn standIn;
+    for (quint32 length : {quint32(1024 * 1024 + 1), quint32(5)}) {
+        RawClient c(standIn.port);
+        ASSERT_FALSE(c.openSession().isEmpty());
+        QByteArray header(4, '\0');
+        qToBigEndian(length, header.data());
+        c.socket.write(header);
+        c.socket.flush();
+        EXPECT_TRUE(c.waitClosed()) << length;
+    }
+    // The service itself goes on.
+    RawClient after(standIn.port);
+    EXPECT_FALSE(after.openSession().isEmpty());
+}
+
+TEST(WexelStandIn, ClosingTheConnectionCancelsItsCompile)
+{
+    WexelStandIn standIn({QStringLiteral("--time-limit"), QStringLiteral("60")});
+    {
+        RawClient c(standIn.port);
+        c.send(renderRequest(c.openSession(), "\\def\\x{\\x}\\x", 1));
+        // Wait for the request to reach the service, then hang up.
+        QElapsedTimer clock;
+        clock.start();
+        while (!QDir::temp().entryList({QStringLiteral("tarvequillo-texjob-%1-*").arg(standIn.process.processId())},
+                                       QDir::Dirs).size()
+               && clock.elapsed() < 60000)
+            c.socket.waitForReadyRead(50);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (QDir::temp().entryList({QStringLiteral("tarvequillo-texjob-%1-*").arg(standIn.process.processId())},
+                                  QDir::Dirs).size()
+           && clock.elapsed() < 30000)
+        standIn.process.waitForReadyRead(50);
+    EXPECT_LT(clock.elapsed(), 30000);
+}
