@@ -1,34 +1,43 @@
 #include "app/window/TemplateSnapshotSources.h"
 
+#include "app/export/PdfFirstPage.h"
+#include "editor/frontend/VisualEquationEditorPanel.h"
+#include "services/LaTeXVantirRenderClient.h"
+#include "services/VisualEquationCloudClient.h"
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
-#include <QCoreApplication>
-
 namespace {
 
-QString unavailable()
+// PNG (format 0) of a view state through a render client.
+template <typename Client, typename Call>
+TemplateSnapshotSources::ViewStateRenderer pngRenderer(Call call)
 {
-    return QCoreApplication::translate("QObject", "The render service is not available.");
+    return [call](const QByteArray &viewState, double scale, QObject *context, TemplateSnapshotSources::BytesDone done,
+                  TemplateSnapshotSources::ServiceFailed failed) {
+        (Client::instance().*call)(
+            viewState, 0, scale, [done](const typename Client::RenderResult &result) { done(result.content); },
+            failed, context);
+    };
 }
 
 TemplateSnapshotSources defaults()
 {
     TemplateSnapshotSources s;
-    s.previewHasContent = [](EquationPreviewPanel *preview) { return preview && preview->hasRenderableContent(); };
-    s.previewEquationData = [](EquationPreviewPanel *) { return QByteArray(); };
-    s.exportPreviewViewState = [](EquationPreviewPanel *, TemplateSnapshotSources::BytesDone,
-                                  TemplateSnapshotSources::Failed failed) { failed(); };
-    s.renderLatexViewState = [](const QByteArray &, double, QObject *, TemplateSnapshotSources::BytesDone,
-                                TemplateSnapshotSources::ServiceFailed failed) { failed(QString(), unavailable()); };
+    s.previewHasContent = [](EquationPreviewPanel *preview) { return preview->hasRenderableContent(); };
+    s.previewEquationData = [](EquationPreviewPanel *preview) { return preview->serializedEquation(); };
+    s.exportPreviewViewState = [](EquationPreviewPanel *preview, TemplateSnapshotSources::BytesDone done,
+                                  TemplateSnapshotSources::Failed failed) { preview->exportViewState(done, failed); };
+    s.renderLatexViewState = pngRenderer<LaTeXVantirRenderClient>(&LaTeXVantirRenderClient::renderContent);
     s.engineHasRenderedOutput = [](LaTeXEnginePanel *page) { return page->hasRenderedOutput(); };
     s.engineRenderedOutput = [](LaTeXEnginePanel *page) { return page->renderedOutput(); };
-    s.engineEquationData = [](LaTeXEnginePanel *) { return QByteArray(); };
-    s.pdfFirstPageToPng = [](const QByteArray &) { return QByteArray(); };
+    s.engineEquationData = [](LaTeXEnginePanel *page) { return page->serializedEquationInfo(); };
+    s.pdfFirstPageToPng = renderPdfFirstPageToPng;
+    // The visual editor has no record builder yet: an empty record stops the save.
     s.visualEquationData = [](VisualEquationEditorPanel *) { return QByteArray(); };
-    s.exportVisualViewState = [](VisualEquationEditorPanel *, TemplateSnapshotSources::BytesDone,
-                                 TemplateSnapshotSources::Failed failed) { failed(); };
-    s.renderVisualViewState = s.renderLatexViewState;
+    s.exportVisualViewState = [](VisualEquationEditorPanel *page, TemplateSnapshotSources::BytesDone done,
+                                 TemplateSnapshotSources::Failed failed) { page->exportViewState(done, failed); };
+    s.renderVisualViewState = pngRenderer<VisualEquationCloudClient>(&VisualEquationCloudClient::renderViewState);
     return s;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// Where the save-as-template flow gets an equation's data and thumbnail from.
-// Each entry stands for one call on a workspace panel or a render service;
-// the defaults use what the panels offer today, and a panel or service that
-// gains the call (or a test) puts it here.
+// Where the save-as-template flow gets an equation's data and thumbnail from:
+// one entry per call on a workspace panel or a render service. The defaults
+// make those calls; tests replace entries to play a panel or a service.
 
 #include <QByteArray>
 #include <QString>

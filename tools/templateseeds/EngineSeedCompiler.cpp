@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QtMath>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QProcess>
@@ -73,7 +74,8 @@ QByteArray rasterizeFirstPage(const QByteArray &pdf)
     if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1)
         return {};
     const QSizeF points = document.pagePointSize(0);
-    const QSize size(qMax(1, qRound(points.width())), qMax(1, qRound(points.height())));
+    // Whole pixels that hold the whole page: a cut-off edge would clip the formula.
+    const QSize size(qMax(1, qCeil(points.width())), qMax(1, qCeil(points.height())));
     QImage page = document.render(0, size);
     if (page.isNull())
         return {};

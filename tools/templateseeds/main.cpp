@@ -107,14 +107,18 @@ QByteArray latexThumbnail(LaTeXEngine &engine, const QString &latex, QString *er
         *error = QString::fromStdString(message);
         return {};
     }
-    auto surface = gfx::Surface::makeRaster(std::max(1, render->getWidth()), std::max(1, render->getHeight()));
+    // A small white margin: glyph edges and antialiasing may pass the
+    // box's whole-pixel size.
+    constexpr int margin = 2;
+    auto surface = gfx::Surface::makeRaster(std::max(1, render->getWidth()) + 2 * margin,
+                                            std::max(1, render->getHeight()) + 2 * margin);
     if (!surface)
         return {};
     {
         gfx::Canvas canvas(*surface);
         canvas.clear(0xFFFFFFFFu);
         Graphics2D_cairo g(&canvas, 0);
-        if (!engine.draw(render, g, 0, 0))
+        if (!engine.draw(render, g, margin, margin))
             return {};
     }
     const std::vector<uint8_t> png = surface->encodePng();

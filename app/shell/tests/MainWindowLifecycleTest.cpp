@@ -1,11 +1,18 @@
 #include "TestApplication.h"
+#include "app/widgets/AlertDialogRunner.h"
 #include "app/window/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "recognition/managers/LatexOcrManager.h"
 #include "recognition/managers/TextOcrManager.h"
+#include "templates/EquationTemplateStore.h"
+#include "templates/TemplateDatabaseFiles.h"
 #include "workspace/LatexRenderBridge.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +100,33 @@ TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)
             && TextOcrManager::instance().sessionState() != OcrSessionState::None
             && LatexOcrManager::instance().sessionState() != OcrSessionState::None;
     }, 5000));
+}
+
+TEST_F(MainWindowLifecycleTest, DeferredStartupNamesADamagedTemplateDatabaseItKeptOnce)
+{
+    EquationTemplateStore::instance().resetConnection();
+    const QString path = EquationTemplateStore::instance().databasePath();
+    ASSERT_FALSE(path.isEmpty());
+    QFile::remove(path);
+    {
+        QFile noise(path);
+        ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+        noise.write(QByteArray("no database here ").repeated(300));
+    }
+    QStringList alerts;
+    setAlertDialogRunner([&](QDialog &dialog) {
+        alerts << dialog.findChild<QLabel *>(QStringLiteral("tarvequilloAlertMessage"))->text();
+        return 0;
+    });
+    EquationTemplateStore::instance().resetConnection();
+    runDeferredStartup(nullptr);
+    runDeferredStartup(nullptr);
+    setAlertDialogRunner({});
+    ASSERT_EQ(alerts.size(), 1);
+    const QStringList kept = QDir(templateDataFolder()).entryList({QStringLiteral("*.corrupt-*")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(alerts.first().contains(kept.first()));
+    EXPECT_TRUE(EquationTemplateStore::instance().isReady());
 }
 
 } // namespace

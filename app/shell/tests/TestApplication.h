@@ -16,10 +16,11 @@ inline QApplication &testApplication()
     static char name[] = "app_shell_tests";
     static char *argv[] = {name, nullptr};
     static QApplication *instance = [] {
-        // The program's data (the template library among it) never goes to the real home.
+        // The program's data and settings (the template library among them) never go to the real home.
         static QTemporaryDir home;
         ::setenv("HOME", qPrintable(home.path()), 1);
         ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
+        ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/config")), 1);
         auto *created = new QApplication(argc, argv);
         configureApplication(*created);
         return created;

@@ -9,6 +9,7 @@
 #include "templates/EquationTemplateGroupEditorDialog.h"
 #include "templates/EquationTemplateStore.h"
 #include "workspace/EditAndPreviewPanel.h"
+#include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
 #include <QBuffer>
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QSemaphore>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTest>
@@ -371,4 +374,86 @@ TEST_F(TemplateSaveFlowTest, GroupsAreAddedRenamedAndRefusedWithAlerts)
     EXPECT_EQ(store().groups(EquationEditorMode::Visual).first().name, QStringLiteral("Mechanics"));
     EXPECT_TRUE(EquationTemplateAdd::deleteGroup(added));
     EXPECT_FALSE(EquationTemplateAdd::deleteGroup(0));
+}
+
+namespace {
+
+// The view-state render stand-in on a free loopback port, the LaTeX
+// view-state service pointed at it.
+class RenderStandIn
+{
+public:
+    RenderStandIn()
+    {
+        process.start(QStringLiteral(TQ_SERVICEHOST_EXE), {QStringLiteral("--port"), QStringLiteral("0")});
+        while (port == 0 && process.waitForReadyRead(10000)) {
+            const QByteArray line = process.readLine();
+            if (line.startsWith("listening on "))
+                port = line.mid(13).trimmed().toInt();
+        }
+        QSettings().setValue(QStringLiteral("services/latexViewStateUrl"),
+                             QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
+    }
+    ~RenderStandIn()
+    {
+        QSettings().remove(QStringLiteral("services/latexViewStateUrl"));
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QProcess process;
+    int port = 0;
+};
+
+} // namespace
+
+TEST_F(TemplateSaveFlowTest, LatexEquationIsSavedThroughTheRealPreviewAndRenderService)
+{
+    RenderStandIn standIn;
+    ASSERT_GT(standIn.port, 0);
+    latexPage->resize(600, 400);
+    latexPage->textEdit()->setPlainText(QStringLiteral("\\frac{a}{b}"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return latexPage->previewPanel()->hasRenderableContent(); }, 30000));
+
+    // Watch the real calls: the view state handed on and the scale asked for.
+    TemplateSnapshotSources &s = templateSnapshotSources();
+    QByteArray viewState;
+    QList<double> scales;
+    s.exportPreviewViewState = [&viewState, real = s.exportPreviewViewState](EquationPreviewPanel *panel, auto done,
+                                                                              auto failed) {
+        real(panel, [&viewState, done](const QByteArray &bytes) { viewState = bytes; done(bytes); }, failed);
+    };
+    const auto realRender = s.renderLatexViewState;
+    s.renderLatexViewState = [&scales, realRender](const QByteArray &bytes, double scale, QObject *context, auto done,
+                                                   auto failed) {
+        scales << scale;
+        realRender(bytes, scale, context, done, failed);
+    };
+
+    bool named = false;
+    QSize preview;
+    onNextDialog<EquationTemplateEditorDialog>(&polls, [&](EquationTemplateEditorDialog &dialog) {
+        named = true;
+        preview = dialog.previewLabel()->pixmap().size();
+        dialog.setTemplateName(QStringLiteral("a over b"));
+        dialog.confirmButton()->click();
+    });
+    addTemplate(EquationEditorMode::LaTeX);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved == 1 || !alerts.isEmpty(); }, 30000));
+    EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(QLatin1Char('|')));
+    EXPECT_TRUE(named);
+    EXPECT_FALSE(preview.isEmpty());
+    const QList<EquationTemplateEntry> entries = savedEntries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().latex, QStringLiteral("\\frac{a}{b}"));
+    const QImage thumbnail = QImage::fromData(entries.first().image, "PNG");
+    ASSERT_FALSE(thumbnail.isNull());
+    // At the screen's scale: compared with the same view state at scale 1.
+    const double scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_EQ(scales, QList<double>{scale});
+    QImage atOne;
+    realRender(viewState, 1.0, nullptr, [&](const QByteArray &png) { atOne = QImage::fromData(png, "PNG"); },
+               [](const QString &, const QString &) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atOne.isNull(); }, 30000));
+    EXPECT_NEAR(thumbnail.width(), atOne.width() * scale, 2.0);
+    EXPECT_NEAR(thumbnail.height(), atOne.height() * scale, 2.0);
 }
