@@ -164,7 +164,8 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("E=mc^2"));
     emit window->findChild<EquationTemplatePanel *>()->templateInsertRequested(
         EquationTemplateEntry{7, QStringLiteral("t"), {}, {}, QStringLiteral("+1")});
-    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2+1"));
+    // A template goes after what is there, one space apart.
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_FALSE(window->isEditorEmpty());
 
     clickTab(2);
@@ -172,7 +173,7 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     emit TextOcrController::instance().insertTextRequested(QStringLiteral("z"));
     emit palette->latexInsertRequested(QStringLiteral("w"));
     EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b} text\\alpha"));
-    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2+1"));
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());
     EXPECT_FALSE(window->hasExportableResult());
 }
