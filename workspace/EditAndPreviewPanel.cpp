@@ -1,38 +1,87 @@
 #include "workspace/EditAndPreviewPanel.h"
 
 #include "workspace/EquationPreviewPanel.h"
+#include "workspace/LatexEditorWidget.h"
 
 #include <QPlainTextEdit>
+#include <QEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 EditAndPreviewPanel::EditAndPreviewPanel(QWidget *parent)
     : QWidget(parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *splitter = new QSplitter(Qt::Vertical, this);
-    m_preview = new EquationPreviewPanel(splitter);
-    m_editor = new QPlainTextEdit(splitter);
-    m_editor->setObjectName(QStringLiteral("latexEditor"));
-    splitter->addWidget(m_preview);
-    splitter->addWidget(m_editor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    splitter->setChildrenCollapsible(false);
+    splitter->setHandleWidth(1);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle {  background: rgba(0, 0, 0, 0.12);  height: 1px;}"));
+
+    preview = new EquationPreviewPanel(this);
+    preview->setMinimumHeight(240);
+    editorWidget = new LatexEditorWidget(nullptr);
+    editorWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    splitter->addWidget(preview);
+    splitter->addWidget(editorWidget);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
-    layout->addWidget(splitter);
 
-    // Every change reaches the preview, which renders after the typing pause
-    // and then reads the newest text itself.
-    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_preview->setLatex(m_editor->toPlainText()); });
-    m_preview->setTextSource([editor = m_editor] { return editor->toPlainText(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(splitter, 1);
+
+    QPlainTextEdit *edit = editorWidget->editor();
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] { preview->setLatex(edit->toPlainText()); });
+    editorWidget->installEventFilter(this);
+    QPointer<QPlainTextEdit> source(edit);
+    preview->setTextSource([source] { return source ? source->toPlainText() : QString(); });
 }
 
 void EditAndPreviewPanel::insertText(const QString &text)
 {
-    m_editor->insertPlainText(text);
+    textEdit()->insertPlainText(text);
 }
 
 bool EditAndPreviewPanel::isEmpty() const
 {
-    return m_editor->toPlainText().trimmed().isEmpty();
+    return !editorWidget || editorWidget->editor()->toPlainText().trimmed().isEmpty();
+}
+
+QPlainTextEdit *EditAndPreviewPanel::textEdit() const
+{
+    return editorWidget->editor();
+}
+
+void EditAndPreviewPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    initializeSplit();
+}
+
+bool EditAndPreviewPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page's first resize can come while the splitter's panes have no
+    // size yet; the editor pane's first real size settles the split then.
+    if (watched == editorWidget && event->type() == QEvent::Resize && !splitInitialized)
+        initializeSplit();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditAndPreviewPanel::initializeSplit()
+{
+    if (splitInitialized || splitting || !splitter || splitter->height() <= 0)
+        return;
+    const QScopedValueRollback guard(splitting, true);
+    const int available = splitter->height() - splitter->handleWidth();
+    // The preview takes the larger half.
+    if (available >= 320)
+        splitter->setSizes({available - available / 2, available / 2});
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() >= 2 && sizes.at(1) > 0)
+        splitInitialized = true;
 }

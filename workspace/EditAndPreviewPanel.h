@@ -3,10 +3,12 @@
 #include <QWidget>
 
 class EquationPreviewPanel;
+class LatexEditorWidget;
 class QPlainTextEdit;
+class QSplitter;
 
-// The LaTeX page: the live preview over the LaTeX editor.
-// Stand-in until the workspace lands: the live preview over a plain text editor.
+// The LaTeX page: the live preview above the LaTeX source editor, in one
+// vertical splitter.
 class EditAndPreviewPanel : public QWidget
 {
     Q_OBJECT
@@ -15,13 +17,25 @@ public:
 
     // Inserts plain text at the editor's cursor.
     void insertText(const QString &text);
-    // True when the editor's text, trimmed, is empty.
+    // True without an editor, or when the editor's text, trimmed, is empty.
     bool isEmpty() const;
 
-    EquationPreviewPanel *previewPanel() const { return m_preview; }
-    QPlainTextEdit *textEdit() const { return m_editor; }
+    QPlainTextEdit *textEdit() const;
+    EquationPreviewPanel *previewPanel() const { return preview; }
+    LatexEditorWidget *editor() const { return editorWidget; }
+    QSplitter *splitterWidget() const { return splitter; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPlainTextEdit *m_editor = nullptr;
-    EquationPreviewPanel *m_preview = nullptr;
+    // Halves the splitter once, the first time its panes have a height.
+    void initializeSplit();
+
+    QSplitter *splitter = nullptr;
+    EquationPreviewPanel *preview = nullptr;
+    LatexEditorWidget *editorWidget = nullptr;
+    bool splitInitialized = false;
+    bool splitting = false;
 };

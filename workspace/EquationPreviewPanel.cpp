@@ -1,57 +1,224 @@
 #include "workspace/EquationPreviewPanel.h"
 
+#include "app/export/LatexInstantFormulaCopy.h"
+#include "app/fonts/FontFileLookup.h"
+#include "app/shell/AppLocale.h"
+#include "app/widgets/AssetIcons.h"
+#include "app/widgets/EquationPreviewZoomBar.h"
+#include "app/widgets/SpinningIndicator.h"
 #include "app/widgets/StyleSheets.h"
-#include "workspace/EquationPreviewStyleCheckBox.h"
+#include "app/widgets/TarvequilloAlerts.h"
+#include "proto/Schemas.h"
+#include "services/EquationMessageBuilders.h"
+#include "workspace/EquationFontSizes.h"
 #include "workspace/LatexPreviewOpenGLWidget.h"
 #include "workspace/LatexRenderBridge.h"
+#include "workspace/EquationPreviewStyleCheckBox.h"
+#include "workspace/PreviewControls.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPointingDevice>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int controlHeight = 26;
+constexpr int controlBarHeight = 33;
+constexpr int zoomBarWidth = 184;
+constexpr int zoomBarHeight = 34;
+constexpr int errorLabelMargin = 6;
+
+const char *const errorBorderRule = "\nQFrame#equationPreviewCanvas { border: 1px solid #ff0000; }";
+
+int roundHalfAway(double value)
+{
+    return int(std::lround(value));
+}
+
+void setChecks(EquationPreviewStyleCheckBox *italic, EquationPreviewStyleCheckBox *bold,
+               OvexIM::Node::Equation::FontStyle style)
+{
+    italic->setChecked(style == OvexIM::Node::Equation::Italic || style == OvexIM::Node::Equation::ItalicBold);
+    bold->setChecked(style == OvexIM::Node::Equation::Bold || style == OvexIM::Node::Equation::ItalicBold);
+}
+
+int styleCode(const EquationPreviewStyleCheckBox *italic, const EquationPreviewStyleCheckBox *bold)
+{
+    return (bold->isChecked() ? 1 : 0) + (italic->isChecked() ? 2 : 0);
+}
+
+} // namespace
+
+EquationPreviewStyleCheckBox *createStyleCheckBox(const QString &text, QWidget *parent)
+{
+    auto *box = new EquationPreviewStyleCheckBox(text, parent);
+    box->setObjectName(QStringLiteral("equationPreviewStyleCheck"));
+    box->setMouseTracking(true);
+    return box;
+}
 
 EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
-    : QFrame(parent)
+    : QWidget(parent)
 {
-    setObjectName(QStringLiteral("equationPreviewCanvas"));
-    setAttribute(Qt::WA_StyledBackground);
-    setMinimumHeight(240);
-    setStyleSheet(previewCanvasStyleSheet());
+    auto *panelLayout = new QVBoxLayout(this);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    canvas = new QFrame(this);
+    canvas->setObjectName(QStringLiteral("equationPreviewCanvas"));
+    canvas->setAttribute(Qt::WA_StyledBackground);
+    canvas->setMinimumHeight(240);
+    canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    canvas->setStyleSheet(previewCanvasStyleSheet());
+    panelLayout->addWidget(canvas, 1);
 
-    preview = new LatexPreviewOpenGLWidget(this);
-    preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(preview, 1);
+    auto *canvasLayout = new QVBoxLayout(canvas);
+    canvasLayout->setContentsMargins(0, 0, 0, 0);
+    canvasLayout->setSpacing(0);
+    previewWidget = new LatexPreviewOpenGLWidget(canvas);
+    previewWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    canvasLayout->addWidget(previewWidget);
 
-    statusLabel = new QLabel(tr("Initializing LaTeX engine…"), preview);
+    overlay = new QWidget(this);
+    overlay->setAttribute(Qt::WA_NoSystemBackground);
+    overlay->setAutoFillBackground(false);
+    overlay->setStyleSheet(QStringLiteral("background: transparent;"));
+    overlay->installEventFilter(this);
+
+    statusLabel = new QLabel(tr("Initializing LaTeX engine…"), overlay);
     statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     statusLabel->setAlignment(Qt::AlignCenter);
     statusLabel->setStyleSheet(
         QStringLiteral("color: rgba(60, 60, 67, 0.35); font-size: 13px; background: transparent;"));
-    (new QVBoxLayout(preview))->addWidget(statusLabel);
 
-    auto *rail = new QWidget(this);
-    rail->setObjectName(QStringLiteral("equationPreviewLetterRail"));
-    rail->setAttribute(Qt::WA_StyledBackground);
-    rail->setStyleSheet(previewLetterRailStyleSheet());
-    rail->setFixedWidth(56);
-    auto *railLayout = new QVBoxLayout(rail);
+    // The engine's message for a failed render, shown with the red border.
+    errorLabel = new QLabel(overlay);
+    errorLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    errorLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A light backing keeps the message readable over the formula it replaces.
+    errorLabel->setStyleSheet(QStringLiteral("color: #d70015; font-size: 11px; padding: 2px 4px;"
+                                             " background: rgba(255, 255, 255, 0.92); border-radius: 3px;"));
+    errorLabel->hide();
+
+    busyIndicator = new SpinningIndicator(overlay);
+    busyIndicator->hide();
+
+    zoomBar = new EquationPreviewZoomBar(overlay, canvas);
+
+    debounceTimer = new QTimer(this);
+    debounceTimer->setSingleShot(true);
+    debounceTimer->setInterval(50);
+    connect(debounceTimer, &QTimer::timeout, this, &EquationPreviewPanel::refreshPreview);
+    connect(previewWidget, &LatexPreviewOpenGLWidget::renderFinished, this, &EquationPreviewPanel::onRenderFinished);
+    connect(previewWidget, &LatexPreviewOpenGLWidget::renderingChanged, this,
+            &EquationPreviewPanel::onRenderingChanged);
+    connect(zoomBar, &EquationPreviewZoomBar::scaleChanged, this, &EquationPreviewPanel::onZoomChanged);
+
+    controlBar = new QWidget(overlay);
+    controlBar->setAttribute(Qt::WA_StyledBackground);
+    controlBar->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto *barLayout = new QHBoxLayout(controlBar);
+    barLayout->setContentsMargins(3, 0, 3, 3);
+    barLayout->setSpacing(2);
+    barLayout->addStretch();
+
+    mainFontCombo = createPreviewComboBox(controlBar, controlHeight);
+    mainFontCombo->setObjectName(QStringLiteral("equationPreviewMainFontCombo"));
+    mainFontCombo->setMinimumContentsLength(11);
+    mainFontCombo->setMinimumWidth(132);
+    mainFontCombo->setToolTip(tr("Main equation font"));
+    timesNewRomanInstalled = isTimesNewRomanInstalled();
+    if (timesNewRomanInstalled)
+        mainFontCombo->addItem(QStringLiteral("Times New Roman"));
+    else
+        mainFontCombo->addItems({QStringLiteral("Tinos"), QStringLiteral("Times New Roman")});
+    mainFontCombo->setCurrentIndex(0);
+
+    renderModeCombo = createPreviewComboBox(controlBar, controlHeight);
+    renderModeCombo->setMinimumWidth(52);
+    renderModeCombo->addItems({QStringLiteral("text"), QStringLiteral("path"), QStringLiteral("mixed")});
+    renderModeCombo->setCurrentIndex(0);
+
+    fontSizeSpin = createPreviewSpinBox(controlBar, controlHeight);
+    fontSizeSpin->setRange(1, 100);
+    fontSizeSpin->setValue(12);
+    fontSizeSpin->setFixedSize(54, controlHeight);
+    fontSizeSpin->setEnabled(false);
+
+    fontSizeCombo = createPreviewComboBox(controlBar, controlHeight);
+    fontSizeCombo->setMinimumWidth(72);
+    fontSizeCombo->setMaxVisibleItems(6);
+    fontSizeCombo->addItems(fontSizeNames());
+    const QString initialSize = AppLocale::instance().isChinese() ? QStringLiteral("小四") : QStringLiteral("12");
+    fontSizeCombo->setCurrentIndex(std::max(0, fontSizeCombo->findText(initialSize, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+
+    colorWell = new QPushButton(controlBar);
+    colorWell->setObjectName(QStringLiteral("equationPreviewColorWell"));
+    colorWell->setFlat(false);
+    colorWell->setAttribute(Qt::WA_StyledBackground);
+    colorWell->setAutoFillBackground(true);
+    colorWell->setFixedSize(44, controlHeight);
+    colorWell->setCursor(Qt::PointingHandCursor);
+    updateColorWell();
+
+    formatCombo = createPreviewComboBox(controlBar, controlHeight);
+    formatCombo->setMinimumWidth(48);
+    formatCombo->addItems({QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("emf")});
+    formatCombo->setCurrentIndex(0);
+
+    copyButton = new QToolButton(controlBar);
+    copyButton->setObjectName(QStringLiteral("equationPreviewIconButton"));
+    copyButton->setToolTip(tr("Copy formula image"));
+    copyButton->setAutoRaise(true);
+    copyButton->setCursor(Qt::PointingHandCursor);
+    copyButton->setIcon(assetIcon(QStringLiteral("copy")));
+    copyButton->setIconSize(QSize(20, 20));
+    copyButton->setFixedSize(26, 26);
+
+    for (QWidget *control : {static_cast<QWidget *>(mainFontCombo), static_cast<QWidget *>(renderModeCombo),
+                             static_cast<QWidget *>(fontSizeSpin), static_cast<QWidget *>(fontSizeCombo),
+                             static_cast<QWidget *>(colorWell), static_cast<QWidget *>(formatCombo),
+                             static_cast<QWidget *>(copyButton)})
+        barLayout->addWidget(control, 0, Qt::AlignVCenter);
+
+    connect(colorWell, &QPushButton::clicked, this, &EquationPreviewPanel::chooseColor);
+    connect(copyButton, &QToolButton::clicked, this, &EquationPreviewPanel::onCopyClicked);
+    connect(fontSizeCombo, &QComboBox::currentTextChanged, this, &EquationPreviewPanel::onFontSizeTextChanged);
+    connect(fontSizeSpin, &QSpinBox::valueChanged, this, &EquationPreviewPanel::onFontSizeValueChanged);
+    connect(renderModeCombo, &QComboBox::currentIndexChanged, this, &EquationPreviewPanel::refreshPreview);
+    connect(mainFontCombo, &QComboBox::currentIndexChanged, this, &EquationPreviewPanel::onMainFontChanged);
+
+    letterRail = new QWidget(overlay);
+    letterRail->setObjectName(QStringLiteral("equationPreviewLetterRail"));
+    letterRail->setAttribute(Qt::WA_StyledBackground);
+    letterRail->setStyleSheet(previewLetterRailStyleSheet());
+    auto *railLayout = new QVBoxLayout(letterRail);
     railLayout->setContentsMargins(0, 3, 3, 3);
     railLayout->setSpacing(8);
-    letterGroupLabel = new QLabel(tr("Letter"), rail);
+    letterGroupLabel = new QLabel(tr("Letter"), letterRail);
     letterGroupLabel->setObjectName(QStringLiteral("equationPreviewGroupLabel"));
-    letterItalicCheck = createStyleCheckBox(tr("Italic"), rail);
-    letterBoldCheck = createStyleCheckBox(tr("Bold"), rail);
-    numberGroupLabel = new QLabel(tr("Number"), rail);
+    letterItalicCheck = createStyleCheckBox(tr("Italic"), letterRail);
+    letterBoldCheck = createStyleCheckBox(tr("Bold"), letterRail);
+    numberGroupLabel = new QLabel(tr("Number"), letterRail);
     numberGroupLabel->setObjectName(QStringLiteral("equationPreviewGroupLabel"));
-    numberItalicCheck = createStyleCheckBox(tr("Italic"), rail);
-    numberBoldCheck = createStyleCheckBox(tr("Bold"), rail);
+    numberItalicCheck = createStyleCheckBox(tr("Italic"), letterRail);
+    numberBoldCheck = createStyleCheckBox(tr("Bold"), letterRail);
     railLayout->addWidget(letterGroupLabel, 0, Qt::AlignLeft);
     railLayout->addWidget(letterItalicCheck, 0, Qt::AlignLeft);
     railLayout->addWidget(letterBoldCheck, 0, Qt::AlignLeft);
@@ -59,29 +226,18 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
     railLayout->addWidget(numberGroupLabel, 0, Qt::AlignLeft);
     railLayout->addWidget(numberItalicCheck, 0, Qt::AlignLeft);
     railLayout->addWidget(numberBoldCheck, 0, Qt::AlignLeft);
-    railLayout->addStretch(1);
-    layout->addWidget(rail);
-
-    debounceTimer = new QTimer(this);
-    debounceTimer->setSingleShot(true);
-    debounceTimer->setInterval(50);
-    connect(debounceTimer, &QTimer::timeout, this, &EquationPreviewPanel::refreshPreview);
+    railLayout->addStretch();
     for (EquationPreviewStyleCheckBox *check : {letterItalicCheck, letterBoldCheck, numberItalicCheck, numberBoldCheck})
         connect(check, &QCheckBox::toggled, this, &EquationPreviewPanel::refreshPreview);
 
-    preview->setRenderStyle(renderStyle());
+    onFontSizeTextChanged(fontSizeCombo->currentText());
+    overlay->show();
+    layoutOverlay();
+    previewWidget->setRenderStyle(renderStyle());
     QTimer::singleShot(0, this, &EquationPreviewPanel::initializePreviewEngine);
 }
 
 EquationPreviewPanel::~EquationPreviewPanel() = default;
-
-EquationPreviewStyleCheckBox *EquationPreviewPanel::createStyleCheckBox(const QString &text, QWidget *rail)
-{
-    auto *check = new EquationPreviewStyleCheckBox(text, rail);
-    check->setObjectName(QStringLiteral("equationPreviewStyleCheck"));
-    check->setMouseTracking(true);
-    return check;
-}
 
 void EquationPreviewPanel::setLatex(const QString &text)
 {
@@ -102,41 +258,126 @@ QString EquationPreviewPanel::latexText() const
 LatexRenderStyle EquationPreviewPanel::renderStyle() const
 {
     LatexRenderStyle style;
-    style.letterFontStyle = (letterBoldCheck->isChecked() ? 1 : 0) + (letterItalicCheck->isChecked() ? 2 : 0);
-    style.numberFontStyle = (numberBoldCheck->isChecked() ? 1 : 0) + (numberItalicCheck->isChecked() ? 2 : 0);
+    const QString mode = renderModeCombo->currentText();
+    style.renderMode = mode == QLatin1String("path") ? 1 : mode == QLatin1String("mixed") ? 2 : 0;
+    style.numberFontStyle = styleCode(numberItalicCheck, numberBoldCheck);
+    style.letterFontStyle = styleCode(letterItalicCheck, letterBoldCheck);
     style.greekFontStyle = style.letterFontStyle;
-    style.fontSize = 12.0f;
-    style.textWidth = preview->width() > 0 ? std::max(preview->width(), 100) : 720;
-    style.foreground = 0xFF000000u;
+    style.fontSize = fontSize;
+    const int width = previewWidget ? previewWidget->width() : 0;
+    style.textWidth = width > 0 ? std::max(width, 100) : 720;
+    style.insetLeft = style.insetRight = style.insetTop = style.insetBottom = 0;
+    if (color.isValid()) {
+        const QColor rgb = color.toRgb();
+        style.foreground = (uint32_t(rgb.alpha()) << 24) | (uint32_t(rgb.red()) << 16)
+            | (uint32_t(rgb.green()) << 8) | uint32_t(rgb.blue());
+    } else {
+        style.foreground = 0xFF000000u;
+    }
     return style;
+}
+
+LatexInstantOutputFormat EquationPreviewPanel::outputFormat() const
+{
+    const QString format = formatCombo->currentText();
+    if (format == QLatin1String("svg"))
+        return LatexInstantOutputSvg;
+    if (format == QLatin1String("emf"))
+        return LatexInstantOutputEmf;
+    return LatexInstantOutputPng;
+}
+
+QByteArray EquationPreviewPanel::serializedEquation() const
+{
+    const LatexRenderStyle style = renderStyle();
+    return buildOvexEquationMessage(latexText(), style.renderMode, style.numberFontStyle, style.letterFontStyle,
+                                    style.fontSize, style.foreground);
+}
+
+bool EquationPreviewPanel::isTypingPending() const
+{
+    return debounceTimer->isActive();
 }
 
 bool EquationPreviewPanel::hasRenderableContent() const
 {
-    return !latexText().trimmed().isEmpty() && preview && !preview->isRendering() && preview->hasFormula()
-        && preview->lastError().empty();
+    // Text typed but not yet handed to the preview would copy the old formula.
+    if (debounceTimer->isActive())
+        return false;
+    return !latexText().trimmed().isEmpty() && previewWidget && !previewWidget->isRendering()
+        && previewWidget->hasFormula() && previewWidget->lastError().empty();
 }
 
-void EquationPreviewPanel::exportViewState(std::function<void(QByteArray)> onSuccess, std::function<void()> onFailure)
+void EquationPreviewPanel::exportViewState(std::function<void(const QByteArray &)> onBytes,
+                                           std::function<void()> onFailure) const
 {
-    preview->exportViewState(std::move(onSuccess), std::move(onFailure));
+    if (!previewWidget) {
+        if (onFailure)
+            onFailure();
+        return;
+    }
+    previewWidget->exportViewState(std::move(onBytes), std::move(onFailure));
 }
 
-void EquationPreviewPanel::applyEquationStyle(const OvexIM::Node::Equation &)
+void EquationPreviewPanel::applyEquationStyle(const OvexIM::Node::Equation &equation)
 {
+    if (equation.has_letterfontstyle() && letterItalicCheck && letterBoldCheck)
+        setChecks(letterItalicCheck, letterBoldCheck, equation.letterfontstyle());
+    if (equation.has_numberfontstyle() && numberItalicCheck && numberBoldCheck)
+        setChecks(numberItalicCheck, numberBoldCheck, equation.numberfontstyle());
+    if (equation.has_foreground()) {
+        const uint32_t argb = equation.foreground();
+        color = QColor(int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF), int(argb >> 24));
+        updateColorWell();
+    }
+    // Records come from office documents: a size that is not a positive
+    // number would make the rounding below undefined.
+    if (equation.has_fontsize() && fontSizeCombo && std::isfinite(equation.fontsize()) && equation.fontsize() > 0) {
+        const double size = std::clamp(equation.fontsize(), 1.0, 100.0);
+        const int index = fontSizeCombo->findText(fontSizeNameForPoints(size), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (index >= 0) {
+            fontSizeCombo->setCurrentIndex(index);
+        } else {
+            const int custom = fontSizeCombo->findText(customFontSizeName(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (custom >= 0)
+                fontSizeCombo->setCurrentIndex(custom);
+            const bool blocked = fontSizeSpin->blockSignals(true);
+            fontSizeSpin->setValue(roundHalfAway(size));
+            fontSizeSpin->blockSignals(blocked);
+            fontSize = float(size);
+        }
+    }
+    if (equation.has_textrenderschema() && renderModeCombo) {
+        switch (equation.textrenderschema()) {
+        case OvexIM::Node::Equation::Path:
+            renderModeCombo->setCurrentText(QStringLiteral("path"));
+            break;
+        case OvexIM::Node::Equation::FontAndPath:
+            renderModeCombo->setCurrentText(QStringLiteral("mixed"));
+            break;
+        default:
+            renderModeCombo->setCurrentText(QStringLiteral("text"));
+            break;
+        }
+    }
+    refreshPreview();
 }
 
 void EquationPreviewPanel::refreshPreview()
 {
-    if (!LatexRenderBridge::instance().isReady())
+    if (!previewWidget || !fontSizeSpin || !LatexRenderBridge::instance().isReady())
         return;
+    // The latest text goes now; a pending typing pause has nothing left to add.
+    debounceTimer->stop();
     if (textSource)
         latex = textSource();
-    preview->setLatexAndStyle(latex, renderStyle());
+    previewWidget->setLatexAndStyle(latex, renderStyle());
 }
 
 void EquationPreviewPanel::initializePreviewEngine()
 {
+    if (!previewWidget)
+        return;
     if (LatexRenderBridge::instance().isReady()) {
         statusLabel->hide();
         if (!latex.isEmpty())
@@ -145,15 +386,17 @@ void EquationPreviewPanel::initializePreviewEngine()
     }
     statusLabel->setText(tr("Initializing LaTeX engine…"));
     statusLabel->show();
-    QPointer<EquationPreviewPanel> guard(this);
-    LatexRenderBridge::instance().startBackgroundInit([guard](bool ready) {
-        if (guard)
-            guard->onEngineReady(ready);
+    QPointer<EquationPreviewPanel> self(this);
+    LatexRenderBridge::instance().startBackgroundInit([self](bool ready) {
+        if (self)
+            self->onEngineReady(ready);
     });
 }
 
 void EquationPreviewPanel::onEngineReady(bool ready)
 {
+    if (!previewWidget)
+        return;
     if (!ready) {
         statusLabel->setText(tr("LaTeX engine failed to initialize. Check resource paths."));
         statusLabel->show();
@@ -162,4 +405,224 @@ void EquationPreviewPanel::onEngineReady(bool ready)
     statusLabel->hide();
     if (!latex.isEmpty())
         refreshPreview();
+}
+
+void EquationPreviewPanel::onFontSizeTextChanged(const QString &text)
+{
+    if (!fontSizeSpin)
+        return;
+    if (text == customFontSizeName()) {
+        fontSizeSpin->setEnabled(true);
+        fontSize = float(fontSizeSpin->value());
+        refreshPreview();
+        return;
+    }
+    fontSizeSpin->setEnabled(false);
+    const QHash<QByteArray, double> table = fontSizePointsTable();
+    double points = 0;
+    if (const auto found = table.constFind(text.toUtf8()); found != table.constEnd()) {
+        points = found.value();
+    } else {
+        bool ok = false;
+        points = text.toDouble(&ok);
+        if (!ok) {
+            refreshPreview();
+            return;
+        }
+    }
+    fontSize = float(points);
+    const bool blocked = fontSizeSpin->blockSignals(true);
+    fontSizeSpin->setValue(roundHalfAway(points));
+    fontSizeSpin->blockSignals(blocked);
+    refreshPreview();
+}
+
+void EquationPreviewPanel::onFontSizeValueChanged(int value)
+{
+    if (!fontSizeSpin->isEnabled())
+        return;
+    fontSize = float(value);
+    refreshPreview();
+}
+
+void EquationPreviewPanel::onMainFontChanged(int index)
+{
+    if (index < 0)
+        return;
+    if (mainFontCombo->itemText(index) == QLatin1String("Times New Roman") && !timesNewRomanInstalled) {
+        showInfoAlert(this, tr("Times New Roman not installed"),
+                      tr("The \"Times New Roman\" font is not installed on this system. Please install it to use "
+                         "this font. Tinos will be used as a substitute for now."));
+        const bool blocked = mainFontCombo->blockSignals(true);
+        mainFontCombo->setCurrentIndex(0);
+        mainFontCombo->blockSignals(blocked);
+    }
+}
+
+bool EquationPreviewPanel::errorShown() const
+{
+    return errorBorderShown;
+}
+
+void EquationPreviewPanel::onRenderFinished(bool success)
+{
+    const bool error = !success && !latex.trimmed().isEmpty();
+    errorBorderShown = error;
+    const int margin = error ? 1 : 0;
+    canvas->layout()->setContentsMargins(margin, margin, margin, margin);
+    canvas->setStyleSheet(previewCanvasStyleSheet() + (error ? QLatin1String(errorBorderRule) : QLatin1String()));
+    canvas->update();
+    if (success || error)
+        statusLabel->hide();
+    updateErrorText();
+}
+
+void EquationPreviewPanel::updateErrorText()
+{
+    const QString message = errorBorderShown ? QString::fromStdString(previewWidget->lastError()) : QString();
+    canvas->setToolTip(message);
+    // The overlay covers the canvas, so it carries the tip where the user points.
+    overlay->setToolTip(message);
+    if (message.isEmpty()) {
+        errorLabel->clear();
+        errorLabel->hide();
+        return;
+    }
+    errorLabel->ensurePolished();
+    // Left of the zoom bar, elided to the room there.
+    const int room = std::max(overlay->width() - zoomBarWidth - 2 * errorLabelMargin, 0);
+    errorLabel->setText(errorLabel->fontMetrics().elidedText(message, Qt::ElideRight, std::max(room - 8, 0)));
+    errorLabel->adjustSize();
+    errorLabel->setGeometry(errorLabelMargin, errorLabelMargin, std::min(errorLabel->width(), room),
+                            errorLabel->height());
+    errorLabel->show();
+    errorLabel->raise();
+}
+
+void EquationPreviewPanel::onRenderingChanged(bool)
+{
+    updateBusyIndicator();
+}
+
+void EquationPreviewPanel::onZoomChanged(float scale)
+{
+    if (previewWidget)
+        previewWidget->setZoom(scale);
+}
+
+void EquationPreviewPanel::onCopyClicked()
+{
+    LatexInstantFormulaCopy::copyToClipboard(this, outputFormat(), this);
+}
+
+void EquationPreviewPanel::chooseColor()
+{
+    if (!colorDialog) {
+        colorDialog = new QColorDialog(color, this);
+        colorDialog->setWindowTitle(tr("Formula Color"));
+        colorDialog->setOption(QColorDialog::ShowAlphaChannel);
+        connect(colorDialog, &QColorDialog::currentColorChanged, this, &EquationPreviewPanel::onColorChosen);
+    }
+    colorDialog->setCurrentColor(color);
+    colorDialog->show();
+    colorDialog->raise();
+    colorDialog->activateWindow();
+}
+
+void EquationPreviewPanel::onColorChosen(const QColor &chosen)
+{
+    if (!chosen.isValid())
+        return;
+    color = chosen;
+    updateColorWell();
+    refreshPreview();
+}
+
+void EquationPreviewPanel::updateColorWell()
+{
+    colorWell->setStyleSheet(colorWellStyleSheet(color.toRgb()));
+}
+
+void EquationPreviewPanel::layoutOverlay()
+{
+    overlay->setGeometry(canvas->geometry());
+    const int w = overlay->width();
+    const int h = overlay->height();
+    statusLabel->setGeometry(0, 0, w, h);
+    controlBar->setGeometry(0, std::max(h - controlBarHeight, 0), w, controlBarHeight);
+    controlBar->show();
+    const int railWidth = std::min(w / 4, 56);
+    letterRail->setGeometry(std::max(w - railWidth, 0), 34, railWidth, std::max(h - 67, 0));
+    letterRail->show();
+    zoomBar->setGeometry(std::max(w - zoomBarWidth, 0), 0, zoomBarWidth, zoomBarHeight);
+    if (errorBorderShown)
+        updateErrorText();
+    updateBusyIndicator();
+    canvas->lower();
+    previewWidget->lower();
+    overlay->raise();
+    previewWidget->update();
+}
+
+void EquationPreviewPanel::updateBusyIndicator()
+{
+    if (!busyIndicator || !previewWidget)
+        return;
+    if (previewWidget->isRendering()) {
+        if (numberBoldCheck->isVisible()) {
+            const QPoint below = numberBoldCheck->mapTo(overlay, QPoint(0, numberBoldCheck->height()));
+            busyIndicator->move(below + QPoint((numberBoldCheck->width() - 24) / 2, 2));
+        }
+        busyIndicator->show();
+        busyIndicator->raise();
+        busyIndicator->start();
+    } else {
+        busyIndicator->hide();
+        busyIndicator->stop();
+    }
+}
+
+bool EquationPreviewPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != overlay || event->type() != QEvent::Wheel || !previewWidget)
+        return QWidget::eventFilter(watched, event);
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    QWidget *child = overlay->childAt(wheel->position().toPoint());
+    if (child && child != statusLabel && child->isVisible()) {
+        for (QWidget *w = child; w && w != overlay; w = w->parentWidget()) {
+            if (qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractSlider *>(w)
+                || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w))
+                return QWidget::eventFilter(watched, event);
+        }
+    }
+    const QPointF global = wheel->globalPosition();
+    QWheelEvent forwarded(previewWidget->mapFromGlobal(global), global, wheel->pixelDelta(), wheel->angleDelta(),
+                          wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source(),
+                          QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(previewWidget, &forwarded);
+    return true;
+}
+
+void EquationPreviewPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutOverlay();
+    if (LatexRenderBridge::instance().isReady()) {
+        refreshPreview();
+    } else if (previewWidget) {
+        previewWidget->clampScrollOffsets();
+        previewWidget->update();
+    }
+}
+
+void EquationPreviewPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    layoutOverlay();
+    if (LatexRenderBridge::instance().isReady()) {
+        refreshPreview();
+    } else if (previewWidget) {
+        previewWidget->clampScrollOffsets();
+        previewWidget->update();
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "proto/Schemas.h"
 #include "services/EquationMessageBuilders.h"
+#include "templates/EquationTemplateData.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -11,73 +12,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <string>
 
 namespace msg = TarvequilloWexel::Message;
 using OvexIM::Node::Equation;
 
 namespace {
-
-// Readers of stored template bytes; bad bytes read as nothing.
-QByteArray equationDataField(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    Equation record;
-    if (!record.ParsePartialFromArray(bytes.constData(), int(bytes.size())) || !record.has_data())
-        return {};
-    return QByteArray::fromStdString(record.data());
-}
-
-bool parseEquationInfoBytes(const QByteArray &bytes, msg::TWLEquationInfo *info)
-{
-    if (!info || bytes.isEmpty())
-        return false;
-    return info->ParsePartialFromArray(bytes.constData(), int(bytes.size()));
-}
-
-bool parseEngineEquationInfo(const QByteArray &equationBytes, msg::TWLEquationInfo *info)
-{
-    if (!info || equationBytes.isEmpty())
-        return false;
-    const QByteArray data = equationDataField(equationBytes);
-    return !data.isEmpty() && parseEquationInfoBytes(data, info);
-}
-
-QString engineTemplateLatex(const QByteArray &equationBytes)
-{
-    msg::TWLEquationInfo info;
-    if (!parseEngineEquationInfo(equationBytes, &info) || !info.has_body())
-        return {};
-    const QString body = QString::fromStdString(info.body());
-    return body.trimmed().isEmpty() ? QString() : body;
-}
-
-// A string or bytes field of stored settings, looked up by its number.
-std::optional<std::string> engineInfoRawField(const QByteArray &infoBytes, int fieldNumber)
-{
-    msg::TWLEquationInfo info;
-    if (!parseEquationInfoBytes(infoBytes, &info))
-        return std::nullopt;
-    const auto *field = info.GetDescriptor()->FindFieldByNumber(fieldNumber);
-    if (!field || field->is_repeated() || !info.GetReflection()->HasField(info, field))
-        return std::nullopt;
-    if (field->type() != google::protobuf::FieldDescriptor::TYPE_STRING
-        && field->type() != google::protobuf::FieldDescriptor::TYPE_BYTES)
-        return std::nullopt;
-    return info.GetReflection()->GetString(info, field);
-}
-
-QString engineInfoStringField(const QByteArray &infoBytes, int fieldNumber)
-{
-    return QString::fromStdString(engineInfoRawField(infoBytes, fieldNumber).value_or(std::string()));
-}
-
-QByteArray engineInfoBytesField(const QByteArray &infoBytes, int fieldNumber)
-{
-    return QByteArray::fromStdString(engineInfoRawField(infoBytes, fieldNumber).value_or(std::string()));
-}
 
 constexpr int kPreambleField = 13;
 constexpr int kContentField = 15;

@@ -32,3 +32,10 @@ void VisualEquationEditorPanel::loadEquationRecordData(const EquationTemplateEnt
 void VisualEquationEditorPanel::performVisualAction(int)
 {
 }
+
+void VisualEquationEditorPanel::exportViewState(std::function<void(const QByteArray &)>, std::function<void()> failed) const
+{
+    // No engine in the stand-in.
+    if (failed)
+        failed();
+}

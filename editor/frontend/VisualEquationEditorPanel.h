@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFrame>
+
+#include <functional>
 
 namespace OvexIM::Node {
 class Equation;
@@ -17,6 +20,10 @@ public:
 
     void focusEditor();
     bool isEmpty() const { return true; }
+    // The native document bytes; empty without an engine.
+    QByteArray exportDocument() const { return {}; }
+    // Hands the document's view state to done, or calls failed.
+    void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
     void loadOfficeEquation(const OvexIM::Node::Equation &equation);
     void loadEquationRecordData(const EquationTemplateEntry &entry);
     void performVisualAction(int action);

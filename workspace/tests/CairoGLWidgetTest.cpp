@@ -1,6 +1,7 @@
 // OpenGL cases run on xcb under Xvfb with Mesa. The ratio and no-OpenGL cases
 // have CTest entries of their own with the environment they need; in any
 // other environment they skip.
+#include "workspace/tests/WorkspaceTestSupport.h"
 #include "workspace/CairoGLWidget.h"
 
 #include "gfx/Canvas.h"
@@ -20,14 +21,9 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "workspace_gl_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    return *application;
-}
+using workspacetest::app;
+using workspacetest::ApplicationFirst;
+using workspacetest::differingPixels;
 
 // White ground, a red bar whose left edge is at x 10, a blue line and a green disc.
 void drawPattern(gfx::Canvas &canvas)
@@ -86,17 +82,6 @@ QImage expectedFrame(int w, int h, double ratio, double zoom, double scrollX, do
 }
 
 // Pixels that differ between two images over their common area.
-int differingPixels(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    int count = 0;
-    for (int row = 0; row < std::min(x.height(), y.height()); ++row)
-        for (int col = 0; col < std::min(x.width(), y.width()); ++col)
-            count += x.pixel(col, row) != y.pixel(col, row);
-    return count;
-}
-
 bool allRed(const QImage &image)
 {
     const QImage x = image.convertToFormat(QImage::Format_ARGB32);

@@ -1,5 +1,6 @@
 // The LaTeX page end to end: the main window on xcb under Xvfb with Mesa,
 // typing into its editor and watching the live preview.
+#include "workspace/tests/WorkspaceTestSupport.h"
 #include "app/window/EquationEditorWindow.h"
 #include "tex/engine/TeXRender.h"
 #include "workspace/EditAndPreviewPanel.h"
@@ -19,19 +20,10 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "workspace_page_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    return *application;
-}
+using workspacetest::app;
+using workspacetest::ApplicationFirst;
+using workspacetest::differingPixels;
 
-struct ApplicationFirst
-{
-    ApplicationFirst() { app(); }
-};
 
 QImage shownFrame(LatexPreviewOpenGLWidget *preview)
 {
@@ -48,19 +40,6 @@ int inkPixels(const QImage &image)
     return n;
 }
 
-int differingPixels(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size())
-        return -1;
-    int n = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            n += x.pixel(col, row) != y.pixel(col, row);
-    return n;
-}
-
 struct PreviewPanelTest : ::testing::Test, ApplicationFirst
 {
     // The engine starts first, so no start-up callback renders later on.
@@ -71,7 +50,7 @@ struct PreviewPanelTest : ::testing::Test, ApplicationFirst
         holder->resize(500, 260);
         holder->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(holder.get()));
-        preview = holder->previewWidget();
+        preview = holder->preview();
         QTRY_VERIFY(!preview->isRendering());
     }
 
@@ -87,10 +66,10 @@ TEST_F(PreviewPanelTest, StyleCodesFollowTheCheckBoxes)
         int code;
     };
     for (const Case c : {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 3}}) {
-        holder->letterBoldCheckBox()->setChecked(c.bold);
-        holder->letterItalicCheckBox()->setChecked(c.italic);
-        holder->numberBoldCheckBox()->setChecked(!c.bold);
-        holder->numberItalicCheckBox()->setChecked(!c.italic);
+        holder->letterBoldBox()->setChecked(c.bold);
+        holder->letterItalicBox()->setChecked(c.italic);
+        holder->numberBoldBox()->setChecked(!c.bold);
+        holder->numberItalicBox()->setChecked(!c.italic);
         const LatexRenderStyle style = holder->renderStyle();
         EXPECT_EQ(style.letterFontStyle, c.code);
         EXPECT_EQ(style.greekFontStyle, c.code);
@@ -145,7 +124,7 @@ TEST_F(LatexPageTest, TypedFormulaShowsAndFollowsTheControls)
     EditAndPreviewPanel *page = window.latexInstantPage();
     ASSERT_NE(page, nullptr);
     EquationPreviewPanel *panel = page->previewPanel();
-    LatexPreviewOpenGLWidget *preview = panel->previewWidget();
+    LatexPreviewOpenGLWidget *preview = panel->preview();
     QTRY_VERIFY(!preview->isRendering());
 
     QSignalSpy finished(preview, &LatexPreviewOpenGLWidget::renderFinished);
@@ -165,8 +144,8 @@ TEST_F(LatexPageTest, TypedFormulaShowsAndFollowsTheControls)
     EXPECT_GT(inkPixels(regular), 50);
     EXPECT_TRUE(panel->hasRenderableContent());
 
-    QTest::mouseClick(panel->letterBoldCheckBox(), Qt::LeftButton, {},
-                      QPoint(5, panel->letterBoldCheckBox()->height() / 2));
+    QTest::mouseClick(panel->letterBoldBox(), Qt::LeftButton, {},
+                      QPoint(5, panel->letterBoldBox()->height() / 2));
     QTRY_COMPARE(finished.size(), 2);
     EXPECT_EQ(preview->renderStyle().letterFontStyle, 1);
     EXPECT_GT(differingPixels(shownFrame(preview), regular), 0);

@@ -1,4 +1,5 @@
 // The live preview on the real engine, on xcb under Xvfb with Mesa.
+#include "workspace/tests/WorkspaceTestSupport.h"
 #include "workspace/LatexPreviewOpenGLWidget.h"
 
 #include "gfx/Canvas.h"
@@ -24,14 +25,9 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "workspace_gl_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    return *application;
-}
+using workspacetest::app;
+using workspacetest::ApplicationFirst;
+using workspacetest::differingPixels;
 
 class Preview : public LatexPreviewOpenGLWidget
 {
@@ -65,19 +61,6 @@ QImage engineFrame(const std::shared_ptr<tex::TeXRender> &formula, const LatexRe
         .copy();
 }
 
-int differingPixels(const QImage &a, const QImage &b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
-    if (x.size() != y.size())
-        return -1;
-    int count = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col)
-            count += x.pixel(col, row) != y.pixel(col, row);
-    return count;
-}
-
 // A drawing that holds the engine's lock until released: stands for a long
 // pass of another caller.
 class HoldingGraphics : public Graphics2D_cairo
@@ -107,10 +90,6 @@ private:
     bool held = false;
 };
 
-struct ApplicationFirst
-{
-    ApplicationFirst() { app(); }
-};
 
 struct LatexPreviewTest : ::testing::Test, ApplicationFirst
 {

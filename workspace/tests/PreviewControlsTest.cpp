@@ -1,3 +1,4 @@
+#include "workspace/tests/WorkspaceTestSupport.h"
 #include "workspace/EquationPreviewStyleCheckBox.h"
 #include "workspace/PreviewControls.h"
 
@@ -12,19 +13,10 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "workspace_controls_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    return *application;
-}
+using workspacetest::app;
+using workspacetest::ApplicationFirst;
+using workspacetest::differingPixels;
 
-struct ApplicationFirst
-{
-    ApplicationFirst() { app(); }
-};
 
 int lightness(QRgb c)
 {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "workspace/LaTeXEngineOutputFormat.h"
+
+class LaTeXEnginePanel;
+class QWidget;
+
+// Copies the LaTeX engine page's compiled PDF: PNG rasterised here on the
+// thread pool, SVG and EMF through the PDF rendering service.
+class LaTeXEngineFormulaCopy
+{
+public:
+    static void copyToClipboard(const LaTeXEnginePanel *panel, LaTeXEngineOutputFormat format, QWidget *parent);
+};

@@ -1,0 +1,186 @@
+// Copy paths end to end on this computer:
+// BM_CopyAsPngRoundTrip: a view state of the bench corpus to PNG at scale 2
+//   through LaTeXVantirRenderClient and the stand-in (p95 in the counters).
+// BM_RenderPdfFirstPageToPng: the engine page's raster of a one-formula PDF.
+// BM_LatexRenderWarm/<engine>: \frac{a}{b} compiled by the stand-in, warm.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/prctl.h>
+
+#include "app/export/PdfFirstPage.h"
+#include "gfx/Canvas.h"
+#include "gfx/Path.h"
+#include "gfx/Surface.h"
+#include "services/LaTeXRemoteRenderClient.h"
+#include "services/LaTeXVantirRenderClient.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/engine/LaTeXEngine.h"
+#include "tex/engine/TeXRender.h"
+
+namespace {
+
+struct Environment
+{
+    QTemporaryDir settings;
+    QCoreApplication *app = nullptr;
+    QProcess host;
+    std::vector<QByteArray> viewStates;
+    QByteArray pdf;
+
+    Environment()
+    {
+        ::setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
+        static int argc = 1;
+        static char name[] = "service_render_bench";
+        static char *argv[] = {name, nullptr};
+        app = new QCoreApplication(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Tarvequillo"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tarvequillo"));
+
+        // The environment lives to the end of the process: the stand-in ends with it.
+        host.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        host.start(QStringLiteral(TQ_SERVICEHOST_EXE), {QStringLiteral("--port"), QStringLiteral("0")});
+        int port = 0;
+        while (port == 0 && host.waitForReadyRead(10000)) {
+            const QByteArray line = host.readLine();
+            if (line.startsWith("listening on "))
+                port = line.mid(13).trimmed().toInt();
+        }
+        QSettings s;
+        s.setValue(QStringLiteral("services/latexViewStateUrl"), QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
+        s.setValue(QStringLiteral("services/latexRenderApiUrl"), QStringLiteral("http://127.0.0.1:%1/latexRenderApi").arg(port));
+
+        auto engine = LaTeXEngine::instance();
+        const std::string tinos = "/usr/share/fonts/truetype/croscore/Tinos-";
+        engine->init(std::string(TQ_SOURCE_DIR) + "/build-resources/latex", tinos + "Regular.ttf", tinos + "Bold.ttf",
+                     tinos + "Italic.ttf", tinos + "BoldItalic.ttf");
+        std::ifstream corpus(std::string(TQ_SOURCE_DIR) + "/bench/tex_render/corpus.txt");
+        for (std::string line; std::getline(corpus, line);) {
+            if (line.empty())
+                continue;
+            bool error = false;
+            std::string message;
+            auto render = engine->render(utf8ToWide(line), 0, 20, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+            std::vector<uint8_t> bytes;
+            if (!error && render && engine->exportViewState(render, bytes))
+                viewStates.emplace_back(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+        }
+
+        const QString path = settings.filePath(QStringLiteral("page.pdf"));
+        {
+            auto surface = gfx::Surface::makePdf(path.toStdString(), 100.4, 20.5);
+            gfx::Canvas canvas(*surface);
+            gfx::Path p;
+            p.addOval(gfx::RectF::fromXYWH(10, 2, 80, 16));
+            canvas.drawPath(p, gfx::Paint());
+            surface->finish();
+        }
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        pdf = file.readAll();
+    }
+};
+
+Environment &env()
+{
+    static Environment *e = new Environment;
+    return *e;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void BM_CopyAsPngRoundTrip(benchmark::State &state)
+{
+    auto &e = env();
+    if (e.viewStates.empty()) {
+        state.SkipWithError("no view states");
+        return;
+    }
+    std::vector<double> ms;
+    size_t i = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        QEventLoop loop;
+        bool ok = false;
+        LaTeXVantirRenderClient::instance().renderContent(
+            e.viewStates[i++ % e.viewStates.size()], 0, 2,
+            [&](const ServiceRenderResult &r) { ok = !r.content.isEmpty(), loop.quit(); },
+            [&](const QString &, const QString &) { loop.quit(); }, nullptr);
+        loop.exec();
+        if (!ok) {
+            state.SkipWithError("a render failed");
+            return;
+        }
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["p95_ms"] = percentile(ms, 0.95);
+}
+BENCHMARK(BM_CopyAsPngRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_RenderPdfFirstPageToPng(benchmark::State &state)
+{
+    auto &e = env();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderPdfFirstPageToPng(e.pdf));
+}
+BENCHMARK(BM_RenderPdfFirstPageToPng)->Unit(benchmark::kMillisecond);
+
+void BM_LatexRenderWarm(benchmark::State &state, const char *engine)
+{
+    env();
+    LaTeXRemoteRenderClient client;
+    LaTeXRemoteRenderClient::RenderRequest request;
+    request.engineType = QString::fromLatin1(engine);
+    request.equationMode = QStringLiteral("display");
+    request.body = QStringLiteral("\\frac{a}{b}");
+    auto once = [&] {
+        QEventLoop loop;
+        bool ok = false;
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderSucceeded, &loop, [&] { ok = true, loop.quit(); });
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderSyntaxError, &loop, [&] { loop.quit(); });
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderFailed, &loop, [&] { loop.quit(); });
+        client.render(request);
+        loop.exec();
+        return ok;
+    };
+    if (!once()) {  // warms the engine's caches
+        state.SkipWithError("the compilation failed");
+        return;
+    }
+    for (auto _ : state) {
+        if (!once()) {
+            state.SkipWithError("the compilation failed");
+            return;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_LatexRenderWarm, pdflatex, "pdflatex")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LatexRenderWarm, xelatex, "xelatex")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_LatexRenderWarm, lualatex, "lualatex:")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

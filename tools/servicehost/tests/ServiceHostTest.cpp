@@ -1,0 +1,431 @@
+#include "ServiceHostProcess.h"
+
+#include "services/AccessTokenSource.h"
+#include "services/LaTeXEngineRenderClient.h"
+#include "services/LaTeXRemoteRenderClient.h"
+#include "tools/servicehost/LatexRenderJob.h"
+#include "services/LaTeXVantirRenderClient.h"
+#include "services/MTEFParserClient.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "tex/core/graphics/Graphics2D_cairo.h"
+#include "tex/engine/LaTeXEngine.h"
+#include "tex/engine/TeXRender.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<LaTeXEngine> engine()
+{
+    static std::shared_ptr<LaTeXEngine> e = [] {
+        auto created = LaTeXEngine::instance();
+        const std::string tinos = "/usr/share/fonts/truetype/croscore/Tinos-";
+        const char *src = std::getenv("TQ_SOURCE_DIR");
+        const std::string folder = std::string(src ? src : TQ_SOURCE_DIR) + "/build-resources/latex";
+        created->init(folder, tinos + "Regular.ttf", tinos + "Bold.ttf", tinos + "Italic.ttf", tinos + "BoldItalic.ttf");
+        return created;
+    }();
+    return e;
+}
+
+struct Typeset
+{
+    QByteArray viewState;
+    QImage reference;  // drawn by the engine itself on white
+};
+
+Typeset typeset(const std::wstring &latex)
+{
+    Typeset t;
+    bool error = false;
+    std::string message;
+    auto render = engine()->render(latex, 0, 20, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+    if (error || !render)
+        return t;
+    std::vector<uint8_t> bytes;
+    engine()->exportViewState(render, bytes);
+    t.viewState = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+    auto surface = gfx::Surface::makeRaster(std::max(1, render->getWidth()), std::max(1, render->getHeight()));
+    {
+        gfx::Canvas canvas(*surface);
+        canvas.clear(0xFFFFFFFFu);
+        Graphics2D_cairo g(&canvas, 0);
+        engine()->draw(render, g, 0, 0);
+    }
+    const auto png = surface->encodePng();
+    t.reference = QImage::fromData(png.data(), int(png.size()), "PNG").convertToFormat(QImage::Format_RGB32);
+    return t;
+}
+
+QImage onWhite(const QByteArray &png)
+{
+    const QImage image = QImage::fromData(png, "PNG");
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter(&white).drawImage(0, 0, image);
+    return white;
+}
+
+// How much ink a picture holds: the sum of its darkness.
+double darkness(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGray(image.pixel(x, y));
+    return sum;
+}
+
+// The box around the pixels darker than mid-grey.
+QRect inkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int inkPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+struct Rendered
+{
+    bool ok = false;
+    ServiceRenderResult result;
+    QString error;
+};
+
+Rendered renderThrough(const QByteArray &viewState, int format, double scale)
+{
+    Rendered r;
+    bool done = false;
+    LaTeXVantirRenderClient::instance().renderContent(
+        viewState, format, scale, [&](const ServiceRenderResult &result) { r.ok = true, r.result = result, done = true; },
+        [&](const QString &title, const QString &text) { r.error = title + QLatin1String(": ") + text, done = true; },
+        nullptr);
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
+        r.error = QStringLiteral("no answer");
+    return r;
+}
+
+bool isEmf(const QByteArray &bytes)
+{
+    if (bytes.size() < 108)
+        return false;
+    auto u32 = [&bytes](qsizetype at) {
+        return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 |
+               quint32(quint8(bytes[at + 3])) << 24;
+    };
+    // EMR_HEADER first, its " EMF" signature, EMR_EOF last.
+    return u32(0) == 1 && bytes.mid(40, 4) == " EMF" && u32(bytes.size() - 20) == 14;
+}
+
+struct RawReply
+{
+    int status = 0;
+    QByteArray body;
+};
+
+// A request written by hand, for what a well-behaved client never sends.
+RawReply rawRequest(int port, const QByteArray &head, const QByteArray &body = {})
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    RawReply reply;
+    if (!socket.waitForConnected(5000))
+        return reply;
+    socket.write(head + "\r\n" + body);
+    QByteArray all;
+    while (socket.waitForReadyRead(10000))
+        all += socket.readAll();
+    all += socket.readAll();
+    reply.status = all.mid(9, 3).toInt();
+    reply.body = all.mid(all.indexOf("\r\n\r\n") + 4);
+    return reply;
+}
+
+QByteArray tokenHeader()
+{
+    QString type, token;
+    AccessTokenSource::currentToken(type, token);
+    return (type + QLatin1Char(' ') + token).toUtf8();
+}
+
+class ServiceHostTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(host.port, 0) << host.allOutput().constData();
+        host.pointServicesHere();
+    }
+    ServiceHostProcess host;
+};
+
+TEST_F(ServiceHostTest, ViewStatesOfEveryBoxKindDrawAsTheEngineDraws)
+{
+    const wchar_t *formulas[] = {
+        L"\\frac{a}{b}",      L"\\sqrt[3]{x+1}",         L"\\color{red}{x}+y", L"\\scalebox{2}{z}",
+        L"\\rotatebox{30}{AB}", L"\\fbox{ab}",            L"\\ovalbox{ab}",     L"\\shadowbox{ab}",
+        L"\\rule{2em}{0.5em}", L"\\text{Text and } x^2", L"\\overline{xy}",     L"\\begin{pmatrix}1&2\\\\3&4\\end{pmatrix}",
+    };
+    for (const wchar_t *latex : formulas) {
+        const std::string name = QString::fromWCharArray(latex).toStdString();
+        const Typeset t = typeset(latex);
+        ASSERT_FALSE(t.viewState.isEmpty()) << name;
+        const Rendered one = renderThrough(t.viewState, 0, 1);
+        ASSERT_TRUE(one.ok) << name << " " << one.error.toStdString();
+        const QImage picture = onWhite(one.result.content);
+        ASSERT_EQ(picture.size(), t.reference.size()) << name;
+        // Outlines filled against the engine's hinted glyphs: the same ink in the same place.
+        EXPECT_NEAR(darkness(picture) / darkness(t.reference), 1.0, 0.12) << name;
+        const QRect got = inkBox(picture), want = inkBox(t.reference);
+        EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), 3) << name;
+        EXPECT_LE((got.bottomRight() - want.bottomRight()).manhattanLength(), 3) << name;
+        if (qEnvironmentVariableIsSet("TQ_DUMP")) {
+            static int n = 0;
+            picture.save(QStringLiteral("/tmp/vs_%1_got.png").arg(n));
+            t.reference.save(QStringLiteral("/tmp/vs_%1_ref.png").arg(n++));
+        }
+        EXPECT_GT(inkPixels(picture), 0) << name;
+        EXPECT_EQ(one.result.a, quint32(picture.width())) << name;
+        EXPECT_GT(one.result.baseline, 0) << name;
+
+        const Rendered two = renderThrough(t.viewState, 0, 2);
+        ASSERT_TRUE(two.ok) << name;
+        const QImage doubled = QImage::fromData(two.result.content, "PNG");
+        EXPECT_NEAR(doubled.width(), 2 * picture.width(), 1) << name;
+        EXPECT_NEAR(doubled.height(), 2 * picture.height(), 1) << name;
+        EXPECT_NEAR(two.result.baseline, 2 * one.result.baseline, 0.01) << name;
+    }
+}
+
+TEST_F(ServiceHostTest, SvgHasPathsAndEmfIsAMetafile)
+{
+    const Typeset t = typeset(L"\\frac{a}{b}");
+    const Rendered svg = renderThrough(t.viewState, 1, 1);
+    ASSERT_TRUE(svg.ok) << svg.error.toStdString();
+    EXPECT_TRUE(QSvgRenderer(svg.result.content).isValid());
+    EXPECT_TRUE(svg.result.content.contains("<path"));
+    const Rendered emf = renderThrough(t.viewState, 2, 1);
+    ASSERT_TRUE(emf.ok) << emf.error.toStdString();
+    EXPECT_TRUE(isEmf(emf.result.content));
+}
+
+TEST_F(ServiceHostTest, APdfFirstPageBecomesEachPicture)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    QTemporaryDir dir;
+    QFile tex(dir.filePath(QStringLiteral("f.tex")));
+    ASSERT_TRUE(tex.open(QIODevice::WriteOnly));
+    tex.write("\\documentclass{standalone}\\begin{document}$\\frac{a}{b}$\\end{document}\n");
+    tex.close();
+    QProcess latex;
+    latex.setWorkingDirectory(dir.path());
+    latex.start(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-no-shell-escape"), QStringLiteral("f.tex")});
+    ASSERT_TRUE(latex.waitForFinished(60000));
+    QFile pdfFile(dir.filePath(QStringLiteral("f.pdf")));
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    const QByteArray pdf = pdfFile.readAll();
+
+    auto render = [&pdf](int format) {
+        Rendered r;
+        bool done = false;
+        LaTeXEngineRenderClient::instance().renderPdfContent(
+            pdf, format, 2, [&](const ServiceRenderResult &result) { r.ok = true, r.result = result, done = true; },
+            [&](const QString &title, const QString &text) { r.error = title + QLatin1String(": ") + text, done = true; },
+            nullptr);
+        if (!QTest::qWaitFor([&] { return done; }, 60000))
+            r.error = QStringLiteral("no answer");
+        return r;
+    };
+    const Rendered png = render(0);
+    ASSERT_TRUE(png.ok) << png.error.toStdString();
+    EXPECT_GT(inkPixels(onWhite(png.result.content)), 0);
+    const Rendered svg = render(1);
+    ASSERT_TRUE(svg.ok) << svg.error.toStdString();
+    EXPECT_TRUE(QSvgRenderer(svg.result.content).isValid());
+    const Rendered emf = render(2);
+    ASSERT_TRUE(emf.ok) << emf.error.toStdString();
+    EXPECT_TRUE(isEmf(emf.result.content));
+}
+
+TEST_F(ServiceHostTest, RefusesWhatItShouldNotServe)
+{
+    const QByteArray hostLine = "Host: 127.0.0.1:" + QByteArray::number(host.port) + "\r\n";
+    const QByteArray token = "Authorization: " + tokenHeader() + "\r\n";
+    const QByteArray target = "POST /latexViewState/render?format=png HTTP/1.1\r\n";
+    auto withBody = [](const QByteArray &body) { return "Content-Length: " + QByteArray::number(body.size()) + "\r\n"; };
+    const QByteArray good = typeset(L"x").viewState;
+    QByteArray deep;
+    for (int i = 0; i < 400; ++i)
+        deep += QByteArray::fromHex("0a") + QByteArray(16, '\0') + QByteArray::fromHex("0000803f0000803f");
+    const QByteArray header = good.left(22);  // text size, colour, insets
+    struct Case
+    {
+        const char *name;
+        QByteArray head;
+        QByteArray body;
+        int status;
+    };
+    const Case cases[] = {
+        {"no token", target + hostLine + withBody(good), good, 401},
+        {"wrong token", target + hostLine + "Authorization: Bearer nope\r\n" + withBody(good), good, 401},
+        {"another host", target + "Host: evil.example:80\r\n" + token + withBody(good), good, 403},
+        {"a web page", target + hostLine + "Origin: http://evil.example\r\n" + token + withBody(good), good, 403},
+        {"too large", target + hostLine + token + "Content-Length: 40000000\r\n", {}, 413},
+        {"cut short", target + hostLine + token + withBody(good.left(good.size() - 3)), good.left(good.size() - 3), 400},
+        {"extra bytes", target + hostLine + token + withBody(good + "x"), good + "x", 400},
+        {"unknown box", target + hostLine + token + withBody(header + "\x06"), header + "\x06", 400},
+        {"nested too deep", target + hostLine + token + withBody(header + deep), header + deep, 400},
+        {"scale out of range",
+         "POST /latexViewState/render?format=png&scaleFactor=1000 HTTP/1.1\r\n" + hostLine + token + withBody(good), good, 400},
+        {"not built yet", "POST /visualViewState/render?format=png HTTP/1.1\r\n" + hostLine + token + withBody(good), good, 501},
+        {"served", target + hostLine + token + withBody(good), good, 200},
+    };
+    for (const Case &c : cases) {
+        const RawReply reply = rawRequest(host.port, c.head, c.body);
+        EXPECT_EQ(reply.status, c.status) << c.name;
+        if (c.status == 401) {
+            EXPECT_TRUE(reply.body.contains("\"error\"") && reply.body.contains("\"message\"")) << c.name;
+        }
+    }
+}
+
+TEST_F(ServiceHostTest, EchoHandsBackTheBytesAndTheQuery)
+{
+    ServiceHostProcess echo({QStringLiteral("--fault"), QStringLiteral("echo")});
+    ASSERT_GT(echo.port, 0);
+    echo.pointServicesHere();
+    const QByteArray mtef("\x00\x01 blanks  \xff", 13);
+    QByteArray got;
+    bool done = false;
+    MTEFParserClient::instance().parse(mtef, false, [&](const QByteArray &b) { got = b, done = true; },
+                                       [&](const QString &, const QString &) { done = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_EQ(got, mtef);
+    const Rendered r = renderThrough("vs", 0, 1.5);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.result.baseline, 12.5);
+    EXPECT_EQ(r.result.b, 20u);
+}
+
+TEST_F(ServiceHostTest, NoLogOfEitherSideHoldsTheToken)
+{
+    ServiceHostProcess chatty({}, {QStringLiteral("QT_LOGGING_RULES=*=true")});
+    ASSERT_GT(chatty.port, 0);
+    chatty.pointServicesHere();
+    static QByteArray clientLog;
+    QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
+    const auto previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        clientLog += text.toUtf8() + '\n';
+    });
+    const Rendered r = renderThrough(typeset(L"x").viewState, 0, 1);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QString type, token;
+    AccessTokenSource::currentToken(type, token);
+    EXPECT_FALSE(clientLog.contains(token.toUtf8()));
+    EXPECT_FALSE(chatty.allOutput().contains(token.toUtf8()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ServiceHostTest, LatexCompilesWithEachEngineAndReportsItsErrors)
+{
+    struct Case
+    {
+        const char *engine;
+        const char *body;
+        const char *expected;  // "pdf" or the start of the first log line
+    };
+    const Case cases[] = {
+        {"pdflatex", "\\frac{a}{b}", "pdf"},
+        {"xelatex", "\\frac{a}{b}", "pdf"},
+        {"lualatex:", "\\frac{a}{b}", "pdf"},
+        {"pdflatex", "\\frac{a}{", "!"},
+    };
+    for (const Case &c : cases) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(c.engine).remove(QLatin1Char(':'))).isEmpty())
+            continue;
+        LaTeXRemoteRenderClient client;
+        QByteArray pdf;
+        double baseline = -1;
+        QStringList logs;
+        QString failure;
+        bool done = false;
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderSucceeded, [&](const QByteArray &p, double b) {
+            pdf = p, baseline = b, done = true;
+        });
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderSyntaxError, [&](const QStringList &l) { logs = l, done = true; });
+        QObject::connect(&client, &LaTeXRemoteRenderClient::renderFailed, [&](const QString &m) { failure = m, done = true; });
+        LaTeXRemoteRenderClient::RenderRequest request;
+        request.engineType = QString::fromLatin1(c.engine);
+        request.equationMode = QStringLiteral("display");
+        request.body = QString::fromLatin1(c.body);
+        client.render(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 120000)) << c.engine;
+        EXPECT_TRUE(failure.isEmpty()) << c.engine << " " << failure.toStdString();
+        if (QByteArray(c.expected) == "pdf") {
+            EXPECT_TRUE(pdf.startsWith("%PDF")) << c.engine;
+            EXPECT_GT(baseline, 0) << c.engine;
+        } else {
+            ASSERT_FALSE(logs.isEmpty()) << c.engine;
+            EXPECT_TRUE(logs.first().startsWith(QLatin1String(c.expected))) << logs.first().toStdString();
+        }
+    }
+}
+
+TEST(LatexRenderSource, TheRequestBecomesOneSafeDocument)
+{
+    QString error;
+    EXPECT_TRUE(LatexRenderJobs::texSource(QJsonObject{{QStringLiteral("body"), QStringLiteral("  \n")}}, error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    const QByteArray tex = LatexRenderJobs::texSource(
+        QJsonObject{{QStringLiteral("body"), QStringLiteral("x")},
+                    {QStringLiteral("color"), QJsonObject{{QStringLiteral("red"), 7.0}}}},
+        error);
+    EXPECT_TRUE(tex.contains("\\color[rgb]{1.0000,0.0000,0.0000}"));
+    EXPECT_TRUE(tex.startsWith("\\documentclass{article}"));
+    // The panel's own preamble keeps its class and its comments.
+    const QByteArray own = LatexRenderJobs::texSource(
+        QJsonObject{{QStringLiteral("body"), QStringLiteral("x")},
+                    {QStringLiteral("preamble"), QStringLiteral("\\documentclass[10pt]{article}%1 %2\n")}},
+        error);
+    EXPECT_TRUE(own.startsWith("\\documentclass[10pt]{article}%1 %2\n"));
+    EXPECT_EQ(own.count("\\documentclass"), 1);
+    EXPECT_EQ(LatexRenderJobs::previewDepth("Preview: Tightpage -32891 -32891 32891 32891\nPreview: Snippet 1 725524 163840 503702\n"), 2.5);
+    EXPECT_EQ(LatexRenderJobs::previewDepth("no snippet"), -1);
+}
+
+} // namespace
