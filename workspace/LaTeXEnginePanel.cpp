@@ -6,6 +6,7 @@
 #include "app/widgets/StyleSheets.h"
 #include "app/widgets/TarvequilloAlerts.h"
 #include "app/export/LaTeXEngineFormulaCopy.h"
+#include "workspace/EquationFontSizes.h"
 #include "workspace/EquationMarginDialog.h"
 #include "workspace/LatexEditorWidget.h"
 #include "workspace/PdfPreviewWidget.h"
@@ -35,27 +36,13 @@ struct SizeName {
     double points;
 };
 
-// Chinese type sizes, in the order the size list shows them.
+// Chinese type sizes and the point numbers: the page's own size table.
 constexpr SizeName kChineseSizes[] = {
     {"初号", 42}, {"小初", 36}, {"一号", 26}, {"小一", 24}, {"二号", 22},  {"小二", 18}, {"三号", 16}, {"小三", 15},
     {"四号", 14}, {"小四", 12}, {"五号", 10.5}, {"小五", 9}, {"六号", 7.5}, {"小六", 6.5}, {"七号", 5.5}, {"八号", 5},
 };
 constexpr const char *kNumberSizes[] = {"5",  "5.5", "6.5", "7.5", "8",  "9",  "10", "10.5", "11", "12", "14",
                                         "16", "18",  "20",  "22",  "24", "26", "28", "36",   "48", "72"};
-
-// The size list of the interface language: "Custom", the Chinese names in
-// the Chinese interface, then the numbers.
-QStringList sizeNames()
-{
-    QStringList names{LaTeXEnginePanel::tr("Custom")};
-    if (AppLocale::instance().isChinese()) {
-        for (const SizeName &s : kChineseSizes)
-            names << QString::fromUtf8(s.name);
-    }
-    for (const char *n : kNumberSizes)
-        names << QString::fromLatin1(n);
-    return names;
-}
 
 QString defaultPreamble()
 {
@@ -154,7 +141,7 @@ void LaTeXEnginePanel::buildUi()
     fontSizeNameCombo = createPreviewComboBox(toolBar, kControlHeight);
     fontSizeNameCombo->setMinimumWidth(72);
     fontSizeNameCombo->setMaxVisibleItems(6);
-    fontSizeNameCombo->addItems(sizeNames());
+    fontSizeNameCombo->addItems(fontSizeNames());
     const int twelve = fontSizeNameCombo->findText(
         AppLocale::instance().isChinese() ? QString::fromUtf8("小四") : QStringLiteral("12"));
     if (twelve >= 0)
@@ -494,7 +481,7 @@ void LaTeXEnginePanel::applyFontSizeName(const QString &name)
 {
     if (!fontSizeSpinBox)
         return;
-    if (name == tr("Custom")) {
+    if (name == customFontSizeName()) {
         fontSizeSpinBox->setEnabled(true);
         fontSize = fontSizeSpinBox->value();
         return;
@@ -554,7 +541,7 @@ void LaTeXEnginePanel::setFontSizePoints(double points)
         applyFontSizeName(name);
         return;
     }
-    const int custom = fontSizeNameCombo->findText(tr("Custom"));
+    const int custom = fontSizeNameCombo->findText(customFontSizeName());
     if (custom >= 0) {
         const QSignalBlocker block(fontSizeNameCombo);
         fontSizeNameCombo->setCurrentIndex(custom);
@@ -604,7 +591,7 @@ void LaTeXEnginePanel::retranslate()
     {
         const QSignalBlocker block(fontSizeNameCombo);
         fontSizeNameCombo->clear();
-        fontSizeNameCombo->addItems(sizeNames());
+        fontSizeNameCombo->addItems(fontSizeNames());
     }
     // The same index can name another size in the other language's list:
     // keep the size, and show "Custom" or the name that fits it.

@@ -4,6 +4,7 @@
 
 #include "proto/Schemas.h"
 #include "services/EquationMessageBuilders.h"
+#include "templates/EquationTemplateData.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -16,69 +17,6 @@ namespace msg = TarvequilloWexel::Message;
 using OvexIM::Node::Equation;
 
 namespace {
-
-// Readers of stored template bytes; bad bytes read as nothing.
-QByteArray equationDataField(const QByteArray &bytes)
-{
-    if (bytes.isEmpty())
-        return {};
-    Equation record;
-    if (!record.ParsePartialFromArray(bytes.constData(), int(bytes.size())) || !record.has_data())
-        return {};
-    return QByteArray::fromStdString(record.data());
-}
-
-bool parseEquationInfoBytes(const QByteArray &bytes, msg::TWLEquationInfo *info)
-{
-    if (!info || bytes.isEmpty())
-        return false;
-    return info->ParsePartialFromArray(bytes.constData(), int(bytes.size()));
-}
-
-bool parseEngineEquationInfo(const QByteArray &equationBytes, msg::TWLEquationInfo *info)
-{
-    if (!info || equationBytes.isEmpty())
-        return false;
-    const QByteArray data = equationDataField(equationBytes);
-    return !data.isEmpty() && parseEquationInfoBytes(data, info);
-}
-
-QString engineTemplateLatex(const QByteArray &equationBytes)
-{
-    msg::TWLEquationInfo info;
-    if (!parseEngineEquationInfo(equationBytes, &info) || !info.has_body())
-        return {};
-    const QString body = QString::fromStdString(info.body());
-    return body.trimmed().isEmpty() ? QString() : body;
-}
-
-QString engineInfoStringField(const QByteArray &infoBytes, int fieldNumber)
-{
-    msg::TWLEquationInfo info;
-    if (!parseEquationInfoBytes(infoBytes, &info))
-        return {};
-    const auto *field = info.GetDescriptor()->FindFieldByNumber(fieldNumber);
-    if (!field || field->is_repeated() || !info.GetReflection()->HasField(info, field))
-        return {};
-    if (field->type() != google::protobuf::FieldDescriptor::TYPE_STRING
-        && field->type() != google::protobuf::FieldDescriptor::TYPE_BYTES)
-        return {};
-    return QString::fromStdString(info.GetReflection()->GetString(info, field));
-}
-
-QByteArray engineInfoBytesField(const QByteArray &infoBytes, int fieldNumber)
-{
-    msg::TWLEquationInfo info;
-    if (!parseEquationInfoBytes(infoBytes, &info))
-        return {};
-    const auto *field = info.GetDescriptor()->FindFieldByNumber(fieldNumber);
-    if (!field || field->is_repeated() || !info.GetReflection()->HasField(info, field))
-        return {};
-    if (field->type() != google::protobuf::FieldDescriptor::TYPE_STRING
-        && field->type() != google::protobuf::FieldDescriptor::TYPE_BYTES)
-        return {};
-    return QByteArray::fromStdString(info.GetReflection()->GetString(info, field));
-}
 
 constexpr int kPreambleField = 13;
 constexpr int kContentField = 15;
@@ -170,7 +108,7 @@ void LaTeXEnginePanel::applyStoredColor(const msg::TWLEquationInfo &info)
     updateColorWell();
 }
 
-void LaTeXEnginePanel::applyEquationInfo(const msg::TWLEquationInfo &info)
+void LaTeXEnginePanel::applyStoredSettings(const msg::TWLEquationInfo &info)
 {
     serverType = info.servertype() == msg::TWLEquationInfo::LocalServer ? 1 : 0;
     engineType = storedEngine(info.enginetype());
@@ -181,6 +119,11 @@ void LaTeXEnginePanel::applyEquationInfo(const msg::TWLEquationInfo &info)
     topMargin = float(info.topmargin());
     rightMargin = float(info.rightmargin());
     bottomMargin = float(info.bottommargin());
+}
+
+void LaTeXEnginePanel::applyEquationInfo(const msg::TWLEquationInfo &info)
+{
+    applyStoredSettings(info);
     if (!info.preamble().empty())
         preambleEdit->setPlainText(QString::fromStdString(info.preamble()));
     if (info.has_body())
@@ -237,15 +180,7 @@ void LaTeXEnginePanel::insertTemplate(const QByteArray &data, const QString &lat
     }
     msg::TWLEquationInfo info;
     if (parseEngineEquationInfo(data, &info)) {
-        serverType = info.servertype() == msg::TWLEquationInfo::LocalServer ? 1 : 0;
-        engineType = storedEngine(info.enginetype());
-        equationMode = storedMode(info.mode());
-        fontSize = info.fontsize();
-        applyStoredColor(info);
-        leftMargin = float(info.leftmargin());
-        topMargin = float(info.topmargin());
-        rightMargin = float(info.rightmargin());
-        bottomMargin = float(info.bottommargin());
+        applyStoredSettings(info);
         QString preamble = QString::fromStdString(info.preamble());
         if (preamble.isEmpty() && !dataField.isEmpty())
             preamble = engineInfoStringField(dataField, kPreambleField);

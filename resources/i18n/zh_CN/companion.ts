@@ -4,10 +4,6 @@
 <context>
     <name>LaTeXEnginePanel</name>
     <message>
-        <source>Custom</source>
-        <translation>自定义</translation>
-    </message>
-    <message>
         <source>Remote Server</source>
         <translation>远程服务器</translation>
     </message>

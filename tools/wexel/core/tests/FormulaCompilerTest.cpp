@@ -163,13 +163,12 @@ TEST(FormulaCompiler, TeXErrorsNameTheUsersLine)
 
 TEST(FormulaCompiler, EndlessLoopStopsAtTheTimeLimitAndLeavesNoFolder)
 {
-    // Only this process's folders: other processes may compile at the same time.
+    // Only this process's folders: other test programs compile alongside.
     const QString ours = QStringLiteral("tarvequillo-texjob-%1-*").arg(QCoreApplication::applicationPid());
-    const QStringList before = QDir::temp().entryList({ours});
     const FormulaAnswer a = compileFormula(formula(QStringLiteral("\\def\\x{\\x}\\x")), 2s);
     EXPECT_EQ(a.status, FormulaAnswer::SyntaxError);
     EXPECT_TRUE(a.errorLog.value(0).contains("stopped after 2 s")) << a.errorLog.join('\n').toStdString();
-    EXPECT_EQ(QDir::temp().entryList({ours}), before);
+    EXPECT_TRUE(QDir::temp().entryList({ours}, QDir::Dirs).isEmpty());
 }
 
 TEST(FormulaCompiler, FilesOutsideTheJobStayUnread)
