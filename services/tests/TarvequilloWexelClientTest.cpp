@@ -1,4 +1,5 @@
 #include "services/TarvequilloWexelClient.h"
+#include "cmake/TqQtWait.h"
 #include "tools/wexel/testing/WexelStandIn.h"
 
 #include <QSignalSpy>
@@ -154,7 +155,7 @@ TEST_F(WexelClientTest, FailuresWithoutARenderGoToTheSession)
     TarvequilloWexelClient client;
     Outcomes out(client);
     client.connectToWexel();
-    QTRY_COMPARE_WITH_TIMEOUT(out.sessionFailed.size(), 1, 30000);
+    TQ_TRY_COMPARE_WITH_TIMEOUT(out.sessionFailed.size(), 1, 30000);
     EXPECT_EQ(out.sessionFailed[0][0].toString(), "Failed to establish TarvequilloWexel session.");
     EXPECT_EQ(out.renders(), 0);
 }
@@ -167,9 +168,9 @@ TEST_F(WexelClientTest, ConnectionLostWhileIdleSaysNothing)
     Outcomes out(client);
     QSignalSpy ready(&client, &TarvequilloWexelClient::sessionReady);
     client.connectToWexel();
-    QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 30000);
+    TQ_TRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 30000);
     standIn.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(client.clientState(), int(TarvequilloWexelClient::Idle), 30000);
+    TQ_TRY_COMPARE_WITH_TIMEOUT(client.clientState(), int(TarvequilloWexelClient::Idle), 30000);
     EXPECT_EQ(out.renders() + int(out.sessionFailed.size()), 0);
 }
 

@@ -1,6 +1,7 @@
 // The tab bar with its search, the container's height and the keyboard.
 
 #include "PaletteTestSupport.h"
+#include "cmake/TqQtWait.h"
 #include "app/widgets/AutoHideScrollArea.h"
 #include "app/widgets/TarvequilloSearchField.h"
 #include "templates/LatexTemplateButton.h"
@@ -92,7 +93,7 @@ TEST_F(PaletteWindow, OpensOnSymbolWithTheToolBarsHeight)
 
     // A short row keeps its own width and fills the viewport's height.
     tabs[1]->click();
-    QTRY_COMPARE(list->height(), contentArea->viewport()->height());
+    TQ_TRY_COMPARE(list->height(), contentArea->viewport()->height());
     EXPECT_EQ(list->width(), list->sizeHint().width());
 }
 
@@ -134,7 +135,7 @@ TEST_F(PaletteWindow, HeightFollowsTheScrollingTabStrip)
 
     // Too narrow for the 12 tabs: the strip scrolls and its scroll bar adds 11.
     window.resize(500, 500);
-    QTRY_COMPARE(palette->preferredHeight(), qMax(strip + 11, 68) + 136);
+    TQ_TRY_COMPARE(palette->preferredHeight(), qMax(strip + 11, 68) + 136);
     EXPECT_EQ(toolBar->height(), qMax(strip + 11, 68));
     EXPECT_EQ(palette->height(), palette->preferredHeight());
     ASSERT_EQ(heights.size(), before + 1);
@@ -145,7 +146,7 @@ TEST_F(PaletteWindow, HeightFollowsTheScrollingTabStrip)
     QCoreApplication::processEvents();
     EXPECT_EQ(heights.size(), before + 1);
     window.resize(1400, 500);
-    QTRY_COMPARE(palette->preferredHeight(), wide);
+    TQ_TRY_COMPARE(palette->preferredHeight(), wide);
     EXPECT_EQ(heights.size(), before + 2);
 }
 
@@ -202,7 +203,7 @@ TEST_F(PaletteWindow, TabGoesFromSearchToTabsToButtons)
 {
     showWide();
     tabs[2]->click();
-    QTRY_VERIFY(list->buttons().first()->isVisible()); // new panels show from the event loop
+    TQ_TRY_VERIFY(list->buttons().first()->isVisible()); // new panels show from the event loop
     search->setFocus(Qt::TabFocusReason);
     QTest::keyClick(focused(), Qt::Key_Tab);
     EXPECT_EQ(focused(), tabs[2]);

@@ -2,6 +2,7 @@
 // have CTest entries of their own with the environment they need; in any
 // other environment they skip.
 #include "workspace/tests/WorkspaceTestSupport.h"
+#include "cmake/TqQtWait.h"
 #include "workspace/CairoGLWidget.h"
 
 #include "gfx/Canvas.h"
@@ -172,7 +173,7 @@ TEST_F(CairoGLWidgetTest, WidgetMovedIntoAnotherWindowStillDraws)
     second.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
     first.close();
-    QTRY_COMPARE(widget->size(), QSize(100, 70));
+    TQ_TRY_COMPARE(widget->size(), QSize(100, 70));
     const QImage frame = widget->glSurface()->grabFramebuffer();
     EXPECT_EQ(differingPixels(frame, expectedFrame(frame.width(), frame.height(), 1, 1, 0, 0)), 0);
 }

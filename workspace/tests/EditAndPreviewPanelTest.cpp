@@ -1,5 +1,6 @@
 // The LaTeX page and the main window on the real engine, on xcb under Xvfb.
 #include "workspace/EditAndPreviewPanel.h"
+#include "cmake/TqQtWait.h"
 
 #include "app/window/EquationEditorWindow.h"
 #include "proto/Schemas.h"
@@ -46,7 +47,7 @@ TEST(EditAndPreviewPanel, FirstSplitGivesThePreviewTheLargerHalfOnce)
     ASSERT_EQ(small.size(), 2);
     ASSERT_GT(small.at(1), 0);
     page.resize(500, 900);
-    QTRY_COMPARE(page.splitterWidget()->height(), 900);
+    TQ_TRY_COMPARE(page.splitterWidget()->height(), 900);
     const QList<int> grown = page.splitterWidget()->sizes();
     EXPECT_NE(grown, (QList<int>{450, 449})) << "a later resize split the page again";
     EXPECT_GT(grown.at(0) - grown.at(1), 2);

@@ -1,4 +1,5 @@
 #include "workspace/EquationMarginDialog.h"
+#include "cmake/TqQtWait.h"
 
 #include <QAbstractSpinBox>
 #include <QDoubleSpinBox>
@@ -57,7 +58,7 @@ TEST(EquationMarginDialog, OpensCentredBelowTheAnchor)
     EquationMarginDialog popover;
     popover.showBelow(button);
     EXPECT_EQ(popover.pos(), origin + QPoint(350, 304));
-    QTRY_VERIFY(popover.isVisible());
+    TQ_TRY_VERIFY(popover.isVisible());
     EXPECT_EQ(popover.pos(), origin + QPoint(350, 304));
 }
 
@@ -78,7 +79,7 @@ TEST(EquationMarginDialog, ClickOutsideClosesOnceAndNullAnchorDoesNothing)
     popover.showBelow(button);
     ASSERT_TRUE(popover.isVisible());
     QTest::mouseClick(&popover, Qt::LeftButton, {}, QPoint(-200, 250));
-    QTRY_VERIFY(!popover.isVisible());
+    TQ_TRY_VERIFY(!popover.isVisible());
     EXPECT_EQ(closed.count(), 1);
 }
 
@@ -96,14 +97,14 @@ TEST(EquationMarginDialog, PressOnItsButtonClosesWithoutReopening)
     popover.showBelow(button);
     const QPoint onButton = popover.mapFromGlobal(button->mapToGlobal(button->rect().center()));
     QTest::mousePress(&popover, Qt::LeftButton, {}, onButton);
-    QTRY_VERIFY(!popover.isVisible());
+    TQ_TRY_VERIFY(!popover.isVisible());
     EXPECT_TRUE(popover.testAttribute(Qt::WA_NoMouseReplay));
     QTest::mouseRelease(&popover, Qt::LeftButton, {}, onButton);
 
     // A press anywhere else closes it and may reach what lies there.
     popover.showBelow(button);
     QTest::mousePress(&popover, Qt::LeftButton, {}, QPoint(-300, 400));
-    QTRY_VERIFY(!popover.isVisible());
+    TQ_TRY_VERIFY(!popover.isVisible());
     EXPECT_FALSE(popover.testAttribute(Qt::WA_NoMouseReplay));
 }
 

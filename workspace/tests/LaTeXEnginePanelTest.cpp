@@ -1,4 +1,5 @@
 #include "workspace/LaTeXEnginePanel.h"
+#include "cmake/TqQtWait.h"
 
 #include "app/widgets/AlertDialogRunner.h"
 #include "proto/Schemas.h"
@@ -127,12 +128,12 @@ TEST_F(EngineTest, LocalRenderShowsThePdfAndATemplateRestoresIt)
     p.render->click();
     EXPECT_FALSE(p.render->isEnabled());
     EXPECT_EQ(p.placeholder->text(), QStringLiteral("Compiling…"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.render->isEnabled(), 120000);
+    TQ_TRY_VERIFY_WITH_TIMEOUT(p.render->isEnabled(), 120000);
     EXPECT_TRUE(alerts.alerts.isEmpty()) << (alerts.alerts.isEmpty() ? std::string()
                                                                      : (alerts.alerts[0].title + ": "
                                                                         + alerts.alerts[0].texts.join('|'))
                                                                            .toStdString());
-    QTRY_VERIFY(p.pdfShown());
+    TQ_TRY_VERIFY(p.pdfShown());
     EXPECT_TRUE(p.panel.hasRenderedOutput());
     EXPECT_TRUE(p.panel.renderedOutput().startsWith("%PDF"));
     EXPECT_GT(p.panel.renderedBaseline(), 0);
@@ -154,7 +155,7 @@ TEST_F(EngineTest, LocalRenderShowsThePdfAndATemplateRestoresIt)
     EXPECT_EQ(request.engineType, 1);
     EXPECT_EQ(request.mode, 2);
     EXPECT_EQ(request.rightMargin, 3.0f);
-    QTRY_VERIFY(fresh.pdfShown());
+    TQ_TRY_VERIFY(fresh.pdfShown());
 
     // Into a non-empty body only the formula is appended.
     fresh.panel.insertTemplate(saved, QString());
@@ -181,7 +182,7 @@ TEST_F(EngineTest, CompileErrorsAndFailuresEndEachPressOnce)
     p.combo(1)->setCurrentIndex(1);
     p.body()->setPlainText(QStringLiteral("x+\\foo"));
     p.render->click();
-    QTRY_VERIFY_WITH_TIMEOUT(p.render->isEnabled(), 120000);
+    TQ_TRY_VERIFY_WITH_TIMEOUT(p.render->isEnabled(), 120000);
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("LaTeX Compile Error"));
     EXPECT_TRUE(alerts.alerts[0].texts.join('\n').contains(QStringLiteral("Undefined control sequence.")))
@@ -192,7 +193,7 @@ TEST_F(EngineTest, CompileErrorsAndFailuresEndEachPressOnce)
     // Remote: the placeholder client says it is not there.
     p.combo(0)->setCurrentIndex(0);
     p.render->click();
-    QTRY_COMPARE(alerts.alerts.size(), 2);
+    TQ_TRY_COMPARE(alerts.alerts.size(), 2);
     EXPECT_EQ(alerts.alerts[1].title, QStringLiteral("Remote Render"));
     EXPECT_TRUE(p.render->isEnabled());
 }
@@ -208,7 +209,7 @@ TEST_F(EngineTest, NoCompanionFailsAtOnce)
     p.combo(0)->setCurrentIndex(1);
     p.body()->setPlainText(QStringLiteral("x"));
     p.render->click();
-    QTRY_COMPARE_WITH_TIMEOUT(alerts.alerts.size(), 1, 3000);
+    TQ_TRY_COMPARE_WITH_TIMEOUT(alerts.alerts.size(), 1, 3000);
     EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("Compile Failed"));
     EXPECT_TRUE(alerts.alerts[0].texts.join('\n').contains(QStringLiteral("Cannot start TarvequilloWexel.")));
     EXPECT_TRUE(p.render->isEnabled());

@@ -1,6 +1,7 @@
 // The LaTeX page end to end: the main window on xcb under Xvfb with Mesa,
 // typing into its editor and watching the live preview.
 #include "workspace/tests/WorkspaceTestSupport.h"
+#include "cmake/TqQtWait.h"
 #include "app/window/EquationEditorWindow.h"
 #include "tex/engine/TeXRender.h"
 #include "workspace/EditAndPreviewPanel.h"
@@ -51,7 +52,7 @@ struct PreviewPanelTest : ::testing::Test, ApplicationFirst
         holder->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(holder.get()));
         preview = holder->preview();
-        QTRY_VERIFY(!preview->isRendering());
+        TQ_TRY_VERIFY(!preview->isRendering());
     }
 
     std::unique_ptr<EquationPreviewPanel> holder;
@@ -90,11 +91,11 @@ TEST_F(PreviewPanelTest, TypingRendersTheSourcesNewestTextOnceAfterThePause)
     editor = QStringLiteral("x^2+y");  // typed after the last change reached the panel
     {
         auto held = LatexRenderBridge::instance().holdRenderLock();
-        QTRY_VERIFY(preview->passInFlight());
+        TQ_TRY_VERIFY(preview->passInFlight());
         EXPECT_FALSE(holder->hasRenderableContent()) << "while a pass runs";
     }
-    QTRY_COMPARE(finished.size(), 1);
-    QTRY_VERIFY(!preview->isRendering());
+    TQ_TRY_COMPARE(finished.size(), 1);
+    TQ_TRY_VERIFY(!preview->isRendering());
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(preview->latexText(), QStringLiteral("x^2+y"));
     EXPECT_EQ(holder->latexText(), QStringLiteral("x^2+y"));
@@ -102,11 +103,11 @@ TEST_F(PreviewPanelTest, TypingRendersTheSourcesNewestTextOnceAfterThePause)
 
     editor = QStringLiteral("x^2+y}");
     holder->setLatex(editor);
-    QTRY_COMPARE(finished.size(), 2);
+    TQ_TRY_COMPARE(finished.size(), 2);
     EXPECT_FALSE(holder->hasRenderableContent()) << "after a failed render";
     editor = QStringLiteral("   ");
     holder->setLatex(editor);
-    QTRY_COMPARE(finished.size(), 3);
+    TQ_TRY_COMPARE(finished.size(), 3);
     EXPECT_FALSE(holder->hasRenderableContent()) << "blank text";
 }
 
@@ -125,14 +126,14 @@ TEST_F(LatexPageTest, TypedFormulaShowsAndFollowsTheControls)
     ASSERT_NE(page, nullptr);
     EquationPreviewPanel *panel = page->previewPanel();
     LatexPreviewOpenGLWidget *preview = panel->preview();
-    QTRY_VERIFY(!preview->isRendering());
+    TQ_TRY_VERIFY(!preview->isRendering());
 
     QSignalSpy finished(preview, &LatexPreviewOpenGLWidget::renderFinished);
     const QString formula = QStringLiteral("\\frac{a}{b}+\\sqrt{x^2+1}");
     page->textEdit()->setFocus();
     QTest::keyClicks(page->textEdit(), formula);
-    QTRY_COMPARE(finished.size(), 1);
-    QTRY_VERIFY(!preview->isRendering());
+    TQ_TRY_COMPARE(finished.size(), 1);
+    TQ_TRY_VERIFY(!preview->isRendering());
     EXPECT_EQ(finished.size(), 1) << "one pass after the typing pause";
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_EQ(preview->latexText(), formula);
@@ -146,7 +147,7 @@ TEST_F(LatexPageTest, TypedFormulaShowsAndFollowsTheControls)
 
     QTest::mouseClick(panel->letterBoldBox(), Qt::LeftButton, {},
                       QPoint(5, panel->letterBoldBox()->height() / 2));
-    QTRY_COMPARE(finished.size(), 2);
+    TQ_TRY_COMPARE(finished.size(), 2);
     EXPECT_EQ(preview->renderStyle().letterFontStyle, 1);
     EXPECT_GT(differingPixels(shownFrame(preview), regular), 0);
 
@@ -158,7 +159,7 @@ TEST_F(LatexPageTest, TypedFormulaShowsAndFollowsTheControls)
 
     const auto shown = preview->formulaOnDisplay();
     QTest::keyClicks(page->textEdit(), QStringLiteral("}"));
-    QTRY_COMPARE(finished.size(), 3);
+    TQ_TRY_COMPARE(finished.size(), 3);
     EXPECT_FALSE(finished.at(2).at(0).toBool());
     EXPECT_FALSE(preview->lastError().empty());
     EXPECT_EQ(preview->formulaOnDisplay(), shown) << "the last formula stays";

@@ -1,5 +1,6 @@
 // The live preview on the real engine, on xcb under Xvfb with Mesa.
 #include "workspace/tests/WorkspaceTestSupport.h"
+#include "cmake/TqQtWait.h"
 #include "workspace/LatexPreviewOpenGLWidget.h"
 
 #include "gfx/Canvas.h"
@@ -131,7 +132,7 @@ TEST_F(LatexPreviewTest, TenRequestsInOneTurnStartOnePass)
         preview->setLatexAndStyle(QStringLiteral("x^%1").arg(i), {});
     EXPECT_TRUE(preview->isRendering());
     QSignalSpy finished(preview, &LatexPreviewOpenGLWidget::renderFinished);
-    QTRY_VERIFY(!preview->isRendering());
+    TQ_TRY_VERIFY(!preview->isRendering());
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(rendering.size(), 2);  // true once, false once
     EXPECT_TRUE(preview->hasFormula());
@@ -147,12 +148,12 @@ TEST_F(LatexPreviewTest, RequestsDuringAPassFoldIntoOneRerunWithTheNewestText)
     {
         auto held = LatexRenderBridge::instance().holdRenderLock();
         preview->setLatexAndStyle(QStringLiteral("ab"), {});
-        QTRY_VERIFY(preview->passInFlight());
+        TQ_TRY_VERIFY(preview->passInFlight());
         preview->setLatexAndStyle(QStringLiteral("abc"), {});
         preview->setLatexAndStyle(QStringLiteral("abcdefgh"), {});
         QCoreApplication::processEvents();
     }
-    QTRY_VERIFY(!preview->isRendering());
+    TQ_TRY_VERIFY(!preview->isRendering());
     ASSERT_EQ(widths.size(), size_t(2)) << "the running pass, then exactly one more";
     EXPECT_GT(widths[0], narrow);
     EXPECT_GT(widths[1], widths[0]) << "the rerun takes the newest text";
@@ -258,7 +259,7 @@ TEST_F(LatexPreviewTest, ResizeSetsTheTextWidthAndRendersOnlyOnAChange)
     preview->resize(60, 100);
     EXPECT_EQ(preview->renderStyle().textWidth, 100);
     EXPECT_TRUE(preview->isRendering());
-    QTRY_VERIFY(!preview->isRendering());
+    TQ_TRY_VERIFY(!preview->isRendering());
     preview->resize(80, 90);
     EXPECT_EQ(preview->renderStyle().textWidth, 100);
     EXPECT_FALSE(preview->isRendering());
@@ -313,12 +314,12 @@ TEST_F(LatexPreviewTest, PaintingShowsTheLastImageWhileAPassWaitsOnTheEngine)
     });
     entered.get_future().wait();
     preview->setLatexAndStyle(QStringLiteral("\\frac{3}{4}+5"), {});
-    QTRY_VERIFY(preview->passInFlight());
+    TQ_TRY_VERIFY(preview->passInFlight());
     preview->setZoom(1.5);
     EXPECT_EQ(differingPixels(frame(), before), 0) << "a frame comes without waiting, with the last image";
     release.set_value();
     holder.wait();
-    QTRY_VERIFY(!preview->isRendering());
+    TQ_TRY_VERIFY(!preview->isRendering());
     EXPECT_NE(differingPixels(frame(), before), 0);
 }
 
@@ -328,7 +329,7 @@ TEST_F(LatexPreviewTest, ExportedBytesReadBackAsAViewState)
     QByteArray bytes;
     bool failed = false;
     preview->exportViewState([&](QByteArray b) { bytes = std::move(b); }, [&] { failed = true; });
-    QTRY_VERIFY(!bytes.isEmpty() || failed);
+    TQ_TRY_VERIFY(!bytes.isEmpty() || failed);
     ASSERT_FALSE(failed);
     const std::vector<uint8_t> data(bytes.begin(), bytes.end());
     enginetest::ViewStateDocument doc;
@@ -343,7 +344,7 @@ TEST_F(LatexPreviewTest, AWidgetDestroyedDuringAPassOrAnExportGetsNoCallback)
     {
         auto held = LatexRenderBridge::instance().holdRenderLock();
         preview->setLatexAndStyle(QStringLiteral("y"), {});
-        QTRY_VERIFY(preview->passInFlight());
+        TQ_TRY_VERIFY(preview->passInFlight());
         preview->exportViewState([&](QByteArray) { ++callbacks; }, [&] { ++callbacks; });
         QObject::connect(preview, &LatexPreviewOpenGLWidget::renderFinished, [&](bool) { ++callbacks; });
         delete preview;

@@ -1,6 +1,7 @@
 // Each case needs a bridge that has not started yet: CTest runs every case
 // in a process of its own.
 #include "workspace/LatexRenderBridge.h"
+#include "cmake/TqQtWait.h"
 
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
@@ -119,7 +120,7 @@ TEST_F(LatexRenderBridgeTest, MissingFolderFailsOnceAndForAll)
     std::optional<bool> outcome;
     bridge().startBackgroundInit([&](bool ok) { outcome = ok; });
     EXPECT_FALSE(outcome.has_value()) << "called back after the current event";
-    QTRY_VERIFY(outcome.has_value());
+    TQ_TRY_VERIFY(outcome.has_value());
     EXPECT_FALSE(*outcome);
     EXPECT_FALSE(bridge().isReady());
     EXPECT_EQ(attempts, 1);
@@ -145,7 +146,7 @@ TEST_F(LatexRenderBridgeTest, BackgroundStartsDuringOneAttemptShareIt)
     EXPECT_FALSE(bridge().engine() && bridge().isReady());
 
     release.set_value();
-    QTRY_COMPARE(calls.size(), size_t(3));
+    TQ_TRY_COMPARE(calls.size(), size_t(3));
     EXPECT_EQ(calls, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {2, true}}));
     EXPECT_EQ(attempts.load(), 1);
     EXPECT_TRUE(bridge().isReady());
@@ -154,7 +155,7 @@ TEST_F(LatexRenderBridgeTest, BackgroundStartsDuringOneAttemptShareIt)
     bool late = false;
     bridge().startBackgroundInit([&](bool ok) { late = ok; });
     EXPECT_FALSE(late);
-    QTRY_VERIFY(late);
+    TQ_TRY_VERIFY(late);
 }
 
 TEST_F(LatexRenderBridgeTest, RenderDuringAnAttemptWaitsForIt)

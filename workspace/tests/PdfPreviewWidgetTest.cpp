@@ -1,4 +1,5 @@
 #include "workspace/PdfPreviewWidget.h"
+#include "cmake/TqQtWait.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -59,7 +60,7 @@ TEST(PdfPreviewWidget, BytesThatAreNoPdfShowTheirSize)
     ASSERT_TRUE(p.view && p.label);
     for (const auto &[bytes, size] : cases) {
         p.widget.showPdf(bytes);
-        QTRY_VERIFY(p.label->isVisible());
+        TQ_TRY_VERIFY(p.label->isVisible());
         EXPECT_EQ(p.label->text(), QStringLiteral("Cannot display PDF preview (%1 bytes).").arg(size));
         EXPECT_FALSE(p.view->isVisible());
     }
@@ -72,8 +73,8 @@ TEST(PdfPreviewWidget, SmallPagesAreCentredLargeOnesStartAtTheCorner)
 {
     Preview p;
     p.widget.showPdf(pdfOfSize(QSizeF(72, 36)));
-    QTRY_VERIFY(p.view->isVisible());
-    QTRY_VERIFY(p.view->documentMargins().left() > 0);
+    TQ_TRY_VERIFY(p.view->isVisible());
+    TQ_TRY_VERIFY(p.view->documentMargins().left() > 0);
     const QSize viewport = p.view->viewport()->size();
     const qreal scale = p.view->logicalDpiY() / 72.0;
     const QMargins m = p.view->documentMargins();
@@ -82,10 +83,10 @@ TEST(PdfPreviewWidget, SmallPagesAreCentredLargeOnesStartAtTheCorner)
 
     // Resizing centres again.
     p.widget.resize(600, 500);
-    QTRY_VERIFY(p.view->documentMargins().left() > m.left());
+    TQ_TRY_VERIFY(p.view->documentMargins().left() > m.left());
 
     p.widget.showPdf(pdfOfSize(QSizeF(2000, 1500)));
-    QTRY_COMPARE(p.view->documentMargins(), QMargins(0, 0, 0, 0));
+    TQ_TRY_COMPARE(p.view->documentMargins(), QMargins(0, 0, 0, 0));
     EXPECT_DOUBLE_EQ(p.view->zoomFactor(), 1.0);
 }
 
@@ -93,13 +94,13 @@ TEST(PdfPreviewWidget, HugePagesAreZoomedToFit)
 {
     Preview p;
     p.widget.showPdf(pdfOfSize(QSizeF(14000, 300)));
-    QTRY_VERIFY(p.view->isVisible());
-    QTRY_VERIFY(p.view->zoomFactor() < 1.0);
+    TQ_TRY_VERIFY(p.view->isVisible());
+    TQ_TRY_VERIFY(p.view->zoomFactor() < 1.0);
     const qreal scale = p.view->logicalDpiY() / 72.0 * p.view->zoomFactor();
     EXPECT_LE(14000 * scale, p.view->viewport()->width() + 1);
 
     // The next ordinary page is shown at its own size again.
     p.widget.showPdf(pdfOfSize(QSizeF(72, 36)));
-    QTRY_VERIFY(p.view->isVisible());
-    QTRY_COMPARE(p.view->zoomFactor(), 1.0);
+    TQ_TRY_VERIFY(p.view->isVisible());
+    TQ_TRY_COMPARE(p.view->zoomFactor(), 1.0);
 }

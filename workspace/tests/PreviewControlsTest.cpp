@@ -1,4 +1,5 @@
 #include "workspace/tests/WorkspaceTestSupport.h"
+#include "cmake/TqQtWait.h"
 #include "workspace/EquationPreviewStyleCheckBox.h"
 #include "workspace/PreviewControls.h"
 
@@ -201,7 +202,7 @@ TEST_F(PreviewControlsTest, PopupOpensAboveOnlyWithAsMuchRoomAbove)
     };
     for (const Case &c : cases) {
         window.move(screen.left(), screen.top() + c.comboTop);
-        QTRY_COMPARE(combo->mapToGlobal(QPoint(0, 0)).y(), screen.top() + c.comboTop);
+        TQ_TRY_COMPARE(combo->mapToGlobal(QPoint(0, 0)).y(), screen.top() + c.comboTop);
         popup.resize(80, c.popupHeight);
         positionPopup(combo, &popup);
         const QRect g(combo->mapToGlobal(QPoint(0, 0)), combo->size());
