@@ -90,6 +90,8 @@ private:
     void syncControls();
     void updateColorWell();
     void applyStoredColor(const TarvequilloWexel::Message::TWLEquationInfo &info);
+    // Server, engine, mode, size, colour and margins; not texts or output.
+    void applyStoredSettings(const TarvequilloWexel::Message::TWLEquationInfo &info);
 
     QWidget *preambleEditor = nullptr;
     QWidget *bodyEditor = nullptr;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace msg = TarvequilloWexel::Message;
 using OvexIM::Node::Equation;
@@ -52,32 +54,29 @@ QString engineTemplateLatex(const QByteArray &equationBytes)
     return body.trimmed().isEmpty() ? QString() : body;
 }
 
-QString engineInfoStringField(const QByteArray &infoBytes, int fieldNumber)
+// A string or bytes field of stored settings, looked up by its number.
+std::optional<std::string> engineInfoRawField(const QByteArray &infoBytes, int fieldNumber)
 {
     msg::TWLEquationInfo info;
     if (!parseEquationInfoBytes(infoBytes, &info))
-        return {};
+        return std::nullopt;
     const auto *field = info.GetDescriptor()->FindFieldByNumber(fieldNumber);
     if (!field || field->is_repeated() || !info.GetReflection()->HasField(info, field))
-        return {};
+        return std::nullopt;
     if (field->type() != google::protobuf::FieldDescriptor::TYPE_STRING
         && field->type() != google::protobuf::FieldDescriptor::TYPE_BYTES)
-        return {};
-    return QString::fromStdString(info.GetReflection()->GetString(info, field));
+        return std::nullopt;
+    return info.GetReflection()->GetString(info, field);
+}
+
+QString engineInfoStringField(const QByteArray &infoBytes, int fieldNumber)
+{
+    return QString::fromStdString(engineInfoRawField(infoBytes, fieldNumber).value_or(std::string()));
 }
 
 QByteArray engineInfoBytesField(const QByteArray &infoBytes, int fieldNumber)
 {
-    msg::TWLEquationInfo info;
-    if (!parseEquationInfoBytes(infoBytes, &info))
-        return {};
-    const auto *field = info.GetDescriptor()->FindFieldByNumber(fieldNumber);
-    if (!field || field->is_repeated() || !info.GetReflection()->HasField(info, field))
-        return {};
-    if (field->type() != google::protobuf::FieldDescriptor::TYPE_STRING
-        && field->type() != google::protobuf::FieldDescriptor::TYPE_BYTES)
-        return {};
-    return QByteArray::fromStdString(info.GetReflection()->GetString(info, field));
+    return QByteArray::fromStdString(engineInfoRawField(infoBytes, fieldNumber).value_or(std::string()));
 }
 
 constexpr int kPreambleField = 13;
@@ -170,7 +169,7 @@ void LaTeXEnginePanel::applyStoredColor(const msg::TWLEquationInfo &info)
     updateColorWell();
 }
 
-void LaTeXEnginePanel::applyEquationInfo(const msg::TWLEquationInfo &info)
+void LaTeXEnginePanel::applyStoredSettings(const msg::TWLEquationInfo &info)
 {
     serverType = info.servertype() == msg::TWLEquationInfo::LocalServer ? 1 : 0;
     engineType = storedEngine(info.enginetype());
@@ -181,6 +180,11 @@ void LaTeXEnginePanel::applyEquationInfo(const msg::TWLEquationInfo &info)
     topMargin = float(info.topmargin());
     rightMargin = float(info.rightmargin());
     bottomMargin = float(info.bottommargin());
+}
+
+void LaTeXEnginePanel::applyEquationInfo(const msg::TWLEquationInfo &info)
+{
+    applyStoredSettings(info);
     if (!info.preamble().empty())
         preambleEdit->setPlainText(QString::fromStdString(info.preamble()));
     if (info.has_body())
@@ -237,15 +241,7 @@ void LaTeXEnginePanel::insertTemplate(const QByteArray &data, const QString &lat
     }
     msg::TWLEquationInfo info;
     if (parseEngineEquationInfo(data, &info)) {
-        serverType = info.servertype() == msg::TWLEquationInfo::LocalServer ? 1 : 0;
-        engineType = storedEngine(info.enginetype());
-        equationMode = storedMode(info.mode());
-        fontSize = info.fontsize();
-        applyStoredColor(info);
-        leftMargin = float(info.leftmargin());
-        topMargin = float(info.topmargin());
-        rightMargin = float(info.rightmargin());
-        bottomMargin = float(info.bottommargin());
+        applyStoredSettings(info);
         QString preamble = QString::fromStdString(info.preamble());
         if (preamble.isEmpty() && !dataField.isEmpty())
             preamble = engineInfoStringField(dataField, kPreambleField);

@@ -44,9 +44,10 @@ PdfPreviewWidget::PdfPreviewWidget(QWidget *parent)
     view->setZoomMode(QPdfView::ZoomMode::Custom);
     view->setZoomFactor(1.0);
     view->setFrameShape(QFrame::NoFrame);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::All, QPalette::Dark, QColor(237, 240, 250));
-    view->setPalette(palette);
+    // One page only: spacing after it would push a centred page past the
+    // viewport and show a scroll bar for nothing.
+    view->setPageSpacing(0);
+    applyViewBackground();
     styleScrollBars();
     layout->addWidget(view, 1);
 
@@ -67,6 +68,13 @@ PdfPreviewWidget::~PdfPreviewWidget()
     buffer->close();
     buffer->setBuffer(nullptr);
     pdfBytes.clear();
+}
+
+void PdfPreviewWidget::applyViewBackground()
+{
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::All, QPalette::Dark, QColor(237, 240, 250));
+    view->setPalette(palette);
 }
 
 void PdfPreviewWidget::styleScrollBars()
@@ -138,6 +146,9 @@ void PdfPreviewWidget::showPdf(const QByteArray &bytes)
 void PdfPreviewWidget::onDocumentStatusChanged(QPdfDocument::Status status)
 {
     if (status == QPdfDocument::Status::Ready && document->pageCount() > 0) {
+        // Style sheets of the enclosing widgets repolish the view with their
+        // palette; the page's surround keeps the window colour.
+        applyViewBackground();
         messageLabel->hide();
         view->show();
         centerPage();

@@ -32,6 +32,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void applyViewBackground();
     void styleScrollBars();
     void showFailure(qsizetype byteCount);
     void closeDocument();

@@ -2,10 +2,10 @@
 #include "tools/wexel/testing/WexelStandIn.h"
 
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,10 +175,7 @@ TEST_F(WexelClientTest, ConnectionLostWhileIdleSaysNothing)
 
 TEST_F(WexelClientTest, NobodyListeningFailsWithTheConnectText)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
+    const quint16 port = closedLoopbackPort();
     auto &s = TarvequilloWexelClient::settings();
     s.port = port;
     s.startupTickMs = 5000;  // the attempts, not the ticks, end this one
@@ -199,37 +196,48 @@ TEST_F(WexelClientTest, NobodyListeningFailsWithTheConnectText)
     EXPECT_EQ(ticked.failure(), "Cannot start TarvequilloWexel. Confirm the app is installed.");
 }
 
-TEST_F(WexelClientTest, AMissingCompanionProgramFailsAtOnce)
+TEST_F(WexelClientTest, ARefusedConnectionStartsTheCompanionOrFailsAtOnce)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    auto &s = TarvequilloWexelClient::settings();
-    s.port = probe.serverPort();
-    probe.close();
-    s.startCompanion = true;
-    s.companionProgram = QStringLiteral("/nonexistent/tarvequillo-wexel");
-    s.startupTickMs = 5000;
-    TarvequilloWexelClient client;
-    Outcomes out(client);
-    client.render(request());
-    ASSERT_TRUE(out.waitRenders(1, 4000));
-    EXPECT_EQ(out.failure(), "Cannot start TarvequilloWexel. Confirm the app is installed.");
+    // The missing program first: a started companion would still be running.
+    const std::pair<const char *, bool> cases[] = {{"/nonexistent/tarvequillo-wexel", false}, {TQ_WEXEL_EXE, true}};
+    for (const auto &[program, starts] : cases) {
+        SCOPED_TRACE(program);
+        auto &s = TarvequilloWexelClient::settings();
+        s.port = closedLoopbackPort();
+        s.startCompanion = true;
+        s.companionProgram = QString::fromLatin1(program);
+        s.startupTickMs = 5000;
+        TarvequilloWexelClient client;
+        Outcomes out(client);
+        client.render(request());
+        // Without the program the failure comes before the first retry.
+        ASSERT_TRUE(out.waitRenders(1, starts ? 120000 : 4000));
+        if (starts)
+            EXPECT_EQ(out.succeeded.size(), 1) << out.failure().toStdString();
+        else
+            EXPECT_EQ(out.failure(), "Cannot start TarvequilloWexel. Confirm the app is installed.");
+    }
 }
 
-TEST_F(WexelClientTest, StartsTheCompanionOnARefusedConnection)
+TEST_F(WexelClientTest, ListenersOfOtherUsersAreNotTalkedTo)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    auto &s = TarvequilloWexelClient::settings();
-    s.port = probe.serverPort();
-    probe.close();
-    s.startCompanion = true;
-    s.companionProgram = QStringLiteral(TQ_WEXEL_EXE);
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    QProcess other;
+    const QString port = runAsNobody(other, QStringLiteral(
+        "import socket, time\n"
+        "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(); print(s.getsockname()[1], flush=True)\n"
+        "c, _ = s.accept(); time.sleep(30)\n"));
+    ASSERT_FALSE(port.isEmpty());
+    TarvequilloWexelClient::settings().port = quint16(port.toUInt());
     TarvequilloWexelClient client;
     Outcomes out(client);
     client.render(request());
-    ASSERT_TRUE(out.waitRenders(1));
-    EXPECT_EQ(out.succeeded.size(), 1) << out.failure().toStdString();
+    // Well before the session request would time out.
+    ASSERT_TRUE(out.waitRenders(1, 1000));
+    EXPECT_TRUE(out.failure().startsWith(QStringLiteral("Cannot connect to TarvequilloWexel"))) << out.failure().toStdString();
+    other.kill();
+    other.waitForFinished();
 }
 
 TEST_F(WexelClientTest, ServerErrorsCarryTheCompanionsExplanation)

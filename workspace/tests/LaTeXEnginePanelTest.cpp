@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -200,11 +199,8 @@ TEST_F(EngineTest, CompileErrorsAndFailuresEndEachPressOnce)
 
 TEST_F(EngineTest, NoCompanionFailsAtOnce)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     auto &s = TarvequilloWexelClient::settings();
-    s.port = probe.serverPort();
-    probe.close();
+    s.port = closedLoopbackPort();
     s.startCompanion = true;
     s.companionProgram = QStringLiteral("/nonexistent/tarvequillo-wexel");
     AlertRecorder alerts;

@@ -5,7 +5,34 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTcpServer>
 #include <QStringList>
+
+// A loopback port that nothing listens on (just freed).
+inline quint16 closedLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// Runs a Python snippet as the unprivileged user "nobody" (root only) and
+// returns its first output line; the process stays up until it ends.
+inline QString runAsNobody(QProcess &process, const QString &script)
+{
+    process.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                              QStringLiteral("--clear-groups"), QStringLiteral("/usr/bin/python3"),
+                                              QStringLiteral("-c"), script});
+    if (!process.waitForStarted(10000))
+        return {};
+    QByteArray out;
+    while (!out.contains('\n') && process.waitForReadyRead(30000))
+        out += process.readAllStandardOutput();
+    return QString::fromUtf8(out).trimmed();
+}
 
 class WexelStandIn
 {

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -192,6 +193,23 @@ TEST(WexelStandIn, OversizedOrBrokenFramesCloseTheConnection)
     // The service itself goes on.
     RawClient after(standIn.port);
     EXPECT_FALSE(after.openSession().isEmpty());
+}
+
+TEST(WexelStandIn, PeersOfOtherUsersAreTurnedAway)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    WexelStandIn standIn;
+    QProcess other;
+    // Without the check the service would wait 10 s for a session request.
+    const QString seen = runAsNobody(other, QStringLiteral(
+        "import socket\n"
+        "c = socket.create_connection(('127.0.0.1', %1)); c.settimeout(5)\n"
+        "try:\n    print('closed' if c.recv(1) == b'' else 'data', flush=True)\n"
+        "except ConnectionResetError:\n    print('closed', flush=True)\n"
+        "except OSError:\n    print('open', flush=True)\n").arg(standIn.port));
+    EXPECT_EQ(seen, "closed");
+    other.waitForFinished(10000);
 }
 
 TEST(WexelStandIn, ClosingTheConnectionCancelsItsCompile)
