@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/export/LatexInstantFormulaCopy.h"
+#include "tools/servicehost/testing/ServiceHostStart.h"
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LatexRenderBridge.h"
 
@@ -106,13 +107,7 @@ TEST_F(ClipboardTargets, OtherProgramsReadEachFormat)
 TEST_F(ClipboardTargets, ATypedFormulaCopiesThroughTheStandIn)
 {
     QProcess host;
-    host.start(QStringLiteral(TQ_SERVICEHOST_EXE), {QStringLiteral("--port"), QStringLiteral("0")});
-    int port = 0;
-    while (port == 0 && host.waitForReadyRead(10000)) {
-        const QByteArray line = host.readLine();
-        if (line.startsWith("listening on "))
-            port = line.mid(13).trimmed().toInt();
-    }
+    const int port = startServiceHost(host, QStringLiteral(TQ_SERVICEHOST_EXE));
     ASSERT_GT(port, 0);
     QSettings().setValue(QStringLiteral("services/latexViewStateUrl"),
                          QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
