@@ -1,6 +1,7 @@
 #include "platform/PrimaryInstanceGuard.h"
 
 #include "platform/ForegroundWindow.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -91,34 +92,53 @@ void onNewConnection()
         s.activation();
 }
 
+// Used only when the session has no runtime folder; it sits in the shared
+// temporary folder, so it is checked before every use.
+QString fallbackRuntimeFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/tarvequillo-runtime-%1").arg(::getuid());
+}
+
+// Empty when there is no safe runtime folder.
+QString inRuntimeFolder(const char *name)
+{
+    const QString dir = runtimeFolder();
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + QLatin1String(name);
+}
+
 } // namespace
 
 QString runtimeFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) {
-        dir = QDir::tempPath() + QStringLiteral("/tarvequillo-runtime-%1").arg(::getuid());
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    return dir;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!dir.isEmpty())
+        return dir;
+    const QString fallback = fallbackRuntimeFolder();
+    return platform::ensurePrivateFolder(fallback).isEmpty() ? fallback : QString();
+}
+
+QString runtimeFolderProblem()
+{
+    if (!QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).isEmpty())
+        return {};
+    return platform::ensurePrivateFolder(fallbackRuntimeFolder());
 }
 
 QString lockFilePath()
 {
-    return runtimeFolder() + QLatin1Char('/') + QLatin1String(kLockName);
+    return inRuntimeFolder(kLockName);
 }
 
 QString pidFilePath()
 {
-    return runtimeFolder() + QLatin1Char('/') + QLatin1String(kPidName);
+    return inRuntimeFolder(kPidName);
 }
 
 QString serverName()
 {
     // A full path keeps the socket inside the user's own runtime folder
     // instead of the shared temporary folder.
-    return runtimeFolder() + QLatin1Char('/') + QLatin1String(kServerName);
+    return inRuntimeFolder(kServerName);
 }
 
 quint32 readPublishedPid()
@@ -139,6 +159,8 @@ bool tryBecomePrimary()
         return true;
 
     const QString path = lockFilePath();
+    if (path.isEmpty())
+        return false;
     auto lock = std::make_unique<QLockFile>(path);
     // A primary may run for days: age alone never makes its lock stale.
     lock->setStaleLockTime(0);
@@ -165,8 +187,11 @@ bool notifyPrimary()
     if (primaryPid != 0 && primaryPid != quint32(QCoreApplication::applicationPid()))
         platform::allowSetForegroundWindow(primaryPid);
 
+    const QString name = serverName();
+    if (name.isEmpty())
+        return false;
     std::unique_ptr<QLocalSocket> socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(serverName(), QIODevice::ReadWrite);
+    socket->connectToServer(name, QIODevice::ReadWrite);
     if (!socket->waitForConnected(kHandOverTimeoutMs))
         return false;
     socket->write(kOpenMessage, qint64(sizeof kOpenMessage - 1));
@@ -185,6 +210,8 @@ void listen(std::function<void()> activation)
         return;
 
     const QString name = serverName();
+    if (name.isEmpty())
+        return;
     QLocalServer::removeServer(name);
     s.listener = new QLocalServer(QCoreApplication::instance());
     s.listener->setSocketOptions(QLocalServer::UserAccessOption);

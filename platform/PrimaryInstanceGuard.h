@@ -31,8 +31,12 @@ void release();
 // Publishes the current process id in the pid file.
 void writePidMapping();
 
-// Where the guard's objects live.
+// Where the guard's objects live: the session's runtime folder, else a
+// private folder of this user's in the temporary folder. Empty (and every
+// path below empty too) when neither can be used safely.
 QString runtimeFolder();
+// Why runtimeFolder() is empty; empty when it is not.
+QString runtimeFolderProblem();
 QString lockFilePath();
 QString pidFilePath();
 QString serverName();

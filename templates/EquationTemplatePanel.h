@@ -4,27 +4,42 @@
 #include "templates/EquationTemplateEntry.h"
 #include "templates/EquationTemplateGroupInfo.h"
 
-#include <QFrame>
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
 
-// The user's template library of the main window's left column.
-// Stand-in until the template library lands: a labelled panel that keeps the
-// mode and the selected group.
-class EquationTemplatePanel : public QFrame
+#include <utility>
+
+class QVBoxLayout;
+class TarvequilloSearchField;
+class TemplateAddButton;
+class TemplateGroupCollectionView;
+
+// The user's template library in the main window's left column: the group
+// strip, a search field with the add button, and the selected group's
+// templates. It only reads the store; every action leaves as a signal.
+class EquationTemplatePanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit EquationTemplatePanel(QWidget *parent = nullptr);
 
-    // Stores the mode, clears the selected group and reloads that mode's groups.
+    // Stores the mode, clears the selected group and the search, reloads.
     void setEditorMode(EquationEditorMode mode);
-    EquationEditorMode editorMode() const { return m_mode; }
+    EquationEditorMode editorMode() const { return m_editorMode; }
 
     void reloadGroups();
-    // Selects the group (none when below 1).
-    void selectGroup(qint64 groupId);
+    // Selects the group (none when below 1) and rebuilds the list.
+    void selectGroup(qint64 id);
     qint64 selectedGroupId() const { return m_selectedGroupId; }
 
-    int reloadCount() const { return m_reloads; }
+    QWidget *createTemplateRow(const EquationTemplateEntry &entry);
+
+    TemplateGroupCollectionView *groupView() const { return m_groupView; }
+    TarvequilloSearchField *searchField() const { return m_searchField; }
+    TemplateAddButton *addButton() const { return m_addButton; }
+    QVBoxLayout *listLayout() const { return m_listLayout; }
 
 signals:
     void templateInsertRequested(const EquationTemplateEntry &entry);
@@ -35,8 +50,24 @@ signals:
     void modifyGroupRequested(const EquationTemplateGroupInfo &group);
     void deleteGroupRequested(const EquationTemplateGroupInfo &group);
 
+private slots:
+    void onGroupSelected(const QString &groupId);
+    void onSearchTextChanged(const QString &text);
+    void rebuildTemplateList();
+
 private:
-    EquationEditorMode m_mode = EquationEditorMode::LaTeX;
+    void addPlaceholder(const char *text);
+    const EquationTemplateGroupInfo *groupById(const QString &groupId) const;
+
+    EquationEditorMode m_editorMode = EquationEditorMode::LaTeX;
+    QList<EquationTemplateGroupInfo> m_groups;
     qint64 m_selectedGroupId = 0;
-    int m_reloads = 0;
+    QString m_searchText;
+    TemplateGroupCollectionView *m_groupView = nullptr;
+    TarvequilloSearchField *m_searchField = nullptr;
+    TemplateAddButton *m_addButton = nullptr;
+    QVBoxLayout *m_listLayout = nullptr;
+    QWidget *m_listContent = nullptr;
+    QHash<qint64, QList<EquationTemplateEntry>> m_entryCache; // by group, until reloadGroups
+    QHash<qint64, std::pair<QByteArray, QPixmap>> m_thumbnailCache; // by template id, with its bytes
 };

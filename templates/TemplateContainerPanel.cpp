@@ -1,15 +1,39 @@
 #include "templates/TemplateContainerPanel.h"
 
-#include <QLabel>
+#include "templates/TemplateCategoryTabBar.h"
+
 #include <QVBoxLayout>
 
 TemplateContainerPanel::TemplateContainerPanel(QWidget *parent)
-    : QFrame(parent)
+    : QWidget(parent)
 {
-    setObjectName(QStringLiteral("templateListPanel"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("background-color: rgb(237, 240, 250);"));
+    setFixedHeight(currentHeight);
+
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("LaTeX palette"), this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color:#9ca3af;background:transparent;"));
-    layout->addWidget(label);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tabBar = new TemplateCategoryTabBar(this);
+    tabBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(tabBar, 1);
+
+    connect(tabBar, &TemplateCategoryTabBar::latexInsertRequested, this,
+            &TemplateContainerPanel::latexInsertRequested);
+    connect(tabBar, &TemplateCategoryTabBar::preferredHeightChanged, this, [this](int height) {
+        if (height == currentHeight)
+            return;
+        currentHeight = height;
+        setFixedHeight(height);
+        emit preferredHeightChanged(height);
+    });
+
+    // The tab bar reported its height during its construction, before the
+    // connection: take it without a signal.
+    currentHeight = tabBar->preferredHeight();
+    setFixedHeight(currentHeight);
 }
+
+TemplateContainerPanel::~TemplateContainerPanel() = default;

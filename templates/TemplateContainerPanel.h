@@ -1,22 +1,27 @@
 #pragma once
 
-#include <QFrame>
+#include <QWidget>
 
-// The palette of LaTeX snippets above the LaTeX editors.
-// Stand-in until the palettes land: a labelled panel of the default height.
-class TemplateContainerPanel : public QFrame
+class TemplateCategoryTabBar;
+
+// The LaTeX palette as the main window hosts it: a strip of fixed height over
+// the LaTeX editor. Its height follows the tab bar's; a clicked snippet comes
+// out as latexInsertRequested.
+class TemplateContainerPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit TemplateContainerPanel(QWidget *parent = nullptr);
+    ~TemplateContainerPanel() override;
 
-    // The height the palette asks for; 204 until it reports another.
-    int preferredHeight() const { return m_preferredHeight; }
+    // The height the palette has fixed for itself; 204 until it reports another.
+    int preferredHeight() const { return currentHeight; }
 
 signals:
     void latexInsertRequested(const QString &latex);
     void preferredHeightChanged(int height);
 
 private:
-    int m_preferredHeight = 204;
+    TemplateCategoryTabBar *tabBar = nullptr;
+    int currentHeight = 204;
 };

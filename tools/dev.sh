@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: install | build | run | test | bench
+# Developer entry point: install | build | run | test | bench | sanitize | fuzz
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${TQ_BUILD_DIR:-$ROOT/build}"
@@ -25,6 +25,69 @@ build() {
   cmake --build "$BUILD" -j"$(nproc)"
 }
 
+# Sanitizer runs: AddressSanitizer with leak checks and UBSan, stopping on the
+# first fault; system libraries' own leaks are suppressed by one file.
+sanitizer_env() {
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitize/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+# The whole suite built with -fsanitize=address,undefined into build-asan/.
+sanitize() {
+  setup_ccache
+  local dir="${TQ_ASAN_BUILD_DIR:-$ROOT/build-asan}"
+  local flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+  if [ ! -f "$dir/build.ninja" ]; then
+    # -O1 keeps the instrumented suite quick; benchmarks are not built.
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DTQ_BUILD_BENCH=OFF
+  fi
+  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
+  sanitizer_env
+  cd "$dir"
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" "$@"
+}
+
+# libFuzzer targets (tools/fuzz/) built with clang into build-fuzz/; each runs
+# for the given seconds and the run stops at the first failure, whose input is
+# left beside the target as <target>-crash-..., -timeout-... or -oom-...
+fuzz() {
+  local seconds="${1:-60}"
+  setup_ccache
+  local dir="${TQ_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
+  local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DTQ_BUILD_FUZZ=ON -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF
+  fi
+  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}" --target fuzz_targets
+  python3 "$ROOT/tools/fuzz/make_latex_dict.py" > "$dir/fuzz/latex_source.dict"
+  sanitizer_env
+  local target name
+  for target in "$dir"/fuzz/*_fuzz; do
+    name=$(basename "$target" _fuzz)
+    # New inputs the run finds go to a work folder; the seeds stay as they are.
+    mkdir -p "$dir/fuzz/work/$name"
+    local extra=()
+    [ -f "$dir/fuzz/$name.dict" ] && extra+=("-dict=$dir/fuzz/$name.dict")
+    echo "== $name: $seconds s"
+    if ! (cd "$dir/fuzz" && TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout=5 \
+        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$dir/fuzz/$name-" \
+        "${extra[@]}" "$dir/fuzz/work/$name" "$ROOT/tools/fuzz/corpus/$name"); then
+      echo "$name failed: its input is in $dir/fuzz/ ($name-*); once mended, keep it in tools/fuzz/regressions/$name/" >&2
+      exit 1
+    fi
+  done
+}
+
 case "$cmd" in
   install) bash "$ROOT/tools/setup/install.sh" ;;
   build) bash "$ROOT/tools/setup/install.sh"; build ;;
@@ -38,5 +101,9 @@ case "$cmd" in
   bench)
     bash "$ROOT/tools/setup/install.sh"; build
     for b in "$BUILD"/bench/*_bench; do [ -x "$b" ] && "$b" "$@"; done ;;
-  *) echo "usage: tools/dev.sh install|build|run|test|bench" >&2; exit 2 ;;
+  sanitize)
+    bash "$ROOT/tools/setup/install.sh"; sanitize "$@" ;;
+  fuzz)
+    bash "$ROOT/tools/setup/install.sh"; fuzz "$@" ;;
+  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|fuzz [SECONDS]" >&2; exit 2 ;;
 esac

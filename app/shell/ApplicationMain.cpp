@@ -18,6 +18,7 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -58,6 +59,10 @@ int runTarvequillo(int argc, char **argv)
     if (embedded) {
         if (!initComServer())
             return 1;
+    } else if (const QString problem = PrimaryInstanceGuard::runtimeFolderProblem(); !problem.isEmpty()) {
+        // The guard's lock and socket would sit where another user can reach them.
+        std::fprintf(stderr, "Tarvequillo cannot start: %s\n", qPrintable(problem));
+        return 1;
     } else if (!PrimaryInstanceGuard::tryBecomePrimary()) {
         // Another instance runs: ask it to show its window and leave.
         QCoreApplication core(argc, argv);

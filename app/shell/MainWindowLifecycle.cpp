@@ -1,5 +1,6 @@
 #include "app/shell/MainWindowLifecycle.h"
 
+#include "app/widgets/TarvequilloAlerts.h"
 #include "app/window/EquationEditorWindow.h"
 #include "platform/ForegroundWindow.h"
 #include "recognition/controllers/FormulaOcrController.h"
@@ -88,6 +89,9 @@ void runDeferredStartup(EquationEditorWindow *window)
     EquationTemplateStore::instance().initialize();
     if (window)
         window->refreshTemplatePanel();
+    // A damaged or unusable template file is reported once, naming what was kept.
+    if (const QString problem = EquationTemplateStore::instance().takeOpenProblem(); !problem.isEmpty())
+        showWarningAlert(window, QCoreApplication::translate("QObject", "Tarvequillo"), problem);
     LatexRenderBridge::instance().startBackgroundInit({});
     TextOcrController::instance().init();
     FormulaOcrController::instance().init();

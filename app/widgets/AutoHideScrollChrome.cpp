@@ -19,6 +19,7 @@ AutoHideScrollChrome::AutoHideScrollChrome(QAbstractScrollArea *view, QObject *p
     restyle();
     if (!view)
         return;
+    watched = {view, view->viewport(), view->horizontalScrollBar(), view->verticalScrollBar()};
     view->viewport()->installEventFilter(this);
     for (QScrollBar *bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
         bar->installEventFilter(this);
@@ -94,13 +95,14 @@ void AutoHideScrollChrome::noticeEvent(const QEvent *event)
         hideTimer->start();
 }
 
-bool AutoHideScrollChrome::eventFilter(QObject *watched, QEvent *event)
+bool AutoHideScrollChrome::eventFilter(QObject *object, QEvent *event)
 {
-    if (view
-        && (watched == view || watched == view->viewport() || watched == view->horizontalScrollBar()
-            || watched == view->verticalScrollBar()))
+    // Compared as plain objects only: while the area is being destroyed its
+    // children still send events, and the area may no longer be used as one
+    // (not even through the typed pointer).
+    if (object && watched.contains(object))
         noticeEvent(event);
-    return QObject::eventFilter(watched, event);
+    return QObject::eventFilter(object, event);
 }
 
 void AutoHideScrollChrome::restyle()

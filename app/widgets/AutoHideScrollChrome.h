@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -38,6 +39,8 @@ private:
     void restyle();
 
     QPointer<QAbstractScrollArea> view;
+    // The area, its viewport and its two scroll bars, as the filter was installed.
+    QList<QPointer<QObject>> watched;
     QTimer *hideTimer;
     QString backgroundColor;
     bool backgroundFilled = true;

@@ -14,8 +14,8 @@ class QWidget;
 class VisualEquationEditorPanel;
 
 // Keeping the current equation as a template, and managing the template
-// panel's templates and groups.
-// Stand-in until template saving lands: nothing is stored, no callback runs.
+// panel's templates and groups. Every alert is a warning on the parent; a
+// failure stores nothing and never runs the completion callback.
 namespace EquationTemplateAdd {
 
 void beginAddTemplate(EquationEditorMode mode, EditAndPreviewPanel *latexPage, LaTeXEnginePanel *enginePage,

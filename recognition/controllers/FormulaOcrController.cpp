@@ -1,5 +1,11 @@
 #include "recognition/controllers/FormulaOcrController.h"
 
+#include "recognition/capture/ScreenCaptureOverlay.h"
+#include "recognition/common/OcrResources.h"
+#include "recognition/controllers/OcrResultListDialog.h"
+#include "recognition/controllers/RecognitionMessageBox.h"
+#include "recognition/managers/LatexOcrManager.h"
+
 #include <QWidget>
 
 FormulaOcrController &FormulaOcrController::instance()
@@ -10,17 +16,45 @@ FormulaOcrController &FormulaOcrController::instance()
 
 void FormulaOcrController::init()
 {
-    if (m_initialized)
+    if (initialized)
         return;
-    m_initialized = true;
+    initialized = true;
+    LatexOcrManager &manager = LatexOcrManager::instance();
+    manager.loadModels(formulaEncoderModelPath(), formulaDecoderModelPath(), formulaTokenizerPath());
+    // Also without models: the session then fails at once, and the button says so.
+    manager.initSession();
 }
 
 void FormulaOcrController::startFormulaCapture(QWidget *parent)
 {
-    m_lastCaptureParent = parent;
+    parentWindow = parent;
+    switch (LatexOcrManager::instance().sessionState()) {
+    case OcrSessionState::Failed:
+        showRecognitionWarning(parent,
+                               tr("Formula recognition failed to initialize. Check that OCR model files exist."));
+        return;
+    case OcrSessionState::Ready:
+        ScreenCaptureOverlay::startCapture([this](const QImage &image) { onCaptured(image); }, {}, parent);
+        return;
+    case OcrSessionState::None:
+    case OcrSessionState::Initializing:
+        showRecognitionInformation(parent,
+                                   tr("The formula recognition engine is initializing. Please try again shortly."));
+        return;
+    }
+}
+
+void FormulaOcrController::onCaptured(const QImage &image)
+{
+    if (LatexOcrManager::instance().addCapture(image))
+        openOcrResultListDialog(parentWindow, 1);
+    else
+        showRecognitionWarning(parentWindow, tr("Could not start formula recognition. The selection may be too "
+                                                "small, or the engine is not ready."));
 }
 
 void FormulaOcrController::showHistory(QWidget *parent)
 {
-    m_lastHistoryParent = parent;
+    parentWindow = parent;
+    openOcrResultListDialog(parent, 1);
 }

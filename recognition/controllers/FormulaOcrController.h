@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QPointer>
 
+class QImage;
 class QWidget;
 
-// The process-wide formula recognition controller.
-// Stand-in until the recognisers land: init only records that it ran.
+// The process-wide formula recognition controller: checks the engine, runs a
+// screen capture and hands the image to LatexOcrManager. Its signal fires
+// when the user asks, in the results dialog, to insert a result.
 class FormulaOcrController : public QObject
 {
     Q_OBJECT
@@ -16,23 +18,19 @@ public:
     // Loads the models and starts the recognition session; once per process.
     void init();
 
-    bool initialized() const { return m_initialized; }
-
-    // Starts a screen capture for formula recognition.
+    // Starts a screen capture for formula recognition, or tells the user that
+    // the engine failed or is still initialising.
     void startFormulaCapture(QWidget *parent);
-    // Opens the recognition history on its formula tab.
+    // Opens the recognition results on their formula tab.
     void showHistory(QWidget *parent);
-
-    // The stand-in only records the parent of the last request.
-    QWidget *lastCaptureParent() const { return m_lastCaptureParent; }
-    QWidget *lastHistoryParent() const { return m_lastHistoryParent; }
 
 signals:
     void insertLatexRequested(const QString &latex);
 
 private:
     FormulaOcrController() = default;
-    bool m_initialized = false;
-    QPointer<QWidget> m_lastCaptureParent;
-    QPointer<QWidget> m_lastHistoryParent;
+    void onCaptured(const QImage &image);
+
+    QPointer<QWidget> parentWindow;
+    bool initialized = false;
 };

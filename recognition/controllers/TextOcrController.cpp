@@ -1,5 +1,11 @@
 #include "recognition/controllers/TextOcrController.h"
 
+#include "recognition/capture/ScreenCaptureOverlay.h"
+#include "recognition/common/OcrResources.h"
+#include "recognition/controllers/OcrResultListDialog.h"
+#include "recognition/controllers/RecognitionMessageBox.h"
+#include "recognition/managers/TextOcrManager.h"
+
 #include <QWidget>
 
 TextOcrController &TextOcrController::instance()
@@ -10,12 +16,39 @@ TextOcrController &TextOcrController::instance()
 
 void TextOcrController::init()
 {
-    if (m_initialized)
+    if (initialized)
         return;
-    m_initialized = true;
+    initialized = true;
+    TextOcrManager &manager = TextOcrManager::instance();
+    manager.loadModels(textDetectionModelPath(), textAngleModelPath(), textRecognitionModelPath(),
+                       textLabelFilePath(), 1);
+    // Also without models: the session then fails at once, and the button says so.
+    manager.initSession();
 }
 
 void TextOcrController::startTextCapture(QWidget *parent)
 {
-    m_lastCaptureParent = parent;
+    parentWindow = parent;
+    switch (TextOcrManager::instance().sessionState()) {
+    case OcrSessionState::Failed:
+        showRecognitionWarning(parent, tr("Text recognition failed to initialize. Check that OCR model files exist."));
+        return;
+    case OcrSessionState::Ready:
+        ScreenCaptureOverlay::startCapture([this](const QImage &image) { onCaptured(image); }, {}, parent);
+        return;
+    case OcrSessionState::None:
+    case OcrSessionState::Initializing:
+        showRecognitionInformation(parent,
+                                   tr("The text recognition engine is initializing. Please try again shortly."));
+        return;
+    }
+}
+
+void TextOcrController::onCaptured(const QImage &image)
+{
+    if (TextOcrManager::instance().addCapture(image))
+        openOcrResultListDialog(parentWindow, 0);
+    else
+        showRecognitionWarning(parentWindow, tr("Could not start text recognition. The selection may be too small, "
+                                                "or the engine is not ready."));
 }

@@ -3,10 +3,11 @@
 #include <QObject>
 #include <QPointer>
 
+class QImage;
 class QWidget;
 
-// The process-wide text recognition controller.
-// Stand-in until the recognisers land: init only records that it ran.
+// The process-wide text recognition controller, the twin of
+// FormulaOcrController for TextOcrManager.
 class TextOcrController : public QObject
 {
     Q_OBJECT
@@ -16,19 +17,17 @@ public:
     // Loads the models and starts the recognition session; once per process.
     void init();
 
-    bool initialized() const { return m_initialized; }
-
-    // Starts a screen capture for text recognition.
+    // Starts a screen capture for text recognition, or tells the user that
+    // the engine failed or is still initialising.
     void startTextCapture(QWidget *parent);
-
-    // The stand-in only records the parent of the last request.
-    QWidget *lastCaptureParent() const { return m_lastCaptureParent; }
 
 signals:
     void insertTextRequested(const QString &text);
 
 private:
     TextOcrController() = default;
-    bool m_initialized = false;
-    QPointer<QWidget> m_lastCaptureParent;
+    void onCaptured(const QImage &image);
+
+    QPointer<QWidget> parentWindow;
+    bool initialized = false;
 };

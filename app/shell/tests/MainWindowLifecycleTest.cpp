@@ -1,8 +1,8 @@
 #include "TestApplication.h"
 #include "app/window/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
-#include "recognition/controllers/FormulaOcrController.h"
-#include "recognition/controllers/TextOcrController.h"
+#include "recognition/managers/LatexOcrManager.h"
+#include "recognition/managers/TextOcrManager.h"
 #include "workspace/LatexRenderBridge.h"
 
 #include <QApplication>
@@ -89,8 +89,9 @@ TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)
 {
     showMainWindow(&app(), &slot);
     EXPECT_TRUE(QTest::qWaitFor([] {
-        return LatexRenderBridge::instance().state() != LatexRenderBridge::Idle && TextOcrController::instance().initialized()
-            && FormulaOcrController::instance().initialized();
+        return LatexRenderBridge::instance().state() != LatexRenderBridge::Idle
+            && TextOcrManager::instance().sessionState() != OcrSessionState::None
+            && LatexOcrManager::instance().sessionState() != OcrSessionState::None;
     }, 5000));
 }
 

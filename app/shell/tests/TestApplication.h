@@ -3,6 +3,9 @@
 #include "app/shell/ApplicationMain.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 // The one application object of the test program, configured as the
 // program's own. Never destroyed: Qt's globals may be gone by static
@@ -13,6 +16,10 @@ inline QApplication &testApplication()
     static char name[] = "app_shell_tests";
     static char *argv[] = {name, nullptr};
     static QApplication *instance = [] {
+        // The program's data (the template library among it) never goes to the real home.
+        static QTemporaryDir home;
+        ::setenv("HOME", qPrintable(home.path()), 1);
+        ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
         auto *created = new QApplication(argc, argv);
         configureApplication(*created);
         return created;

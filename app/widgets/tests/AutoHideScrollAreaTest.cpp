@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 bool handlesHidden(const QScrollBar *bar)
@@ -182,4 +184,25 @@ TEST(AutoHideScrollArea, HandlesStayWhilePointerIsOverTheArea)
 
     QCursor::setPos(area.mapToGlobal(QPoint(900, 900)));
     EXPECT_TRUE(waitUntil([&] { return !area.scrollBarsShown(); }, 2000)) << "hidden 350 ms after leaving";
+}
+
+TEST(AutoHideScrollChrome, OutlivesTheViewItWatches)
+{
+    // The view's viewport and bars still send events while the view is being
+    // destroyed; the chrome must not call into the half-destroyed view.
+    auto list = std::make_unique<QListWidget>();
+    for (int i = 0; i < 50; ++i)
+        list->addItem(QString::number(i));
+    list->resize(120, 80);
+    AutoHideScrollChrome chrome(list.get());
+    list->show();
+    list->viewport()->setFocus();
+    sendEnter(list->viewport());
+    ASSERT_TRUE(chrome.scrollBarsShown());
+    list.reset();
+
+    chrome.reveal();
+    chrome.setBackgroundColor(QStringLiteral("#ffffff"));
+    chrome.hideScrollBarsIfPointerOutside();
+    EXPECT_FALSE(chrome.scrollBarsShown());
 }

@@ -7,6 +7,7 @@
 #include "editor/frontend/VisualEquationToolBar.h"
 #include "proto/OfficeRecord.h"
 #include "recognition/controllers/FormulaOcrController.h"
+#include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
 #include "recognition/controllers/TextOcrController.h"
 #include "templates/EquationTemplatePanel.h"
@@ -15,12 +16,17 @@
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QMessageBox>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -82,7 +88,7 @@ TEST_F(EquationEditorWindowTest, OpensInTheLaTeXModeWithThreeColumns)
     EXPECT_EQ(count<LaTeXEnginePanel>() + count<VisualEquationEditorPanel>() + count<VisualTemplateContainerPanel>(), 0);
     EXPECT_EQ(editorStack()->currentWidget(), window->latexInstantPage());
     EXPECT_EQ(paletteStack()->currentWidget(), window->findChild<TemplateContainerPanel *>());
-    EXPECT_EQ(paletteStack()->height(), 204);
+    EXPECT_EQ(paletteStack()->height(), window->findChild<TemplateContainerPanel *>()->preferredHeight());
     emit window->findChild<TemplateContainerPanel *>()->preferredHeightChanged(150);
     EXPECT_EQ(paletteStack()->maximumHeight(), 150);
     EXPECT_EQ(paletteStack()->minimumHeight(), 150);
@@ -129,7 +135,8 @@ TEST_F(EquationEditorWindowTest, ModeBarBuildsEachPageOnceAndKeepsIt)
     EXPECT_TRUE(toolBarHost->isVisible());
     EXPECT_EQ(editorStack()->currentWidget(), window->visualPage());
     EXPECT_EQ(paletteStack()->currentWidget(), window->findChild<VisualTemplateContainerPanel *>());
-    EXPECT_EQ(paletteStack()->height(), 204); // the LaTeX palette's height in every mode
+    // The LaTeX palette's height in every mode.
+    EXPECT_EQ(paletteStack()->height(), window->findChild<TemplateContainerPanel *>()->preferredHeight());
     EXPECT_EQ(window->visualPage()->parentWidget()->parentWidget()->layout()->contentsMargins(),
               QMargins(0, 0, 0, 8));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->visualPage()->hasFocus(); }, 1000));
@@ -163,8 +170,9 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     clickTab(1);
     emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("E=mc^2"));
     emit window->findChild<EquationTemplatePanel *>()->templateInsertRequested(
-        EquationTemplateEntry{7, QStringLiteral("t"), {}, {}, QStringLiteral("+1")});
-    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2+1"));
+        EquationTemplateEntry{7, QStringLiteral("t"), QStringLiteral("+1"), {}, {}, {}});
+    // A template joins a non-empty body after one space.
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_FALSE(window->isEditorEmpty());
 
     clickTab(2);
@@ -172,7 +180,7 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     emit TextOcrController::instance().insertTextRequested(QStringLiteral("z"));
     emit palette->latexInsertRequested(QStringLiteral("w"));
     EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b} text\\alpha"));
-    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2+1"));
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());
     EXPECT_FALSE(window->hasExportableResult());
 }
@@ -181,12 +189,28 @@ TEST_F(EquationEditorWindowTest, ToolBarStartsRecognitionWithTheWindowAsParent)
 {
     const auto buttons = window->findChildren<EquationEditorToolBarButton *>();
     ASSERT_EQ(buttons.size(), 5);
-    buttons[0]->click();
-    EXPECT_EQ(TextOcrController::instance().lastCaptureParent(), window.get());
-    buttons[1]->click();
-    EXPECT_EQ(FormulaOcrController::instance().lastCaptureParent(), window.get());
+    // The engines were never started here: each capture button says so in a
+    // box over the window, and opens no overlay.
+    for (int i : {0, 1}) {
+        QString text;
+        QWidget *boxParent = nullptr;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            boxParent = box->parentWidget();
+            box->close();
+        });
+        buttons[i]->click();
+        EXPECT_TRUE(text.contains(QStringLiteral("initializing"))) << text.toStdString();
+        EXPECT_EQ(boxParent, window.get());
+    }
     buttons[2]->click();
-    EXPECT_EQ(FormulaOcrController::instance().lastHistoryParent(), window.get());
+    auto *results = window->findChild<OcrResultListDialog *>();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_EQ(results->currentTab(), 1);
+    results->hide();
 }
 
 TEST_F(EquationEditorWindowTest, OfficeRecordsOpenInTheModeOfTheirVersion)
@@ -244,3 +268,53 @@ TEST_F(EquationEditorWindowTest, TextsFollowTheInterfaceLanguage)
 }
 
 } // namespace
+
+// The LaTeX palette inserts at the editor's caret and leaves the editor focused.
+TEST_F(EquationEditorWindowTest, LatexPaletteSnippetsGoToTheCaret)
+{
+    auto *palette = window->findChild<TemplateContainerPanel *>();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QPlainTextEdit *editor = window->latexInstantPage()->textEdit();
+    editor->setPlainText(QStringLiteral("x=y"));
+    editor->setFocus();
+    QTextCursor caret = editor->textCursor();
+    caret.setPosition(2);
+    editor->setTextCursor(caret);
+
+    QToolButton *matrix = nullptr;
+    for (QToolButton *tab : palette->findChildren<QToolButton *>(QStringLiteral("templateCategoryTab"))) {
+        if (tab->text() == QLatin1String("Matrix"))
+            matrix = tab;
+    }
+    ASSERT_TRUE(matrix);
+    QTest::mouseClick(matrix, Qt::LeftButton);
+    const auto button = [palette](const QString &toolTipOrIndex, int index) {
+        const auto buttons = palette->findChildren<QToolButton *>(QStringLiteral("latexTemplateButton"));
+        for (QToolButton *b : buttons) {
+            if (!toolTipOrIndex.isEmpty() && b->toolTip() == toolTipOrIndex)
+                return b;
+        }
+        return toolTipOrIndex.isEmpty() && index < buttons.size() ? buttons.at(index) : nullptr;
+    };
+    // The first of "Matrices with Brackets", after the 8 empty matrices.
+    QToolButton *pmatrix = button(QString(), 8);
+    ASSERT_TRUE(pmatrix);
+    QTest::mouseClick(pmatrix, Qt::LeftButton);
+    const QString matrixSnippet = QStringLiteral("\\begin{pmatrix} {} & {} \\\\ {} & {} \\end{pmatrix} ");
+    EXPECT_EQ(latexText(), QStringLiteral("x=") + matrixSnippet + QStringLiteral("y"));
+    EXPECT_TRUE(editor->hasFocus());
+
+    auto *search = palette->findChild<QLineEdit *>();
+    ASSERT_TRUE(search);
+    search->setText(QStringLiteral("arrow"));
+    QToolButton *right = button(QStringLiteral("Right Arrow"), 0);
+    ASSERT_TRUE(right);
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(latexText(), QStringLiteral("x=") + matrixSnippet + QStringLiteral("\\rightarrow y"));
+
+    // In the engine mode the snippet goes into the engine page's source.
+    clickTab(1);
+    QTest::mouseClick(button(QStringLiteral("Right Arrow"), 0), Qt::LeftButton);
+    EXPECT_TRUE(window->latexEnginePage()->latexSource().endsWith(QStringLiteral("\\rightarrow ")));
+}

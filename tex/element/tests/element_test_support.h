@@ -79,11 +79,15 @@ inline void collectGlyphs(const std::shared_ptr<view::View>& v, std::vector<cons
   for (const auto& child : v->children) collectGlyphs(child, out);
 }
 
-inline std::vector<const view::CharView*> glyphsOf(const std::shared_ptr<view::View>& v) {
+template <class V>
+std::vector<const view::CharView*> glyphsOf(const std::shared_ptr<V>& v) {
   std::vector<const view::CharView*> out;
   collectGlyphs(v, out);
   return out;
 }
+// The pointers live only as long as the tree: a temporary tree would leave them dangling.
+template <class V>
+std::vector<const view::CharView*> glyphsOf(std::shared_ptr<V>&& v) = delete;
 
 inline int fontIdOf(const std::string& name) { return fontManager::fontIdByName(name); }
 

@@ -68,8 +68,10 @@ TEST_F(Accent, PlacementOverNarrowAndWideBases) {
   std::string msg;
   AccentedElement small(symbols, chr('a'), "widehat", err, msg);
   AccentedElement big(symbols, wide, "widehat", err, msg);
-  const auto smallGlyph = glyphsOf(layOut(small, e)).front();
-  const auto bigGlyph = glyphsOf(layOut(big, e)).front();
+  const auto smallView = layOut(small, e);
+  const auto bigView = layOut(big, e);
+  const auto smallGlyph = glyphsOf(smallView).front();
+  const auto bigGlyph = glyphsOf(bigView).front();
   EXPECT_GT(bigGlyph->width, smallGlyph->width);
   EXPECT_LE(bigGlyph->width, layOut(*wide, *e.crampStyle())->width + 1e-5f);
 }

@@ -118,7 +118,8 @@ TEST_F(Decorations, Frames) {
                         ColourCase{0xffffffffu, 0xffff0000u, 0xffff0000u, 0xffffffffu},
                         ColourCase{0, 0xffff0000u, 0, 0}}) {
     element::FBoxElement e(box(1, 1, 0), c.background, c.frame);
-    auto* f = dynamic_cast<view::FramedView*>(layOut(e).get());
+    const auto framed = layOut(e);
+    auto* f = dynamic_cast<view::FramedView*>(framed.get());
     ASSERT_TRUE(f);
     EXPECT_EQ(f->lineColor, c.wantLine);
     EXPECT_EQ(f->backgroundColor, c.wantFill);
@@ -132,7 +133,8 @@ TEST_F(Decorations, Frames) {
   EXPECT_NEAR(v->width - v->children[0]->width, 2 * (1.5f * t + 0.5f * bp + 1.5f * t), 1e-5);
 
   element::ShadowElement shadow(box(2, 1, 0.5f));
-  auto* s = dynamic_cast<view::ShadowView*>(layOut(shadow).get());
+  const auto shadowed = layOut(shadow);
+  auto* s = dynamic_cast<view::ShadowView*>(shadowed.get());
   ASSERT_TRUE(s);
   EXPECT_NEAR(s->width - fbox->width, 4 * t, 1e-5);
   EXPECT_NEAR(s->depth - fbox->depth, 4 * t, 1e-5);
@@ -142,7 +144,8 @@ TEST_F(Decorations, Frames) {
   EXPECT_FLOAT_EQ(element::ovalCorners().factor, 0.5f);
   element::setCornerSize(0.2f);
   element::OvalElement oval(box(2, 1, 0.5f));
-  auto* o = dynamic_cast<view::OvalView*>(layOut(oval).get());
+  const auto ovalView = layOut(oval);
+  auto* o = dynamic_cast<view::OvalView*>(ovalView.get());
   ASSERT_TRUE(o);
   EXPECT_FLOAT_EQ(o->multiplier, 0.2f);
   EXPECT_FLOAT_EQ(o->cornerRadius, 0);

@@ -42,7 +42,8 @@ TEST_F(Transforms, ScaleAndMonoScale) {
   element::MonoScaleElement large(probe, 1.4f);
   auto e = env();
   e.scaleFactor = 2;
-  auto* s = dynamic_cast<view::ScaleView*>(layOut(large, e).get());
+  const auto scaled = layOut(large, e);
+  auto* s = dynamic_cast<view::ScaleView*>(scaled.get());
   ASSERT_TRUE(s);
   EXPECT_FLOAT_EQ(probe->seen, 1.4f);
   EXPECT_FLOAT_EQ(s->sx, 0.7f);
@@ -75,7 +76,8 @@ TEST_F(Transforms, ResizeBox) {
   // A child wholly below the baseline, and one without any extent, get finite positive factors.
   for (auto child : {box(2, -0.5f, 1), box(0, 0, 0)}) {
     element::ResizeElement r(child, "!", "1cm", true);
-    auto* s = dynamic_cast<view::ScaleView*>(layOut(r).get());
+    const auto v = layOut(r);
+    auto* s = dynamic_cast<view::ScaleView*>(v.get());
     ASSERT_TRUE(s);
     EXPECT_TRUE(std::isfinite(s->sy));
     EXPECT_GT(s->sy, 0);
@@ -108,7 +110,8 @@ TEST_F(Transforms, RotateOrigins) {
 
 TEST_F(Transforms, ReflectMirrorsInPlace) {
   element::ReflectElement r(box(2, 1, 0.5f));
-  auto* s = dynamic_cast<view::ScaleView*>(layOut(r).get());
+  const auto v = layOut(r);
+  auto* s = dynamic_cast<view::ScaleView*>(v.get());
   ASSERT_TRUE(s);
   EXPECT_FLOAT_EQ(s->sx, -1);
   EXPECT_FLOAT_EQ(s->sy, 1);

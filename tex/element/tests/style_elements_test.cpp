@@ -93,7 +93,8 @@ TEST_F(StyleElements, MathElementMovesTowardsSmallerStylesOnly) {
 
 TEST_F(StyleElements, FontShapesSelectTheirVariantFonts) {
   const auto glyphFont = [&](Element& e) {
-    const auto glyphs = elementtest::glyphsOf(layOut(e));
+    const auto v = layOut(e);
+    const auto glyphs = elementtest::glyphsOf(v);
     EXPECT_EQ(glyphs.size(), 1u) << message;
     return glyphs.empty() ? -1 : glyphs[0]->charFont->fontId;
   };

@@ -269,7 +269,8 @@ TEST_F(Tables, ACachedFormulaSetInAnotherStyleDoesNotChangeLaterUses) {
   bool err = false;
   std::string msg;
   const auto glyphFont = [&](Element& e) {
-    const auto glyphs = elementtest::glyphsOf(layOut(e));
+    const auto v = layOut(e);
+    const auto glyphs = elementtest::glyphsOf(v);
     return glyphs.size() == 1 ? glyphs[0]->charFont->fontId : -1;
   };
   auto eta = tex::lookupPredefinedFormula(mappings, L"Eta", parser.function(), err, msg);

@@ -32,6 +32,17 @@ ElementPtr unwrapBig(ElementPtr e) {
   return e;
 }
 
+// Where a delimiter is due, < and > are the angle brackets, as in TeX;
+// everywhere else they stay relations.
+ElementPtr asDelimiter(const ParseContext& ctx, ElementPtr e) {
+  auto symbol = asSymbol(e);
+  if (!symbol || (symbol->name != "lt" && symbol->name != "gt")) return e;
+  bool error = false;
+  std::string message;
+  auto angle = handlers::requireSymbol(ctx, symbol->name == "lt" ? "langle" : "rangle", error, message);
+  return angle ? angle : e;
+}
+
 bool parserFailed(const TeXParser& parser, bool& error, std::string& message) {
   if (!parser.hasError()) return false;
   handlers::failWithParser(parser, error, message);
@@ -63,7 +74,7 @@ void bigHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, 
                 std::string&) {
   ElementPtr root;
   if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error)) return;
-  auto symbol = asSymbol(root);
+  auto symbol = asSymbol(asDelimiter(ctx, root));
   if (!symbol) {
     result = root;
     return;
@@ -98,9 +109,9 @@ void leftHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
 
   ElementPtr left;
   if (!handlers::parseRoot(ctx, parser, args[1], left, error)) return;
-  left = unwrapBig(left);
+  left = asDelimiter(ctx, unwrapBig(left));
   if (parserFailed(parser, error, message)) return;
-  const ElementPtr right = unwrapBig(parser.getArgument(ctx));
+  const ElementPtr right = asDelimiter(ctx, unwrapBig(parser.getArgument(ctx)));
   if (parserFailed(parser, error, message)) return;
 
   // The whole formula, not only its root: it keeps the middles met inside.
@@ -134,7 +145,7 @@ void middleHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parse
       !handlers::parseExpandedRoot(ctx, parser, args[1], delimiter, error)) {
     return;
   }
-  result = std::make_shared<element::MiddleElement>(delimiter);
+  result = std::make_shared<element::MiddleElement>(asDelimiter(ctx, delimiter));
 }
 
 // \[ ... \] in display style, \( ... \) in text style.

@@ -200,3 +200,31 @@ TEST_F(Delimiters, FenceAsACommandArgument) {
 }
 
 }  // namespace
+
+TEST_F(Delimiters, LessAndGreaterAsDelimitersAreAngles) {
+  auto f = fence(L"\\left< a \\middle< b \\right>");
+  ASSERT_TRUE(f && f->left && f->right);
+  EXPECT_EQ(f->left->name, "langle");
+  EXPECT_EQ(f->right->name, "rangle");
+  ASSERT_EQ(f->middles.size(), 1u);
+  auto middle = as<element::SymbolElement>(f->middles[0]->delimiter);
+  ASSERT_TRUE(middle);
+  EXPECT_EQ(middle->name, "langle");
+  auto halfOpen = fence(L"\\left. a \\right>");
+  ASSERT_TRUE(halfOpen && halfOpen->right);
+  EXPECT_EQ(halfOpen->right->name, "rangle");
+
+  auto big = as<BigDelimiterElement>(parseOk(L"\\Bigr>")->root);
+  ASSERT_TRUE(big && big->delimiter);
+  EXPECT_EQ(big->delimiter->name, "rangle");
+  EXPECT_EQ(big->type, element::kAtomClosing);
+
+  // Anywhere else they stay relations.
+  auto p = parts(parseOk(L"a<b>c")->root);
+  ASSERT_EQ(p.size(), 5u);
+  auto less = as<element::SymbolElement>(p[1]);
+  auto greater = as<element::SymbolElement>(p[3]);
+  ASSERT_TRUE(less && greater);
+  EXPECT_EQ(less->name, "lt");
+  EXPECT_EQ(greater->name, "gt");
+}

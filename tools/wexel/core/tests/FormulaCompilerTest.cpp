@@ -1,6 +1,7 @@
 #include "tools/wexel/core/FormulaCompiler.h"
 #include "tools/wexel/core/TexErrorLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -162,11 +163,13 @@ TEST(FormulaCompiler, TeXErrorsNameTheUsersLine)
 
 TEST(FormulaCompiler, EndlessLoopStopsAtTheTimeLimitAndLeavesNoFolder)
 {
-    const QStringList before = QDir::temp().entryList({QStringLiteral("tarvequillo-texjob-*")});
+    // Only this process's folders: other processes may compile at the same time.
+    const QString ours = QStringLiteral("tarvequillo-texjob-%1-*").arg(QCoreApplication::applicationPid());
+    const QStringList before = QDir::temp().entryList({ours});
     const FormulaAnswer a = compileFormula(formula(QStringLiteral("\\def\\x{\\x}\\x")), 2s);
     EXPECT_EQ(a.status, FormulaAnswer::SyntaxError);
     EXPECT_TRUE(a.errorLog.value(0).contains("stopped after 2 s")) << a.errorLog.join('\n').toStdString();
-    EXPECT_EQ(QDir::temp().entryList({QStringLiteral("tarvequillo-texjob-*")}), before);
+    EXPECT_EQ(QDir::temp().entryList({ours}), before);
 }
 
 TEST(FormulaCompiler, FilesOutsideTheJobStayUnread)

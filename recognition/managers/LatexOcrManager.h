@@ -1,0 +1,34 @@
+#pragma once
+
+#include "recognition/managers/OcrCaptureManager.h"
+
+#include <memory>
+
+class LatexOCR;
+
+// Owns the formula engine and the history of formula captures: recognises
+// them one at a time, copies recognised LaTeX to the clipboard and reports
+// every change through ocrResultListUpdated.
+class LatexOcrManager : public OcrCaptureManager {
+    Q_OBJECT
+public:
+    static LatexOcrManager& instance();
+
+    // The process-wide manager comes from instance(); tests make their own.
+    explicit LatexOcrManager(QObject* parent = nullptr);
+    ~LatexOcrManager() override;
+
+    // Configures the engine from its three files; false when one is missing.
+    bool loadModels(const QString& encoderPath, const QString& decoderPath, const QString& tokenizerPath);
+
+    // A withdrawn running record stays current until its result returns and
+    // is dropped; only then does the next capture start.
+    void removeRecord(const OcrResultRecordPtr& record) override;
+
+private:
+    std::function<bool()> engineStarter() const override;
+    void startTask(const OcrResultRecordPtr& record) override;
+    void finishTask(const OcrResultRecordPtr& record, const QString& latex, const QString& failure);
+
+    std::shared_ptr<LatexOCR> m_engine;
+};

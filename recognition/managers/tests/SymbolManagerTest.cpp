@@ -1,0 +1,122 @@
+#include "ManagerTestSupport.h"
+
+#include "recognition/common/OcrResources.h"
+#include "recognition/managers/LatexMathSymbolRecognitionManager.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+// The generated classifier scores ink in regions: 0 whole, 1 left half,
+// 2 right half, 3 top half, 4 bottom half.
+const QByteArray kDictionary = R"({"0": "\\bullet", "1": "xiegang", "2": "\\alpha", "3": "-", "4": "\\_"})";
+
+QImage stroke(QSize size, QLine line) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 4));
+    painter.drawLine(line);
+    return image;
+}
+
+class SymbolManager : public ::testing::Test {
+protected:
+    void SetUp() override { testApp(); }
+
+    bool start(LatexMathSymbolRecognitionManager& manager) {
+        QSignalSpy started(&manager, &LatexMathSymbolRecognitionManager::sessionInitialized);
+        manager.ensureSession(symbolModelPath(), symbolDictionaryPath());
+        manager.ensureSession(symbolModelPath(), symbolDictionaryPath());
+        if (!waitFor([&] { return started.size() == 2; }))
+            return false;
+        return started.at(0).at(0).toBool() && started.at(1).at(0).toBool();
+    }
+
+    ModelFolder models;
+};
+
+TEST_F(SymbolManager, TallStrokeIsTheSlash) {
+    models.link(QStringLiteral("decoder2.data"), QStringLiteral(SYMBOL_TEST_MODELS "/decoder2.data"));
+    models.write(QStringLiteral("tokenizer2.json"), kDictionary);
+    LatexMathSymbolRecognitionManager manager;
+    ASSERT_TRUE(start(manager));
+    const SymbolRecognitionRecordPtr record = manager.addImage(stroke({200, 200}, {100, 20, 100, 180}), 100);
+    ASSERT_TRUE(record);
+    ASSERT_TRUE(waitFor([&] { return record->status == OcrTaskStatus::Done; }));
+    ASSERT_FALSE(record->candidates.isEmpty());
+    EXPECT_EQ(record->candidates.first(), QStringLiteral("/"));
+    EXPECT_EQ(record->candidates.size(), 5);
+}
+
+TEST_F(SymbolManager, ANewDrawingCancelsTheOneBefore) {
+    models.link(QStringLiteral("decoder2.data"), QStringLiteral(SYMBOL_TEST_MODELS "/decoder2.data"));
+    models.write(QStringLiteral("tokenizer2.json"), kDictionary);
+    LatexMathSymbolRecognitionManager manager;
+    ASSERT_TRUE(start(manager));
+    const SymbolRecognitionRecordPtr first = manager.addImage(stroke({200, 200}, {100, 20, 100, 180}), 100);
+    const SymbolRecognitionRecordPtr second = manager.addImage(stroke({200, 200}, {20, 100, 180, 100}), 100);
+    EXPECT_EQ(first->status, OcrTaskStatus::Canceled);
+    ASSERT_TRUE(waitFor([&] { return second->status == OcrTaskStatus::Done; }));
+    EXPECT_EQ(second->candidates.first(), QStringLiteral("-")); // a horizontal stroke: the top half
+    EXPECT_EQ(first->status, OcrTaskStatus::Canceled);
+    EXPECT_TRUE(first->candidates.isEmpty());
+    EXPECT_EQ(manager.results(), (QList<SymbolRecognitionRecordPtr>{second, first}));
+}
+
+TEST_F(SymbolManager, UnusableDictionaryOrModelFailsTheSession) {
+    struct Case {
+        const char* why;
+        QByteArray dictionary; // null: no file
+        bool model;
+    };
+    const Case cases[] = {
+        {"array", R"(["\\alpha"])", true},
+        {"not JSON", "{", true},
+        {"empty object", "{}", true},
+        {"no dictionary", QByteArray(), true},
+        {"no model", kDictionary, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ModelFolder folder;
+        if (c.model)
+            folder.link(QStringLiteral("decoder2.data"), QStringLiteral(SYMBOL_TEST_MODELS "/decoder2.data"));
+        if (!c.dictionary.isNull())
+            folder.write(QStringLiteral("tokenizer2.json"), c.dictionary);
+        LatexMathSymbolRecognitionManager manager;
+        EXPECT_FALSE(start(manager));
+        EXPECT_EQ(manager.sessionState(), OcrSessionState::Failed);
+        EXPECT_FALSE(manager.addImage(stroke({64, 64}, {10, 10, 50, 50}), 100));
+    }
+}
+
+TEST(SymbolCandidates, BestScoresWithTheirLatex) {
+    const LatexMathSymbolRecognitionManager::Dictionary dictionary = {
+        {QStringLiteral("0"), QStringLiteral("a")},        {QStringLiteral("1"), QStringLiteral("\\alpha")},
+        {QStringLiteral("2"), QStringLiteral("c")},        {QStringLiteral("3"), QStringLiteral("\\beta")},
+        {QStringLiteral("4"), QStringLiteral("xiegang")},
+    };
+    struct Case {
+        std::vector<float> scores;
+        int k;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Equal scores: the greater LaTeX first.
+        {{0.1f, 0.9f, 0.5f, 0.9f}, 2, {QStringLiteral("\\beta"), QStringLiteral("\\alpha")}},
+        // Index 2 does not enter on an equal score; index 3 replaces index 0.
+        {{5, 5, 5, 9}, 2, {QStringLiteral("\\beta"), QStringLiteral("\\alpha")}},
+        {{0, 0, 0, 0, 1}, 1, {QStringLiteral("/")}},
+        // A label without an entry is dropped after the selection.
+        {{0, 0, 0, 0, 0, 7}, 2, {QStringLiteral("\\alpha")}},
+        {{1, 2}, 0, {}},
+        {{1, 2}, -3, {}},
+        {{}, 5, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LatexMathSymbolRecognitionManager::topCandidates(c.scores, dictionary, c.k), c.expected)
+            << "k " << c.k << ", " << c.scores.size() << " scores";
+}
+
+} // namespace

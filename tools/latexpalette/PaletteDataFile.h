@@ -1,0 +1,69 @@
+#pragma once
+
+// Reader of the LaTeX palette's data file (templates/data/latex_palette.txt),
+// shared by the table and icon generators. Plain C++: the generators run
+// before anything else of the program is built.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace palettedata {
+
+struct Item {
+  std::string iconId;
+  std::string latex;
+  std::string name;  // empty when the item has none
+};
+
+struct Section {
+  std::string title;
+  std::vector<Item> items;
+};
+
+struct Category {
+  std::string key;
+  std::vector<Section> sections;
+};
+
+// Fills `categories`; on a malformed line returns false with a message that
+// names the line.
+inline bool read(const std::string& path, std::vector<Category>& categories, std::string& message) {
+  std::ifstream in(path);
+  if (!in) {
+    message = "cannot read " + path;
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    message = path + ":" + std::to_string(number) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("category ", 0) == 0) {
+      categories.push_back({line.substr(9), {}});
+      continue;
+    }
+    if (line.rfind("section ", 0) == 0) {
+      if (categories.empty()) return fail("a section before any category");
+      categories.back().sections.push_back({line.substr(8), {}});
+      continue;
+    }
+    const auto first = line.find('\t');
+    const auto second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (second == std::string::npos || line.find('\t', second + 1) != std::string::npos)
+      return fail("an item needs three fields separated by tabs");
+    if (categories.empty() || categories.back().sections.empty()) return fail("an item outside a section");
+    Item item{line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)};
+    if (item.iconId.empty() || item.latex.empty() || item.name.empty()) return fail("an empty field");
+    if (item.name == "-") item.name.clear();
+    categories.back().sections.back().items.push_back(std::move(item));
+  }
+  return true;
+}
+
+}  // namespace palettedata
