@@ -32,6 +32,7 @@
 #include "tex/core/utils/Utf.h"
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
+#include "tools/servicehost/testing/ServiceHostStart.h"
 
 namespace {
 
@@ -55,13 +56,7 @@ struct Environment
 
         // The environment lives to the end of the process: the stand-in ends with it.
         host.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        host.start(QStringLiteral(TQ_SERVICEHOST_EXE), {QStringLiteral("--port"), QStringLiteral("0")});
-        int port = 0;
-        while (port == 0 && host.waitForReadyRead(10000)) {
-            const QByteArray line = host.readLine();
-            if (line.startsWith("listening on "))
-                port = line.mid(13).trimmed().toInt();
-        }
+        const int port = startServiceHost(host, QStringLiteral(TQ_SERVICEHOST_EXE));
         QSettings s;
         s.setValue(QStringLiteral("services/latexViewStateUrl"), QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
         s.setValue(QStringLiteral("services/latexRenderApiUrl"), QStringLiteral("http://127.0.0.1:%1/latexRenderApi").arg(port));

@@ -3,42 +3,28 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
-#include <QQueue>
-
-#include <functional>
+#include <QThreadPool>
 
 #include "tools/servicehost/LoopbackHttpServer.h"
+#include "tools/wexel/core/FormulaDocument.h"
 
-// Compiles the JSON render request of the remote LaTeX rendering API with
-// texlive: one temporary folder per job, no shell escape, reads and writes
-// kept inside the folder, a time limit that ends the whole process group, and
-// at most two compilations at once (the rest wait their turn).
+// Compiles the JSON render requests of the remote LaTeX rendering API with
+// the companion stand-in's compile core (texlive in a private folder, no
+// shell escape, a time limit), at most two at once on threads of their own so
+// that the other routes keep answering.
 class LatexRenderJobs : public QObject
 {
     Q_OBJECT
 public:
     explicit LatexRenderJobs(QObject *parent = nullptr);
+    ~LatexRenderJobs() override;
 
     void submit(const QByteArray &requestJson, LoopbackHttpServer::Respond respond);
 
-    // The document compiled for a request, for tests; empty with `error` set
-    // for a request that cannot be compiled.
-    static QByteArray texSource(const QJsonObject &request, QString &error);
-    // The depth of the first preview snippet in pt, from a TeX log; -1 without one.
-    static double previewDepth(const QByteArray &log);
-    // The error lines of a TeX log: each "!" line with the line that shows where.
-    static QStringList errorLines(const QByteArray &log);
+    // The formula of a request; false with the reason for one that names no
+    // known engine or format.
+    static bool formulaFromRequest(const QJsonObject &request, texjob::Formula &formula, QString &error);
 
 private:
-    struct Job
-    {
-        QByteArray source;
-        QString program;
-        LoopbackHttpServer::Respond respond;
-    };
-    void startNext();
-    void run(const Job &job);
-
-    QQueue<Job> m_waiting;
-    int m_running = 0;
+    QThreadPool m_pool;
 };

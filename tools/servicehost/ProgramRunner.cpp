@@ -1,7 +1,6 @@
 #include "tools/servicehost/ProgramRunner.h"
 
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -16,7 +15,7 @@ QString findProgram(const QString &name)
 }
 
 void runProgram(QObject *context, const QString &program, const QStringList &arguments, const QString &folder,
-                int timeLimitMs, std::function<void(int, const QString &)> done, const QStringList &extraEnvironment)
+                int timeLimitMs, std::function<void(int, const QString &)> done)
 {
     const QString path = findProgram(program);
     if (path.isEmpty()) {
@@ -29,12 +28,6 @@ void runProgram(QObject *context, const QString &program, const QStringList &arg
     process->setWorkingDirectory(folder);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &entry : extraEnvironment) {
-        const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        environment.insert(entry.left(eq), entry.mid(eq + 1));
-    }
-    process->setProcessEnvironment(environment);
     // A group of its own, so a time-out ends the helpers it started as well.
     process->setChildProcessModifier([] { ::setpgid(0, 0); });
 

@@ -10,8 +10,7 @@
 // its whole process group. `done` gets the exit code (-1 for a crash, a time
 // out or a program that would not start) and a line for the log.
 void runProgram(QObject *context, const QString &program, const QStringList &arguments, const QString &folder,
-                int timeLimitMs, std::function<void(int exitCode, const QString &problem)> done,
-                const QStringList &extraEnvironment = {});
+                int timeLimitMs, std::function<void(int exitCode, const QString &problem)> done);
 
 // The program's full path, or empty when it is not installed.
 QString findProgram(const QString &name);

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include "services/LaTeXEngineRenderClient.h"
+#include "tools/servicehost/testing/ServiceHostStart.h"
 #include "services/ServiceRequest.h"
 
 #include <QNetworkAccessManager>
@@ -56,12 +57,7 @@ class StandIn
 public:
     explicit StandIn(const QStringList &arguments = {})
     {
-        process.start(QStringLiteral(TQ_SERVICEHOST_EXE), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + arguments);
-        while (port == 0 && process.waitForReadyRead(10000)) {
-            const QByteArray line = process.readLine();
-            if (line.startsWith("listening on "))
-                port = line.mid(13).trimmed().toInt();
-        }
+        port = startServiceHost(process, QStringLiteral(TQ_SERVICEHOST_EXE), arguments);
         pointAt(port);
     }
     ~StandIn()

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "services/tests/ServiceTestSupport.h"
+#include "tools/servicehost/testing/ServiceHostStart.h"
 
 class ServiceHostProcess
 {
@@ -24,17 +25,7 @@ public:
         for (const QString &entry : environment)
             env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
         process.setProcessEnvironment(env);
-        process.start(QStringLiteral(TQ_SERVICEHOST_EXE), QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArguments);
-        if (!process.waitForStarted(10000))
-            return;
-        while (port == 0 && process.waitForReadyRead(10000)) {
-            while (process.canReadLine()) {
-                const QByteArray line = process.readLine().trimmed();
-                output += line + '\n';
-                if (line.startsWith("listening on "))
-                    port = line.mid(13).toInt();
-            }
-        }
+        port = startServiceHost(process, QStringLiteral(TQ_SERVICEHOST_EXE), extraArguments);
     }
     ~ServiceHostProcess()
     {

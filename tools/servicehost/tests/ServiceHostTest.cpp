@@ -406,26 +406,28 @@ TEST_F(ServiceHostTest, LatexCompilesWithEachEngineAndReportsItsErrors)
     }
 }
 
-TEST(LatexRenderSource, TheRequestBecomesOneSafeDocument)
+TEST(LatexRenderRequest, TheApiWordsBecomeAFormula)
 {
+    texjob::Formula formula;
     QString error;
-    EXPECT_TRUE(LatexRenderJobs::texSource(QJsonObject{{QStringLiteral("body"), QStringLiteral("  \n")}}, error).isEmpty());
-    EXPECT_FALSE(error.isEmpty());
-    const QByteArray tex = LatexRenderJobs::texSource(
-        QJsonObject{{QStringLiteral("body"), QStringLiteral("x")},
-                    {QStringLiteral("color"), QJsonObject{{QStringLiteral("red"), 7.0}}}},
-        error);
-    EXPECT_TRUE(tex.contains("\\color[rgb]{1.0000,0.0000,0.0000}"));
-    EXPECT_TRUE(tex.startsWith("\\documentclass{article}"));
-    // The panel's own preamble keeps its class and its comments.
-    const QByteArray own = LatexRenderJobs::texSource(
-        QJsonObject{{QStringLiteral("body"), QStringLiteral("x")},
-                    {QStringLiteral("preamble"), QStringLiteral("\\documentclass[10pt]{article}%1 %2\n")}},
-        error);
-    EXPECT_TRUE(own.startsWith("\\documentclass[10pt]{article}%1 %2\n"));
-    EXPECT_EQ(own.count("\\documentclass"), 1);
-    EXPECT_EQ(LatexRenderJobs::previewDepth("Preview: Tightpage -32891 -32891 32891 32891\nPreview: Snippet 1 725524 163840 503702\n"), 2.5);
-    EXPECT_EQ(LatexRenderJobs::previewDepth("no snippet"), -1);
+    const QJsonObject request{{QStringLiteral("engineType"), QStringLiteral("lualatex:")},
+                              {QStringLiteral("equationMode"), QStringLiteral("align")},
+                              {QStringLiteral("body"), QStringLiteral("x&=1")},
+                              {QStringLiteral("fontSize"), 14.0},
+                              {QStringLiteral("color"), QJsonObject{{QStringLiteral("red"), 0.5}}},
+                              {QStringLiteral("margin"), QJsonObject{{QStringLiteral("top"), 2.0}}}};
+    ASSERT_TRUE(LatexRenderJobs::formulaFromRequest(request, formula, error));
+    EXPECT_EQ(formula.engine, texjob::Engine::LuaLaTeX);
+    EXPECT_EQ(formula.mode, texjob::FormulaMode::Align);
+    EXPECT_EQ(formula.fontSize, 14.0);
+    EXPECT_EQ(formula.red, 0.5);
+    EXPECT_EQ(formula.topMargin, 2.0);
+    EXPECT_TRUE(formula.preamble.startsWith(QLatin1String("\\documentclass{article}")));
+    for (const char *engine : {"lualatex", "LaTeX", ""}) {
+        QJsonObject wrong = request;
+        wrong.insert(QStringLiteral("engineType"), QString::fromLatin1(engine));
+        EXPECT_FALSE(LatexRenderJobs::formulaFromRequest(wrong, formula, error)) << engine;
+    }
 }
 
 } // namespace

@@ -7,11 +7,20 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include "app/export/LatexInstantFormulaCopy.h"
+#include "tools/servicehost/testing/ServiceHostStart.h"
+#include "workspace/EquationPreviewPanel.h"
+#include "workspace/LatexRenderBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +28,19 @@ namespace {
 
 QApplication *app()
 {
+    static QTemporaryDir *settingsDir = new QTemporaryDir;
     static int argc = 1;
     static char name[] = "app_export_clipboard_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication *instance = qEnvironmentVariableIsEmpty("DISPLAY") ? nullptr : new QApplication(argc, argv);
+    static QApplication *instance = [] () -> QApplication * {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            return nullptr;
+        ::setenv("XDG_CONFIG_HOME", settingsDir->path().toLocal8Bit().constData(), 1);
+        auto *created = new QApplication(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("Tarvequillo"));
+        QCoreApplication::setApplicationName(QStringLiteral("Tarvequillo"));
+        return created;
+    }();
     return instance;
 }
 
@@ -45,9 +63,14 @@ protected:
     {
         if (!app() || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
             GTEST_SKIP() << "needs an X server and xclip";
-        setAlertDialogRunner([](QDialog &) { return 0; });
+        setAlertDialogRunner([this](QDialog &dialog) {
+            if (auto *message = dialog.findChild<QLabel *>(QStringLiteral("tarvequilloAlertMessage")))
+                alerts.append(message->text());
+            return 0;
+        });
     }
     void TearDown() override { setAlertDialogRunner({}); }
+    QStringList alerts;
 };
 
 TEST_F(ClipboardTargets, OtherProgramsReadEachFormat)
@@ -79,6 +102,40 @@ TEST_F(ClipboardTargets, OtherProgramsReadEachFormat)
     putFormulaOnClipboard(latex, 3, nullptr);
     EXPECT_EQ(readTarget("UTF8_STRING"), latex);
     EXPECT_EQ(readTarget("text/plain;charset=utf-8"), latex);
+}
+
+TEST_F(ClipboardTargets, ATypedFormulaCopiesThroughTheStandIn)
+{
+    QProcess host;
+    const int port = startServiceHost(host, QStringLiteral(TQ_SERVICEHOST_EXE));
+    ASSERT_GT(port, 0);
+    QSettings().setValue(QStringLiteral("services/latexViewStateUrl"),
+                         QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
+
+    EquationPreviewPanel panel;
+    panel.resize(800, 400);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitFor([] { return LatexRenderBridge::instance().isReady(); }, 60000));
+    panel.setLatex(QStringLiteral("\\frac{a}{b}"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.hasRenderableContent(); }, 30000));
+
+    LatexInstantFormulaCopy::copyToClipboard(&panel, LatexInstantOutputPng, &panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 30000));
+    EXPECT_EQ(alerts.first(), QStringLiteral("Formula image copied to clipboard"));
+    const QImage image = QImage::fromData(readTarget("image/png"), "PNG");
+    ASSERT_FALSE(image.isNull());
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qAlpha(image.pixel(x, y)) > 128;
+    EXPECT_GT(ink, 0);
+
+    LatexInstantFormulaCopy::copyToClipboard(&panel, LatexInstantOutputSvg, &panel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }, 30000));
+    EXPECT_TRUE(readTarget("image/svg+xml").contains("<path"));
+    host.kill();
+    host.waitForFinished(5000);
 }
 
 } // namespace
