@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -59,14 +58,7 @@ void FormulaLatexPreviewWidget::startRender()
     const int width = this->width();
     QPointer<FormulaLatexPreviewWidget> guard(this);
     PreviewRenderJobs::start([guard, sequence, ratio, width, latex = m_latex]() mutable {
-        LatexRenderBridge &bridge = LatexRenderBridge::instance();
-        bridge.waitUntilReady();
-        LatexRenderStyle style;
-        style.fontSize = 28;
-        style.textWidth = 440;
-        style.foreground = 0xFF000000u;
-        std::string error;
-        const std::shared_ptr<tex::TeXRender> render = bridge.render(latex.toStdString(), style, error);
+        const std::shared_ptr<tex::TeXRender> render = PreviewRenderJobs::layOut(latex, 28, 440);
         QImage image = render ? renderFormulaPreviewImage(render, ratio, width) : QImage();
         // The pixmap is made on the main thread, and only for a widget still there.
         QMetaObject::invokeMethod(

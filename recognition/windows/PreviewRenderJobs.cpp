@@ -1,6 +1,9 @@
 #include "recognition/windows/PreviewRenderJobs.h"
 
+#include "workspace/LatexRenderBridge.h"
+
 #include <QCoreApplication>
+#include <QString>
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -49,4 +52,16 @@ void PreviewRenderJobs::waitForAll()
     Jobs &j = jobs();
     std::unique_lock lock(j.mutex);
     j.idle.wait(lock, [&] { return j.running == 0; });
+}
+
+std::shared_ptr<tex::TeXRender> PreviewRenderJobs::layOut(const QString &latex, float textSize, int textWidth)
+{
+    LatexRenderBridge &bridge = LatexRenderBridge::instance();
+    bridge.waitUntilReady();
+    LatexRenderStyle style;
+    style.fontSize = textSize;
+    style.textWidth = textWidth;
+    style.foreground = 0xFF000000u;
+    std::string error; // a preview that fails stays empty; the reason is not shown
+    return bridge.render(latex.toStdString(), style, error);
 }

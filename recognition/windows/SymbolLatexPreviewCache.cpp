@@ -10,7 +10,6 @@
 #include "workspace/LatexRenderBridge.h"
 
 #include <QMutexLocker>
-#include <QThreadPool>
 
 #include <cmath>
 
@@ -65,14 +64,7 @@ void SymbolLatexPreviewCache::request(const QString &latex, double devicePixelRa
         ++m_startedJobs;
     }
     PreviewRenderJobs::start([this, key, latex, devicePixelRatio, generation] {
-        LatexRenderBridge &bridge = LatexRenderBridge::instance();
-        bridge.waitUntilReady();
-        LatexRenderStyle style;
-        style.fontSize = 17;
-        style.textWidth = 400;
-        style.foreground = 0xFF000000u;
-        std::string error;
-        const std::shared_ptr<tex::TeXRender> render = bridge.render(latex.toStdString(), style, error);
+        const std::shared_ptr<tex::TeXRender> render = PreviewRenderJobs::layOut(latex, 17, 400);
         const QImage image = render ? renderSymbolImage(render, devicePixelRatio) : QImage();
         QMetaObject::invokeMethod(this, "finishRequest", Qt::QueuedConnection, Q_ARG(QString, key),
                                   Q_ARG(QString, latex), Q_ARG(double, devicePixelRatio),
