@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +17,9 @@ inline QApplication& xcbApp() {
     static int argc = 1;
     static char name[] = "capture_tests";
     static char* argv[] = {name, nullptr};
+    // A runtime folder of the tests' own: failed captures are kept there.
+    static QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     // Never destroyed: Qt's clean-up routines must not run after the
     // statics they use are gone.
     static QApplication* app = new QApplication(argc, argv);
