@@ -9,6 +9,7 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -87,7 +88,12 @@ void OcrResultListDialog::fitTabs()
 {
     for (QPushButton *tab : {m_textTab, m_formulaTab}) {
         tab->ensurePolished();
-        tab->setFixedWidth(tab->sizeHint().width());
+        // Room for the active tab's bold text, so that selecting it clips nothing.
+        QFont bold = tab->font();
+        bold.setWeight(QFont::DemiBold);
+        const int extra = std::max(0, QFontMetrics(bold).horizontalAdvance(tab->text()) -
+                                          tab->fontMetrics().horizontalAdvance(tab->text()));
+        tab->setFixedWidth(tab->sizeHint().width() + extra);
     }
 }
 
