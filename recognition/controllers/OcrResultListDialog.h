@@ -1,19 +1,14 @@
 #pragma once
 
-#include "recognition/managers/OcrTypes.h"
-
 #include <QDialog>
 
-#include <vector>
-
-class QListWidget;
-class QListWidgetItem;
-class QTabWidget;
+class FormulaOcrResultListDialog;
+class QPushButton;
+class QStackedWidget;
+class TextOcrResultListDialog;
 
 // The "Recognition Results" window: the text records on tab 0, the formula
-// records on tab 1, rebuilt whenever a manager reports a change. A
-// double-click on a finished record asks the controller to insert it.
-// Rows hold their records weakly: a record removed meanwhile is never read.
+// records on tab 1. Closing only hides it.
 class OcrResultListDialog : public QDialog
 {
     Q_OBJECT
@@ -21,21 +16,34 @@ public:
     explicit OcrResultListDialog(QWidget *parent);
 
     void selectTab(int index);
-    int currentTab() const;
-    void reloadResults();
+    int currentTab() const { return m_tab; }
+    void retranslate();
+
+    TextOcrResultListDialog *textPage() const { return m_textPage; }
+    FormulaOcrResultListDialog *formulaPage() const { return m_formulaPage; }
+    QPushButton *textTab() const { return m_textTab; }
+    QPushButton *formulaTab() const { return m_formulaTab; }
+    QStackedWidget *pages() const { return m_pages; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    void fillList(QListWidget *list, std::vector<OcrResultRecordRef> &rows, const QList<OcrResultRecordPtr> &records);
-    void insertRecord(const std::vector<OcrResultRecordRef> &rows, int row, bool formula);
+    QPushButton *makeTab();
+    void fitTabs();
 
-    QTabWidget *tabs = nullptr;
-    QListWidget *textList = nullptr;
-    QListWidget *formulaList = nullptr;
-    std::vector<OcrResultRecordRef> textRows;
-    std::vector<OcrResultRecordRef> formulaRows;
+    QStackedWidget *m_pages = nullptr;
+    TextOcrResultListDialog *m_textPage = nullptr;
+    FormulaOcrResultListDialog *m_formulaPage = nullptr;
+    QPushButton *m_textTab = nullptr;
+    QPushButton *m_formulaTab = nullptr;
+    int m_tab = 0;
 };
 
 // Shows the one results window (created on first use over the parent) on the
-// given tab: 0 text, 1 formula. Later calls reuse it and place it again near
-// the cursor's screen.
+// given tab: 0 text, 1 formula, with both pages rebuilt, placed at the top
+// right of the cursor's screen.
 void openOcrResultListDialog(QWidget *parent, int tab);
+// The window once opened (null before, or after its parent took it away).
+OcrResultListDialog *ocrResultListDialog();

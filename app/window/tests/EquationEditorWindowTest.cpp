@@ -9,6 +9,8 @@
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
+#include "recognition/managers/LatexMathSymbolRecognitionManager.h"
+#include "recognition/windows/SymbolResultContainer.h"
 #include "recognition/controllers/TextOcrController.h"
 #include "templates/EquationTemplatePanel.h"
 #include "templates/TemplateContainerPanel.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QListView>
 #include <QTimer>
 
 #include <optional>
@@ -183,6 +186,19 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());
     EXPECT_FALSE(window->hasExportableResult());
+}
+
+TEST_F(EquationEditorWindowTest, ClickingASymbolCandidateInsertsItsLatex)
+{
+    auto *symbols = window->findChild<SymbolRecognitionPanel *>();
+    SymbolRecognitionRecord record;
+    record.candidates = {QStringLiteral("\\beta"), QStringLiteral("\\alpha")};
+    record.status = OcrTaskStatus::Done;
+    symbols->results()->showRecord(record);
+    QListView *list = symbols->results()->listView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->visualRect(list->model()->index(1, 0)).isValid(); }));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    EXPECT_EQ(latexText(), QStringLiteral("\\alpha"));
 }
 
 TEST_F(EquationEditorWindowTest, ToolBarStartsRecognitionWithTheWindowAsParent)

@@ -6,10 +6,14 @@
 #include "recognition/controllers/TextOcrController.h"
 #include "recognition/managers/LatexOcrManager.h"
 #include "recognition/managers/TextOcrManager.h"
+#include "recognition/windows/FormulaOcrResultListDialog.h"
+#include "recognition/windows/OcrResultRow.h"
+#include "recognition/windows/PreviewRenderJobs.h"
+#include "recognition/windows/TextOcrResultListDialog.h"
 
 #include <QClipboard>
 #include <QFile>
-#include <QListWidget>
+#include <QLabel>
 #include <QPainter>
 #include <QRasterWindow>
 #include <QScreen>
@@ -47,6 +51,9 @@ private:
 
 class RecognitionControllers : public ::testing::Test {
 protected:
+    // Finished formula rows start preview renders; none may outlive the test.
+    void TearDown() override { PreviewRenderJobs::waitForAll(); }
+
     void SetUp() override {
         xcbApp();
         window = std::make_unique<QWidget>();
@@ -164,12 +171,10 @@ TEST_F(RecognitionControllers, TextOnTheScreenReachesTheClipboard) {
 
     // Inserting is the user's choice: a double-click on the finished record.
     QSignalSpy inserted(&TextOcrController::instance(), &TextOcrController::insertTextRequested);
-    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("textResultList"));
-    ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    const QPoint row = list->visualItemRect(list->item(0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->textPage()->rows().size() == 1; }));
+    QLabel* thumbnail = dialog->textPage()->rows().first()->thumbnailLabel();
+    QTest::mouseDClick(thumbnail, Qt::LeftButton, {}, thumbnail->rect().center());
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted.at(0).at(0).toString(), record->text);
 }
@@ -198,11 +203,10 @@ TEST_F(RecognitionControllers, FormulaCaptureOpensTheFormulaTabAndCopiesTheLatex
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x + y"));
 
     QSignalSpy inserted(&FormulaOcrController::instance(), &FormulaOcrController::insertLatexRequested);
-    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("formulaResultList"));
-    ASSERT_NE(list, nullptr);
-    const QPoint row = list->visualItemRect(list->item(0)).center();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->formulaPage()->rows().size() == 1; }));
+    QLabel* thumbnail = dialog->formulaPage()->rows().first()->thumbnailLabel();
+    QTest::mouseDClick(thumbnail, Qt::LeftButton, {}, thumbnail->rect().center());
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted.at(0).at(0).toString(), QStringLiteral("x + y"));
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+
+namespace tex {
+class TeXRender;
+}
+
+// The recognised LaTeX typeset on white, rendered on the thread pool for the
+// widget's width; a new render starts on every real size change and only the
+// newest one is shown.
+class FormulaLatexPreviewWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    FormulaLatexPreviewWidget(const QString &latex, QWidget *parent = nullptr);
+
+    void startRender();
+
+    QLabel *label() const { return m_label; }
+    int startedRenders() const { return m_sequence; }
+
+    // The formula at the top-left of a white image at least the width wide;
+    // null without an engine, on a failed draw, or above 16384 device pixels
+    // a side. Any thread.
+    static QImage renderFormulaPreviewImage(const std::shared_ptr<tex::TeXRender> &render, double ratio,
+                                            int widgetWidth);
+
+signals:
+    // After each applied result (tests wait on it).
+    void previewUpdated();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyResult(int sequence, const QImage &image);
+
+    QString m_latex;
+    QLabel *m_label = nullptr;
+    int m_sequence = 0;
+};

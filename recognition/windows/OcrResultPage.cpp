@@ -1,0 +1,77 @@
+#include "recognition/windows/OcrResultPage.h"
+
+#include "app/widgets/AutoHideScrollArea.h"
+#include "recognition/managers/OcrCaptureManager.h"
+#include "recognition/windows/OcrResultRow.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+OcrResultPage::OcrResultPage(OcrCaptureManager &manager, QWidget *parent)
+    : QWidget(parent)
+    , m_manager(manager)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("background: #ffffff;"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_scroll = new AutoHideScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setBackgroundColor(QStringLiteral("#ffffff"));
+    m_scroll->setBackgroundFilled(true);
+    layout->addWidget(m_scroll, 1);
+
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    m_content->setStyleSheet(QStringLiteral("background: #ffffff;"));
+    m_layout = new QVBoxLayout(m_content);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    m_layout->addStretch(1);
+    m_scroll->setWidget(m_content);
+}
+
+QList<OcrResultRow *> OcrResultPage::rows() const
+{
+    QList<OcrResultRow *> list;
+    for (int i = 0; i < m_layout->count(); ++i)
+        if (auto *row = qobject_cast<OcrResultRow *>(m_layout->itemAt(i)->widget()))
+            list << row;
+    return list;
+}
+
+void OcrResultPage::reloadResults()
+{
+    while (QLayoutItem *item = m_layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            // Gone from view at once; deleted once the current event is over.
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    m_layout->addStretch(1);
+    for (const OcrResultRecordPtr &record : m_manager.records()) {
+        if (!record)
+            continue;
+        OcrResultRow *row = makeRow(record, m_content);
+        m_layout->insertWidget(m_layout->count() - 1, row);
+    }
+}
+
+void OcrResultPage::removeRecordOf(OcrResultRow *row)
+{
+    if (const OcrResultRecordPtr record = row->record())
+        m_manager.removeRecord(record);
+    reloadResults();
+}
+
+void OcrResultPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        reloadResults();
+    QWidget::changeEvent(event);
+}
