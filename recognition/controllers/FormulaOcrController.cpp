@@ -1,7 +1,7 @@
 #include "recognition/controllers/FormulaOcrController.h"
 
-#include "recognition/capture/ScreenCaptureOverlay.h"
 #include "recognition/common/OcrResources.h"
+#include "recognition/controllers/CaptureStart.h"
 #include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/RecognitionMessageBox.h"
 #include "recognition/managers/LatexOcrManager.h"
@@ -28,20 +28,10 @@ void FormulaOcrController::init()
 void FormulaOcrController::startFormulaCapture(QWidget *parent)
 {
     parentWindow = parent;
-    switch (LatexOcrManager::instance().sessionState()) {
-    case OcrSessionState::Failed:
-        showRecognitionWarning(parent,
-                               tr("Formula recognition failed to initialize. Check that OCR model files exist."));
-        return;
-    case OcrSessionState::Ready:
-        ScreenCaptureOverlay::startCapture([this](const QImage &image) { onCaptured(image); }, {}, parent);
-        return;
-    case OcrSessionState::None:
-    case OcrSessionState::Initializing:
-        showRecognitionInformation(parent,
-                                   tr("The formula recognition engine is initializing. Please try again shortly."));
-        return;
-    }
+    startCaptureWhenReady(LatexOcrManager::instance().sessionState(), parent,
+                          tr("Formula recognition failed to initialize. Check that OCR model files exist."),
+                          tr("The formula recognition engine is initializing. Please try again shortly."),
+                          [this](const QImage &image) { onCaptured(image); });
 }
 
 void FormulaOcrController::onCaptured(const QImage &image)

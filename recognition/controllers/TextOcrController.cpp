@@ -1,7 +1,7 @@
 #include "recognition/controllers/TextOcrController.h"
 
-#include "recognition/capture/ScreenCaptureOverlay.h"
 #include "recognition/common/OcrResources.h"
+#include "recognition/controllers/CaptureStart.h"
 #include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/RecognitionMessageBox.h"
 #include "recognition/managers/TextOcrManager.h"
@@ -29,19 +29,10 @@ void TextOcrController::init()
 void TextOcrController::startTextCapture(QWidget *parent)
 {
     parentWindow = parent;
-    switch (TextOcrManager::instance().sessionState()) {
-    case OcrSessionState::Failed:
-        showRecognitionWarning(parent, tr("Text recognition failed to initialize. Check that OCR model files exist."));
-        return;
-    case OcrSessionState::Ready:
-        ScreenCaptureOverlay::startCapture([this](const QImage &image) { onCaptured(image); }, {}, parent);
-        return;
-    case OcrSessionState::None:
-    case OcrSessionState::Initializing:
-        showRecognitionInformation(parent,
-                                   tr("The text recognition engine is initializing. Please try again shortly."));
-        return;
-    }
+    startCaptureWhenReady(TextOcrManager::instance().sessionState(), parent,
+                          tr("Text recognition failed to initialize. Check that OCR model files exist."),
+                          tr("The text recognition engine is initializing. Please try again shortly."),
+                          [this](const QImage &image) { onCaptured(image); });
 }
 
 void TextOcrController::onCaptured(const QImage &image)
