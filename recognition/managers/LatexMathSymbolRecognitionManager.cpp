@@ -38,19 +38,8 @@ void LatexMathSymbolRecognitionManager::cancelForExit() {
 }
 
 void LatexMathSymbolRecognitionManager::ensureSession(const QString& modelPath, const QString& dictionaryPath) {
-    switch (m_session.state()) {
-    case OcrSessionState::Ready:
-        emit sessionInitialized(true);
+    if (!m_session.request([this](bool outcome) { emit sessionInitialized(outcome); }))
         return;
-    case OcrSessionState::Initializing:
-        m_session.addWaiter([this](bool outcome) { emit sessionInitialized(outcome); });
-        return;
-    case OcrSessionState::None:
-    case OcrSessionState::Failed:
-        break;
-    }
-    m_session.setState(OcrSessionState::Initializing);
-    m_session.addWaiter([this](bool outcome) { emit sessionInitialized(outcome); });
     ocrTaskPool().start([this, loadNew = !modelLoaded, modelPath, dictionaryPath, installed = m_model] {
         loadModel(loadNew, modelPath, dictionaryPath, installed);
     });

@@ -27,19 +27,8 @@ void OcrCaptureManager::initSession() {
         emit sessionInitialized(false);
         return;
     }
-    switch (m_session.state()) {
-    case OcrSessionState::Ready:
-        emit sessionInitialized(true);
+    if (!m_session.request([this](bool outcome) { emit sessionInitialized(outcome); }))
         return;
-    case OcrSessionState::Initializing:
-        m_session.addWaiter([this](bool outcome) { emit sessionInitialized(outcome); });
-        return;
-    case OcrSessionState::None:
-    case OcrSessionState::Failed:
-        break;
-    }
-    m_session.setState(OcrSessionState::Initializing);
-    m_session.addWaiter([this](bool outcome) { emit sessionInitialized(outcome); });
     ocrTaskPool().start([this, start = engineStarter()] {
         bool outcome = false;
         if (start) {

@@ -7,3 +7,20 @@ void OcrSession::finish(bool outcome) {
     for (const Waiter& waiter : waiters)
         waiter(outcome);
 }
+
+bool OcrSession::request(const Waiter& waiter) {
+    switch (m_state) {
+    case OcrSessionState::Ready:
+        waiter(true);
+        return false;
+    case OcrSessionState::Initializing:
+        addWaiter(waiter);
+        return false;
+    case OcrSessionState::None:
+    case OcrSessionState::Failed:
+        break;
+    }
+    m_state = OcrSessionState::Initializing;
+    addWaiter(waiter);
+    return true;
+}
