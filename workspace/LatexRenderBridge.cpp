@@ -33,10 +33,10 @@ int modeCode(int32_t mode)
 void exportFontconfigPath(const std::string &folder)
 {
     const QByteArray encoded = QFile::encodeName(QString::fromStdString(folder));
-    const char *current = std::getenv("FONTCONFIG_PATH");
-    if (current && encoded == current)
+    // Qt's own calls take its environment lock, which qgetenv and qputenv honour.
+    if (qgetenv("FONTCONFIG_PATH") == encoded)
         return;
-    ::setenv("FONTCONFIG_PATH", encoded.constData(), 1);
+    qputenv("FONTCONFIG_PATH", encoded);
 }
 
 std::string textFontPath(const char *face)
