@@ -78,6 +78,9 @@ EquationEditorWindow::EquationEditorWindow(QWidget *parent)
     ensureLatexInstantPage();
     m_editorStack->setCurrentWidget(m_latexPage);
     m_paletteStack->setCurrentWidget(m_latexPalette);
+    // Typing starts in the LaTeX editor, not in the palette's search field
+    // (the first widget of the window that takes focus).
+    m_latexPage->textEdit()->setFocus();
 }
 
 EquationEditorWindow::~EquationEditorWindow() = default;

@@ -292,6 +292,7 @@ TEST_F(EquationEditorWindowTest, LatexPaletteSnippetsGoToTheCaret)
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QPlainTextEdit *editor = window->latexInstantPage()->textEdit();
+    EXPECT_TRUE(editor->hasFocus()); // the window opens with the caret in the editor
     editor->setPlainText(QStringLiteral("x=y"));
     editor->setFocus();
     QTextCursor caret = editor->textCursor();
