@@ -93,21 +93,5 @@
         <source>Formula Recognition</source>
         <translation>数学公式识别</translation>
     </message>
-    <message>
-        <source>Pending</source>
-        <translation>等待中</translation>
-    </message>
-    <message>
-        <source>Recognizing…</source>
-        <translation>识别中…</translation>
-    </message>
-    <message>
-        <source>Canceled</source>
-        <translation>已取消</translation>
-    </message>
-    <message>
-        <source>Recognition failed</source>
-        <translation>识别失败</translation>
-    </message>
 </context>
 </TS>
