@@ -1,0 +1,37 @@
+#pragma once
+// Runs of characters with one attribute and their marks, and how a Text's
+// runs are read from the document.
+
+#include "editor/view/GraphemeString.h"
+#include "editor/view/TextAttribute.h"
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+namespace EquationModel {
+class Embellishment;
+class Text;
+}  // namespace EquationModel
+
+// A mark on the characters of a fragment; code = EmbellishmentType + 2.
+struct Embellishment {
+  int16_t nudgeX = 0;
+  int16_t nudgeY = 0;
+  uint8_t code = 2;
+
+  bool operator==(const Embellishment&) const = default;
+};
+
+struct Fragment {
+  GraphemeString text;
+  TextAttribute attribute;
+  std::vector<Embellishment> embellishments;
+  bool italicCorrectionAdded = false;
+};
+
+Embellishment embellishmentFromModel(const EquationModel::Embellishment& message);
+EquationModel::Embellishment embellishmentToModel(const Embellishment& embellishment);
+
+// One fragment per TextFragment, in order; none merged or dropped.
+std::list<Fragment> fragmentsFromModel(const EquationModel::Text& text);
