@@ -139,13 +139,7 @@ bool MathFontTables::load(const std::string& path) {
     FT_Done_Face(face);
     face = nullptr;
   }
-  topAccentAttachmentByName_ = std::move(t.topAccentAttachmentByName);
-  constants_ = std::move(t.constants);
-  italicsCorrectionByName_ = std::move(t.italicsCorrectionByName);
-  verticalVariantsByGlyph_ = std::move(t.verticalVariantsByGlyph);
-  horizontalVariantsByGlyph_ = std::move(t.horizontalVariantsByGlyph);
-  verticalAssemblyByGlyph_ = std::move(t.verticalAssemblyByGlyph);
-  horizontalAssemblyByGlyph_ = std::move(t.horizontalAssemblyByGlyph);
+  tables_ = std::move(t);
   face_ = face;
   return face_ != nullptr;
 }
@@ -175,25 +169,25 @@ bool MathFontTables::glyphNameOfCharacter(uint32_t codePoint, std::string& name)
   return nameOf(face_, FT_Get_Char_Index(face_, codePoint), name);
 }
 
-bool MathFontTables::mathConstant(uint8_t index, int32_t& value) const { return lookUp(constants_, index, value); }
+bool MathFontTables::mathConstant(uint8_t index, int32_t& value) const { return lookUp(tables_.constants, index, value); }
 
 bool MathFontTables::topAccentAttachment(const std::string& glyphName, int32_t& value) const {
-  return lookUp(topAccentAttachmentByName_, glyphName, value);
+  return lookUp(tables_.topAccentAttachmentByName, glyphName, value);
 }
 
 bool MathFontTables::italicsCorrection(const std::string& glyphName, int32_t& value) const {
-  return lookUp(italicsCorrectionByName_, glyphName, value);
+  return lookUp(tables_.italicsCorrectionByName, glyphName, value);
 }
 
 std::vector<uint32_t> MathFontTables::verticalVariants(uint16_t glyph) const {
   std::vector<uint32_t> out;
-  lookUp(verticalVariantsByGlyph_, glyph, out);
+  lookUp(tables_.verticalVariantsByGlyph, glyph, out);
   return out;
 }
 
 std::vector<uint32_t> MathFontTables::horizontalVariants(uint16_t glyph) const {
   std::vector<uint32_t> out;
-  lookUp(horizontalVariantsByGlyph_, glyph, out);
+  lookUp(tables_.horizontalVariantsByGlyph, glyph, out);
   return out;
 }
 
@@ -212,9 +206,9 @@ std::vector<GlyphPart> MathFontTables::scaledParts(const std::unordered_map<uint
 }
 
 std::vector<GlyphPart> MathFontTables::verticalAssemblyParts(uint32_t glyph, float fontSize) const {
-  return scaledParts(verticalAssemblyByGlyph_, glyph, fontSize);
+  return scaledParts(tables_.verticalAssemblyByGlyph, glyph, fontSize);
 }
 
 std::vector<GlyphPart> MathFontTables::horizontalAssemblyParts(uint32_t glyph, float fontSize) const {
-  return scaledParts(horizontalAssemblyByGlyph_, glyph, fontSize);
+  return scaledParts(tables_.horizontalAssemblyByGlyph, glyph, fontSize);
 }
