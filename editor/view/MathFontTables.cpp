@@ -5,6 +5,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -108,11 +109,16 @@ bool lookUp(const Map& map, const Key& key, Value& value) {
   return true;
 }
 
+std::atomic<MathFontTables::FreeTypeStarter> freeTypeStarter{nullptr};
+
 }  // namespace
+
+void MathFontTables::setFreeTypeStarterForTesting(FreeTypeStarter starter) { freeTypeStarter = starter; }
 
 MathFontTables::MathFontTables() {
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0)
+  const FreeTypeStarter starter = freeTypeStarter;
+  if ((starter ? starter(&library) : FT_Init_FreeType(&library)) != 0)
     throw std::runtime_error("无法初始化FreeType库");
   library_ = library;
 }

@@ -30,6 +30,10 @@ public:
 
   // Starts FreeType; throws std::runtime_error when it cannot.
   MathFontTables();
+  // Tests replace how FreeType starts (null restores FT_Init_FreeType) to
+  // see what a library that does not start does to its users.
+  using FreeTypeStarter = int (*)(FT_LibraryRec_** library);
+  static void setFreeTypeStarterForTesting(FreeTypeStarter starter);
   ~MathFontTables();
   MathFontTables(const MathFontTables&) = delete;
   MathFontTables& operator=(const MathFontTables&) = delete;
