@@ -14,12 +14,13 @@ bool intersects(TextRange cluster, TextRange range) {
   return cluster.start < range.end && range.start < cluster.end;
 }
 
+// A default paint (no anti-aliasing, as the module's own) with the colour,
+// unless the style brings a paint. Glyphs take their smoothing from the font.
 Paint paintOf(const TextStyle& style) {
   if (style.hasForeground())
     return style.getForeground();
   Paint paint;
   paint.setColor(style.getColor());
-  paint.setAntiAlias(true);
   return paint;
 }
 

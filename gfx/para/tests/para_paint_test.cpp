@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,6 +21,7 @@ using test::style;
 struct Ink {
   int count = 0;
   int reddish = 0;
+  int strong = 0;  // covered more than half
   RectF bounds;
 };
 
@@ -34,6 +36,8 @@ Ink inkOf(Surface& s) {
       const int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
       if (r > g + 40 && r > b + 40)
         ++ink.reddish;
+      if (std::min({r, g, b}) < 128)
+        ++ink.strong;
       ink.bounds.join(RectF{float(x), float(y), float(x + 1), float(y + 1)});
     }
   return ink;
@@ -55,7 +59,8 @@ TEST(ParagraphPaint, GlyphsAndOutlinesInkTheSamePlaces) {
   const Ink outlines = paintToRaster(*p, true);
   ASSERT_GT(glyphs.count, 100);
   EXPECT_GT(glyphs.reddish, glyphs.count / 2);
-  EXPECT_NEAR(outlines.count, glyphs.count, glyphs.count * 0.2);
+  // Outline paths are drawn without smoothing: compare the well covered pixels.
+  EXPECT_NEAR(outlines.strong, glyphs.strong, glyphs.strong * 0.2);
   for (const Ink& ink : {glyphs, outlines}) {
     EXPECT_GE(ink.bounds.left, 10);
     EXPECT_LE(ink.bounds.right, 10 + p->getMaxIntrinsicWidth() + 2);
@@ -179,6 +184,25 @@ TEST(ParagraphViewState, WritesEachStyleRangeWithItsColourSizeAndGlyphs) {
   EXPECT_FLOAT_EQ(stream.glyphs[0].x, 3 + run.posX(0));
   EXPECT_FLOAT_EQ(stream.glyphs[0].y, 4 + baseline);
   EXPECT_FLOAT_EQ(stream.glyphs[1].x, 3 + run.posX(2));
+}
+
+TEST(ParagraphViewState, GlyphPositionsIncludeTheLineShiftAndTheRunOffset) {
+  ParagraphStyle ps;
+  ps.setTextAlign(TextAlign::kCenter);
+  auto b = ParagraphBuilder::make(ps, FontCollection::systemCollection());
+  b->pushStyle(style("Times New Roman", 20));
+  b->addText(u"a\u4e2d");
+  std::unique_ptr<Paragraph> p = b->Build();
+  p->layout(300);
+  const auto& impl = static_cast<const ParagraphImpl&>(*p);
+  ASSERT_EQ(impl.runs().size(), 2u);
+  const float shift = impl.lines()[0].shift();
+  EXPECT_NEAR(shift, (300 - impl.lines()[0].width()) / 2, 0.001);
+  RecordingStream stream;
+  p->viewState(stream, 2, 0, false);
+  ASSERT_EQ(stream.glyphs.size(), 2u);
+  EXPECT_FLOAT_EQ(stream.glyphs[0].x, 2 + shift + impl.run(0).posX(0));
+  EXPECT_FLOAT_EQ(stream.glyphs[1].x, 2 + shift + impl.run(1).offsetInLine() + impl.run(1).posX(0));
 }
 
 TEST(ParagraphViewState, APlaceholderAloneWritesNothing) {
