@@ -165,6 +165,8 @@ TEST(ParagraphLayout, TrailingSpacesCountOnlyInTheWidthWithSpaces) {
   const TextLine& line = p->lines()[0];
   EXPECT_GT(line.widthWithSpaces(), line.width() + 5);
   EXPECT_NEAR(p->getLongestLine(), line.width(), 0.001);
+  EXPECT_EQ(line.getMetrics().fEndExcludingWhitespaces, 1u);
+  EXPECT_EQ(line.getMetrics().fEndIndex, 3u);
   auto spaces = layOut(u" ", style("Times New Roman", 20));
   EXPECT_GT(spaces->lines()[0].widthWithSpaces(), 0);
 }
