@@ -153,7 +153,11 @@ Shaper::RunGlyphs Shaper::shapeRun(std::u16string_view text, size_t begin, size_
   float x = 0;
 
   if (tf && tf->hbFont()) {
-    hb_buffer_t* buf = hb_buffer_create();
+    // One buffer per thread, reset for each run: paragraphs shape many short runs.
+    static thread_local std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
+                                                                                           &hb_buffer_destroy);
+    hb_buffer_t* buf = buffer.get();
+    hb_buffer_clear_contents(buf);
     hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
                         static_cast<unsigned>(begin), static_cast<int>(end - begin));
     hb_buffer_set_direction(buf, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
@@ -184,7 +188,6 @@ Shaper::RunGlyphs Shaper::shapeRun(std::u16string_view text, size_t begin, size_
       out.clusters.push_back(info[i].cluster);
       x += advance;
     }
-    hb_buffer_destroy(buf);
   } else {
     // Faces HarfBuzz cannot read (Type 1): one glyph per character.
     std::vector<std::pair<size_t, char32_t>> order;

@@ -293,6 +293,7 @@ void OneLineShaper::shape() {
   if (!fPieces.empty())
     ubidi_reorderVisual(pieceLevels.data(), static_cast<int32_t>(pieceLevels.size()), visual.data());
 
+  fParagraph.fRuns.reserve(fPieces.size());
   float penX = 0;
   for (int32_t index : visual) {
     const Piece& piece = fPieces[static_cast<size_t>(index)];

@@ -1,5 +1,7 @@
 #include "gfx/para/TextLine.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,12 +16,13 @@ bool intersects(TextRange cluster, TextRange range) {
   return cluster.start < range.end && range.start < cluster.end;
 }
 
+// A default paint (no anti-aliasing, as the module's own) with the colour,
+// unless the style brings a paint. Glyphs take their smoothing from the font.
 Paint paintOf(const TextStyle& style) {
   if (style.hasForeground())
     return style.getForeground();
   Paint paint;
   paint.setColor(style.getColor());
-  paint.setAntiAlias(true);
   return paint;
 }
 
@@ -45,7 +48,11 @@ LineMetrics TextLine::getMetrics() const {
   LineMetrics m;
   m.fStartIndex = fTextRange.start;
   m.fEndIndex = fTextRange.end;
-  m.fEndExcludingWhitespaces = fTextRange.end;
+  const std::u16string_view text = fOwner->text();
+  size_t end = fTextRange.end;
+  while (end > fTextRange.start && u_isUWhiteSpace(text[end - 1]))
+    --end;
+  m.fEndExcludingWhitespaces = end;
   m.fEndIncludingNewline = fTextRange.end;
   m.fHardBreak = true;
   m.fAscent = -fSizes.ascent();
