@@ -159,6 +159,16 @@ TEST_F(AttributeStringTest, InkExtents) {
   empty.build(typography_);
   EXPECT_EQ(empty.clusterCount(), 0);
   EXPECT_TRUE(empty.unitToCluster().empty());
+
+  // An empty italic fragment still reserves its correction: one placeholder
+  // unit, no glyph, so no left shift.
+  AttributeString onlyPlaceholder;
+  onlyPlaceholder.append(u"", attributeFor(u'f'));
+  onlyPlaceholder.build(typography_);
+  EXPECT_EQ(onlyPlaceholder.placeholders().size(), 1u);
+  EXPECT_EQ(onlyPlaceholder.clusterCount(), 1);
+  EXPECT_EQ(onlyPlaceholder.leftShift(), 0);
+  EXPECT_EQ(onlyPlaceholder.ascent(), 0);
 }
 
 TEST(ItalicCorrection, FontsAndOverhang) {
