@@ -30,7 +30,10 @@ MathFontCatalog::MathFontCatalog(const QStringList& folders) : defaultName(kPref
     }
     names = pathByName.keys();
     sortFontNames(names);
-    if (!pathByName.contains(kPreferredDefault) && !names.isEmpty()) defaultName = names.first();
+    if (pathByName.contains(kPreferredDefault)) return;
+    const QString platformDefault = QString::fromLatin1(kPlatformDefaultMathFontName);
+    if (pathByName.contains(platformDefault)) defaultName = platformDefault;
+    else if (!names.isEmpty()) defaultName = names.first();
 }
 
 const MathFontCatalog& MathFontCatalog::instance() {

@@ -6,6 +6,11 @@
 
 #include <string>
 
+// The default math font on this platform when XITS Math is not installed:
+// TeX Gyre Termes Math, Times-like with complete MATH data, matching the
+// Tinos face that stands in for Times New Roman.
+inline constexpr char kPlatformDefaultMathFontName[] = "texgyretermes-math";
+
 // The OpenType math fonts in the product's font folders, by name.
 class MathFontCatalog {
 public:

@@ -162,20 +162,26 @@ TEST(MathFontCatalog, NamesDefaultsAndFirstFolderWins) {
 
     const MathFontCatalog noXits({b});
     EXPECT_EQ(noXits.defaultName, "Other");
+    touch(b + "/texgyretermes-math.otf");
+    const MathFontCatalog platformDefault({b});
+    EXPECT_EQ(platformDefault.defaultName, "texgyretermes-math");
     const MathFontCatalog empty({tmp.filePath("none")});
     EXPECT_TRUE(empty.names.isEmpty());
     EXPECT_EQ(empty.defaultName, "XITSMath-Regular");
     EXPECT_EQ(empty.pathFor(empty.defaultName), "");
 }
 
-// The build puts the product's font folder beside the executable; its math
-// font is the default when no XITS file is there.
+// The build puts the product's font folder beside the executable; without
+// an XITS file its default is TeX Gyre Termes Math, and the other math
+// fonts of the set-up are offered.
 TEST(MathFontCatalog, ShippedMathFontIsTheDefault) {
     const QString exeDir = QStringLiteral(TQ_BINARY_DIR) + "/app";
-    if (!QFileInfo(exeDir + "/Fonts/latinmodern-math.otf").exists())
+    if (!QFileInfo(exeDir + "/Fonts/texgyretermes-math.otf").exists())
         GTEST_SKIP() << "build-resources not assembled; run tools/setup/install.sh";
     const MathFontCatalog catalog(fontlookup::searchListFor(exeDir, {}));
-    EXPECT_EQ(catalog.defaultName, "latinmodern-math");
+    EXPECT_EQ(catalog.defaultName, "texgyretermes-math");
     EXPECT_TRUE(QFileInfo(catalog.pathFor(catalog.defaultName)).isFile());
-    EXPECT_TRUE(catalog.names.contains("texgyretermes-math"));
+    for (const char* name : {"latinmodern-math", "texgyrepagella-math", "texgyrebonum-math", "texgyreschola-math",
+                             "texgyredejavu-math", "STIXMath-Regular"})
+        EXPECT_TRUE(catalog.names.contains(name)) << name;
 }

@@ -1,0 +1,147 @@
+#include "editor/view/AttributeString.h"
+
+#include "editor/view/ItalicCorrection.h"
+#include "editor/view/ItalicCorrectionPlaceholder.h"
+#include "editor/view/TextRunStyle.h"
+#include "editor/view/TypographySettings.h"
+
+#include "gfx/Font.h"
+
+#include <cmath>
+
+namespace {
+
+bool italicFont(const TextAttribute& a) { return a.font && fontIsItalic(*a.font); }
+
+}  // namespace
+
+AttributeString::AttributeString(int renderMode) : renderMode_(renderMode) {
+  clusterRanges_.max_load_factor(1.0f);
+  clusterRanges_.rehash(8);
+  unitToCluster_.max_load_factor(1.0f);
+  unitToCluster_.rehash(8);
+}
+
+AttributeString::AttributeString(AttributeString&&) noexcept = default;
+AttributeString& AttributeString::operator=(AttributeString&&) noexcept = default;
+AttributeString::~AttributeString() = default;
+
+void AttributeString::append(std::u16string text, TextAttribute attribute, std::vector<Embellishment> embellishments) {
+  fragments_.push_back(Fragment{GraphemeString(std::move(text)), std::move(attribute), std::move(embellishments), false});
+}
+
+void AttributeString::build(const TypographySettings& typography) {
+  placeholders_.clear();
+  trailingItalicCorrection_ = 0;
+  auto builder = makeParagraphBuilder();
+  for (size_t m = 0; m < fragments_.size(); ++m) {
+    Fragment& f = fragments_[m];
+    const bool last = m + 1 == fragments_.size();
+    f.italicCorrectionAdded = false;
+    builder->pushStyle(textStyleOf(f.attribute, typography));
+    // Marks on a fragment are drawn by the decoration boxes; until then the
+    // marked characters are laid out as plain text.
+    builder->addText(f.text.text());
+    if (italicFont(f.attribute) && (last || !italicFont(fragments_[m + 1].attribute))) {
+      const float c = italicCorrection(typography, f);
+      builder->addPlaceholder(gfx::para::PlaceholderStyle(c, 0, gfx::para::PlaceholderAlignment::kBaseline,
+                                                          gfx::para::TextBaseline::kAlphabetic, 0));
+      placeholders_.push_back(std::make_shared<ItalicCorrectionPlaceholder>(
+          AttributeStringInternalPlaceholder::Frame{0, 0, double(c), 0}));
+      f.italicCorrectionAdded = true;
+      if (last)
+        trailingItalicCorrection_ = c;
+    }
+  }
+  if (!fragments_.empty())
+    builder->pop();
+  paragraph_ = builder->Build();
+  paragraph_->layout(unboundedWidth());
+
+  const auto rects = paragraph_->getRectsForPlaceholders();
+  for (size_t i = 0; i < rects.size() && i < placeholders_.size(); ++i) {
+    const gfx::RectF& r = rects[i].rect;
+    placeholders_[i]->setFrame({r.left, r.top, double(r.right - r.left), double(r.bottom - r.top)});
+  }
+
+  ascent_ = descent_ = leftShift_ = 0;
+  leftShiftSet_ = false;
+  for (const auto& p : placeholders_) {
+    ascent_ = std::max(ascent_, float(p->ascent()));
+    descent_ = std::max(descent_, float(p->descent()));
+  }
+  std::vector<gfx::para::LineMetrics> lines;
+  paragraph_->getLineMetrics(lines);
+  const auto* impl = dynamic_cast<const gfx::para::ParagraphImpl*>(paragraph_.get());
+  if (impl && !impl->lines().empty()) {
+    InkExtents ink{ascent_, descent_, false, 0};
+    measureInk(*paragraph_, ink);
+    ascent_ = float(ink.ascent);
+    descent_ = float(ink.descent);
+    leftShiftSet_ = ink.leftShiftSet;
+    leftShift_ = float(ink.leftShift);
+    top_ = lines.empty() ? 0 : float(lines.front().fAscent) - ascent_;
+    width_ = leftShift_ + impl->lines().front().widthWithSpaces();
+  } else {
+    width_ = 0;
+    top_ = 0;
+  }
+  buildClusterMaps();
+}
+
+void AttributeString::buildClusterMaps() {
+  clusterRanges_.clear();
+  unitToCluster_.clear();
+  clusterCount_ = 0;
+  int32_t u = 0;
+  int32_t n = -1;
+  for (size_t m = 0; m < fragments_.size(); ++m) {
+    const Fragment& f = fragments_[m];
+    std::vector<size_t> lengths = f.text.clusterLengths();
+    // The italic correction's placeholder unit belongs to the last character.
+    if (f.italicCorrectionAdded) {
+      if (lengths.empty())
+        lengths.push_back(1);
+      else
+        ++lengths.back();
+    }
+    for (size_t j = 0; j < lengths.size(); ++j) {
+      const int32_t length = int32_t(lengths[j]);
+      ++n;
+      clusterRanges_[n] = ClusterRange{int32_t(m), int32_t(j), u, u + length - 1};
+      for (int32_t v = u; v < u + length; ++v)
+        unitToCluster_[uint32_t(v)] = uint32_t(n);
+      u += length;
+    }
+    clusterCount_ += int32_t(lengths.size());
+  }
+  if (!unitToCluster_.empty())
+    unitToCluster_[uint32_t(u)] = uint32_t(n + 1);
+}
+
+int AttributeString::xAfter(int firstCluster, int count) const {
+  if (firstCluster < 0 || count <= 0 || fragments_.empty() || firstCluster >= clusterCount_ || !paragraph_)
+    return 0;
+  const auto it = clusterRanges_.find(firstCluster + count - 1);
+  if (it == clusterRanges_.end())
+    return 0;
+  const auto rects =
+      paragraph_->getRectsForRange(unsigned(it->second.firstUnit), unsigned(it->second.lastUnit + 1),
+                                   gfx::para::RectHeightStyle::kMax, gfx::para::RectWidthStyle::kTight);
+  if (rects.empty())
+    return 0;
+  const auto& box = rects.front();
+  const float edge = box.direction == gfx::para::TextDirection::kLtr ? box.rect.right : box.rect.left;
+  return int(std::trunc(leftShift_ + edge));
+}
+
+void AttributeString::draw(Graphics& graphics, gfx::Canvas& canvas, float x, float y) const {
+  if (!paragraph_)
+    return;
+  paragraph_->paint(&canvas, x + leftShift_, y - top_, (renderMode_ & 0xFF) != 0);
+  for (const auto& p : placeholders_) {
+    if (!p)
+      continue;
+    p->draw(graphics, float(x + p->position().x), float(y + ascent_ - p->ascent()));
+  }
+}

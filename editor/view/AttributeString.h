@@ -1,0 +1,87 @@
+#pragma once
+// The laid-out text of a Text view: its fragments shaped as one line, with
+// the room for italic corrections, its ink extents and the maps between
+// character clusters and paragraph units that the caret queries use.
+
+#include "editor/view/AttributeStringInternalPlaceholder.h"
+#include "editor/view/Fragment.h"
+
+#include "gfx/para/Paragraph.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace gfx {
+class Canvas;
+}
+class Graphics;
+class TypographySettings;
+
+class AttributeString {
+public:
+  // The UTF-16 units of the paragraph text that a character cluster covers.
+  struct ClusterRange {
+    int32_t fragment = 0;
+    int32_t clusterInFragment = 0;
+    int32_t firstUnit = 0;
+    int32_t lastUnit = 0;  // inclusive
+    bool operator==(const ClusterRange&) const = default;
+  };
+
+  explicit AttributeString(int renderMode = 0);
+  AttributeString(AttributeString&&) noexcept;
+  AttributeString& operator=(AttributeString&&) noexcept;
+  ~AttributeString();
+
+  void append(std::u16string text, TextAttribute attribute, std::vector<Embellishment> embellishments = {});
+  // Every fragment needs a font. Sizes come from the scene's settings.
+  void build(const TypographySettings& typography);
+  template <class Scene>
+    requires requires(const Scene& s) { s.typographySettings(); }
+  void build(const Scene& scene) {
+    build(scene.typographySettings());
+  }
+
+  std::vector<Fragment> fragments() const { return fragments_; }
+  // x inside the box after the clusters firstCluster .. firstCluster + count - 1.
+  int xAfter(int firstCluster, int count) const;
+
+  // The paragraph at (x + leftShift, y - top), then the placeholders;
+  // graphics is handed to the placeholders, canvas draws the text.
+  void draw(Graphics& graphics, gfx::Canvas& canvas, float x, float y) const;
+
+  const std::vector<std::shared_ptr<AttributeStringInternalPlaceholder>>& placeholders() const { return placeholders_; }
+  const std::unordered_map<int32_t, ClusterRange>& clusterRanges() const { return clusterRanges_; }
+  int32_t clusterCount() const { return clusterCount_; }
+  const std::unordered_map<uint32_t, uint32_t>& unitToCluster() const { return unitToCluster_; }
+  float ascent() const { return ascent_; }
+  float descent() const { return descent_; }
+  float width() const { return width_; }
+  float trailingItalicCorrection() const { return trailingItalicCorrection_; }
+  float leftShift() const { return leftShift_; }
+  float top() const { return top_; }
+  int32_t renderMode() const { return renderMode_; }
+  // Null until built.
+  const gfx::para::Paragraph* paragraph() const { return paragraph_.get(); }
+
+private:
+  void buildClusterMaps();
+
+  std::vector<std::shared_ptr<AttributeStringInternalPlaceholder>> placeholders_;
+  std::unordered_map<int32_t, ClusterRange> clusterRanges_;
+  int32_t clusterCount_ = 0;
+  std::vector<Fragment> fragments_;
+  float ascent_ = 0;
+  float descent_ = 0;
+  float width_ = 0;
+  float trailingItalicCorrection_ = 0;
+  bool leftShiftSet_ = false;
+  float leftShift_ = 0;
+  float top_ = 0;
+  std::unordered_map<uint32_t, uint32_t> unitToCluster_;
+  int32_t renderMode_ = 0;
+  std::unique_ptr<gfx::para::Paragraph> paragraph_;
+};
