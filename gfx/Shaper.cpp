@@ -44,15 +44,6 @@ Utf16Text toUtf16(std::string_view utf8) {
   return t;
 }
 
-// Characters that take the font of their neighbours instead of choosing one.
-bool followsNeighbours(char32_t c) {
-  if (c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))
-    return true;
-  const int8_t type = u_charType(static_cast<UChar32>(c));
-  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_CONTROL_CHAR ||
-         type == U_FORMAT_CHAR;
-}
-
 struct Segment {
   size_t begin;  // UTF-16 units
   size_t end;
@@ -68,7 +59,7 @@ public:
   std::shared_ptr<Typeface> typefaceFor(char32_t c, const std::shared_ptr<Typeface>& previous) {
     if (!main_ || !options_.fontFallback)
       return main_;
-    if (followsNeighbours(c) && previous)
+    if (Shaper::takesNeighbourFont(c) && previous)
       return previous;
     if (main_->glyphForChar(c) != 0 || u_isUWhiteSpace(static_cast<UChar32>(c)))
       return main_;
@@ -118,7 +109,7 @@ private:
   std::unordered_map<char32_t, std::shared_ptr<Typeface>> cache_;
 };
 
-void shapeSegment(const Utf16Text& t, const Segment& seg, bool rtl, const Font& baseFont, hb_language_t lang,
+void shapeSegment(const Utf16Text& t, const Segment& seg, bool rtl, const Font& baseFont, const std::string& lang,
                   float& penX, ShapedText& out) {
   ShapedRun run;
   run.font = baseFont;
@@ -126,55 +117,104 @@ void shapeSegment(const Utf16Text& t, const Segment& seg, bool rtl, const Font& 
   run.rightToLeft = rtl;
   run.utf8Begin = t.utf8Offset[seg.begin];
   run.utf8End = t.utf8Offset[seg.end];
-  const Typeface* tf = seg.typeface.get();
-  const float size = baseFont.size();
-  const float xScale = size * baseFont.scaleX() / static_cast<float>(tf ? tf->unitsPerEm() : 1);
-  const float yScale = size / static_cast<float>(tf ? tf->unitsPerEm() : 1);
-  float x = 0;
-
-  if (tf && tf->hbFont()) {
-    hb_buffer_t* buf = hb_buffer_create();
-    hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t*>(t.units.data()), static_cast<int>(t.units.size()),
-                        static_cast<unsigned>(seg.begin), static_cast<int>(seg.end - seg.begin));
-    hb_buffer_set_direction(buf, rtl ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-    const char* iso = uscript_getShortName(seg.script);
-    hb_buffer_set_script(buf, iso ? hb_script_from_string(iso, -1) : HB_SCRIPT_UNKNOWN);
-    hb_buffer_set_language(buf, lang);
-    hb_buffer_guess_segment_properties(buf);
-    hb_shape(tf->hbFont(), buf, nullptr, 0);
-    unsigned n = 0;
-    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
-    run.glyphs.reserve(n);
-    run.positions.reserve(n);
-    for (unsigned i = 0; i < n; ++i) {
-      run.glyphs.push_back(static_cast<uint16_t>(info[i].codepoint));
-      run.positions.push_back({penX + x + static_cast<float>(pos[i].x_offset) * xScale,
-                               -static_cast<float>(pos[i].y_offset) * yScale});
-      x += static_cast<float>(pos[i].x_advance) * xScale;
-    }
-    hb_buffer_destroy(buf);
-  } else {
-    // Faces HarfBuzz cannot read (Type 1): one glyph per character.
-    std::vector<size_t> order;
-    for (size_t i = seg.begin; i < seg.end; ++i)
-      if (t.cps[i] != 0 || i == seg.begin)
-        order.push_back(i);
-    if (rtl)
-      std::reverse(order.begin(), order.end());
-    for (size_t i : order) {
-      const uint16_t g = run.font.unicharToGlyph(t.cps[i]);
-      run.glyphs.push_back(g);
-      run.positions.push_back({penX + x, 0});
-      x += run.font.glyphAdvance(g);
-    }
-  }
-  run.advance = x;
-  penX += x;
+  Shaper::RunGlyphs shaped =
+      Shaper::shapeRun(t.units, seg.begin, seg.end, run.font, rtl, uscript_getShortName(seg.script), lang);
+  run.glyphs = std::move(shaped.glyphs);
+  run.positions = std::move(shaped.positions);
+  for (auto& p : run.positions)
+    p.x += penX;
+  run.advance = shaped.advance;
+  penX += shaped.advance;
   out.runs.push_back(std::move(run));
 }
 
 }  // namespace
+
+bool Shaper::takesNeighbourFont(char32_t c) {
+  if (c == 0x200D || c == 0x200C || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF))
+    return true;
+  const int8_t type = u_charType(static_cast<UChar32>(c));
+  return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_CONTROL_CHAR ||
+         type == U_FORMAT_CHAR;
+}
+
+Shaper::RunGlyphs Shaper::shapeRun(std::u16string_view text, size_t begin, size_t end, const Font& font,
+                                   bool rightToLeft, const char* script, const std::string& language,
+                                   const std::vector<Feature>& features) {
+  RunGlyphs out;
+  end = std::min(end, text.size());
+  if (begin >= end)
+    return out;
+  const auto typeface = font.typefaceOrDefault();
+  const Typeface* tf = typeface.get();
+  const float size = font.size();
+  const float xScale = size * font.scaleX() / static_cast<float>(tf ? tf->unitsPerEm() : 1);
+  const float yScale = size / static_cast<float>(tf ? tf->unitsPerEm() : 1);
+  float x = 0;
+
+  if (tf && tf->hbFont()) {
+    // One buffer per thread, reset for each run: paragraphs shape many short runs.
+    static thread_local std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer(hb_buffer_create(),
+                                                                                           &hb_buffer_destroy);
+    hb_buffer_t* buf = buffer.get();
+    hb_buffer_clear_contents(buf);
+    hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t*>(text.data()), static_cast<int>(text.size()),
+                        static_cast<unsigned>(begin), static_cast<int>(end - begin));
+    hb_buffer_set_direction(buf, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    if (script != nullptr)
+      hb_buffer_set_script(buf, hb_script_from_string(script, -1));
+    hb_buffer_set_language(buf, hb_language_from_string(language.c_str(), -1));
+    hb_buffer_guess_segment_properties(buf);
+    std::vector<hb_feature_t> hbFeatures;
+    for (const auto& f : features) {
+      if (f.tag.size() == 4)
+        hbFeatures.push_back({hb_tag_from_string(f.tag.data(), 4), f.value, HB_FEATURE_GLOBAL_START,
+                              HB_FEATURE_GLOBAL_END});
+    }
+    hb_shape(tf->hbFont(), buf, hbFeatures.data(), static_cast<unsigned>(hbFeatures.size()));
+    unsigned n = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+    out.glyphs.reserve(n);
+    out.positions.reserve(n);
+    out.advances.reserve(n);
+    out.clusters.reserve(n);
+    for (unsigned i = 0; i < n; ++i) {
+      out.glyphs.push_back(static_cast<uint16_t>(info[i].codepoint));
+      out.positions.push_back(
+          {x + static_cast<float>(pos[i].x_offset) * xScale, -static_cast<float>(pos[i].y_offset) * yScale});
+      const float advance = static_cast<float>(pos[i].x_advance) * xScale;
+      out.advances.push_back(advance);
+      out.clusters.push_back(info[i].cluster);
+      x += advance;
+    }
+  } else {
+    // Faces HarfBuzz cannot read (Type 1): one glyph per character.
+    std::vector<std::pair<size_t, char32_t>> order;
+    for (size_t i = begin; i < end; ++i) {
+      char32_t c = text[i];
+      if (c >= 0xD800 && c < 0xDC00 && i + 1 < end && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+        order.emplace_back(i++, c);
+      } else {
+        order.emplace_back(i, c);
+      }
+    }
+    if (rightToLeft)
+      std::reverse(order.begin(), order.end());
+    for (const auto& [unit, c] : order) {
+      const uint16_t g = font.unicharToGlyph(c);
+      const float advance = font.glyphAdvance(g);
+      out.glyphs.push_back(g);
+      out.positions.push_back({x, 0});
+      out.advances.push_back(advance);
+      out.clusters.push_back(static_cast<uint32_t>(unit));
+      x += advance;
+    }
+  }
+  out.advance = x;
+  return out;
+}
 
 std::string Shaper::defaultLanguage() {
   std::string tag(ULOC_FULLNAME_CAPACITY, '\0');
@@ -197,7 +237,7 @@ ShapedText Shaper::shape(std::string_view utf8, const Font& font, const Options&
     return out;
   static const std::vector<std::string> localeLanguages{defaultLanguage()};
   const auto& languages = options.languages.empty() ? localeLanguages : options.languages;
-  hb_language_t lang = hb_language_from_string(languages.front().c_str(), -1);
+  const std::string& lang = languages.front();
   Itemizer itemizer(font, options, languages);
 
   float penX = 0;

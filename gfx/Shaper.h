@@ -47,6 +47,31 @@ public:
 
   static ShapedText shape(std::string_view utf8, const Font& font);
   static ShapedText shape(std::string_view utf8, const Font& font, const Options& options);
+
+  // An OpenType feature setting ("liga" 0 turns ligatures off).
+  struct Feature {
+    std::string tag;
+    uint32_t value = 1;
+  };
+  // One run shaped in one font and direction, glyphs in visual order, the
+  // first glyph's pen position at x = 0.
+  struct RunGlyphs {
+    std::vector<uint16_t> glyphs;
+    std::vector<Point> positions;
+    std::vector<float> advances;
+    // Per glyph, the UTF-16 offset (into the whole text) of its cluster.
+    std::vector<uint32_t> clusters;
+    float advance = 0;
+  };
+  // Shapes units [begin, end) of a UTF-16 text, the rest of the text serving
+  // as context, in the font alone (no fallback). script: an ISO 15924 code,
+  // or null to guess it from the text.
+  static RunGlyphs shapeRun(std::u16string_view text, size_t begin, size_t end, const Font& font, bool rightToLeft,
+                            const char* script, const std::string& language,
+                            const std::vector<Feature>& features = {});
+  // Marks, joiners, variation selectors and controls: characters that take
+  // the font of the character before them instead of choosing one.
+  static bool takesNeighbourFont(char32_t c);
   // The process locale as a BCP 47 tag ("en-US").
   static std::string defaultLanguage();
 };

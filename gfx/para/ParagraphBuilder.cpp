@@ -64,6 +64,9 @@ void ParagraphBuilder::addPlaceholder(const PlaceholderStyle& placeholderStyle) 
 }
 
 std::unique_ptr<Paragraph> ParagraphBuilder::Build() {
+  // An empty paragraph keeps the style in force for its line's height.
+  if (fUtf16.empty())
+    fStyledBlocks.push_back({{0, 0}, peekStyle()});
   auto paragraph = std::make_unique<ParagraphImpl>(std::move(fUtf16), fParagraphStyle, std::move(fStyledBlocks),
                                                    std::move(fPlaceholders), fFontCollection);
   Reset();

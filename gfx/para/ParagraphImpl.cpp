@@ -1,6 +1,12 @@
 #include "gfx/para/ParagraphImpl.h"
 
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "gfx/para/CanvasParagraphPainter.h"
+#include "gfx/para/OneLineShaper.h"
 
 namespace gfx::para {
 
@@ -18,7 +24,71 @@ ParagraphImpl::ParagraphImpl(std::u16string text, ParagraphStyle style, std::vec
 
 ParagraphImpl::~ParagraphImpl() = default;
 
-void ParagraphImpl::layout(float width) { fWidth = width; }
+void ParagraphImpl::layout(float width) {
+  fWidth = width;
+  fLines.clear();
+  OneLineShaper(*this).shape();
+
+  InternalLineMetrics sizes;
+  float widthWithSpaces = 0;
+  if (fRuns.empty()) {
+    // An empty line is as tall as the font of its style.
+    const TextStyle& style = fTextStyles.empty() ? fParagraphStyle.getTextStyle() : fTextStyles.front().fStyle;
+    std::shared_ptr<Typeface> tf = style.getTypeface();
+    if (!tf && !style.getFontFamilies().empty()) {
+      auto found = fFontCollection->findTypefaces(style.getFontFamilies(), style.getFontStyle());
+      if (!found.empty())
+        tf = found.front();
+    }
+    const FontMetrics m = Font(tf ? tf : fFontCollection->defaultTypeface(), style.getFontSize()).metrics();
+    sizes = InternalLineMetrics(m.ascent, m.descent, 0);
+  } else {
+    sizes = InternalLineMetrics(fRuns.front().ascent() + fRuns.front().baselineShift(),
+                                fRuns.front().descent() + fRuns.front().baselineShift(), 0);
+    for (const Run& run : fRuns) {
+      sizes.add(run.ascent() + run.baselineShift(), run.descent() + run.baselineShift());
+      widthWithSpaces += run.advance().x;
+    }
+  }
+
+  // Trailing whitespace (at the logical end) does not count in the width.
+  size_t end = fText.size();
+  while (end > 0 && u_isUWhiteSpace(fText[end - 1]))
+    --end;
+  float trailing = 0;
+  for (const Cluster& c : fClusters)
+    if (c.textRange().start >= end)
+      trailing += c.width();
+  const float lineWidth = widthWithSpaces - trailing;
+
+  float shift = 0;
+  if (std::isfinite(width) && width > lineWidth) {
+    const TextAlign align = fParagraphStyle.effectiveAlign();
+    if (align == TextAlign::kRight)
+      shift = width - lineWidth;
+    else if (align == TextAlign::kCenter)
+      shift = (width - lineWidth) / 2;
+  }
+  fLines.emplace_back(this, Point{0, 0}, shift, widthWithSpaces, lineWidth, TextRange{0, fText.size()}, 0,
+                      fRuns.size(), sizes);
+
+  fHeight = sizes.height();
+  fAlphabeticBaseline = sizes.alphabeticBaseline();
+  fIdeographicBaseline = sizes.ideographicBaseline();
+  // One line never breaks, so the narrowest and the widest layout agree.
+  fMaxIntrinsicWidth = widthWithSpaces;
+  fMinIntrinsicWidth = widthWithSpaces;
+  fLongestLine = lineWidth;
+  fExceededMaxLines = false;
+}
+
+const TextStyle& ParagraphImpl::styleAt(size_t utf16) const {
+  auto it = std::upper_bound(fTextStyles.begin(), fTextStyles.end(), utf16,
+                             [](size_t u, const Block& b) { return u < b.fRange.end; });
+  if (it != fTextStyles.end() && it->fRange.start <= utf16)
+    return it->fStyle;
+  return fParagraphStyle.getTextStyle();
+}
 
 void ParagraphImpl::viewState(ViewStateStream& stream, float x, float y, bool flag) const {
   for (const auto& line : fLines)

@@ -68,6 +68,10 @@ private:
   friend class TextLine;
   friend class OneLineShaper;
 
+  // The style of the block that holds a unit (the paragraph's text style
+  // when none does).
+  const TextStyle& styleAt(size_t utf16) const;
+
   std::u16string fText;
   std::vector<Block> fTextStyles;
   std::vector<Placeholder> fPlaceholders;

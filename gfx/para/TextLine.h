@@ -79,10 +79,14 @@ public:
   void getRectsForPlaceholders(std::vector<TextBox>& boxes) const;
   PositionWithAffinity getGlyphPositionAtCoordinate(float dx) const;
 
+  // Where a style's glyphs stand: the line's baseline plus the style's
+  // shift, rounded to a whole pixel.
+  float correctedBaseline(const TextStyle& style) const;
+
 private:
   void paintDecorations(ParagraphPainter* painter, float x, float y) const;
-  // The corrected baseline of a style: the line's baseline plus its shift.
-  float correctedBaseline(const TextStyle& style) const;
+  // The part of the line a cluster range takes, line-relative.
+  RectF clusterBox(const Run& run, float left, float right, RectHeightStyle heightStyle) const;
 
   ParagraphImpl* fOwner = nullptr;
   Point fOffset;
@@ -95,5 +99,13 @@ private:
   InternalLineMetrics fSizes;
   bool fHasDecorations = false;
 };
+
+// The glyphs of one style range as outline paths (glyphs without an outline
+// as glyphs), the paragraph's top left corner at (x, y).
+void paintGlyphsByStyle(ParagraphPainter* painter, const TextLine& line, float x, float y, const TextStyle& style,
+                        const TextLine::ClipContext& context);
+// The glyphs of one style range as view-state records.
+void writeTextRunViewState(ViewStateStream& stream, const TextLine& line, float x, float y, const TextStyle& style,
+                           const TextLine::ClipContext& context);
 
 }  // namespace gfx::para
