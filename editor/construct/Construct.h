@@ -114,7 +114,8 @@ public:
   std::shared_ptr<SubPhrase> lastSlot() const override;
   std::shared_ptr<View> positionAfterSlot(const View& slot) override;
   std::shared_ptr<View> positionBeforeSlot(const View& slot) override;
-  std::vector<std::shared_ptr<SubPhrase>> slots() const { return slotList; }
+  // A copy of the slot rows (named so that Qt's "slots" keyword cannot clash).
+  std::vector<std::shared_ptr<SubPhrase>> slotPhrases() const { return slotList; }
 
 protected:
   std::vector<std::shared_ptr<SubPhrase>> slotList;

@@ -98,10 +98,6 @@ public:
   void unregisterText(const View* view);
   size_t registeredTextCount() const { return textViews.size(); }
 
-  // Italic correction of the last character of a run (0 for upright fonts).
-  float italicCorrection(const Fragment& fragment, const gfx::Paint& paint) const;
-  float italicCorrection(std::u16string text, TextAttribute attribute, const gfx::Paint& paint) const;
-
   void draw(Graphics& g, bool onScreen);
 
   // The default character attribute of a new scene.
