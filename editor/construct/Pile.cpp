@@ -64,7 +64,8 @@ void Pile::removeRows(uint16_t index) {
 }
 
 void Pile::updateLayout() {
-  if (slotList.empty())
+  // A Pile with a missing row fails its initialisation; never lay it out.
+  if (slotList.empty() || std::find(slotList.begin(), slotList.end(), nullptr) != slotList.end())
     return;
   auto s = scene();
   if (!s && slotList.front())

@@ -145,3 +145,25 @@ TEST_F(CursorEditing, SceneEmptinessAndRepaints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CursorEditing, BackspacePeelsMarksBeforeTheCharacter) {
+  type(u"ab");
+  firstText()->addEmbellishment(5, 1);
+  firstText()->addEmbellishment(6, 1);
+  cursor().deleteBackward();  // the newest mark goes, the letter and the caret stay
+  EXPECT_EQ(lineText(), u"ab");
+  EXPECT_EQ(firstText()->embellishmentsBefore(2).size(), 1u);
+  EXPECT_EQ(caret(), 2u);
+  cursor().deleteBackward();  // a new step: the other mark
+  cursor().deleteBackward();  // then the letter
+  EXPECT_EQ(lineText(), u"a");
+  scene->commandStack().undo();
+  scene->commandStack().undo();
+  EXPECT_EQ(lineText(), u"ab");
+  ASSERT_EQ(firstText()->embellishmentsBefore(2).size(), 1u);
+  EXPECT_EQ(firstText()->embellishmentsBefore(2).front().code, 5);
+}
+
+}  // namespace
