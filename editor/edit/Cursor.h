@@ -44,10 +44,10 @@ public:
   void setActive(const TextCursor& position);
   void placeInTextAtX(const std::shared_ptr<Text>& text, double x);
 
-  void moveLeft();
-  void moveRight();
-  void extendLeft();
-  void extendRight();
+  void moveLeft() { move(false); }
+  void moveRight() { move(true); }
+  void extendLeft() { extend(false); }
+  void extendRight() { extend(true); }
   void moveToLineStart(bool extend = false);
   void moveToLineEnd(bool extend = false);
   void moveToDocumentStart();
@@ -62,6 +62,8 @@ public:
 
 private:
   void collapse() { anchor = active; }
+  void move(bool right);
+  void extend(bool right);
   std::shared_ptr<SubPhrase> caretPhrase() const;
 
   std::weak_ptr<TypesetScene> sceneLink;
