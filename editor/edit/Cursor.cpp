@@ -116,6 +116,24 @@ bool Cursor::selectionSize(SizeInfo& out) const {
   return hasSelection() && singleRunSelection(anchor, active, one) && one.selectionSizeInfo(out);
 }
 
+void Cursor::setSelectionFont(FontRef font) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applyFont(std::move(font));
+}
+
+void Cursor::setSelectionColor(const TextColor& color) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applyColor(color);
+}
+
+void Cursor::setSelectionSize(const SizeInfo& size) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applySizeInfo(size);
+}
+
 double Cursor::caretPoint() const {
   auto t = active.lockText();
   return t ? t->origin().first + active.caretX() : 0.0;

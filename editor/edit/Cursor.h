@@ -35,6 +35,11 @@ public:
   FontRef selectionFont() const;
   bool selectionColor(TextColor& out) const;
   bool selectionSize(SizeInfo& out) const;
+  // Formatting of a selection inside one run (selections over constructs
+  // and lines come with the range operations); no undo command.
+  void setSelectionFont(FontRef font);
+  void setSelectionColor(const TextColor& color);
+  void setSelectionSize(const SizeInfo& size);
   Rect caretRect() const;
   double caretPoint() const;
   double anchorPoint() const;
