@@ -1,0 +1,49 @@
+#include "editor/edit/CommandStack.h"
+
+CommandStack::~CommandStack() {
+  canUndoChanged = nullptr;
+  canRedoChanged = nullptr;
+  redoHistory.clear();
+  undoHistory.clear();
+}
+
+void CommandStack::notify() {
+  if (canUndoChanged)
+    canUndoChanged(!undoHistory.empty());
+  if (canRedoChanged)
+    canRedoChanged(!redoHistory.empty());
+}
+
+void CommandStack::discardRedo() {
+  while (!redoHistory.empty())
+    redoHistory.pop_back();
+}
+
+void CommandStack::push(std::unique_ptr<Command::Command> command) {
+  if (!command)
+    return;
+  discardRedo();
+  command->redo();
+  undoHistory.push_back(std::move(command));
+  notify();
+}
+
+void CommandStack::undo() {
+  if (undoHistory.empty())
+    return;
+  auto command = std::move(undoHistory.back());
+  undoHistory.pop_back();
+  command->undo();
+  redoHistory.push_back(std::move(command));
+  notify();
+}
+
+void CommandStack::redo() {
+  if (redoHistory.empty())
+    return;
+  auto command = std::move(redoHistory.back());
+  redoHistory.pop_back();
+  command->redo();
+  undoHistory.push_back(std::move(command));
+  notify();
+}

@@ -1,0 +1,387 @@
+#include "editor/edit/Cursor.h"
+
+#include "editor/construct/Pile.h"
+#include "editor/edit/CommandStack.h"
+#include "editor/edit/TextCommands.h"
+#include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
+#include "editor/view/TypesetScene.h"
+
+namespace UI {
+
+namespace {
+
+// The start of the next row, or what the enclosing construct answers after
+// this slot.
+std::shared_ptr<Text> positionAfter(const std::shared_ptr<SubPhrase>& phrase) {
+  if (auto pile = phrase->enclosingPile()) {
+    auto next = pile->row(phrase->slotIndex + 1);
+    return next ? next->firstText() : nullptr;
+  }
+  if (auto c = phrase->enclosingConstruct())
+    return std::dynamic_pointer_cast<Text>(c->positionAfterSlot(*phrase));
+  return nullptr;
+}
+
+std::shared_ptr<Text> positionBefore(const std::shared_ptr<SubPhrase>& phrase) {
+  if (auto pile = phrase->enclosingPile()) {
+    auto prev = phrase->slotIndex > 0 ? pile->row(phrase->slotIndex - 1) : nullptr;
+    return prev ? prev->lastText() : nullptr;
+  }
+  if (auto c = phrase->enclosingConstruct())
+    return std::dynamic_pointer_cast<Text>(c->positionBeforeSlot(*phrase));
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Cursor> Cursor::create(const std::shared_ptr<TypesetScene>& scene, const TextCursor& position) {
+  if (!scene || !position.lockText())
+    return nullptr;
+  return std::make_unique<Cursor>(scene, position);
+}
+
+Cursor::Cursor(const std::shared_ptr<TypesetScene>& scene_, const TextCursor& position)
+    : sceneLink(scene_), anchor(position), active(position) {
+  anchor.clearSelection();
+  active.clearSelection();
+}
+
+std::shared_ptr<SubPhrase> Cursor::caretPhrase() const {
+  auto t = active.lockText();
+  return t ? t->enclosingPhrase() : nullptr;
+}
+
+bool Cursor::hasSelection() const {
+  auto a = anchor.lockText();
+  auto c = active.lockText();
+  if (!a || !c)
+    return false;
+  if (a == c)
+    return anchor.position != active.position;
+  auto pa = a->enclosingPhrase();
+  auto pc = c->enclosingPhrase();
+  if (!pa || !pc)
+    return false;
+  if (pa == pc)
+    return true;
+  auto pileA = pa->enclosingPile();
+  return pileA && pileA == pc->enclosingPile();
+}
+
+int Cursor::selectionOrder() const {
+  auto a = anchor.lockText();
+  auto c = active.lockText();
+  if (!a || !c)
+    return 2;
+  if (a == c)
+    return active.position < anchor.position ? 1 : 0;
+  auto pa = a->enclosingPhrase();
+  auto pc = c->enclosingPhrase();
+  if (!pa || !pc)
+    return 2;
+  if (pa == pc)
+    return c->x > a->x ? 0 : 1;
+  auto pileA = pa->enclosingPile();
+  if (pileA && pileA == pc->enclosingPile())
+    return pa->slotIndex >= pc->slotIndex ? 1 : 0;
+  return 2;
+}
+
+// The selection as one cursor inside one run, when it lies in one.
+static bool singleRunSelection(const TextCursor& anchor, const TextCursor& active, TextCursor& out) {
+  auto a = anchor.lockText();
+  if (!a || a != active.lockText())
+    return false;
+  out = active;
+  out.anchor = anchor.position;
+  return true;
+}
+
+FontRef Cursor::selectionFont() const {
+  TextCursor one;
+  FontRef out{};
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.selectionFont(out);
+  return out;
+}
+
+bool Cursor::selectionColor(TextColor& out) const {
+  TextCursor one;
+  return hasSelection() && singleRunSelection(anchor, active, one) && one.selectionColor(out);
+}
+
+bool Cursor::selectionSize(SizeInfo& out) const {
+  TextCursor one;
+  return hasSelection() && singleRunSelection(anchor, active, one) && one.selectionSizeInfo(out);
+}
+
+void Cursor::setSelectionFont(FontRef font) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applyFont(std::move(font));
+}
+
+void Cursor::setSelectionColor(const TextColor& color) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applyColor(color);
+}
+
+void Cursor::setSelectionSize(const SizeInfo& size) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applySizeInfo(size);
+}
+
+double Cursor::caretPoint() const {
+  auto t = active.lockText();
+  return t ? t->origin().first + active.caretX() : 0.0;
+}
+
+double Cursor::anchorPoint() const {
+  auto t = anchor.lockText();
+  return t ? t->origin().first + anchor.caretX() : 0.0;
+}
+
+Rect Cursor::caretRect() const {
+  auto t = active.lockText();
+  if (!t)
+    return {};
+  auto [ox, oy] = t->origin();
+  return Rect(ox + active.caretX(), oy, 2, t->ascent + t->descent);
+}
+
+void Cursor::setPosition(const TextCursor& position) {
+  active = position;
+  // A combining mark typed alone joins the cluster before it, so the
+  // insertion's count can run past the end; a caret there could type nothing.
+  active.setPosition(active.position);
+  collapse();
+}
+
+void Cursor::setAnchor(const TextCursor& position) {
+  anchor = position;
+  anchor.clearSelection();
+}
+
+void Cursor::setActive(const TextCursor& position) {
+  active = position;
+  active.clearSelection();
+}
+
+void Cursor::placeInTextAtX(const std::shared_ptr<Text>& text, double px) {
+  if (!text)
+    return;
+  active = text->cursorAtX(px);
+  collapse();
+  if (active.lockText() == text)
+    if (auto s = scene())
+      s->setCaretText(text);
+}
+
+namespace {
+
+// One horizontal direction of the row walk.
+struct Direction {
+  bool right;
+
+  bool step(TextCursor& c, bool keepAnchor) const { return right ? c.moveRight(keepAnchor, 1) : c.moveLeft(keepAnchor, 1); }
+  std::shared_ptr<EquationConstruct::Construct> constructBeside(const Text& run) const {
+    return right ? run.nextConstruct() : run.previousConstruct();
+  }
+  // Where the caret lands in a run it enters: its start going right, its end going left.
+  TextCursor entry(const std::shared_ptr<Text>& run) const {
+    return right ? textCursorAtStart(run) : textCursorAtEnd(run);
+  }
+  std::shared_ptr<SubPhrase> slotToEnter(const EquationConstruct::Construct& c) const {
+    return right ? c.firstSlot() : c.lastSlot();
+  }
+  std::shared_ptr<Text> slotEdge(const SubPhrase& slot) const { return right ? slot.firstText() : slot.lastText(); }
+  std::shared_ptr<Text> beyond(const EquationConstruct::Construct& c) const {
+    return right ? c.nextText() : c.previousText();
+  }
+  std::shared_ptr<Text> phraseEdge(const SubPhrase& phrase) const {
+    return right ? phrase.lastText() : phrase.firstText();
+  }
+  std::shared_ptr<Text> nextPhrase(const std::shared_ptr<SubPhrase>& phrase) const {
+    return right ? positionAfter(phrase) : positionBefore(phrase);
+  }
+};
+
+}  // namespace
+
+void Cursor::move(bool right) {
+  const Direction d{right};
+  if (hasSelection()) {
+    // Collapse to the later end going right, the earlier going left.
+    if (selectionOrder() == (right ? 1 : 0))
+      active = anchor;
+    collapse();
+    return;
+  }
+  auto run = active.lockText();
+  if (!run)
+    return;
+  if (d.step(active, false)) {
+    collapse();
+    return;
+  }
+  if (auto c = d.constructBeside(*run)) {
+    auto slot = d.slotToEnter(*c);
+    active = d.entry(slot ? d.slotEdge(*slot) : d.beyond(*c));
+    collapse();
+    return;
+  }
+  auto phrase = run->enclosingPhrase();
+  if (!phrase || d.phraseEdge(*phrase) != run)
+    return;
+  if (auto next = d.nextPhrase(phrase)) {
+    active = d.entry(next);
+    collapse();
+  }
+}
+
+void Cursor::extend(bool right) {
+  const Direction d{right};
+  auto run = active.lockText();
+  if (!run)
+    return;
+  if (d.step(active, true))
+    return;
+  // A construct is taken whole: the extend moves never enter one.
+  if (auto c = d.constructBeside(*run)) {
+    active = d.entry(d.beyond(*c));
+    return;
+  }
+  auto phrase = run->enclosingPhrase();
+  if (!phrase || d.phraseEdge(*phrase) != run)
+    return;
+  if (auto next = d.nextPhrase(phrase)) {
+    active = d.entry(next);
+    if (!hasSelection())
+      collapse();
+  }
+}
+
+void Cursor::moveToLineStart(bool) {
+  auto phrase = caretPhrase();
+  auto line = phrase ? phrase->enclosingLinePhrase() : nullptr;
+  if (!line || !line->firstText())
+    return;
+  active = textCursorAtStart(line->firstText());
+  collapse();
+}
+
+void Cursor::moveToLineEnd(bool) {
+  auto phrase = caretPhrase();
+  auto line = phrase ? phrase->enclosingLinePhrase() : nullptr;
+  if (!line || !line->lastText())
+    return;
+  active = textCursorAtEnd(line->lastText());
+  collapse();
+}
+
+// Row i of the document, or null (negative i counts from the last row).
+static std::shared_ptr<SubPhrase> documentRow(const std::shared_ptr<TypesetScene>& s, int i) {
+  if (!s || !s->rootPile || s->rootPile->rowCount <= 0)
+    return nullptr;
+  return s->rootPile->row(i < 0 ? s->rootPile->rowCount + i : i);
+}
+
+void Cursor::moveToDocumentStart() {
+  auto row = documentRow(scene(), 0);
+  if (!row || !row->firstText())
+    return;
+  active = textCursorAtStart(row->firstText());
+  collapse();
+}
+
+void Cursor::moveToDocumentEnd() {
+  auto row = documentRow(scene(), -1);
+  if (!row || !row->lastText())
+    return;
+  active = textCursorAtEnd(row->lastText());
+  collapse();
+}
+
+void Cursor::selectAll() {
+  auto s = scene();
+  auto first = documentRow(s, 0);
+  if (!first || !first->firstText())
+    return;
+  anchor = textCursorAtStart(first->firstText());
+  auto last = documentRow(s, -1);
+  if (last && last->lastText())
+    active = textCursorAtEnd(last->lastText());
+  else
+    active = anchor;
+}
+
+std::unique_ptr<Command::Command> Cursor::deleteSelectionCommand() {
+  if (!hasSelection())
+    return nullptr;
+  auto a = anchor.lockText();
+  auto c = active.lockText();
+  if (!a || !c)
+    return nullptr;
+  if (a == c)
+    return Command::makeDeleteTextCommand(anchor, active);
+  // Selections over constructs and lines come with the structure edits.
+  return nullptr;
+}
+
+void Cursor::deleteBackward() {
+  auto s = scene();
+  if (!s)
+    return;
+  if (hasSelection()) {
+    s->commandStack().push(deleteSelectionCommand());
+    return;
+  }
+  auto run = active.lockText();
+  if (!run || active.position == 0)
+    return;
+  auto* newest = dynamic_cast<Command::DeleteChar*>(s->commandStack().newestUndo());
+  if (newest && newest->run() == run && newest->startPosition() == active.position &&
+      run->embellishmentsAt(static_cast<int>(active.position)).empty()) {
+    // Growing the newest command makes any undone command stale: it was
+    // recorded against positions that no longer hold.
+    s->commandStack().discardRedo();
+    newest->extend();
+    return;
+  }
+  s->commandStack().push(Command::makeDeleteChar(active));
+}
+
+void Cursor::insertString(const std::u16string& text) {
+  if (text.empty())
+    return;
+  if (text.find(u'\n') == std::u16string::npos && text.find(u'\r') == std::u16string::npos)
+    insertSingleLine(text);
+  // Several lines come with the line commands.
+}
+
+void Cursor::insertSingleLine(const std::u16string& text) {
+  if (text.find(u'\n') != std::u16string::npos || text.find(u'\r') != std::u16string::npos)
+    return;
+  auto s = scene();
+  if (!s)
+    return;
+  if (!hasSelection()) {
+    s->commandStack().push(Command::makeInsertTextCommand(active, text));
+  } else {
+    auto deletion = deleteSelectionCommand();
+    if (!deletion)
+      return;
+    deletion->redo();
+    auto insertion = Command::makeInsertTextCommand(active, text);
+    deletion->undo();
+    if (!insertion)
+      return;
+    s->commandStack().push(Command::makePairCommand(std::move(deletion), std::move(insertion)));
+  }
+  s->cursorSelectionChanged();
+}
+
+}  // namespace UI

@@ -1,0 +1,180 @@
+// Laying out a Text: fonts per character (function names upright, then the
+// font of the character's class, then a fallback face), colours, sizes, and
+// the attributed string that shapes the line.
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "editor/view/AttributeString.h"
+#include "editor/view/CharacterClass.h"
+#include "editor/view/EditorFontSet.h"
+#include "editor/view/Text.h"
+#include "editor/view/TypesetScene.h"
+#include "gfx/Font.h"
+#include "gfx/FontManager.h"
+
+namespace {
+
+// A font kept for the life of the process, as a font reference.
+FontRef keepFont(const gfx::Font& font) { return std::make_shared<gfx::Font>(font); }
+
+// A font that draws a character missing from the class font, or the class
+// font itself when no installed face has it. Answers are kept per process.
+FontRef fallbackFont(const FontRef& classFont, char32_t c, const std::vector<std::string>& locales) {
+  if (!classFont || !classFont->typeface())
+    return classFont;
+  static std::mutex mutex;
+  static std::map<std::tuple<gfx::FontStyle, std::string, char32_t>, FontRef> cache;
+  const auto& tf = classFont->typeface();
+  auto key = std::make_tuple(tf->style(), tf->familyName(), c);
+  std::lock_guard lock(mutex);
+  auto it = cache.find(key);
+  if (it != cache.end())
+    return it->second ? it->second : classFont;
+  FontRef found{};
+  if (auto face = gfx::FontManager::instance().fallbackForCharacter(tf->familyName(), tf->style(), locales, c)) {
+    gfx::Font copy = *classFont;
+    copy.setTypeface(face);
+    found = keepFont(copy);
+  }
+  cache.emplace(key, found);
+  return found ? found : classFont;
+}
+
+const std::vector<std::string>& processLocales(TypesetScene& scene) {
+  static std::once_flag once;
+  static std::vector<std::string> locales;
+  std::call_once(once, [&] { locales = scene.locales(); });
+  return locales;
+}
+
+void appendMerged(std::vector<Fragment>& list, Fragment f) {
+  if (f.text.count() == 0)
+    return;
+  if (!list.empty()) {
+    auto& last = list.back();
+    if (last.embellishments.empty() && f.embellishments.empty() && last.attribute == f.attribute) {
+      last.text.insert(last.text.count(), f.text.tail(0));
+      return;
+    }
+  }
+  list.push_back(std::move(f));
+}
+
+Fragment withFont(const Fragment& from, const std::u16string& text, const FontRef& font) {
+  Fragment f{GraphemeString(text), from.attribute, from.embellishments, false};
+  f.attribute.font = font;
+  f.attribute.hasFont = static_cast<bool>(font);
+  return f;
+}
+
+}  // namespace
+
+void Text::reshape() {
+  auto s = scene();
+  if (!s)
+    return;
+  const EditorFontSet& fonts = s->editorFontSet();
+  const int longest = fonts.longestFunctionNameLength();
+
+  // Step 1: fonts.
+  std::vector<Fragment> a;
+  for (const auto& f : fragments) {
+    const int n = static_cast<int>(f.text.count());
+    if (n == 0)
+      continue;
+    if (f.attribute.hasFont) {
+      appendMerged(a, f);
+      continue;
+    }
+    int i = 0;
+    while (i < n) {
+      int matched = 0;
+      for (int len = 1; len <= std::min(n - i, longest); ++len) {
+        std::u16string candidate = f.text.substring(i, len);
+        if (!fonts.functionNameTrie() && fonts.functionNameTrie()->find(candidate))
+          break;
+        if (fonts.isFunctionName(candidate))
+          matched = len;
+      }
+      if (matched > 0) {
+        appendMerged(a, withFont(f, f.text.substring(i, matched), fonts.fontForClass(0)));
+        i += matched;
+        continue;
+      }
+      std::u16string ch = f.text.cluster(i);
+      char16_t first = ch.empty() ? u'\0' : ch[0];
+      unsigned cls = first == u' ' ? 2u : characterClass(first);
+      FontRef font = fonts.fontForClass(cls);
+      char32_t cp = first;
+      if (ch.size() >= 2 && first >= 0xD800 && first < 0xDC00 && ch[1] >= 0xDC00 && ch[1] < 0xE000)
+        cp = 0x10000 + ((char32_t(first) - 0xD800) << 10) + (char32_t(ch[1]) - 0xDC00);
+      if (font && font->unicharToGlyph(cp) == 0)
+        font = fallbackFont(font, cp, processLocales(*s));
+      appendMerged(a, withFont(f, ch, font));
+      i += 1;
+    }
+  }
+
+  // Step 2: colours; step 3: sizes.
+  std::vector<Fragment> c;
+  for (auto& f : a) {
+    if (!f.attribute.hasColor)
+      f.attribute.setColor(color());
+    if (!f.attribute.size)
+      f.attribute.setSizeInfo(attribute.size ? *attribute.size : SizeInfo{});
+    appendMerged(c, f);
+  }
+
+  // Step 4: the layout.
+  auto built = std::make_unique<AttributeString>(s->textRenderMode);
+  for (auto& f : c)
+    built->append(f.text.tail(0), f.attribute, f.embellishments);
+  built->build(*s);
+  layout = std::move(built);
+  if (layout->fragments().empty()) {
+    width = 0;
+    ascent = descent = 0;
+    FontRef italic = fonts.fontForClass(1);
+    if (attribute.size && italic) {
+      gfx::Font font = *italic;
+      font.setSize(static_cast<float>(s->typography.pointSize(*attribute.size)));
+      auto m = font.metrics();
+      ascent = -m.ascent;
+      descent = m.descent;
+    }
+  } else {
+    width = layout->width();
+    ascent = layout->ascent();
+    descent = layout->descent();
+  }
+}
+
+TextCursor Text::cursorAtX(double sceneX) {
+  TextCursor cursor = makeTextCursor(shared_from_this());
+  if (layout->paragraph()) {
+    auto [ox, oy] = origin();
+    (void)oy;
+    float px = static_cast<float>(sceneX - ox - layout->leftShift());
+    auto pos = layout->paragraph()->getGlyphPositionAtCoordinate(px, layout->ascent());
+    auto it = layout->unitToCluster().find(static_cast<uint32_t>(pos.position));
+    if (it != layout->unitToCluster().end()) {
+      cursor.position = it->second;
+      // A unit inside a cluster (the italic-correction room after an italic
+      // letter belongs to that letter) is no caret place: take the nearer
+      // edge of the cluster, so that a click lands where xAfter draws.
+      auto range = layout->clusterRanges().find(static_cast<int32_t>(it->second));
+      if (range != layout->clusterRanges().end() && range->second.firstUnit != pos.position) {
+        const int c = static_cast<int>(it->second);
+        const double localX = sceneX - ox;
+        if (std::abs(localX - xAfter(0, c + 1)) < std::abs(localX - xAfter(0, c)))
+          cursor.position = static_cast<uint32_t>(c + 1);
+      }
+    } else if (pos.position == 0) {
+      cursor.position = 0;
+    }
+  }
+  cursor.clearSelection();
+  return cursor;
+}

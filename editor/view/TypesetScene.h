@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "editor/edit/CommandStack.h"
+#include "editor/view/EditorFontSet.h"
+#include "editor/view/SelectionTracker.h"
+#include "editor/view/TextAttribute.h"
+#include "editor/view/TypographySettings.h"
+#include "editor/view/View.h"
+#include "proto/EquationModel.pb.h"
+
+class Graphics;
+class MathFontTables;
+class MenuItem;
+class SceneMathFont;
+class Text;
+struct Fragment;
+
+namespace gfx {
+class Font;
+class Paint;
+}  // namespace gfx
+
+namespace EquationConstruct {
+class Pile;
+}
+
+namespace UI {
+class Cursor;
+}
+
+// The document of the visual editor with everything needed to edit and show
+// it. It knows nothing of Qt: it reaches its host through six virtual
+// operations. Create it in a shared pointer, give it its math font, then call
+// initialized().
+class TypesetScene : public std::enable_shared_from_this<TypesetScene> {
+public:
+  using Point = std::pair<double, double>;
+  using InputFilter = std::function<bool(const TypesetScene&)>;
+  using ParseCompletion = std::function<void(bool, std::string, EquationModel::View)>;
+  using LatexParser =
+      std::function<void(TypesetScene&, std::u16string, const TextAttribute&, ParseCompletion)>;
+
+  TypesetScene(EquationModel::GlobalSetting setting, EditorFontSet fontSet, int textRenderMode);
+  virtual ~TypesetScene();
+  TypesetScene(const TypesetScene&) = delete;
+  TypesetScene& operator=(const TypesetScene&) = delete;
+
+  // The host operations.
+  virtual void refresh() = 0;
+  virtual void cursorSelectionChanged();
+  virtual void* hostObject() = 0;
+  virtual std::vector<std::string> locales();
+  virtual void setCaretText(std::shared_ptr<Text> text);
+  virtual void showContextMenu(Point scenePoint, Point globalPoint) = 0;
+
+  bool initialized();
+
+  // Queries of the selection.
+  bool hasSelection() const;
+  FontRef selectionFont() const;
+  bool selectionColor(TextColor& out) const;
+  bool selectionSize(SizeInfo& out) const;
+  bool isEmpty() const;
+
+  // Formatting of the selection (nothing without one).
+  void applyFont(FontRef font);
+  void applyColor(TextColor color);
+  void applyTypeSize(int typeSize);
+  void applyPointSize(double points);
+  void growSize();
+  void shrinkSize();
+  void resetSizeDelta();
+
+  // Settings.
+  void setGlobalSetting(EquationModel::GlobalSetting setting);
+  void setFontSet(const EditorFontSet& fontSet);
+  void setLayoutMode(int mode);
+  void setTextRenderMode(int mode);
+  // Installs the math font; false (and the old one kept) when it cannot be built.
+  bool setMathFont(std::unique_ptr<SceneMathFont> font);
+
+  // Accessors.
+  const gfx::Font* mathDrawingFont() const;
+  const MathFontTables* mathFontTables() const;
+  const SceneMathFont* sceneMathFont() const { return mathFontObject.get(); }
+  const EditorFontSet& editorFontSet() const { return fontSet; }
+  const TypographySettings& typographySettings() const { return typography; }
+  UI::Cursor* cursor() const { return cursorObject.get(); }
+  SelectionTracker& selectionTracker() { return tracker; }
+  CommandStack& commandStack() { return commands; }
+  void syncSelection();
+
+  // Registration of views that the scene notifies. The sets hold no
+  // ownership; destructors unregister.
+  void registerLayoutDependent(const std::shared_ptr<View>& view);
+  void unregisterLayoutDependent(const View* view);
+  void registerText(const std::shared_ptr<View>& view);
+  void unregisterText(const View* view);
+  size_t registeredTextCount() const { return textViews.size(); }
+
+  void draw(Graphics& g, bool onScreen);
+
+  // The default character attribute of a new scene.
+  static TextAttribute defaultAttribute();
+
+  InputFilter inputFilter;
+  std::shared_ptr<Text> caretText;
+  std::shared_ptr<EquationConstruct::Pile> rootPile;
+  int layoutMode = 0;
+  uint8_t textRenderMode = 0;
+  bool inputEnabled = false;
+  TypographySettings typography;
+  std::unordered_map<int, std::shared_ptr<MenuItem>> menuItems;
+  LatexParser latexParser;
+
+private:
+  void stepSize(int direction);
+  using ViewSet = std::map<const View*, std::weak_ptr<View>>;
+  // The live views of a set, in address order; dead entries are skipped.
+  std::vector<std::shared_ptr<View>> liveViews(const ViewSet& set) const;
+
+  ViewSet layoutDependents;
+  ViewSet textViews;
+  std::unique_ptr<SceneMathFont> mathFontObject;
+  EditorFontSet fontSet;
+  CommandStack commands;
+  SelectionTracker tracker;
+  std::unique_ptr<UI::Cursor> cursorObject;
+};
