@@ -17,7 +17,7 @@ bool intersects(TextRange cluster, TextRange range) {
   return cluster.start < range.end && range.start < cluster.end;
 }
 
-// A default paint (no anti-aliasing, as the module's own) with the colour,
+// A default paint (no anti-aliasing) with the colour,
 // unless the style brings a paint. Glyphs take their smoothing from the font.
 Paint paintOf(const TextStyle& style) {
   if (style.hasForeground())
