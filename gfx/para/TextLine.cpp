@@ -1,5 +1,6 @@
 #include "gfx/para/TextLine.h"
 
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -16,7 +17,7 @@ bool intersects(TextRange cluster, TextRange range) {
   return cluster.start < range.end && range.start < cluster.end;
 }
 
-// A default paint (no anti-aliasing, as the module's own) with the colour,
+// A default paint (no anti-aliasing) with the colour,
 // unless the style brings a paint. Glyphs take their smoothing from the font.
 Paint paintOf(const TextStyle& style) {
   if (style.hasForeground())
@@ -24,6 +25,23 @@ Paint paintOf(const TextStyle& style) {
   Paint paint;
   paint.setColor(style.getColor());
   return paint;
+}
+
+// The grapheme boundaries of a range, its start and end included.
+std::vector<size_t> graphemeBoundaries(std::u16string_view text, TextRange range) {
+  std::vector<size_t> bounds{range.start};
+  if (range.width() > 1) {
+    UErrorCode err = U_ZERO_ERROR;
+    UBreakIterator* it = ubrk_open(UBRK_CHARACTER, nullptr, reinterpret_cast<const UChar*>(text.data() + range.start),
+                                   static_cast<int32_t>(range.width()), &err);
+    if (U_SUCCESS(err)) {
+      for (int32_t p = ubrk_next(it); p != UBRK_DONE && static_cast<size_t>(p) < range.width(); p = ubrk_next(it))
+        bounds.push_back(range.start + static_cast<size_t>(p));
+    }
+    ubrk_close(it);
+  }
+  bounds.push_back(range.end);
+  return bounds;
 }
 
 }  // namespace
@@ -278,13 +296,12 @@ void TextLine::getRectsForPlaceholders(std::vector<TextBox>& boxes) const {
 PositionWithAffinity TextLine::getGlyphPositionAtCoordinate(float dx) const {
   dx -= fOffset.x + fShift;
   const auto clusters = fOwner->clusters();
-  // The boundary on a cluster's left or right edge: for right-to-left text
-  // the left edge is the cluster's logical end.
-  auto edge = [&](const Run& run, const Cluster& cluster, bool rightEdge) -> PositionWithAffinity {
-    const bool start = rightEdge != run.leftToRight();
-    if (start)
-      return {static_cast<int32_t>(cluster.textRange().start), Affinity::kDownstream};
-    return {static_cast<int32_t>(cluster.textRange().end), Affinity::kUpstream};
+  // The boundary on the left or right edge of logical text [start, end): in
+  // right-to-left text the left edge is the logical end.
+  auto edge = [](const Run& run, size_t start, size_t end, bool rightEdge) -> PositionWithAffinity {
+    if (rightEdge != run.leftToRight())
+      return {static_cast<int32_t>(start), Affinity::kDownstream};
+    return {static_cast<int32_t>(end), Affinity::kUpstream};
   };
   const Run* lastRun = nullptr;
   const Cluster* lastCluster = nullptr;
@@ -294,16 +311,23 @@ PositionWithAffinity TextLine::getGlyphPositionAtCoordinate(float dx) const {
       const Cluster& cluster = clusters[c];
       const float left = run.offsetInLine() + cluster.left();
       if (lastCluster == nullptr && dx < left)
-        return edge(run, cluster, false);
-      if (dx < left + cluster.width())
-        return edge(run, cluster, dx >= left + cluster.width() / 2);
+        return edge(run, cluster.textRange().start, cluster.textRange().end, false);
+      if (dx < left + cluster.width()) {
+        // A ligature of several graphemes shares its width among them.
+        const std::vector<size_t> bounds = graphemeBoundaries(fOwner->text(), cluster.textRange());
+        const size_t n = bounds.size() - 1;
+        const float w = cluster.width() / static_cast<float>(n);
+        const size_t k = std::min(n - 1, static_cast<size_t>(std::max(0.0f, (dx - left) / w)));
+        const size_t g = run.leftToRight() ? k : n - 1 - k;
+        return edge(run, bounds[g], bounds[g + 1], dx >= left + w * (static_cast<float>(k) + 0.5f));
+      }
       lastRun = &run;
       lastCluster = &cluster;
     }
   }
   if (lastCluster == nullptr)
     return {0, Affinity::kDownstream};
-  return edge(*lastRun, *lastCluster, true);
+  return edge(*lastRun, lastCluster->textRange().start, lastCluster->textRange().end, true);
 }
 
 }  // namespace gfx::para

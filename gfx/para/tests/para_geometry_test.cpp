@@ -14,8 +14,9 @@ struct PlaceholderCase {
   const char* name;
   PlaceholderAlignment alignment;
   float baselineOffset;
-  // Expected top and bottom of the placeholder relative to the baseline.
-  float top, bottom;
+  // Expected top and bottom of a 40 high placeholder relative to the
+  // baseline, from the font's ascent (negative) and descent.
+  RectF (*expected)(float ascent, float descent);
 };
 
 class Placeholders : public ::testing::TestWithParam<PlaceholderCase> {};
@@ -35,25 +36,36 @@ TEST_P(Placeholders, StandOnTheBaselineAsAligned) {
   EXPECT_EQ(placeholder.advance().x, 10);
   EXPECT_EQ(placeholder.textRange(), (TextRange{2, 3}));
 
+  const FontMetrics m = p->run(0).font().metrics();
+  const RectF expected = c.expected(m.ascent, m.descent);
   const float baseline = p->getAlphabeticBaseline();
   const auto boxes = p->getRectsForPlaceholders();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NEAR(boxes[0].rect.left, p->run(0).advance().x, 0.001);
   EXPECT_NEAR(boxes[0].rect.width(), 10, 0.001);
-  EXPECT_NEAR(boxes[0].rect.top - baseline, c.top, 0.001) << c.name;
-  EXPECT_NEAR(boxes[0].rect.bottom - baseline, c.bottom, 0.001) << c.name;
+  EXPECT_NEAR(boxes[0].rect.top - baseline, expected.top, 0.001) << c.name;
+  EXPECT_NEAR(boxes[0].rect.bottom - baseline, expected.bottom, 0.001) << c.name;
   // The line grows to hold the placeholder.
-  const FontMetrics m = p->run(0).font().metrics();
-  EXPECT_NEAR(p->lines()[0].sizes().ascent(), std::min(m.ascent, c.top), 0.001);
-  EXPECT_NEAR(p->lines()[0].sizes().descent(), std::max(m.descent, c.bottom), 0.001);
+  EXPECT_NEAR(p->lines()[0].sizes().ascent(), std::min(m.ascent, expected.top), 0.001);
+  EXPECT_NEAR(p->lines()[0].sizes().descent(), std::max(m.descent, expected.bottom), 0.001);
   EXPECT_NEAR(p->run(2).offsetInLine(), p->run(0).advance().x + 10, 0.001);
 }
 
-INSTANTIATE_TEST_SUITE_P(Alignments, Placeholders,
-                         ::testing::Values(PlaceholderCase{"baseline", PlaceholderAlignment::kBaseline, 30, -30, 10},
-                                           PlaceholderCase{"above", PlaceholderAlignment::kAboveBaseline, 0, -40, 0},
-                                           PlaceholderCase{"below", PlaceholderAlignment::kBelowBaseline, 0, 0, 40}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, Placeholders,
+    ::testing::Values(
+        PlaceholderCase{"baseline", PlaceholderAlignment::kBaseline, 30, [](float, float) { return RectF{0, -30, 0, 10}; }},
+        PlaceholderCase{"above", PlaceholderAlignment::kAboveBaseline, 0, [](float, float) { return RectF{0, -40, 0, 0}; }},
+        PlaceholderCase{"below", PlaceholderAlignment::kBelowBaseline, 0, [](float, float) { return RectF{0, 0, 0, 40}; }},
+        PlaceholderCase{"top", PlaceholderAlignment::kTop, 0, [](float a, float) { return RectF{0, a, 0, a + 40}; }},
+        PlaceholderCase{"bottom", PlaceholderAlignment::kBottom, 0,
+                        [](float, float d) { return RectF{0, d - 40, 0, d}; }},
+        PlaceholderCase{"middle", PlaceholderAlignment::kMiddle, 0,
+                        [](float a, float d) {
+                          const float mid = (-d - a) / 2;
+                          return RectF{0, -20 - mid, 0, 20 - mid};
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParagraphGeometry, APlaceholderAloneSetsTheLine) {
   auto b = test::builder();
@@ -141,6 +153,22 @@ TEST(ParagraphGeometry, PositionsAtCoordinatesTakeTheNearestBoundary) {
 
   auto latin = layOut(u"ab", style("Times New Roman", 20));
   EXPECT_EQ(latin->getGlyphPositionAtCoordinate(1000, 0), at(2, Affinity::kUpstream));
+}
+
+TEST(ParagraphGeometry, PositionsInsideALigatureFallBetweenItsGraphemes) {
+  // Lam-alef: two letters in one glyph, right to left.
+  auto p = layOut(u"\u0644\u0627", style("DejaVu Sans", 30));
+  ASSERT_EQ(p->clusters().size(), 1u);
+  const float w = p->cluster(0).width();
+  EXPECT_EQ(p->getGlyphPositionAtCoordinate(w * 0.1f, 0), at(2, Affinity::kUpstream));
+  EXPECT_EQ(p->getGlyphPositionAtCoordinate(w * 0.4f, 0), at(1, Affinity::kDownstream));
+  EXPECT_EQ(p->getGlyphPositionAtCoordinate(w * 0.6f, 0), at(1, Affinity::kUpstream));
+  EXPECT_EQ(p->getGlyphPositionAtCoordinate(w * 0.9f, 0), at(0, Affinity::kDownstream));
+  // A surrogate pair is one grapheme.
+  auto pair = layOut(u"\U0001D44E", style("Times New Roman", 30));
+  const float pw = pair->cluster(0).width();
+  EXPECT_EQ(pair->getGlyphPositionAtCoordinate(pw * 0.4f, 0), at(0, Affinity::kDownstream));
+  EXPECT_EQ(pair->getGlyphPositionAtCoordinate(pw * 0.6f, 0), at(2, Affinity::kUpstream));
 }
 
 TEST(ParagraphGeometry, AlignmentShiftsTheLineInAFiniteWidth) {
