@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,6 +145,31 @@ TEST_F(TextEngine, LongLinesStayUpright) {
         EXPECT_EQ(results[i].clsLabel, 0) << i;
         EXPECT_GE(accuracy(lines[i].text, results[i].text), 0.9) << results[i].text;
     }
+}
+
+TEST_F(TextEngine, ManyLinesAreReadInParallelBatchesIntoTheirOwnPlaces) {
+    // Fourteen lines of different lengths: three batches, sorted by width,
+    // so each batch holds lines from all over the page.
+    const char* words[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf"};
+    std::vector<TextLine> lines;
+    for (int i = 0; i < 14; ++i) {
+        std::string text = std::to_string(i + 1);
+        for (int w = 0; w <= (i * 5) % 7; ++w)
+            text += std::string(" ") + words[(i + w) % 7];
+        lines.push_back({text, "DejaVu Sans", 20, 30, 35.0 + 34.0 * i});
+    }
+    int status = 0;
+    const std::vector<std::string> got = splitLines(run(renderLines(1000, 500, lines), &status));
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(got.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_GE(accuracy(lines[i].text, got[i]), 0.9) << "expected '" << lines[i].text << "', got '" << got[i] << "'";
+
+    // Cancelled while the batches run: status 1, nothing thrown.
+    std::atomic<int> calls{0};
+    status = 0;
+    run(renderLines(1000, 500, lines), &status, [&calls] { return ++calls > 12; });
+    EXPECT_EQ(status, 1);
 }
 
 TEST_F(TextEngine, BlankImageGivesNoTextAndSuccess) {
