@@ -44,17 +44,6 @@ bool TextRecognition::decodeRow(const float* row, int steps, int classes, const 
     return true;
 }
 
-namespace {
-
-// Batches of one image recognised at the same time: enough to read a page
-// several times faster, while leaving cores to the rest of the desktop.
-int parallelBatchLimit() {
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores / 2, 1, 4);
-}
-
-} // namespace
-
 bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std::vector<int>& order, size_t b,
                                      size_t e, std::vector<std::string>& texts, std::vector<float>& scores,
                                      BatchTimes& times, const CancelCallback& cancel, int* status) {
@@ -121,7 +110,10 @@ void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& t
         starts.push_back(b);
 
     BatchTimes sums;
-    const size_t workers = std::min(starts.size(), size_t(parallelBatchLimit()));
+    // The thread count is the engine's budget: a single batch uses it inside
+    // the network; several batches run side by side, as many as there are
+    // threads.
+    const size_t workers = std::min(starts.size(), size_t(std::max(1, threadCount())));
     if (workers <= 1) {
         for (size_t b : starts)
             if (!recognizeBatch(imgs, order, b, std::min(b + size_t(recognitionBatchSize), n), texts, scores, sums,

@@ -10,8 +10,8 @@ namespace Ovex {
 
 // Reads the characters of each cropped line: a sequence network decoded by
 // greedy CTC (best class per step, blanks and repeats dropped). Crops are
-// sorted by width and read in batches; the batches of one image run on up to
-// four threads at once.
+// sorted by width and read in batches; with more than one thread the
+// batches of one image run at the same time.
 class TextRecognition : public Model {
 public:
     TextRecognition(std::string modelPath, const std::string& labelPath, int recognitionBatchSize,

@@ -158,8 +158,13 @@ TEST_F(TextEngine, ManyLinesAreReadInParallelBatchesIntoTheirOwnPlaces) {
             text += std::string(" ") + words[(i + w) % 7];
         lines.push_back({text, "DejaVu Sans", 20, 30, 35.0 + 34.0 * i});
     }
+    const std::string d = modelDir();
+    const TextOcrEngineHandle fourThreads =
+        createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", 4);
+    ASSERT_TRUE(fourThreads->init());
     int status = 0;
-    const std::vector<std::string> got = splitLines(run(renderLines(1000, 500, lines), &status));
+    const cv::Mat image = renderLines(1000, 500, lines);
+    const std::vector<std::string> got = splitLines(TextOcrEngine::run(fourThreads, image, {}, &status));
     EXPECT_EQ(status, 0);
     ASSERT_EQ(got.size(), lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
@@ -168,7 +173,7 @@ TEST_F(TextEngine, ManyLinesAreReadInParallelBatchesIntoTheirOwnPlaces) {
     // Cancelled while the batches run: status 1, nothing thrown.
     std::atomic<int> calls{0};
     status = 0;
-    run(renderLines(1000, 500, lines), &status, [&calls] { return ++calls > 12; });
+    TextOcrEngine::run(fourThreads, image, [&calls] { return ++calls > 12; }, &status);
     EXPECT_EQ(status, 1);
 }
 
