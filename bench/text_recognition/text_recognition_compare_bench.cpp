@@ -7,6 +7,9 @@
 // truth.tsv. Tesseract's start-up (its models) is measured on a blank image
 // and left out of its per-image times, as our model loading is; both are
 // printed. Each side runs kRounds times, alternating; the median is kept.
+// Besides wall times (ms) the processor times (cpu_ms, all threads) are
+// printed: on a busy machine they show the work each engine does better
+// than the wall clock.
 // TQ_BENCH_VERBOSE=1 prints every line that either engine misreads.
 // Skips (with a message) when the models or tesseract are missing.
 
@@ -17,6 +20,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,9 +123,20 @@ std::string tesseractProgram() {
     return {};
 }
 
+double cpuMs(const rusage& r) {
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+}
+
+// Wall and processor time of one step.
+struct Cost {
+    double ms = 0.0;
+    double cpuMs = 0.0;
+};
+
 // Runs tesseract on a list of images in one process; the texts, one per
-// image, or nothing when it fails. `ms` gets the process's wall time.
-std::vector<std::string> runTesseract(const std::vector<std::string>& images, int psm, double& ms) {
+// image, or nothing when it fails. `cost` gets the process's times.
+std::vector<std::string> runTesseract(const std::vector<std::string>& images, int psm, Cost& cost) {
     const fs::path work = fs::temp_directory_path() / ("tq-tesseract-" + std::to_string(::getpid()));
     fs::create_directories(work);
     const std::string list = (work / "images.txt").string();
@@ -154,10 +169,12 @@ std::vector<std::string> runTesseract(const std::vector<std::string>& images, in
     const auto start = Clock::now();
     pid_t pid = 0;
     int status = -1;
+    rusage usage{};
     const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
     if (started)
-        ::waitpid(pid, &status, 0);
-    ms = msSince(start);
+        ::wait4(pid, &status, 0, &usage);
+    cost.ms = msSince(start);
+    cost.cpuMs = cpuMs(usage);
     posix_spawn_file_actions_destroy(&actions);
 
     std::vector<std::string> texts;
@@ -174,13 +191,19 @@ std::vector<std::string> runTesseract(const std::vector<std::string>& images, in
 }
 
 // Tesseract's start-up: one blank image.
-double tesseractStartMs() {
+Cost tesseractStart() {
     const std::string blank = (fs::temp_directory_path() / ("tq-blank-" + std::to_string(::getpid()) + ".png")).string();
     cv::imwrite(blank, cv::Mat(32, 64, CV_8UC3, cv::Scalar::all(255)));
-    double ms = 0.0;
-    runTesseract({blank}, 7, ms);
+    Cost cost;
+    runTesseract({blank}, 7, cost);
     fs::remove(blank);
-    return ms;
+    return cost;
+}
+
+rusage selfUsage() {
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    return r;
 }
 
 // --- Our engine ----------------------------------------------------------------
@@ -196,6 +219,8 @@ cv::Mat readRgb(const std::string& path) {
 struct Comparison {
     double oursMs = 0.0;     // all images, models loaded before
     double tessMs = 0.0;     // all images, start-up left out
+    double oursCpuMs = 0.0;
+    double tessCpuMs = 0.0;
     double oursLoadMs = 0.0;
     double tessStartMs = 0.0;
     Score ours, tess;
@@ -233,23 +258,29 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
         images.push_back(readRgb(s.file));
         paths.push_back(s.file);
     }
-    std::vector<double> ours, tess, starts;
+    std::vector<double> ours, tess, starts, oursCpu, tessCpu;
     std::vector<std::string> oursText(samples.size()), tessText;
     for (int round = 0; round < kRounds; ++round) {
-        starts.push_back(tesseractStartMs());
-        double ms = 0.0;
-        tessText = runTesseract(paths, psm, ms);
-        tess.push_back(std::max(0.0, ms - starts.back()));
+        const Cost startCost = tesseractStart();
+        starts.push_back(startCost.ms);
+        Cost cost;
+        tessText = runTesseract(paths, psm, cost);
+        tess.push_back(std::max(0.0, cost.ms - startCost.ms));
+        tessCpu.push_back(std::max(0.0, cost.cpuMs - startCost.cpuMs));
 
+        const rusage before = selfUsage();
         const auto start = Clock::now();
         for (size_t i = 0; i < images.size(); ++i) {
             int status = 0;
             oursText[i] = TextOcrEngine::run(engine, images[i], {}, &status);
         }
         ours.push_back(msSince(start));
+        oursCpu.push_back(cpuMs(selfUsage()) - cpuMs(before));
     }
     c.oursMs = median(ours);
     c.tessMs = median(tess);
+    c.oursCpuMs = median(oursCpu);
+    c.tessCpuMs = median(tessCpu);
     c.tessStartMs = median(starts);
     tessText.resize(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
@@ -267,37 +298,33 @@ void report(benchmark::State& state, const Comparison& c, size_t images) {
     state.counters["ours_ms"] = c.oursMs / n;
     state.counters["tess_ms"] = c.tessMs / n;
     state.counters["ratio"] = c.tessMs > 0.0 ? c.oursMs / c.tessMs : 0.0;
+    state.counters["ours_cpu_ms"] = c.oursCpuMs / n;
+    state.counters["tess_cpu_ms"] = c.tessCpuMs / n;
     state.counters["ours_acc_%"] = 100.0 * c.ours.accuracy();
     state.counters["tess_acc_%"] = 100.0 * c.tess.accuracy();
     state.counters["ours_load_ms"] = c.oursLoadMs;
     state.counters["tess_start_ms"] = c.tessStartMs;
 }
 
-// Argument: threads of our engine (intra-op threads of each model session).
-void BM_CompareLines(benchmark::State& state) {
+// The single lines (--psm 7) or the pages (--psm 3) of the set; the
+// argument is the thread count of our engine.
+void compareSet(benchmark::State& state, bool pages) {
     std::vector<Sample> samples = readTruth();
-    samples.erase(std::remove_if(samples.begin(), samples.end(), [](const Sample& s) { return s.lines.size() != 1; }),
+    samples.erase(std::remove_if(samples.begin(), samples.end(),
+                                 [pages](const Sample& s) { return (s.lines.size() > 1) != pages; }),
                   samples.end());
     if (!prerequisites(state, samples))
         return;
     Comparison c;
     for (auto _ : state)
-        c = compare(samples, 7, int(state.range(0)));
+        c = compare(samples, pages ? 3 : 7, int(state.range(0)));
     report(state, c, samples.size());
 }
+
+void BM_CompareLines(benchmark::State& state) { compareSet(state, false); }
 BENCHMARK(BM_CompareLines)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ComparePage(benchmark::State& state) {
-    std::vector<Sample> samples = readTruth();
-    samples.erase(std::remove_if(samples.begin(), samples.end(), [](const Sample& s) { return s.lines.size() < 2; }),
-                  samples.end());
-    if (!prerequisites(state, samples))
-        return;
-    Comparison c;
-    for (auto _ : state)
-        c = compare(samples, 3, int(state.range(0)));
-    report(state, c, samples.size());
-}
+void BM_ComparePage(benchmark::State& state) { compareSet(state, true); }
 BENCHMARK(BM_ComparePage)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
