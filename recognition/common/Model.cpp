@@ -1,29 +1,42 @@
 #include "recognition/common/Model.h"
 
-#include <opencv2/dnn.hpp>
+#include <onnxruntime_cxx_api.h>
+#include <onnxruntime_session_options_config_keys.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace Ovex {
 
 namespace {
 
-// OpenCV's worker count is process-wide: set it for one run and put it back.
-class ThreadCountScope {
-public:
-    explicit ThreadCountScope(int threads) : _previous(cv::getNumThreads()), _changed(threads > 0 && threads != _previous) {
-        if (_changed)
-            cv::setNumThreads(threads);
-    }
-    ~ThreadCountScope() {
-        if (_changed)
-            cv::setNumThreads(_previous);
-    }
+// One runtime environment per process. It is never destroyed: engines held by
+// static managers release their sessions during static destruction, after
+// any other static object here could be gone.
+Ort::Env& environment() {
+    static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "tarvequillo");
+    return *env;
+}
 
-private:
-    int _previous;
-    bool _changed;
-};
+// The tensor names of a session, in the session's order.
+std::vector<std::string> namesOf(const Ort::Session& session, bool inputs) {
+    Ort::AllocatorWithDefaultOptions allocator;
+    std::vector<std::string> names;
+    const size_t n = inputs ? session.GetInputCount() : session.GetOutputCount();
+    for (size_t i = 0; i < n; ++i)
+        names.emplace_back(inputs ? session.GetInputNameAllocated(i, allocator).get()
+                                  : session.GetOutputNameAllocated(i, allocator).get());
+    return names;
+}
+
+// Index of `name` among `names` ("" = the first); -1 when there is none.
+int indexOf(const std::vector<std::string>& names, const std::string& name) {
+    if (name.empty())
+        return names.empty() ? -1 : 0;
+    const auto it = std::find(names.begin(), names.end(), name);
+    return it == names.end() ? -1 : int(it - names.begin());
+}
 
 } // namespace
 
@@ -31,40 +44,96 @@ Model::Model(std::string modelPath, int threadCount) : _modelPath(std::move(mode
 
 Model::~Model() = default;
 
-cv::dnn::Net* Model::getSession() {
-    if (_net)
-        return _net.get();
+Ort::Session* Model::getSession() {
+    std::lock_guard<std::mutex> lock(_openLock);
+    if (_session)
+        return _session.get();
     try {
-        auto net = std::make_unique<cv::dnn::Net>(cv::dnn::readNetFromONNX(_modelPath));
-        if (net->empty())
-            return nullptr;
-        net->setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
-        net->setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
-        _net = std::move(net);
-    } catch (const cv::Exception& e) {
+        Ort::SessionOptions options;
+        options.SetGraphOptimizationLevel(GraphOptimizationLevel::ORT_ENABLE_ALL);
+        options.SetExecutionMode(ExecutionMode::ORT_SEQUENTIAL);
+        options.SetIntraOpNumThreads(std::max(1, _threadCount));
+        options.SetInterOpNumThreads(1);
+        // Workers sleep between runs: an idle desktop program burns no processor time.
+        options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, "0");
+        options.AddConfigEntry(kOrtSessionOptionsConfigAllowInterOpSpinning, "0");
+        _session = std::make_unique<Ort::Session>(environment(), _modelPath.c_str(), options);
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "model %s cannot be read: %s\n", _modelPath.c_str(), e.what());
         return nullptr;
     }
-    return _net.get();
+    return _session.get();
 }
 
 Model::RunResult Model::run(const std::vector<NamedInput>& inputs, const std::string& outputName, cv::Mat& output,
                             const CancelCallback& cancel) {
     if (cancelled(cancel))
         return RunResult::Cancelled;
-    cv::dnn::Net* net = getSession();
-    if (!net)
+    Ort::Session* session = getSession();
+    if (!session)
         return RunResult::Failed;
     try {
-        ThreadCountScope threads(_threadCount);
-        for (const NamedInput& in : inputs)
-            net->setInput(in.blob, in.name);
-        cv::Mat result = outputName.empty() ? net->forward() : net->forward(outputName);
+        const std::vector<std::string> inputNames = namesOf(*session, true);
+        const std::vector<std::string> outputNames = namesOf(*session, false);
+        const int outputIndex = indexOf(outputNames, outputName);
+        if (outputIndex < 0) {
+            std::fprintf(stderr, "model %s has no output '%s'\n", _modelPath.c_str(), outputName.c_str());
+            return RunResult::Failed;
+        }
+        const Ort::MemoryInfo memory = Ort::MemoryInfo::CreateCpu(OrtArenaAllocator, OrtMemTypeDefault);
+        std::vector<const char*> names;
+        std::vector<Ort::Value> values;
+        std::vector<cv::Mat> kept; // the data the tensors point into
+        std::vector<std::vector<int64_t>> wide;
+        for (const NamedInput& in : inputs) {
+            const int index = indexOf(inputNames, in.name);
+            if (index < 0) {
+                std::fprintf(stderr, "model %s has no input '%s'\n", _modelPath.c_str(), in.name.c_str());
+                return RunResult::Failed;
+            }
+            const cv::Mat blob = in.blob.isContinuous() ? in.blob : in.blob.clone();
+            kept.push_back(blob);
+            std::vector<int64_t> shape;
+            for (int d : shapeOf(blob))
+                shape.push_back(d);
+            const ONNXTensorElementDataType type =
+                session->GetInputTypeInfo(size_t(index)).GetTensorTypeAndShapeInfo().GetElementType();
+            if (type == ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT && blob.depth() == CV_32F) {
+                values.push_back(Ort::Value::CreateTensor<float>(memory, const_cast<float*>(blob.ptr<float>()),
+                                                                 blob.total(), shape.data(), shape.size()));
+            } else if (type == ONNX_TENSOR_ELEMENT_DATA_TYPE_INT32 && blob.depth() == CV_32S) {
+                values.push_back(Ort::Value::CreateTensor<int32_t>(memory, const_cast<int32_t*>(blob.ptr<int32_t>()),
+                                                                   blob.total(), shape.data(), shape.size()));
+            } else if (type == ONNX_TENSOR_ELEMENT_DATA_TYPE_INT64 && blob.depth() == CV_32S) {
+                wide.emplace_back(blob.ptr<int32_t>(), blob.ptr<int32_t>() + blob.total());
+                values.push_back(Ort::Value::CreateTensor<int64_t>(memory, wide.back().data(), wide.back().size(),
+                                                                   shape.data(), shape.size()));
+            } else {
+                std::fprintf(stderr, "model %s: input '%s' has another element type\n", _modelPath.c_str(),
+                             inputNames[size_t(index)].c_str());
+                return RunResult::Failed;
+            }
+            names.push_back(inputNames[size_t(index)].c_str());
+        }
+        const char* wanted = outputNames[size_t(outputIndex)].c_str();
+        std::vector<Ort::Value> results = session->Run(Ort::RunOptions{nullptr}, names.data(), values.data(),
+                                                       values.size(), &wanted, 1);
         if (cancelled(cancel))
             return RunResult::Cancelled;
-        // forward() hands out memory the network reuses: keep a copy.
-        output = result.clone();
-    } catch (const cv::Exception& e) {
+        if (results.size() != 1 || !results[0].IsTensor())
+            return RunResult::Failed;
+        const Ort::TensorTypeAndShapeInfo info = results[0].GetTensorTypeAndShapeInfo();
+        const std::vector<int64_t> shape = info.GetShape();
+        if (info.GetElementType() != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT || shape.size() < 2) {
+            std::fprintf(stderr, "model %s: output '%s' is not a float tensor of two or more dimensions\n",
+                         _modelPath.c_str(), wanted);
+            return RunResult::Failed;
+        }
+        std::vector<int> sizes(shape.begin(), shape.end());
+        cv::Mat copy(int(sizes.size()), sizes.data(), CV_32F);
+        std::memcpy(copy.ptr<float>(), results[0].GetTensorData<float>(), info.GetElementCount() * sizeof(float));
+        output = copy;
+    } catch (const std::exception& e) { // Ort::Exception among them
         std::fprintf(stderr, "model %s failed to run: %s\n", _modelPath.c_str(), e.what());
         return RunResult::Failed;
     }

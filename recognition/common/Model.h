@@ -2,11 +2,15 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include <opencv2/core.hpp>
-#include <opencv2/dnn.hpp>
+
+namespace Ort {
+struct Session;
+}
 
 namespace Ovex {
 
@@ -15,16 +19,17 @@ using CancelCallback = std::function<bool()>;
 
 inline bool cancelled(const CancelCallback& cancel) { return cancel && cancel(); }
 
-// One input of a network run: the tensor name ("" = the network's only input)
-// and its data as an N-dimensional matrix.
+// One input of a network run: the tensor name ("" = the network's first
+// input) and its data as an N-dimensional matrix (CV_32F for float inputs,
+// CV_32S for integer ones).
 struct NamedInput {
     std::string name;
     cv::Mat blob;
 };
 
-// One model file run by OpenCV's dnn module. The network is read on first use
-// and kept for the life of the model. The files are plain ONNX; the key that
-// loaders hand over is not needed to read them.
+// One model file run by ONNX Runtime on the processor. The session is opened
+// on first use and kept for the life of the model. The files are plain ONNX;
+// the key that loaders hand over is not needed to read them.
 class Model {
 public:
     enum class RunResult { Done, Cancelled, Failed };
@@ -34,24 +39,28 @@ public:
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
-    // The network, read when needed; nullptr when the file cannot be read.
-    cv::dnn::Net* getSession();
+    // The session, opened when needed; nullptr when the file cannot be read
+    // (a later call tries again).
+    Ort::Session* getSession();
     bool init() { return getSession() != nullptr; }
 
     const std::string& modelPath() const { return _modelPath; }
     int threadCount() const { return _threadCount; }
 
-    // Sets the inputs, runs the network and copies the named output ("" = the
-    // network's last layer) into `output`. Cancellation is checked before and
-    // after the run (OpenCV offers no per-layer hook); a failed run (any
-    // cv::Exception, a missing network) is reported, never thrown.
+    // Runs the network on the inputs and copies the named float output
+    // ("" = the network's first output) into `output`. Cancellation is checked
+    // before and after the run (ONNX Runtime has no per-operator hook); a
+    // failed run (a missing session, any error of the runtime, an input or
+    // output of another element type) is reported, never thrown. Once the
+    // session is open, runs may overlap on several threads.
     RunResult run(const std::vector<NamedInput>& inputs, const std::string& outputName, cv::Mat& output,
                   const CancelCallback& cancel);
 
 private:
     std::string _modelPath;
     int _threadCount;
-    std::unique_ptr<cv::dnn::Net> _net;
+    std::mutex _openLock;
+    std::unique_ptr<Ort::Session> _session;
 };
 
 // Shape of an N-dimensional matrix as a list of sizes.

@@ -6,7 +6,10 @@
 #include "recognition/controllers/RecognitionMessageBox.h"
 #include "recognition/managers/TextOcrManager.h"
 
+#include <QThread>
 #include <QWidget>
+
+#include <algorithm>
 
 TextOcrController &TextOcrController::instance()
 {
@@ -20,8 +23,11 @@ void TextOcrController::init()
         return;
     initialized = true;
     TextOcrManager &manager = TextOcrManager::instance();
+    // Up to four threads (half the cores): a line is read several times
+    // faster, and the runtime's workers sleep between recognitions.
+    const int threads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
     manager.loadModels(textDetectionModelPath(), textAngleModelPath(), textRecognitionModelPath(),
-                       textLabelFilePath(), 1);
+                       textLabelFilePath(), threads);
     // Also without models: the session then fails at once, and the button says so.
     manager.initSession();
 }

@@ -7,10 +7,9 @@ convolution); feature 0 of the state is exactly 1. Decoder: "input_ids" [1, n] a
     2 x s_v - s_v^2   (= -(x - s_v)^2 + x^2),
 x being the id at that position, so the best next id is the v whose s_v equals
 x: s is a successor table read backwards. The product with the encoder
-states (x times the square of feature 0) makes the decoder depend on
-them without a broadcast, which OpenCV 4.6 does not plan well. With one
-state and integer tables every value is exact in single precision, so even
-ids in the hundreds decode reliably.
+states (x times the square of feature 0) makes the decoder depend on them.
+With one state and integer tables every value is exact in single precision,
+so even ids in the hundreds decode reliably.
 
 Usage: make_formula_models.py OUTDIR
 Writes encoder-sim.data, decoder.data (2 -> 10 -> 11 -> 12 -> 2: "x + y"),
@@ -86,13 +85,11 @@ def decoder(path, successor, vocab=VOCAB):
         helper.make_node("MatMul", ["p", "q"], ["xs"]),                             # [1, n, V]
         helper.make_node("Add", ["xs", "offset"], ["logits"]),
     ]
-    # Declared with one id: OpenCV plans from the declared shapes and follows
-    # the growing sequence at run time.
     graph = helper.make_graph(
         nodes, "decoder",
-        [helper.make_tensor_value_info("input_ids", T.INT32, [1, 1]),
+        [helper.make_tensor_value_info("input_ids", T.INT32, [1, "n"]),
          helper.make_tensor_value_info("encoder_hidden_states", T.FLOAT, [1, STATES, HIDDEN])],
-        [helper.make_tensor_value_info("logits", T.FLOAT, [1, 1, vocab])], inits)
+        [helper.make_tensor_value_info("logits", T.FLOAT, [1, "n", vocab])], inits)
     save(graph, path)
 
 

@@ -21,12 +21,11 @@ struct InferenceOutput {
     const float* values() const { return data.ptr<float>(); }
 };
 
-// Feeds `buffer` (wantedShape = [N, 3, H, W], planar) to the model and reads
-// its output. The prepared text models are planned for one image per run, so
-// a batch is run image by image and the outputs are stacked along the first
-// axis. Returns false after setting *status: 1 when the cancel callback
-// stopped the work, 2 when the model has no network, the run failed or its
-// output does not have `outputRank` dimensions.
+// Feeds `buffer` (wantedShape = [N, 3, H, W], planar) to the model in one
+// run and reads its output, whose first axis must be N. Returns false after
+// setting *status: 1 when the cancel callback stopped the work, 2 when the
+// model has no session, the run failed or its output does not have
+// `outputRank` dimensions.
 bool runInferenceStep(Model& model, const std::vector<int>& wantedShape, float* buffer, const CancelCallback& cancel,
                       int* status, size_t outputRank, InferenceOutput& out);
 

@@ -4,6 +4,10 @@
 #include "recognition/TextRecognitionEngine/src/TextUtils.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace Ovex {
 
@@ -40,6 +44,59 @@ bool TextRecognition::decodeRow(const float* row, int steps, int classes, const 
     return true;
 }
 
+bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std::vector<int>& order, size_t b,
+                                     size_t e, std::vector<std::string>& texts, std::vector<float>& scores,
+                                     BatchTimes& times, const CancelCallback& cancel, int* status) {
+    const int imgH = recImageShape_[1];
+    const int imgW = recImageShape_[2];
+    const auto preStart = SteadyClock::now();
+    const int m = int(e - b);
+    float maxRatio = float(double(imgW) / double(imgH));
+    for (size_t k = b; k < e; ++k) {
+        const cv::Mat& img = imgs[size_t(order[k])];
+        maxRatio = std::max(maxRatio, float(double(img.cols) / double(img.rows)));
+    }
+    int batchWidth = imgW;
+    std::vector<cv::Mat> batch;
+    for (size_t k = b; k < e; ++k) {
+        cv::Mat img = imgs[size_t(order[k])].clone();
+        cv::Mat resized;
+        resizeOp_.Run(img, resized, maxRatio, recImageShape_);
+        normalizeOp_.Run(&resized, mean_, scale_, isScale_);
+        batch.push_back(resized);
+        batchWidth = std::max(batchWidth, resized.cols);
+    }
+    // Every crop of a batch must share the batch width (see CrnnResizeImg).
+    for (cv::Mat& img : batch)
+        if (img.cols < batchWidth)
+            cv::copyMakeBorder(img, img, 0, 0, 0, batchWidth - img.cols, cv::BORDER_CONSTANT, cv::Scalar(-1, -1, -1));
+    std::vector<float> input(size_t(m) * 3 * size_t(imgH) * size_t(batchWidth), 0.0f);
+    permuteOp_.Run(batch, input.data());
+    const auto preEnd = SteadyClock::now();
+
+    InferenceOutput out;
+    if (!runInferenceStep(*this, {m, 3, imgH, batchWidth}, input.data(), cancel, status, 3, out))
+        return false;
+    const int rows = out.shape[0];
+    const int steps = out.shape[1];
+    const int classes = out.shape[2];
+    for (int r = 0; r < rows; ++r) {
+        std::string text;
+        float score = 0.0f;
+        const float* row = out.values() + size_t(r) * size_t(steps) * size_t(classes);
+        if (!decodeRow(row, steps, classes, labelList_, text, score))
+            continue; // nothing read: the caller's empty text and zero score stay
+        const size_t target = size_t(order[b + size_t(r)]);
+        texts[target] = text;
+        scores[target] = score;
+    }
+    const auto postEnd = SteadyClock::now();
+    times.pre += secondsBetween(preStart, preEnd);
+    times.infer += secondsBetween(out.inferenceStart, out.inferenceEnd);
+    times.post += secondsBetween(out.inferenceEnd, postEnd);
+    return true;
+}
+
 void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& texts, std::vector<float>& scores,
                           std::vector<double>& times, CancelCallback cancel, int* status) {
     const size_t n = imgs.size();
@@ -48,61 +105,66 @@ void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& t
     for (const cv::Mat& img : imgs)
         ratios.push_back(float(img.cols) / float(img.rows));
     const std::vector<int> order = argsort(ratios);
-    const int imgH = recImageShape_[1];
-    const int imgW = recImageShape_[2];
+    std::vector<size_t> starts;
+    for (size_t b = 0; b < n; b += size_t(recognitionBatchSize))
+        starts.push_back(b);
 
-    float preTime = 0.0f, inferTime = 0.0f, postTime = 0.0f;
-    for (size_t b = 0; b < n; b += size_t(recognitionBatchSize)) {
-        const auto preStart = SteadyClock::now();
-        const size_t e = std::min(b + size_t(recognitionBatchSize), n);
-        const int m = int(e - b);
-        float maxRatio = float(double(imgW) / double(imgH));
-        for (size_t k = b; k < e; ++k) {
-            const cv::Mat& img = imgs[size_t(order[k])];
-            maxRatio = std::max(maxRatio, float(double(img.cols) / double(img.rows)));
+    BatchTimes sums;
+    // The thread count is the engine's budget: a single batch uses it inside
+    // the network; several batches run side by side, as many as there are
+    // threads.
+    const size_t workers = std::min(starts.size(), size_t(std::max(1, threadCount())));
+    if (workers <= 1) {
+        for (size_t b : starts)
+            if (!recognizeBatch(imgs, order, b, std::min(b + size_t(recognitionBatchSize), n), texts, scores, sums,
+                                cancel, status))
+                return;
+    } else {
+        // Batches hold crops of similar width (sorted by ratio): each worker
+        // takes the next batch until none is left or one of them stopped.
+        // Every batch writes only its own crops' entries.
+        std::mutex lock;
+        std::atomic<size_t> next{0};
+        std::atomic<bool> stopped{false};
+        const CancelCallback serialCancel = [&lock, &cancel] {
+            const std::lock_guard<std::mutex> guard(lock);
+            return cancelled(cancel);
+        };
+        auto work = [&] {
+            for (size_t i; !stopped && (i = next++) < starts.size();) {
+                BatchTimes batchTimes;
+                int batchStatus = 0;
+                const size_t b = starts[i];
+                const bool done = recognizeBatch(imgs, order, b, std::min(b + size_t(recognitionBatchSize), n), texts,
+                                                 scores, batchTimes, serialCancel, &batchStatus);
+                const std::lock_guard<std::mutex> guard(lock);
+                if (!done) {
+                    if (!stopped.exchange(true))
+                        *status = batchStatus;
+                    return;
+                }
+                sums.pre += batchTimes.pre;
+                sums.infer += batchTimes.infer;
+                sums.post += batchTimes.post;
+            }
+        };
+        std::vector<std::thread> threads;
+        for (size_t w = 1; w < workers; ++w) {
+            try {
+                threads.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // fewer helpers; this thread still does the rest
+            }
         }
-        int batchWidth = imgW;
-        std::vector<cv::Mat> batch;
-        for (size_t k = b; k < e; ++k) {
-            cv::Mat img = imgs[size_t(order[k])].clone();
-            cv::Mat resized;
-            resizeOp_.Run(img, resized, maxRatio, recImageShape_);
-            normalizeOp_.Run(&resized, mean_, scale_, isScale_);
-            batch.push_back(resized);
-            batchWidth = std::max(batchWidth, resized.cols);
-        }
-        // Every crop of a batch must share the batch width (see CrnnResizeImg).
-        for (cv::Mat& img : batch)
-            if (img.cols < batchWidth)
-                cv::copyMakeBorder(img, img, 0, 0, 0, batchWidth - img.cols, cv::BORDER_CONSTANT, cv::Scalar(-1, -1, -1));
-        std::vector<float> input(size_t(m) * 3 * size_t(imgH) * size_t(batchWidth), 0.0f);
-        permuteOp_.Run(batch, input.data());
-        const auto preEnd = SteadyClock::now();
-
-        InferenceOutput out;
-        if (!runInferenceStep(*this, {m, 3, imgH, batchWidth}, input.data(), cancel, status, 3, out))
+        work();
+        for (std::thread& t : threads)
+            t.join();
+        if (stopped)
             return;
-        const int rows = out.shape[0];
-        const int steps = out.shape[1];
-        const int classes = out.shape[2];
-        for (int r = 0; r < rows; ++r) {
-            std::string text;
-            float score = 0.0f;
-            const float* row = out.values() + size_t(r) * size_t(steps) * size_t(classes);
-            if (!decodeRow(row, steps, classes, labelList_, text, score))
-                continue; // nothing read: the caller's empty text and zero score stay
-            const size_t target = size_t(order[b + size_t(r)]);
-            texts[target] = text;
-            scores[target] = score;
-        }
-        const auto postEnd = SteadyClock::now();
-        preTime += secondsBetween(preStart, preEnd);
-        inferTime += secondsBetween(out.inferenceStart, out.inferenceEnd);
-        postTime += secondsBetween(out.inferenceEnd, postEnd);
     }
-    times.push_back(double(preTime * 1000.0f));
-    times.push_back(double(inferTime * 1000.0f));
-    times.push_back(double(postTime * 1000.0f));
+    times.push_back(double(sums.pre * 1000.0f));
+    times.push_back(double(sums.infer * 1000.0f));
+    times.push_back(double(sums.post * 1000.0f));
 }
 
 } // namespace Ovex

@@ -9,7 +9,9 @@
 namespace Ovex {
 
 // Reads the characters of each cropped line: a sequence network decoded by
-// greedy CTC (best class per step, blanks and repeats dropped).
+// greedy CTC (best class per step, blanks and repeats dropped). Crops are
+// sorted by width and read in batches; with more than one thread the
+// batches of one image run at the same time.
 class TextRecognition : public Model {
 public:
     TextRecognition(std::string modelPath, const std::string& labelPath, int recognitionBatchSize,
@@ -30,6 +32,15 @@ public:
                           std::string& text, float& score);
 
 private:
+    struct BatchTimes {
+        float pre = 0.0f, infer = 0.0f, post = 0.0f; // seconds
+    };
+    // Recognises the crops at order positions b to e − 1 as one batch and
+    // writes their entries; false (status set) when cancelled or failed.
+    bool recognizeBatch(const std::vector<cv::Mat>& imgs, const std::vector<int>& order, size_t b, size_t e,
+                        std::vector<std::string>& texts, std::vector<float>& scores, BatchTimes& times,
+                        const CancelCallback& cancel, int* status);
+
     std::vector<std::string> labelList_;
     bool labelsLoaded_ = false;
     std::vector<float> mean_ = {0.5f, 0.5f, 0.5f};

@@ -6,7 +6,7 @@ namespace {
 
 const std::string kSums = std::string(TEXT_TEST_MODELS) + "/sums.data";
 
-TEST(InferenceStep, BatchIsRunImageByImageAndStacked) {
+TEST(InferenceStep, BatchRunsAsOne) {
     Ovex::Model model(kSums, 1);
     std::vector<float> buf(size_t(2 * 3 * 64), 0.0f);
     for (size_t i = 0; i < 64; ++i) {
@@ -30,7 +30,7 @@ TEST(InferenceStep, FailedRunIsReportedAsEngineFailure) {
     std::vector<float> buf(size_t(3 * 16 * 16), 0.0f);
     int status = 0;
     Ovex::InferenceOutput out;
-    // The network takes 8 × 8 only: the run fails and says so.
+    // The network takes 8 × 8 only: the runtime refuses, and the step says so.
     EXPECT_FALSE(Ovex::runInferenceStep(model, {1, 3, 16, 16}, buf.data(), {}, &status, 2, out));
     EXPECT_EQ(status, 2);
     // An output of another rank than the model's contract is a failure too.
@@ -60,9 +60,9 @@ TEST(InferenceStep, MissingModelAndCancellation) {
     EXPECT_EQ(status, 1);
 }
 
-TEST(InferenceStep, SameNetworkIsReused) {
+TEST(InferenceStep, SameSessionIsReused) {
     Ovex::Model model(kSums, 1);
-    cv::dnn::Net* first = model.getSession();
+    Ort::Session* first = model.getSession();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(model.getSession(), first);
 }

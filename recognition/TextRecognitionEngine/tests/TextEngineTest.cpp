@@ -1,3 +1,4 @@
+#include "CharacterAccuracy.h"
 #include "RenderText.h"
 
 #include "recognition/TextRecognitionEngine/src/TextOcrEngine.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,39 +25,6 @@ bool modelsPresent() {
 TextOcrEngineHandle makeEngine(const std::string& labels = modelDir() + "/keys.txt") {
     const std::string d = modelDir();
     return createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", labels);
-}
-
-// Code points of a UTF-8 text, spaces dropped (the models often merge or
-// split spaces, which is not what these tests measure).
-std::u32string letters(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
-        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-        if (cp != U' ')
-            out.push_back(cp);
-        i += size_t(n);
-    }
-    return out;
-}
-
-// Share of the expected characters that the recognised text gets right
-// (1 − edit distance / expected length).
-double accuracy(const std::string& expected, const std::string& got) {
-    const std::u32string a = letters(expected), b = letters(got);
-    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        prev[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        cur[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j)
-            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-        std::swap(prev, cur);
-    }
-    return 1.0 - double(prev[b.size()]) / double(std::max<size_t>(a.size(), 1));
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -176,6 +145,36 @@ TEST_F(TextEngine, LongLinesStayUpright) {
         EXPECT_EQ(results[i].clsLabel, 0) << i;
         EXPECT_GE(accuracy(lines[i].text, results[i].text), 0.9) << results[i].text;
     }
+}
+
+TEST_F(TextEngine, ManyLinesAreReadInParallelBatchesIntoTheirOwnPlaces) {
+    // Fourteen lines of different lengths: three batches, sorted by width,
+    // so each batch holds lines from all over the page.
+    const char* words[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf"};
+    std::vector<TextLine> lines;
+    for (int i = 0; i < 14; ++i) {
+        std::string text = std::to_string(i + 1);
+        for (int w = 0; w <= (i * 5) % 7; ++w)
+            text += std::string(" ") + words[(i + w) % 7];
+        lines.push_back({text, "DejaVu Sans", 20, 30, 35.0 + 34.0 * i});
+    }
+    const std::string d = modelDir();
+    const TextOcrEngineHandle fourThreads =
+        createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", 4);
+    ASSERT_TRUE(fourThreads->init());
+    int status = 0;
+    const cv::Mat image = renderLines(1000, 500, lines);
+    const std::vector<std::string> got = splitLines(TextOcrEngine::run(fourThreads, image, {}, &status));
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(got.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_GE(accuracy(lines[i].text, got[i]), 0.9) << "expected '" << lines[i].text << "', got '" << got[i] << "'";
+
+    // Cancelled while the batches run: status 1, nothing thrown.
+    std::atomic<int> calls{0};
+    status = 0;
+    TextOcrEngine::run(fourThreads, image, [&calls] { return ++calls > 12; }, &status);
+    EXPECT_EQ(status, 1);
 }
 
 TEST_F(TextEngine, BlankImageGivesNoTextAndSuccess) {

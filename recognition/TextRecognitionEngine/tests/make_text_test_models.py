@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""A tiny network for the inference-step tests: [1, 3, 8, 8] -> [1, 2]
-(sum of channel 0 and sum of channel 2). Usage: make_text_test_models.py OUTDIR"""
+"""A tiny network for the inference-step tests: [N, 3, 8, 8] -> [N, 2]
+(sum of channel 0 and sum of channel 2 of each image). Usage: make_text_test_models.py OUTDIR"""
 import os
 import sys
 
@@ -16,8 +16,8 @@ w[:64, 0] = 1.0
 w[128:, 1] = 1.0
 graph = helper.make_graph(
     [helper.make_node("Flatten", ["x"], ["flat"], axis=1), helper.make_node("MatMul", ["flat", "w"], ["y"])],
-    "sums", [helper.make_tensor_value_info("x", T.FLOAT, [1, 3, 8, 8])],
-    [helper.make_tensor_value_info("y", T.FLOAT, [1, 2])], [numpy_helper.from_array(w, "w")])
+    "sums", [helper.make_tensor_value_info("x", T.FLOAT, ["N", 3, 8, 8])],
+    [helper.make_tensor_value_info("y", T.FLOAT, ["N", 2])], [numpy_helper.from_array(w, "w")])
 model = helper.make_model(graph, opset_imports=[helper.make_opsetid("", 11)])
 model.ir_version = 7
 onnx.save(model, os.path.join(out, "sums.data"))

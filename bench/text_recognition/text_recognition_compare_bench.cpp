@@ -1,0 +1,330 @@
+// Text recognition against Tesseract on the same images, in the same run:
+// the printed single lines and the 24-line full-HD page of
+// bench/text_recognition/images, through our engine in this process and
+// through the `tesseract` program in one process of its own (one thread,
+// English and Simplified Chinese; --psm 7 for lines, --psm 3 for the page).
+// Prints both times, their ratio and both character accuracies against
+// truth.tsv. Tesseract's start-up (its models) is measured on a blank image
+// and left out of its per-image times, as our model loading is; both are
+// printed. Each side runs kRounds times, alternating; the median is kept.
+// Besides wall times (ms) the processor times (cpu_ms, all threads) are
+// printed: on a busy machine they show the work each engine does better
+// than the wall clock.
+// TQ_BENCH_VERBOSE=1 prints every line that either engine misreads.
+// Skips (with a message) when the models or tesseract are missing.
+
+#include <benchmark/benchmark.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "recognition/TextRecognitionEngine/src/TextOcrEngine.h"
+#include "recognition/TextRecognitionEngine/tests/CharacterAccuracy.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 3;
+
+std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
+std::string imageDir() { return std::string(TQ_SOURCE_DIR) + "/bench/text_recognition/images"; }
+
+struct Sample {
+    std::string file;                // full path
+    std::vector<std::string> lines;  // expected lines
+};
+
+std::vector<std::string> split(const std::string& text, const std::string& by) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (size_t at; (at = text.find(by, from)) != std::string::npos; from = at + by.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+std::vector<Sample> readTruth() {
+    std::vector<Sample> samples;
+    std::ifstream in(imageDir() + "/truth.tsv");
+    for (std::string row; std::getline(in, row);) {
+        if (row.empty() || row[0] == '#')
+            continue;
+        const size_t tab = row.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        samples.push_back({imageDir() + "/" + row.substr(0, tab), split(row.substr(tab + 1), " | ")});
+    }
+    return samples;
+}
+
+// Summed edit distance and expected length over a set of readings.
+struct Score {
+    size_t errors = 0;
+    size_t length = 0;
+    double accuracy() const { return length ? 1.0 - double(errors) / double(length) : 0.0; }
+};
+
+// The whole image's text against all its expected lines, line breaks ignored.
+size_t errorsOf(const Sample& s, const std::string& got, Score& score) {
+    std::string expected;
+    for (const std::string& l : s.lines)
+        expected += l;
+    std::string read = got;
+    read.erase(std::remove_if(read.begin(), read.end(), [](char c) { return c == '\n' || c == '\f'; }), read.end());
+    const std::u32string a = letters(expected), b = letters(read);
+    const size_t errors = editDistance(a, b);
+    score.errors += errors;
+    score.length += a.size();
+    return errors;
+}
+
+bool verbose() {
+    const char* v = std::getenv("TQ_BENCH_VERBOSE");
+    return v && *v && std::string(v) != "0";
+}
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// --- Tesseract ---------------------------------------------------------------
+
+std::string tesseractProgram() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin"}) {
+        const std::string path = std::string(dir) + "/tesseract";
+        if (::access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    return {};
+}
+
+double cpuMs(const rusage& r) {
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 +
+           double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
+}
+
+// Wall and processor time of one step.
+struct Cost {
+    double ms = 0.0;
+    double cpuMs = 0.0;
+};
+
+// Runs tesseract on a list of images in one process; the texts, one per
+// image, or nothing when it fails. `cost` gets the process's times.
+std::vector<std::string> runTesseract(const std::vector<std::string>& images, int psm, Cost& cost) {
+    const fs::path work = fs::temp_directory_path() / ("tq-tesseract-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const std::string list = (work / "images.txt").string();
+    {
+        std::ofstream out(list);
+        for (const std::string& image : images)
+            out << image << '\n';
+    }
+    const std::string outBase = (work / "out").string();
+    const std::string program = tesseractProgram();
+    const std::string psmText = std::to_string(psm);
+    std::vector<std::string> args = {program, list, outBase, "-l", "eng+chi_sim", "--psm", psmText};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"OMP_THREAD_LIMIT=1"};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("OMP_THREAD_LIMIT=", 0) != 0)
+            env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    int status = -1;
+    rusage usage{};
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    if (started)
+        ::wait4(pid, &status, 0, &usage);
+    cost.ms = msSince(start);
+    cost.cpuMs = cpuMs(usage);
+    posix_spawn_file_actions_destroy(&actions);
+
+    std::vector<std::string> texts;
+    if (started && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        std::ifstream in(outBase + ".txt", std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        // One page per image, each ended by a form feed.
+        texts = split(all.str(), "\f");
+        texts.resize(images.size());
+    }
+    fs::remove_all(work);
+    return texts;
+}
+
+// Tesseract's start-up: one blank image.
+Cost tesseractStart() {
+    const std::string blank = (fs::temp_directory_path() / ("tq-blank-" + std::to_string(::getpid()) + ".png")).string();
+    cv::imwrite(blank, cv::Mat(32, 64, CV_8UC3, cv::Scalar::all(255)));
+    Cost cost;
+    runTesseract({blank}, 7, cost);
+    fs::remove(blank);
+    return cost;
+}
+
+rusage selfUsage() {
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    return r;
+}
+
+// --- Our engine ----------------------------------------------------------------
+
+cv::Mat readRgb(const std::string& path) {
+    cv::Mat bgr = cv::imread(path, cv::IMREAD_COLOR);
+    cv::Mat rgb;
+    if (!bgr.empty())
+        cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    return rgb;
+}
+
+struct Comparison {
+    double oursMs = 0.0;     // all images, models loaded before
+    double tessMs = 0.0;     // all images, start-up left out
+    double oursCpuMs = 0.0;
+    double tessCpuMs = 0.0;
+    double oursLoadMs = 0.0;
+    double tessStartMs = 0.0;
+    Score ours, tess;
+};
+
+bool prerequisites(benchmark::State& state, const std::vector<Sample>& samples) {
+    if (!fs::exists(modelDir() + "/keys.txt")) {
+        state.SkipWithError("text models not assembled (run tools/setup/install.sh)");
+        return false;
+    }
+    if (tesseractProgram().empty()) {
+        state.SkipWithError("tesseract not installed (tools/setup/packages/bench-tesseract.txt)");
+        return false;
+    }
+    if (samples.empty()) {
+        state.SkipWithError("no images in bench/text_recognition/images");
+        return false;
+    }
+    return true;
+}
+
+Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
+    Comparison c;
+    const std::string d = modelDir();
+    const auto loadStart = Clock::now();
+    TextOcrEngineHandle engine =
+        createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", threads);
+    if (!engine->init())
+        return c;
+    c.oursLoadMs = msSince(loadStart);
+
+    std::vector<cv::Mat> images;
+    std::vector<std::string> paths;
+    for (const Sample& s : samples) {
+        images.push_back(readRgb(s.file));
+        paths.push_back(s.file);
+    }
+    std::vector<double> ours, tess, starts, oursCpu, tessCpu;
+    std::vector<std::string> oursText(samples.size()), tessText;
+    for (int round = 0; round < kRounds; ++round) {
+        const Cost startCost = tesseractStart();
+        starts.push_back(startCost.ms);
+        Cost cost;
+        tessText = runTesseract(paths, psm, cost);
+        tess.push_back(std::max(0.0, cost.ms - startCost.ms));
+        tessCpu.push_back(std::max(0.0, cost.cpuMs - startCost.cpuMs));
+
+        const rusage before = selfUsage();
+        const auto start = Clock::now();
+        for (size_t i = 0; i < images.size(); ++i) {
+            int status = 0;
+            oursText[i] = TextOcrEngine::run(engine, images[i], {}, &status);
+        }
+        ours.push_back(msSince(start));
+        oursCpu.push_back(cpuMs(selfUsage()) - cpuMs(before));
+    }
+    c.oursMs = median(ours);
+    c.tessMs = median(tess);
+    c.oursCpuMs = median(oursCpu);
+    c.tessCpuMs = median(tessCpu);
+    c.tessStartMs = median(starts);
+    tessText.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const size_t ourErrors = errorsOf(samples[i], oursText[i], c.ours);
+        const size_t tessErrors = errorsOf(samples[i], tessText[i], c.tess);
+        if (verbose() && (ourErrors || tessErrors))
+            std::fprintf(stderr, "%s\n  ours (%zu): %s\n  tesseract (%zu): %s\n", fs::path(samples[i].file).filename().c_str(),
+                         ourErrors, oursText[i].c_str(), tessErrors, tessText[i].c_str());
+    }
+    return c;
+}
+
+void report(benchmark::State& state, const Comparison& c, size_t images) {
+    const double n = double(images);
+    state.counters["ours_ms"] = c.oursMs / n;
+    state.counters["tess_ms"] = c.tessMs / n;
+    state.counters["ratio"] = c.tessMs > 0.0 ? c.oursMs / c.tessMs : 0.0;
+    state.counters["ours_cpu_ms"] = c.oursCpuMs / n;
+    state.counters["tess_cpu_ms"] = c.tessCpuMs / n;
+    state.counters["ours_acc_%"] = 100.0 * c.ours.accuracy();
+    state.counters["tess_acc_%"] = 100.0 * c.tess.accuracy();
+    state.counters["ours_load_ms"] = c.oursLoadMs;
+    state.counters["tess_start_ms"] = c.tessStartMs;
+}
+
+// The single lines (--psm 7) or the pages (--psm 3) of the set; the
+// argument is the thread count of our engine.
+void compareSet(benchmark::State& state, bool pages) {
+    std::vector<Sample> samples = readTruth();
+    samples.erase(std::remove_if(samples.begin(), samples.end(),
+                                 [pages](const Sample& s) { return (s.lines.size() > 1) != pages; }),
+                  samples.end());
+    if (!prerequisites(state, samples))
+        return;
+    Comparison c;
+    for (auto _ : state)
+        c = compare(samples, pages ? 3 : 7, int(state.range(0)));
+    report(state, c, samples.size());
+}
+
+void BM_CompareLines(benchmark::State& state) { compareSet(state, false); }
+BENCHMARK(BM_CompareLines)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ComparePage(benchmark::State& state) { compareSet(state, true); }
+BENCHMARK(BM_ComparePage)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
