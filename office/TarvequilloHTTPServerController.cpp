@@ -60,6 +60,37 @@ struct ExportRun
 
     void cannotExport() { fail(windowText("Cannot export this equation yet.")); }
 
+    // The page's view state, or the failure with `emptyText` when it has none.
+    std::function<void(const QByteArray &)> withViewState(const std::shared_ptr<ExportRun> &self,
+                                                           QObject *page, const QString &emptyText,
+                                                           std::function<void(const QByteArray &)> render)
+    {
+        return [self, page = QPointer<QObject>(page), emptyText, render](const QByteArray &viewState) {
+            if (viewState.isEmpty())
+                self->fail(emptyText);
+            else if (!page)
+                self->fail({});
+            else
+                render(viewState);
+        };
+    }
+
+    // The render client's picture, or the failure with `emptyText` when it
+    // holds nothing; `finishWith` runs only while the page exists.
+    std::function<void(const ServiceRenderResult &)>
+    onRendered(const std::shared_ptr<ExportRun> &self, QObject *page, const QString &emptyText,
+               std::function<void(const ServiceRenderResult &)> finishWith)
+    {
+        return [self, page = QPointer<QObject>(page), emptyText, finishWith](const ServiceRenderResult &result) {
+            if (result.content.isEmpty())
+                self->fail(emptyText);
+            else if (!page)
+                self->dismiss();
+            else
+                finishWith(result);
+        };
+    }
+
     void finish(const ServiceRenderResult &result, const QByteArray &data, int baseline)
     {
         if (!controller || !window) {
@@ -179,6 +210,10 @@ void TarvequilloHTTPServerController::onEditorExportRequested(OfficeEquationEdit
     const double scale = screenScale();
     auto onError = [run](const QString &, const QString &text) { run->fail(text); };
 
+    auto onFailure = [run] { run->fail({}); };
+    const QString prepareFailed = QStringLiteral("Failed to prepare equation data for export.");
+    const QString renderFailed = QStringLiteral("Failed to render equation preview.");
+
     switch (window->mode()) {
     case EquationEditorMode::LaTeX: {
         EquationPreviewPanel *preview = window->latexInstantPage() ? window->latexInstantPage()->previewPanel()
@@ -188,34 +223,22 @@ void TarvequilloHTTPServerController::onEditorExportRequested(OfficeEquationEdit
             return;
         }
         QPointer<EquationPreviewPanel> panel(preview);
+        const QString failedText = QCoreApplication::translate("EquationPreviewPanel", "Failed to render equation preview.");
         preview->exportViewState(
-            [run, panel, scale, onError](const QByteArray &viewState) {
-                if (viewState.isEmpty()) {
-                    run->fail(QCoreApplication::translate("EquationPreviewPanel",
-                                                          "Failed to prepare equation data for export."));
-                    return;
-                }
-                if (!panel) {
-                    run->fail({});
-                    return;
-                }
-                LaTeXVantirRenderClient::instance().renderContent(
-                    viewState, kPng, scale,
-                    [run, panel](const ServiceRenderResult &result) {
-                        if (result.content.isEmpty()) {
-                            run->fail(QCoreApplication::translate("EquationPreviewPanel",
-                                                                  "Failed to render equation preview."));
-                            return;
-                        }
-                        if (!panel) {
-                            run->dismiss();
-                            return;
-                        }
-                        run->finish(result, panel->serializedEquation(), int(std::trunc(result.baseline)));
-                    },
-                    onError, panel);
-            },
-            [run] { run->fail({}); });
+            run->withViewState(
+                run, panel.data(), QCoreApplication::translate("EquationPreviewPanel",
+                                                         "Failed to prepare equation data for export."),
+                [run, panel, scale, onError, failedText](const QByteArray &viewState) {
+                    LaTeXVantirRenderClient::instance().renderContent(
+                        viewState, kPng, scale,
+                        run->onRendered(run, panel.data(), failedText,
+                                        [run, panel](const ServiceRenderResult &result) {
+                                            run->finish(result, panel->serializedEquation(),
+                                                        int(std::trunc(result.baseline)));
+                                        }),
+                        onError, panel);
+                }),
+            onFailure);
         return;
     }
     case EquationEditorMode::LaTeXEngine: {
@@ -227,20 +250,13 @@ void TarvequilloHTTPServerController::onEditorExportRequested(OfficeEquationEdit
         QPointer<LaTeXEnginePanel> panel(engine);
         LaTeXEngineRenderClient::instance().renderPdfContent(
             engine->renderedOutput(), kPng, scale,
-            [run, panel, scale](const ServiceRenderResult &result) {
-                if (result.content.isEmpty()) {
-                    run->fail(QStringLiteral("Failed to render equation preview."));
-                    return;
-                }
-                if (!panel) {
-                    run->dismiss();
-                    return;
-                }
-                // The panel's baseline is in PDF points, the picture's rows
-                // are 72 dpi times the scale.
-                const double baseline = std::max(0.0, panel->renderedBaseline()) * scale;
-                run->finish(result, panel->serializedEquationInfo(), int(std::trunc(baseline)));
-            },
+            run->onRendered(run, panel.data(), renderFailed,
+                            [run, panel, scale](const ServiceRenderResult &result) {
+                                // The panel's baseline is in PDF points, the
+                                // picture's rows are 72 dpi times the scale.
+                                const double baseline = std::max(0.0, panel->renderedBaseline()) * scale;
+                                run->finish(result, panel->serializedEquationInfo(), int(std::trunc(baseline)));
+                            }),
             onError, engine);
         return;
     }
@@ -252,31 +268,18 @@ void TarvequilloHTTPServerController::onEditorExportRequested(OfficeEquationEdit
         }
         QPointer<VisualEquationEditorPanel> panel(visual);
         visual->exportViewState(
-            [run, panel, scale, onError](const QByteArray &viewState) {
-                if (viewState.isEmpty()) {
-                    run->fail(QStringLiteral("Failed to prepare equation data for export."));
-                    return;
-                }
-                if (!panel) {
-                    run->fail({});
-                    return;
-                }
-                VisualEquationCloudClient::instance().renderViewState(
-                    viewState, kPng, scale,
-                    [run, panel](const ServiceRenderResult &result) {
-                        if (result.content.isEmpty()) {
-                            run->fail(QStringLiteral("Failed to render equation preview."));
-                            return;
-                        }
-                        if (!panel) {
-                            run->dismiss();
-                            return;
-                        }
-                        run->finish(result, panel->equationRecordData(), int(std::trunc(result.baseline)));
-                    },
-                    onError, panel);
-            },
-            [run] { run->fail({}); });
+            run->withViewState(run, panel.data(), prepareFailed,
+                               [run, panel, scale, onError, renderFailed](const QByteArray &viewState) {
+                                   VisualEquationCloudClient::instance().renderViewState(
+                                       viewState, kPng, scale,
+                                       run->onRendered(run, panel.data(), renderFailed,
+                                                       [run, panel](const ServiceRenderResult &result) {
+                                                           run->finish(result, panel->equationRecordData(),
+                                                                       int(std::trunc(result.baseline)));
+                                                       }),
+                                       onError, panel);
+                               }),
+            onFailure);
         return;
     }
     }

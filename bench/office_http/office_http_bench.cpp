@@ -50,7 +50,7 @@ struct ServerThread
     ServerThread()
     {
         std::promise<void> ready;
-        thread = std::thread([this, &ready] {
+        thread = QThread::create([this, &ready] {
             TarvequilloHTTPServer server(0);
             server.setEditHandler([this, &server](const QString &id, const QString &, bool) {
                 session = id;
@@ -63,15 +63,17 @@ struct ServerThread
             ready.set_value();
             loop.exec();
         });
+        thread->start();
         ready.get_future().wait();
         roundTrip(port, "POST /api/edit HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}");
     }
     ~ServerThread()
     {
         stopLoop();
-        thread.join();
+        thread->wait();
+        delete thread;
     }
-    std::thread thread;
+    QThread *thread = nullptr;
     std::function<void()> stopLoop;
     std::atomic<quint16> port{0};
     QString session;

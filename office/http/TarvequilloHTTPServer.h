@@ -69,13 +69,13 @@ public:
 
     static QString mimeTypeForPath(const QString &file);
 
-public slots:
-    void cleanupStaleSessions();
-
 private slots:
     void onNewConnection();
     void onReadyRead();
     void onDisconnected();
+
+public slots:
+    void cleanupStaleSessions();
 
 private:
     void processBuffer(QTcpSocket *socket, HttpConnectionState &state);

@@ -4,7 +4,7 @@
 
 #include "app/shell/tests/ProcessSandbox.h"
 #include "app/shell/tests/TestApplication.h"
-#include "app/widgets/AlertDialogRunner.h"
+#include "office/window/tests/AlertRecorder.h"
 #include "app/widgets/TarvequilloBusyOverlay.h"
 #include "cmake/TqQtWait.h"
 #include "office/http/TarvequilloHTTPServer.h"
@@ -34,23 +34,6 @@
 using namespace httptest;
 
 namespace {
-
-struct Alerts
-{
-    explicit Alerts(int answer)
-    {
-        setAlertDialogRunner([this, answer](QDialog &dialog) {
-            auto label = [&dialog](const char *name) {
-                auto *l = dialog.findChild<QLabel *>(QLatin1String(name));
-                return l ? l->text() : QString();
-            };
-            shown.append(label("tarvequilloAlertTitle") + QStringLiteral(" | ") + label("tarvequilloAlertMessage"));
-            return answer;
-        });
-    }
-    ~Alerts() { setAlertDialogRunner({}); }
-    QStringList shown;
-};
 
 // The render stand-in with every picture service pointed at it.
 class StandIn
@@ -163,7 +146,7 @@ TEST_F(HttpServerController, ClosingWithoutExportCancelsTheSession)
     ASSERT_TRUE(window);
     EXPECT_EQ(result(id).value(QStringLiteral("done")).toBool(), false);
     {
-        Alerts no(QDialog::Rejected);
+        AlertRecorder no(QDialog::Rejected);
         TQ_TRY_VERIFY_WITH_TIMEOUT(window->hasExportableResult(), 60000);
         window->close();
     }
@@ -189,7 +172,7 @@ TEST_F(HttpServerController, LatexEquationExportsThroughTheStandInAndThePluginFe
     // window and the session stay, linked.
     standIn.stop();
     {
-        Alerts yes(QDialog::Accepted);
+        AlertRecorder yes(QDialog::Accepted);
         window->close();
         TQ_TRY_COMPARE_WITH_TIMEOUT(yes.shown.size(), 2, 30000);
         EXPECT_EQ(yes.shown[0], QStringLiteral("Export Equation | Are you sure you want to export this equation?"));
@@ -206,7 +189,7 @@ TEST_F(HttpServerController, LatexEquationExportsThroughTheStandInAndThePluginFe
     standIn.start();
     ASSERT_NE(standIn.port, 0);
     {
-        Alerts yes(QDialog::Accepted);
+        AlertRecorder yes(QDialog::Accepted);
         window->close();
         TQ_TRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
         EXPECT_EQ(yes.shown.size(), 1);
@@ -248,7 +231,7 @@ TEST_F(HttpServerController, EngineExportReportsTheBaselineInPictureRowsAndNever
 
     // No compiled result yet: nothing to export, the session stays open.
     {
-        Alerts alerts(QDialog::Accepted);
+        AlertRecorder alerts(QDialog::Accepted);
         emit window->exportRequested(window);
         EXPECT_EQ(alerts.shown, QStringList{QStringLiteral("Export Failed | Cannot export this equation yet.")});
     }
@@ -262,7 +245,7 @@ TEST_F(HttpServerController, EngineExportReportsTheBaselineInPictureRowsAndNever
                                           Q_ARG(double, -4.0)));
     ASSERT_TRUE(engine->hasRenderedOutput());
     {
-        Alerts yes(QDialog::Accepted);
+        AlertRecorder yes(QDialog::Accepted);
         window->close();
         TQ_TRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
     }
@@ -284,7 +267,7 @@ TEST_F(HttpServerController, ExportIntoASessionThatIsGoneKeepsTheWindow)
     ASSERT_TRUE(window);
     TQ_TRY_VERIFY_WITH_TIMEOUT(window->hasExportableResult(), 60000);
     controller->server()->stop();  // every session dropped
-    Alerts yes(QDialog::Accepted);
+    AlertRecorder yes(QDialog::Accepted);
     window->close();
     TQ_TRY_COMPARE_WITH_TIMEOUT(yes.shown.size(), 2, 30000);
     EXPECT_EQ(yes.shown[1], QStringLiteral("Export Failed | The document no longer waits for this equation."));
@@ -298,7 +281,7 @@ TEST_F(HttpServerController, ControllerGoingAwayClosesItsWindowsWithoutAsking)
     QPointer<OfficeEquationEditorWindow> window = controller->windowForSession(id);
     ASSERT_TRUE(window);
     TQ_TRY_VERIFY_WITH_TIMEOUT(window->hasExportableResult(), 60000);
-    Alerts alerts(QDialog::Accepted);
+    AlertRecorder alerts(QDialog::Accepted);
     controller.reset();
     TQ_TRY_VERIFY(window.isNull());
     EXPECT_TRUE(alerts.shown.isEmpty());
@@ -324,7 +307,7 @@ TEST_F(HttpServerController, PluginProtocolUnderNodePlacesTheExportedPicture)
     ASSERT_TRUE(window);
     TQ_TRY_VERIFY_WITH_TIMEOUT(window->hasExportableResult(), 60000);
     {
-        Alerts yes(QDialog::Accepted);
+        AlertRecorder yes(QDialog::Accepted);
         window->close();
         TQ_TRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
     }

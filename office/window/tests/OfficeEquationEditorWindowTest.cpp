@@ -2,7 +2,7 @@
 #include "office/window/OfficeEquationEditorWindow.h"
 
 #include "app/shell/tests/TestApplication.h"
-#include "app/widgets/AlertDialogRunner.h"
+#include "office/window/tests/AlertRecorder.h"
 #include "cmake/TqQtWait.h"
 #include "proto/Schemas.h"
 #include "workspace/EditAndPreviewPanel.h"
@@ -16,25 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers every alert and question with `answer` and records its texts.
-class Alerts
-{
-public:
-    explicit Alerts(int answer = QDialog::Rejected)
-    {
-        setAlertDialogRunner([this, answer](QDialog &dialog) {
-            auto label = [&dialog](const char *name) {
-                auto *l = dialog.findChild<QLabel *>(QLatin1String(name));
-                return l ? l->text() : QString();
-            };
-            shown.append(label("tarvequilloAlertTitle") + QStringLiteral(" | ") + label("tarvequilloAlertMessage"));
-            return answer;
-        });
-    }
-    ~Alerts() { setAlertDialogRunner({}); }
-    QStringList shown;
-};
 
 const QString kQuestion = QStringLiteral("Export Equation | Are you sure you want to export this equation?");
 
@@ -74,7 +55,7 @@ TEST(OfficeEquationEditorWindow, IsTheEditorWindowOfOneEdit)
 TEST(OfficeEquationEditorWindow, EmptyEditorClosesAtOnceWithoutQuestion)
 {
     testApplication();
-    Alerts alerts;
+    AlertRecorder alerts;
     QPointer<OfficeEquationEditorWindow> window = new OfficeEquationEditorWindow(nullptr);
     QSignalSpy exports(window.data(), &OfficeEquationEditorWindow::exportRequested);
     window->show();
@@ -87,7 +68,7 @@ TEST(OfficeEquationEditorWindow, EmptyEditorClosesAtOnceWithoutQuestion)
 TEST(OfficeEquationEditorWindow, ContentThatCannotBeExportedKeepsTheWindow)
 {
     testApplication();
-    Alerts alerts;
+    AlertRecorder alerts;
     // Engine source without a compiled result.
     QPointer<OfficeEquationEditorWindow> window = new OfficeEquationEditorWindow(nullptr);
     window->loadOfficeEquation(record(5, "x^2"));
@@ -103,7 +84,7 @@ TEST(OfficeEquationEditorWindow, NoClosesWithoutExportYesKeepsTheWindowUntilTheO
 {
     testApplication();
     {
-        Alerts no(QDialog::Rejected);
+        AlertRecorder no(QDialog::Rejected);
         QPointer<OfficeEquationEditorWindow> window = exportableWindow();
         QSignalSpy exports(window.data(), &OfficeEquationEditorWindow::exportRequested);
         TQ_TRY_VERIFY_WITH_TIMEOUT(window->hasExportableResult(), 60000);
@@ -112,7 +93,7 @@ TEST(OfficeEquationEditorWindow, NoClosesWithoutExportYesKeepsTheWindowUntilTheO
         EXPECT_EQ(no.shown, QStringList{kQuestion});
         EXPECT_EQ(exports.count(), 0);
     }
-    Alerts yes(QDialog::Accepted);
+    AlertRecorder yes(QDialog::Accepted);
     QPointer<OfficeEquationEditorWindow> window = exportableWindow();
     QSignalSpy exports(window.data(), &OfficeEquationEditorWindow::exportRequested);
     TQ_TRY_VERIFY_WITH_TIMEOUT(window->hasExportableResult(), 60000);
