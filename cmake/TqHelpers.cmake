@@ -17,7 +17,8 @@ endfunction()
 
 # tq_library(NAME <name> [SOURCES ...] [GLOB] [LIBS ...] [INCLUDE_PARENT])
 # A static library for one folder. GLOB picks up every .cpp/.h below the
-# folder except tests/ (so several people can add files without editing this).
+# folder except tests/ and subfolders with their own CMakeLists.txt (so several
+# people can add files without editing this).
 function(tq_library)
   cmake_parse_arguments(A "GLOB" "NAME" "SOURCES;LIBS" ${ARGN})
   set(srcs ${A_SOURCES})
@@ -26,6 +27,12 @@ function(tq_library)
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
       ${CMAKE_CURRENT_SOURCE_DIR}/*.hpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     list(FILTER globbed EXCLUDE REGEX "/tests/")
+    # A subfolder with its own CMakeLists.txt is a library of its own.
+    file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(own ${own_lists})
+      get_filename_component(own_dir ${own} DIRECTORY)
+      list(FILTER globbed EXCLUDE REGEX "^${own_dir}/")
+    endforeach()
     list(APPEND srcs ${globbed})
   endif()
   set(libs)

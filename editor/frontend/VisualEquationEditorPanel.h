@@ -22,6 +22,8 @@ public:
     bool isEmpty() const { return true; }
     // The native document bytes; empty without an engine.
     QByteArray exportDocument() const { return {}; }
+    // The document's office record (version 4); empty without an engine.
+    QByteArray equationRecordData() const { return {}; }
     // Hands the document's view state to done, or calls failed.
     void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
     void loadOfficeEquation(const OvexIM::Node::Equation &equation);

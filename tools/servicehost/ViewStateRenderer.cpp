@@ -1,5 +1,7 @@
 #include "tools/servicehost/ViewStateRenderer.h"
 
+#include "tools/servicehost/PngResolution.h"
+
 #include <cmath>
 
 #include "gfx/Canvas.h"
@@ -80,6 +82,7 @@ bool renderViewStatePicture(const ReadViewState &state, const PictureOptions &op
             render.draw(nullptr, g, 0, 0);
         }
         out.bytes = surface->encodePng();
+        setPngResolution(out.bytes, 72.0 * s);
         out.width = uint32_t(w);
         out.height = uint32_t(h);
         out.baseline = e.baseline * s;

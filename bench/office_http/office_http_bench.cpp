@@ -1,0 +1,139 @@
+// The plug-in server's targets: "/api/health" at 2,000 requests/s or more;
+// 32 clients polling a done session that holds a 300 KB picture, each poll
+// answered within 5 ms at the 95th percentile. The server runs its own
+// event loop on a thread of its own, as the GUI thread would; the clients
+// are plain blocking sockets.
+#include "office/http/TarvequilloHTTPServer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+QByteArray roundTrip(quint16 port, const QByteArray &request)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QByteArray reply;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+        char chunk[65536];
+        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
+            reply.append(chunk, n);
+    }
+    ::close(fd);
+    return reply;
+}
+
+// A server on a thread with its own event loop, and one done session.
+struct ServerThread
+{
+    ServerThread()
+    {
+        std::promise<void> ready;
+        thread = QThread::create([this, &ready] {
+            TarvequilloHTTPServer server(0);
+            server.setEditHandler([this, &server](const QString &id, const QString &, bool) {
+                session = id;
+                server.completeSession(false, QByteArray(300 * 1024, 'p'), "record", 10, 0, 0, id);
+            });
+            server.listen();
+            port = server.port();
+            QEventLoop loop;
+            stopLoop = [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
+            ready.set_value();
+            loop.exec();
+        });
+        thread->start();
+        ready.get_future().wait();
+        roundTrip(port, "POST /api/edit HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}");
+    }
+    ~ServerThread()
+    {
+        stopLoop();
+        thread->wait();
+        delete thread;
+    }
+    QThread *thread = nullptr;
+    std::function<void()> stopLoop;
+    std::atomic<quint16> port{0};
+    QString session;
+};
+
+ServerThread &server()
+{
+    static ServerThread instance;
+    return instance;
+}
+
+void Health(benchmark::State &state)
+{
+    const quint16 port = server().port;
+    for (auto _ : state) {
+        if (!roundTrip(port, "GET /api/health HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200"))
+            state.SkipWithError("no health reply");
+    }
+    state.counters["requests/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(Health)->UseRealTime();
+
+void PollersOnADoneSession(benchmark::State &state)
+{
+    const quint16 port = server().port;
+    const QByteArray request = "GET /api/result?session=" + server().session.toLatin1() + " HTTP/1.1\r\n\r\n";
+    constexpr int kPollers = 32;
+    constexpr int kPollsEach = 20;
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        std::mutex mutex;
+        std::vector<std::thread> pollers;
+        for (int i = 0; i < kPollers; ++i) {
+            pollers.emplace_back([&] {
+                for (int poll = 0; poll < kPollsEach; ++poll) {
+                    const auto start = std::chrono::steady_clock::now();
+                    const QByteArray reply = roundTrip(port, request);
+                    const double ms =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                    std::lock_guard lock(mutex);
+                    latencies.push_back(reply.size() > 400 * 1024 ? ms : 1e9);
+                }
+            });
+        }
+        for (auto &poller : pollers)
+            poller.join();
+    }
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["p50_ms"] = latencies[latencies.size() / 2];
+    state.counters["p95_ms"] = latencies[latencies.size() * 95 / 100];
+}
+BENCHMARK(PollersOnADoneSession)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "office/http/HttpResponse.h"
+
+#include <QJsonDocument>
+
+HttpResponse HttpResponse::json(int status, const QJsonObject &object)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=utf-8"));
+    response.headers.insert(QStringLiteral("Access-Control-Allow-Origin"), QStringLiteral("*"));
+    response.headers.insert(QStringLiteral("Access-Control-Allow-Methods"),
+                            QStringLiteral("GET, POST, PUT, DELETE, OPTIONS"));
+    response.headers.insert(QStringLiteral("Access-Control-Allow-Headers"), QStringLiteral("*"));
+    response.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (response.body.isEmpty())
+        response.body = "{}";
+    return response;
+}
+
+HttpResponse HttpResponse::text(int status, const QByteArray &body)
+{
+    HttpResponse response;
+    response.status = status;
+    response.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("text/plain; charset=utf-8"));
+    response.body = body;
+    return response;
+}
+
+QByteArray HttpResponse::toBytes() const
+{
+    const QString contentType = QStringLiteral("Content-Type");
+    QString head = QStringLiteral("HTTP/1.1 %1 OK\r\n").arg(status);
+    if (headers.contains(contentType))
+        head += QStringLiteral("Content-Type: %1\r\n").arg(headers.value(contentType));
+    head += QStringLiteral("Content-Length: %1\r\n").arg(body.size());
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (it.key().compare(contentType, Qt::CaseInsensitive) == 0
+            || it.key().compare(QLatin1String("Content-Length"), Qt::CaseInsensitive) == 0)
+            continue;
+        head += QStringLiteral("%1: %2\r\n").arg(it.key(), it.value());
+    }
+    head += QStringLiteral("Connection: close\r\n\r\n");
+    return head.toUtf8() + body;
+}

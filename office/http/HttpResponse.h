@@ -1,0 +1,22 @@
+#pragma once
+// The reply a route produces and its bytes on the wire.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+struct HttpResponse
+{
+    int status = 200;
+    QMap<QString, QString> headers;  // ordered by name, code unit by code unit
+    QByteArray body;
+
+    // Compact JSON with the plug-in's CORS headers.
+    static HttpResponse json(int status, const QJsonObject &object);
+    static HttpResponse text(int status, const QByteArray &body);
+
+    // Status line (the reason is always "OK"), Content-Type, Content-Length,
+    // the other headers in map order, "Connection: close", then the body.
+    QByteArray toBytes() const;
+};
