@@ -4,6 +4,7 @@
 #include "office/OleServerRegistration.h"
 #include "office/TarvequilloEquationObject.h"
 #include "platform/com/Com.h"
+#include "platform/com/ComObjectBase.h"
 #include "platform/com/Kernel.h"
 #include "platform/com/Messages.h"
 #include "platform/com/Sync.h"
@@ -58,29 +59,9 @@ void shutdownStep()
         PostThreadMessageW(m.mainThread, WM_QUIT, 0, 0);
 }
 
-class StandardClassFactory final : public IClassFactory
+class StandardClassFactory final : public ComObjectBase<IClassFactory, IID_IClassFactory>
 {
 public:
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG n = --m_refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override
     {
         return createEquationObject(outer, iid, out);
@@ -93,10 +74,6 @@ public:
             releaseModuleReference();
         return S_OK;
     }
-
-private:
-    ~StandardClassFactory() = default;
-    ULONG m_refs = 1;
 };
 
 DWORD shutdownThread(void *)
@@ -161,32 +138,6 @@ ULONG releaseModuleReference()
     if (count == 0)
         shutdownStep();
     return count;
-}
-
-HRESULT TarvequilloOleAliasClassFactory::QueryInterface(REFIID iid, void **out)
-{
-    if (!out)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-        *out = static_cast<IClassFactory *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG TarvequilloOleAliasClassFactory::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG TarvequilloOleAliasClassFactory::Release()
-{
-    const ULONG n = --m_refs;
-    if (n == 0)
-        delete this;
-    return n;
 }
 
 HRESULT TarvequilloOleAliasClassFactory::CreateInstance(IUnknown *outer, REFIID iid, void **out)

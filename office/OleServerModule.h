@@ -3,7 +3,7 @@
 // The process as a local COM server: COM and OLE initialisation on the main
 // thread, the class objects of the equation classes, the server-process
 // references and the delayed shutdown that ends the message loop.
-#include "platform/com/ComInterfaces.h"
+#include "platform/com/ComObjectBase.h"
 
 bool initComServer();
 HRESULT registerComClassObjects();
@@ -21,16 +21,9 @@ ULONG releaseModuleReference();
 HINSTANCE currentModuleHandle();
 
 // The class factory shared by the older and further class identifiers.
-class TarvequilloOleAliasClassFactory final : public IClassFactory
+class TarvequilloOleAliasClassFactory final : public ComObjectBase<IClassFactory, IID_IClassFactory>
 {
 public:
-    HRESULT QueryInterface(REFIID iid, void **out) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override;
     HRESULT LockServer(BOOL lock) override;
-
-private:
-    ~TarvequilloOleAliasClassFactory() = default;
-    ULONG m_refs = 1;
 };

@@ -23,10 +23,6 @@ protected:
     void SetUp() override
     {
         oleTestApplication();
-        char pattern[] = "/tmp/tq-olestorage-XXXXXX";
-        dir = mkdtemp(pattern);
-        setenv("TARVEQUILLO_USER_HIVE", (dir + "/user.reg").c_str(), 1);
-        setenv("TARVEQUILLO_MACHINE_HIVE", (dir + "/machine.reg").c_str(), 1);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_TRUE(setOleBridge(&host, &server));
         object = new TarvequilloEquationObject;
@@ -38,9 +34,6 @@ protected:
         object->Release();
         root->Release();
         CoUninitialize();
-        unsetenv("TARVEQUILLO_USER_HIVE");
-        unsetenv("TARVEQUILLO_MACHINE_HIVE");
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
     IStorage *child(const char16_t *name)
     {
@@ -81,7 +74,8 @@ protected:
         }
         return out;
     }
-    std::string dir;
+    HiveSandbox hives;
+    const std::string &dir = hives.dir;
     QObject host;
     ProbeOleServer server;
     TarvequilloEquationObject *object = nullptr;

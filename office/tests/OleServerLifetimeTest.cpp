@@ -16,9 +16,7 @@ namespace {
 TEST(OleServerLifetime, ServesItsClassesWhileStartedAndAnswersEditsAsCancelled)
 {
     oleTestApplication();
-    QTemporaryDir sandbox;
-    setenv("TARVEQUILLO_USER_HIVE", (sandbox.path() + QStringLiteral("/user.reg")).toUtf8().constData(), 1);
-    setenv("TARVEQUILLO_MACHINE_HIVE", (sandbox.path() + QStringLiteral("/machine.reg")).toUtf8().constData(), 1);
+    HiveSandbox hives;
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     QObject application;
     TarvequilloOleServer server;
@@ -50,8 +48,6 @@ TEST(OleServerLifetime, ServesItsClassesWhileStartedAndAnswersEditsAsCancelled)
                                reinterpret_cast<void **>(&again)),
               REGDB_E_CLASSNOTREG);
     CoUninitialize();
-    unsetenv("TARVEQUILLO_USER_HIVE");
-    unsetenv("TARVEQUILLO_MACHINE_HIVE");
 }
 
 } // namespace

@@ -11,7 +11,27 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
+
+// Registry hives of a test's own, removed afterwards.
+struct HiveSandbox {
+    std::string dir;
+    HiveSandbox()
+    {
+        char pattern[] = "/tmp/tq-olehives-XXXXXX";
+        dir = mkdtemp(pattern);
+        setenv("TARVEQUILLO_USER_HIVE", (dir + "/user.reg").c_str(), 1);
+        setenv("TARVEQUILLO_MACHINE_HIVE", (dir + "/machine.reg").c_str(), 1);
+    }
+    ~HiveSandbox()
+    {
+        unsetenv("TARVEQUILLO_USER_HIVE");
+        unsetenv("TARVEQUILLO_MACHINE_HIVE");
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+};
 
 inline QCoreApplication &oleTestApplication()
 {

@@ -47,10 +47,6 @@ protected:
     void SetUp() override
     {
         oleTestApplication();
-        char pattern[] = "/tmp/tq-oleobject-XXXXXX";
-        dir = mkdtemp(pattern);
-        setenv("TARVEQUILLO_USER_HIVE", (dir + "/user.reg").c_str(), 1);
-        setenv("TARVEQUILLO_MACHINE_HIVE", (dir + "/machine.reg").c_str(), 1);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
         ASSERT_TRUE(setOleBridge(&host, &server));
         object = new TarvequilloEquationObject;
@@ -67,9 +63,6 @@ protected:
         if (object)
             object->Release();
         CoUninitialize();
-        unsetenv("TARVEQUILLO_USER_HIVE");
-        unsetenv("TARVEQUILLO_MACHINE_HIVE");
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
     // The WMF records of GetData(CF_METAFILEPICT).
     std::vector<WmfRecordView> metafileRecords(std::vector<uint8_t> &bytes, METAFILEPICT *out = nullptr)
@@ -87,7 +80,8 @@ protected:
         GlobalFree(medium.hMetaFilePict);
         return metafile::wmfRecords(bytes.data(), bytes.size());
     }
-    std::string dir;
+    HiveSandbox hives;
+    const std::string &dir = hives.dir;
     QObject host;
     ProbeOleServer server;
     LoggingSite site;

@@ -1,6 +1,7 @@
 #include "platform/com/ComObjects.h"
 
 #include "platform/com/Com.h"
+#include "platform/com/ComObjectBase.h"
 #include "platform/registry/Registry.h"
 
 #include <algorithm>
@@ -14,40 +15,7 @@ std::mutex g_hookMutex;
 std::function<void()> g_classesChanged;
 std::function<HRESULT(REFCLSID, REFIID, void **)> g_remoteClassObject;
 
-// A plain single-interface object.
-template <class Interface, const IID &Iid>
-class Simple : public Interface
-{
-public:
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == Iid) {
-            *out = static_cast<Interface *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG n = --m_refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
-protected:
-    virtual ~Simple() = default;
-
-private:
-    ULONG m_refs = 1;
-};
-
-class VerbEnumerator final : public Simple<IEnumOLEVERB, IID_IEnumOLEVERB>
+class VerbEnumerator final : public ComObjectBase<IEnumOLEVERB, IID_IEnumOLEVERB>
 {
 public:
     struct Verb {
@@ -102,7 +70,7 @@ private:
     size_t m_at;
 };
 
-class OleAdviseHolder final : public Simple<IOleAdviseHolder, IID_IOleAdviseHolder>
+class OleAdviseHolder final : public ComObjectBase<IOleAdviseHolder, IID_IOleAdviseHolder>
 {
 public:
     ~OleAdviseHolder() override
@@ -167,7 +135,7 @@ private:
     DWORD m_next = 1;
 };
 
-class DataAdviseHolder final : public Simple<IDataAdviseHolder, IID_IDataAdviseHolder>
+class DataAdviseHolder final : public ComObjectBase<IDataAdviseHolder, IID_IDataAdviseHolder>
 {
 public:
     ~DataAdviseHolder() override
@@ -220,7 +188,7 @@ private:
     DWORD m_next = 1;
 };
 
-class CategoriesManager final : public Simple<ICatRegister, IID_ICatRegister>
+class CategoriesManager final : public ComObjectBase<ICatRegister, IID_ICatRegister>
 {
 public:
     HRESULT RegisterClassImplCategories(REFCLSID clsid, ULONG count, const CATID *categories) override
@@ -241,7 +209,7 @@ public:
     }
 };
 
-class CategoriesFactory final : public Simple<IClassFactory, IID_IClassFactory>
+class CategoriesFactory final : public ComObjectBase<IClassFactory, IID_IClassFactory>
 {
 public:
     HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override

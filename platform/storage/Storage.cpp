@@ -1,6 +1,7 @@
 #include "platform/storage/StructuredStorage.h"
 
 #include "platform/com/Com.h"
+#include "platform/com/ComObjectBase.h"
 #include "platform/storage/StorageTree.h"
 
 #include <algorithm>
@@ -69,39 +70,7 @@ LPOLESTR taskCopy(const std::u16string &s)
     return out;
 }
 
-template <class Interface, const IID &Iid>
-class Unknown : public Interface
-{
-public:
-    HRESULT QueryInterface(REFIID iid, void **out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == Iid) {
-            *out = static_cast<Interface *>(this);
-            this->AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override
-    {
-        const ULONG n = --m_refs;
-        if (n == 0)
-            delete this;
-        return n;
-    }
-
-protected:
-    virtual ~Unknown() = default;
-
-private:
-    ULONG m_refs = 1;
-};
-
-class MemoryStream final : public Unknown<IStream, IID_IStream>
+class MemoryStream final : public ComObjectBase<IStream, IID_IStream>
 {
 public:
     MemoryStream(std::shared_ptr<StorageDocument> doc, std::shared_ptr<StorageNode> node, DWORD mode)
@@ -240,7 +209,7 @@ void deepCopyChildren(const StorageNode &from, StorageNode &to)
     }
 }
 
-class MemoryStorage final : public Unknown<IStorage, IID_IStorage>
+class MemoryStorage final : public ComObjectBase<IStorage, IID_IStorage>
 {
 public:
     MemoryStorage(std::shared_ptr<StorageDocument> doc, std::shared_ptr<StorageNode> node, DWORD mode, bool root)
