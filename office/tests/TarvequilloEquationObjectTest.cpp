@@ -202,6 +202,14 @@ TEST_F(OleObjectTest, DrawsOnRasterAndMetafileContexts)
     server.answer = [](const QByteArray &) { return resultWith("f", framedPicture(), 3); };
     object->DoVerb(OLEIVERB_PRIMARY, nullptr, nullptr, 0, nullptr, nullptr);
     TQ_TRY_VERIFY(!object->isEditing());
+    // The edited picture: its square (10..40 of a 96 dpi frame of 96 x 48 px)
+    // lands scaled into the bounds.
+    canvas.clear(0xFF000000);
+    raster = createCanvasDC(canvas, 200, 100);
+    ASSERT_EQ(object->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, raster, &bounds, nullptr, nullptr, 0), S_OK);
+    DeleteDC(raster);
+    EXPECT_EQ(pixel(50, 50), 0u);
+    EXPECT_EQ(pixel(150, 80), 0xFFFFFFu);
     HDC recording = CreateMetaFileW(nullptr);
     ASSERT_EQ(object->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, recording, &bounds, nullptr, nullptr, 0),
               S_OK);
