@@ -72,7 +72,9 @@ bool writeAtomically(const std::string &path, const std::string &text, mode_t mo
         }
         at += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    // The rename alone keeps the file whole for readers and other writers;
+    // a sync per value would make a registration of a few hundred values slow.
+    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
