@@ -40,21 +40,14 @@ int parseComCommandLine(int argc, char **argv, bool *embedded)
     const QString raw = args.join(QLatin1Char(' '));
 
     if (hasArgument(args, {"/RegServer", "-RegServer"}) || rawAsksRegistration(raw))
-        return registerOleServer() ? 0 : 1;
+        return FAILED(registerOleServer()) ? 1 : 0;
     if (hasArgument(args, {"/UnregServer", "-UnregServer"}) || raw.contains(QLatin1String("UnregServer"))
         || raw.contains(QLatin1String("unregserver")))
-        return unregisterOleServer() ? 0 : 1;
+        return FAILED(unregisterOleServer()) ? 1 : 0;
     if (hasArgument(args, {"/Embedding", "-Embedding"}) || raw.contains(QLatin1String("-Embedding"))
         || raw.contains(QLatin1String("/Embedding"))) {
         if (embedded)
             *embedded = true;
     }
     return -1;
-}
-
-bool initComServer()
-{
-    // The COM runtime stand-in needs no set-up yet.
-    static const bool ready = true;
-    return ready;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +31,11 @@ Parsed parse(std::vector<std::string> args)
 
 TEST(ComCommandLine, RecognisesRegistrationRemovalAndEmbedding)
 {
+    // Registration writes real hives: these live in a sandbox.
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    setenv("TARVEQUILLO_USER_HIVE", (sandbox.path() + QStringLiteral("/user.reg")).toUtf8().constData(), 1);
+    setenv("TARVEQUILLO_MACHINE_HIVE", (sandbox.path() + QStringLiteral("/machine.reg")).toUtf8().constData(), 1);
     struct Case
     {
         std::vector<std::string> args;
@@ -53,6 +62,8 @@ TEST(ComCommandLine, RecognisesRegistrationRemovalAndEmbedding)
         EXPECT_EQ(p.result, c.result);
         EXPECT_EQ(p.embedded, c.embedded);
     }
+    unsetenv("TARVEQUILLO_USER_HIVE");
+    unsetenv("TARVEQUILLO_MACHINE_HIVE");
 }
 
 } // namespace

@@ -80,7 +80,17 @@ bool writeEmf(const std::vector<RecordedShape> &shapes, int width, int height, d
     HDC dc = CreateEnhMetaFileA(0, file.path().c_str(), &frame, "Tarvequillo\0Equation\0");
     if (!dc)
         return false;
-    SetMapMode(dc, MM_TEXT);
+    // libEMF's reference device has 3.2 pixels per millimetre, not `dpi`: the
+    // drawing is mapped onto it so that it fills the frame exactly (players
+    // show nothing of a drawing outside the frame).
+    const double referencePerDevice = 3.2 * 25.4 / (dpi > 0 ? dpi : 96.0);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, width, height, nullptr);
+    const auto onReference = [referencePerDevice](int units) {
+        const long mapped = std::lround(units * referencePerDevice);
+        return int(mapped < 1 ? 1 : mapped);
+    };
+    SetViewportExtEx(dc, onReference(width), onReference(height), nullptr);
     SetPolyFillMode(dc, WINDING);
     for (const RecordedShape &shape : shapes) {
         if ((shape.argb >> 24) == 0 || shape.path.isEmpty())

@@ -143,7 +143,13 @@ bool isEmf(const QByteArray &bytes)
                quint32(quint8(bytes[at + 3])) << 24;
     };
     // EMR_HEADER first, its " EMF" signature, EMR_EOF last.
-    return u32(0) == 1 && bytes.mid(40, 4) == " EMF" && u32(bytes.size() - 20) == 14;
+    if (u32(0) != 1 || bytes.mid(40, 4) != " EMF" || u32(bytes.size() - 20) != 14)
+        return false;
+    // The drawing (bounds, reference pixels) lies inside the frame (0.01 mm).
+    const double perHundredth = double(u32(72)) / (double(u32(80)) * 100.0);
+    const double frameRight = double(qint32(u32(32))) * perHundredth;
+    const double frameBottom = double(qint32(u32(36))) * perHundredth;
+    return qint32(u32(16)) <= frameRight + 1 && qint32(u32(20)) <= frameBottom + 1;
 }
 
 struct RawReply

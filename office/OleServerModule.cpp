@@ -1,0 +1,262 @@
+#include "office/OleServerModule.h"
+
+#include "office/OleBridge.h"
+#include "office/OleServerRegistration.h"
+#include "office/TarvequilloEquationObject.h"
+#include "platform/com/Com.h"
+#include "platform/com/ComObjectBase.h"
+#include "platform/com/Kernel.h"
+#include "platform/com/Messages.h"
+#include "platform/com/Sync.h"
+
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// TarvequilloOleOopModule's state.
+struct Module {
+    DWORD mainThread = 0;
+    HANDLE shutdownEvent = nullptr;
+    std::atomic<bool> activity{false};
+    std::atomic<bool> stopping{false};
+    std::vector<DWORD> aliasCookies;
+    DWORD mainCookie = 0;
+    bool initialized = false;
+    bool started = false;
+    bool holding = false;
+};
+
+Module &module()
+{
+    static Module m;
+    return m;
+}
+
+HRESULT createEquationObject(IUnknown *outer, REFIID iid, void **out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (outer)
+        return CLASS_E_NOAGGREGATION;
+    auto *object = new (std::nothrow) TarvequilloEquationObject;
+    if (!object)
+        return E_OUTOFMEMORY;
+    object->AddRef();
+    const HRESULT hr = object->QueryInterface(iid, out);
+    object->Release();
+    return hr;
+}
+
+void shutdownStep()
+{
+    Module &m = module();
+    m.activity = true;
+    if (m.shutdownEvent)
+        SetEvent(m.shutdownEvent);
+    else
+        PostThreadMessageW(m.mainThread, WM_QUIT, 0, 0);
+}
+
+class StandardClassFactory final : public ComObjectBase<IClassFactory, IID_IClassFactory>
+{
+public:
+    HRESULT CreateInstance(IUnknown *outer, REFIID iid, void **out) override
+    {
+        return createEquationObject(outer, iid, out);
+    }
+    HRESULT LockServer(BOOL lock) override
+    {
+        if (lock)
+            lockModule();
+        else
+            releaseModuleReference();
+        return S_OK;
+    }
+};
+
+DWORD shutdownThread(void *)
+{
+    Module &m = module();
+    HANDLE event = m.shutdownEvent;
+    WaitForSingleObject(event, INFINITE);
+    if (m.stopping) {
+        CloseHandle(event);
+        return 0;
+    }
+    m.shutdownEvent = nullptr;
+    CloseHandle(event);
+    PostThreadMessageW(m.mainThread, WM_QUIT, 0, 0);
+    return 0;
+}
+
+void revokeAll()
+{
+    Module &m = module();
+    for (DWORD cookie : m.aliasCookies)
+        CoRevokeClassObject(cookie);
+    m.aliasCookies.clear();
+    if (m.mainCookie)
+        CoRevokeClassObject(m.mainCookie);
+    m.mainCookie = 0;
+}
+
+void endShutdownThread()
+{
+    Module &m = module();
+    if (m.shutdownEvent) {
+        // The thread ends without posting WM_QUIT.
+        m.stopping = true;
+        HANDLE event = m.shutdownEvent;
+        m.shutdownEvent = nullptr;
+        SetEvent(event);
+    }
+}
+
+} // namespace
+
+HINSTANCE currentModuleHandle()
+{
+    static HMODULE handle = [] {
+        HMODULE h = nullptr;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCWSTR>(&currentModuleHandle), &h);
+        return h;
+    }();
+    return handle;
+}
+
+ULONG lockModule()
+{
+    return CoAddRefServerProcess();
+}
+
+ULONG releaseModuleReference()
+{
+    const ULONG count = CoReleaseServerProcess();
+    if (count == 0)
+        shutdownStep();
+    return count;
+}
+
+HRESULT TarvequilloOleAliasClassFactory::CreateInstance(IUnknown *outer, REFIID iid, void **out)
+{
+    return createEquationObject(outer, iid, out);
+}
+
+HRESULT TarvequilloOleAliasClassFactory::LockServer(BOOL lock)
+{
+    if (lock) {
+        CoAddRefServerProcess();
+    } else if (CoReleaseServerProcess() == 0) {
+        shutdownStep();
+    }
+    return S_OK;
+}
+
+HRESULT registerComClassObjects()
+{
+    Module &m = module();
+    auto *main = new StandardClassFactory;
+    HRESULT hr = CoRegisterClassObject(CLSID_TarvequilloEquationOop, main, CLSCTX_LOCAL_SERVER,
+                                       REGCLS_SUSPENDED | REGCLS_MULTIPLEUSE, &m.mainCookie);
+    main->Release();
+    if (FAILED(hr))
+        return hr;
+    auto *alias = new TarvequilloOleAliasClassFactory;
+    for (const CLSID &clsid :
+         {CLSID_TarvequilloEquation, CLSID_TarvequilloEquationExtra, CLSID_OlderEquation, CLSID_TarvequilloEquationOop56}) {
+        alias->AddRef();
+        DWORD cookie = 0;
+        hr = CoRegisterClassObject(clsid, alias, CLSCTX_LOCAL_SERVER, REGCLS_SUSPENDED | REGCLS_MULTIPLEUSE, &cookie);
+        if (FAILED(hr)) {
+            alias->Release();
+            alias->Release();
+            return hr;
+        }
+        // The table holds its own reference; the one taken for it goes.
+        alias->Release();
+        m.aliasCookies.push_back(cookie);
+    }
+    alias->Release();
+    return S_OK;
+}
+
+bool initComServer()
+{
+    Module &m = module();
+    if (m.initialized)
+        return true;
+    m.mainThread = GetCurrentThreadId();
+    if (FAILED(CoInitialize(nullptr)))
+        return false;
+    const HRESULT ole = OleInitialize(nullptr);
+    if (FAILED(ole) && ole != RPC_E_CHANGED_MODE) {
+        CoUninitialize();
+        return false;
+    }
+    ensureOleAsyncWindow();
+    if (FAILED(registerComClassObjects())) {
+        revokeAll();
+        OleUninitialize();
+        CoUninitialize();
+        return false;
+    }
+    m.initialized = true;
+    return true;
+}
+
+bool startComServer()
+{
+    Module &m = module();
+    if (!m.initialized)
+        return false;
+    if (m.started)
+        return true;
+    m.stopping = false;
+    m.shutdownEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE thread = m.shutdownEvent ? CreateThread(nullptr, 0, shutdownThread, nullptr, 0, nullptr) : nullptr;
+    if (!thread) {
+        stopComServer();
+        return false;
+    }
+    CloseHandle(thread);
+    if (FAILED(CoResumeClassObjects())) {
+        stopComServer();
+        return false;
+    }
+    m.started = true;
+    return true;
+}
+
+void stopComServer()
+{
+    Module &m = module();
+    if (!m.initialized)
+        return;
+    endShutdownThread();
+    revokeAll();
+    OleUninitialize();
+    CoUninitialize();
+    m.initialized = false;
+    m.started = false;
+}
+
+void holdServerProcess()
+{
+    Module &m = module();
+    if (!m.holding) {
+        CoAddRefServerProcess();
+        m.holding = true;
+    }
+}
+
+void releaseServerProcess()
+{
+    Module &m = module();
+    if (m.holding) {
+        CoReleaseServerProcess();
+        m.holding = false;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// Internals of the COM runtime shared between its files.
+#include "platform/com/ComInterfaces.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+HRESULT createComponentCategoriesManagerFactory(REFIID iid, void **out);
+HRESULT createVerbEnumerator(const std::vector<std::pair<LONG, std::u16string>> &verbs, IEnumOLEVERB **out);
+IOleAdviseHolder *createOleAdviseHolder();
+IDataAdviseHolder *createDataAdviseHolder();
+
+// The classes this process serves to others right now.
+std::vector<CLSID> comResumedClasses();
+// The registered, resumed class object of a class with a reference, or null.
+IUnknown *comFindClassFactory(REFCLSID clsid);
+
+// Hooks for serving and reaching classes across processes. Without a channel
+// installed a class that is registered only in the registry cannot be reached
+// (CO_E_SERVER_EXEC_FAILURE) and an unregistered one fails REGDB_E_CLASSNOTREG.
+void comClassesChanged();
+HRESULT comGetRemoteClassObject(REFCLSID clsid, REFIID iid, void **out);
+void comSetChannel(std::function<void()> classesChanged,
+                   std::function<HRESULT(REFCLSID, REFIID, void **)> remoteClassObject);
