@@ -15,6 +15,7 @@
 #include "cmake/TqQtWait.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,8 +50,11 @@ TEST(VisualEditorPanel, ShowsAnEmptyEditableLineWithTheFocus)
     panel.activateWindow();
     TQ_TRY_VERIFY(panel.editorWidget()->hasFocus());
 
+    // Every caret move reaches the window through the panel.
+    QSignalSpy moved(&panel, &VisualEquationEditorPanel::cursorSelectionChanged);
     QTest::keyClicks(panel.editorWidget(), QStringLiteral("x"));
     EXPECT_FALSE(panel.isEmpty());
+    EXPECT_TRUE(moved.count() > 0 || moved.wait(2000));
     EXPECT_EQ(panel.mathFontName(), MathFontCatalog::instance().defaultName);
 }
 

@@ -331,15 +331,17 @@ void TypesetSceneQtWidget::clampScroll()
 void TypesetSceneQtWidget::showEvent(QShowEvent *event)
 {
     CairoGLWidget::showEvent(event);
-    clampScroll();
-    updateSceneSize();
-    updateScrollBars();
-    repaintNow();
+    refreshAfterGeometryChange();
 }
 
 void TypesetSceneQtWidget::resizeEvent(QResizeEvent *event)
 {
     CairoGLWidget::resizeEvent(event);
+    refreshAfterGeometryChange();
+}
+
+void TypesetSceneQtWidget::refreshAfterGeometryChange()
+{
     clampScroll();
     updateSceneSize();
     updateScrollBars();

@@ -77,6 +77,7 @@ private:
     void updateSceneSize();
     void updateScrollBars();
     void clampScroll();
+    void refreshAfterGeometryChange();
     double maxScrollX() const;
     double maxScrollY() const;
     void toggleCaret();
