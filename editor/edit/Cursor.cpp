@@ -116,6 +116,24 @@ bool Cursor::selectionSize(SizeInfo& out) const {
   return hasSelection() && singleRunSelection(anchor, active, one) && one.selectionSizeInfo(out);
 }
 
+void Cursor::setSelectionFont(FontRef font) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applyFont(std::move(font));
+}
+
+void Cursor::setSelectionColor(const TextColor& color) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applyColor(color);
+}
+
+void Cursor::setSelectionSize(const SizeInfo& size) {
+  TextCursor one;
+  if (hasSelection() && singleRunSelection(anchor, active, one))
+    one.applySizeInfo(size);
+}
+
 double Cursor::caretPoint() const {
   auto t = active.lockText();
   return t ? t->origin().first + active.caretX() : 0.0;
@@ -160,9 +178,42 @@ void Cursor::placeInTextAtX(const std::shared_ptr<Text>& text, double px) {
       s->setCaretText(text);
 }
 
-void Cursor::moveRight() {
+namespace {
+
+// One horizontal direction of the row walk.
+struct Direction {
+  bool right;
+
+  bool step(TextCursor& c, bool keepAnchor) const { return right ? c.moveRight(keepAnchor, 1) : c.moveLeft(keepAnchor, 1); }
+  std::shared_ptr<EquationConstruct::Construct> constructBeside(const Text& run) const {
+    return right ? run.nextConstruct() : run.previousConstruct();
+  }
+  // Where the caret lands in a run it enters: its start going right, its end going left.
+  TextCursor entry(const std::shared_ptr<Text>& run) const {
+    return right ? textCursorAtStart(run) : textCursorAtEnd(run);
+  }
+  std::shared_ptr<SubPhrase> slotToEnter(const EquationConstruct::Construct& c) const {
+    return right ? c.firstSlot() : c.lastSlot();
+  }
+  std::shared_ptr<Text> slotEdge(const SubPhrase& slot) const { return right ? slot.firstText() : slot.lastText(); }
+  std::shared_ptr<Text> beyond(const EquationConstruct::Construct& c) const {
+    return right ? c.nextText() : c.previousText();
+  }
+  std::shared_ptr<Text> phraseEdge(const SubPhrase& phrase) const {
+    return right ? phrase.lastText() : phrase.firstText();
+  }
+  std::shared_ptr<Text> nextPhrase(const std::shared_ptr<SubPhrase>& phrase) const {
+    return right ? positionAfter(phrase) : positionBefore(phrase);
+  }
+};
+
+}  // namespace
+
+void Cursor::move(bool right) {
+  const Direction d{right};
   if (hasSelection()) {
-    if (selectionOrder() == 1)
+    // Collapse to the later end going right, the earlier going left.
+    if (selectionOrder() == (right ? 1 : 0))
       active = anchor;
     collapse();
     return;
@@ -170,93 +221,42 @@ void Cursor::moveRight() {
   auto run = active.lockText();
   if (!run)
     return;
-  if (active.moveRight(false, 1)) {
+  if (d.step(active, false)) {
     collapse();
     return;
   }
-  if (auto c = run->nextConstruct()) {
-    if (auto slot = c->firstSlot())
-      active = textCursorAtStart(slot->firstText());
-    else
-      active = textCursorAtStart(c->nextText());
+  if (auto c = d.constructBeside(*run)) {
+    auto slot = d.slotToEnter(*c);
+    active = d.entry(slot ? d.slotEdge(*slot) : d.beyond(*c));
     collapse();
     return;
   }
   auto phrase = run->enclosingPhrase();
-  if (!phrase || phrase->lastText() != run)
+  if (!phrase || d.phraseEdge(*phrase) != run)
     return;
-  if (auto next = positionAfter(phrase)) {
-    active = textCursorAtStart(next);
+  if (auto next = d.nextPhrase(phrase)) {
+    active = d.entry(next);
     collapse();
   }
 }
 
-void Cursor::moveLeft() {
-  if (hasSelection()) {
-    if (selectionOrder() == 0)
-      active = anchor;
-    collapse();
-    return;
-  }
+void Cursor::extend(bool right) {
+  const Direction d{right};
   auto run = active.lockText();
   if (!run)
     return;
-  if (active.moveLeft(false, 1)) {
-    collapse();
+  if (d.step(active, true))
     return;
-  }
-  if (auto c = run->previousConstruct()) {
-    if (auto slot = c->lastSlot())
-      active = textCursorAtEnd(slot->lastText());
-    else
-      active = textCursorAtEnd(c->previousText());
-    collapse();
+  // A construct is taken whole: the extend moves never enter one.
+  if (auto c = d.constructBeside(*run)) {
+    active = d.entry(d.beyond(*c));
     return;
   }
   auto phrase = run->enclosingPhrase();
-  if (!phrase || phrase->firstText() != run)
+  if (!phrase || d.phraseEdge(*phrase) != run)
     return;
-  if (auto prev = positionBefore(phrase)) {
-    active = textCursorAtEnd(prev);
-    collapse();
-  }
-}
-
-void Cursor::extendRight() {
-  auto run = active.lockText();
-  if (!run)
-    return;
-  if (active.moveRight(true, 1))
-    return;
-  if (auto c = run->nextConstruct()) {
-    active = textCursorAtStart(c->nextText());
-    return;
-  }
-  auto phrase = run->enclosingPhrase();
-  if (!phrase || phrase->lastText() != run)
-    return;
-  if (auto next = positionAfter(phrase)) {
-    active = textCursorAtStart(next);
-    if (!hasSelection())
-      collapse();
-  }
-}
-
-void Cursor::extendLeft() {
-  auto run = active.lockText();
-  if (!run)
-    return;
-  if (active.moveLeft(true, 1))
-    return;
-  if (auto c = run->previousConstruct()) {
-    active = textCursorAtEnd(c->previousText());
-    return;
-  }
-  auto phrase = run->enclosingPhrase();
-  if (!phrase || phrase->firstText() != run)
-    return;
-  if (auto prev = positionBefore(phrase)) {
-    active = textCursorAtEnd(prev);
+  if (auto next = d.nextPhrase(phrase)) {
+    active = d.entry(next);
     if (!hasSelection())
       collapse();
   }
@@ -280,11 +280,15 @@ void Cursor::moveToLineEnd(bool) {
   collapse();
 }
 
+// Row i of the document, or null (negative i counts from the last row).
+static std::shared_ptr<SubPhrase> documentRow(const std::shared_ptr<TypesetScene>& s, int i) {
+  if (!s || !s->rootPile || s->rootPile->rowCount <= 0)
+    return nullptr;
+  return s->rootPile->row(i < 0 ? s->rootPile->rowCount + i : i);
+}
+
 void Cursor::moveToDocumentStart() {
-  auto s = scene();
-  if (!s || !s->rootPile || s->rootPile->rowCount == 0)
-    return;
-  auto row = s->rootPile->row(0);
+  auto row = documentRow(scene(), 0);
   if (!row || !row->firstText())
     return;
   active = textCursorAtStart(row->firstText());
@@ -292,10 +296,7 @@ void Cursor::moveToDocumentStart() {
 }
 
 void Cursor::moveToDocumentEnd() {
-  auto s = scene();
-  if (!s || !s->rootPile || s->rootPile->rowCount <= 0)
-    return;
-  auto row = s->rootPile->row(s->rootPile->rowCount - 1);
+  auto row = documentRow(scene(), -1);
   if (!row || !row->lastText())
     return;
   active = textCursorAtEnd(row->lastText());
@@ -304,13 +305,11 @@ void Cursor::moveToDocumentEnd() {
 
 void Cursor::selectAll() {
   auto s = scene();
-  if (!s || !s->rootPile || s->rootPile->rowCount == 0)
-    return;
-  auto first = s->rootPile->row(0);
+  auto first = documentRow(s, 0);
   if (!first || !first->firstText())
     return;
   anchor = textCursorAtStart(first->firstText());
-  auto last = s->rootPile->row(s->rootPile->rowCount - 1);
+  auto last = documentRow(s, -1);
   if (last && last->lastText())
     active = textCursorAtEnd(last->lastText());
   else

@@ -35,6 +35,11 @@ public:
   FontRef selectionFont() const;
   bool selectionColor(TextColor& out) const;
   bool selectionSize(SizeInfo& out) const;
+  // Formatting of a selection inside one run (selections over constructs
+  // and lines come with the range operations); no undo command.
+  void setSelectionFont(FontRef font);
+  void setSelectionColor(const TextColor& color);
+  void setSelectionSize(const SizeInfo& size);
   Rect caretRect() const;
   double caretPoint() const;
   double anchorPoint() const;
@@ -44,10 +49,10 @@ public:
   void setActive(const TextCursor& position);
   void placeInTextAtX(const std::shared_ptr<Text>& text, double x);
 
-  void moveLeft();
-  void moveRight();
-  void extendLeft();
-  void extendRight();
+  void moveLeft() { move(false); }
+  void moveRight() { move(true); }
+  void extendLeft() { extend(false); }
+  void extendRight() { extend(true); }
   void moveToLineStart(bool extend = false);
   void moveToLineEnd(bool extend = false);
   void moveToDocumentStart();
@@ -62,6 +67,8 @@ public:
 
 private:
   void collapse() { anchor = active; }
+  void move(bool right);
+  void extend(bool right);
   std::shared_ptr<SubPhrase> caretPhrase() const;
 
   std::weak_ptr<TypesetScene> sceneLink;

@@ -180,66 +180,50 @@ private:
   uint32_t end;
 };
 
-class InsertEmbellishmentCommand : public Command {
-public:
-  InsertEmbellishmentCommand(std::shared_ptr<Text> run_, int kind_, uint32_t position_)
-      : run(std::move(run_)), kind(kind_), position(position_) {}
-  void redo() override {
+// The embellishment commands act on the character before a fixed caret
+// position of a run.
+class EmbellishmentEdit : public Command {
+protected:
+  EmbellishmentEdit(std::shared_ptr<Text> run_, uint32_t position_) : run(std::move(run_)), position(position_) {}
+  template <class Step>
+  void at(Step step) {
     if (!run)
       return;
-    TextCursor c = at();
-    c.addEmbellishmentBefore(kind);
-    placeCaret(run, c);
-  }
-  void undo() override {
-    if (!run)
-      return;
-    TextCursor c = at();
-    c.removeLastEmbellishmentBefore();
-    placeCaret(run, c);
-  }
-
-private:
-  TextCursor at() const {
     TextCursor c = makeTextCursor(run);
     c.setPosition(position, false);
-    return c;
+    step(c);
+    placeCaret(run, c);
   }
   std::shared_ptr<Text> run;
-  int kind;
   uint32_t position;
 };
 
-class ClearEmbellishmentCommand : public Command {
+class InsertEmbellishmentCommand : public EmbellishmentEdit {
+public:
+  InsertEmbellishmentCommand(std::shared_ptr<Text> run_, int kind_, uint32_t position_)
+      : EmbellishmentEdit(std::move(run_), position_), kind(kind_) {}
+  void redo() override { at([&](TextCursor& c) { c.addEmbellishmentBefore(kind); }); }
+  void undo() override { at([](TextCursor& c) { c.removeLastEmbellishmentBefore(); }); }
+
+private:
+  int kind;
+};
+
+class ClearEmbellishmentCommand : public EmbellishmentEdit {
 public:
   ClearEmbellishmentCommand(std::shared_ptr<Text> run_, uint32_t position_)
-      : run(std::move(run_)), saved(run ? run->embellishmentsAt(static_cast<int>(position_)) : std::vector<Embellishment>{}),
-        position(position_) {}
-  void redo() override {
-    if (!run)
-      return;
-    TextCursor c = at();
-    c.clearEmbellishmentsBefore();
-    placeCaret(run, c);
-  }
+      : EmbellishmentEdit(std::move(run_), position_),
+        saved(run ? run->embellishmentsAt(static_cast<int>(position_)) : std::vector<Embellishment>{}) {}
+  void redo() override { at([](TextCursor& c) { c.clearEmbellishmentsBefore(); }); }
   void undo() override {
-    if (!run)
-      return;
-    TextCursor c = at();
-    for (auto& e : saved)
-      c.addEmbellishmentBefore(e.code);
-    placeCaret(run, c);
+    at([&](TextCursor& c) {
+      for (auto& e : saved)
+        c.addEmbellishmentBefore(e.code);
+    });
   }
 
 private:
-  TextCursor at() const {
-    TextCursor c = makeTextCursor(run);
-    c.setPosition(position, false);
-    return c;
-  }
-  std::shared_ptr<Text> run;
   std::vector<Embellishment> saved;
-  uint32_t position;
 };
 
 }  // namespace

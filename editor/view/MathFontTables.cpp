@@ -5,6 +5,7 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -108,11 +109,16 @@ bool lookUp(const Map& map, const Key& key, Value& value) {
   return true;
 }
 
+std::atomic<MathFontTables::FreeTypeStarter> freeTypeStarter{nullptr};
+
 }  // namespace
+
+void MathFontTables::setFreeTypeStarterForTesting(FreeTypeStarter starter) { freeTypeStarter = starter; }
 
 MathFontTables::MathFontTables() {
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0)
+  const FreeTypeStarter starter = freeTypeStarter;
+  if ((starter ? starter(&library) : FT_Init_FreeType(&library)) != 0)
     throw std::runtime_error("无法初始化FreeType库");
   library_ = library;
 }
@@ -139,13 +145,7 @@ bool MathFontTables::load(const std::string& path) {
     FT_Done_Face(face);
     face = nullptr;
   }
-  topAccentAttachmentByName_ = std::move(t.topAccentAttachmentByName);
-  constants_ = std::move(t.constants);
-  italicsCorrectionByName_ = std::move(t.italicsCorrectionByName);
-  verticalVariantsByGlyph_ = std::move(t.verticalVariantsByGlyph);
-  horizontalVariantsByGlyph_ = std::move(t.horizontalVariantsByGlyph);
-  verticalAssemblyByGlyph_ = std::move(t.verticalAssemblyByGlyph);
-  horizontalAssemblyByGlyph_ = std::move(t.horizontalAssemblyByGlyph);
+  tables_ = std::move(t);
   face_ = face;
   return face_ != nullptr;
 }
@@ -175,25 +175,25 @@ bool MathFontTables::glyphNameOfCharacter(uint32_t codePoint, std::string& name)
   return nameOf(face_, FT_Get_Char_Index(face_, codePoint), name);
 }
 
-bool MathFontTables::mathConstant(uint8_t index, int32_t& value) const { return lookUp(constants_, index, value); }
+bool MathFontTables::mathConstant(uint8_t index, int32_t& value) const { return lookUp(tables_.constants, index, value); }
 
 bool MathFontTables::topAccentAttachment(const std::string& glyphName, int32_t& value) const {
-  return lookUp(topAccentAttachmentByName_, glyphName, value);
+  return lookUp(tables_.topAccentAttachmentByName, glyphName, value);
 }
 
 bool MathFontTables::italicsCorrection(const std::string& glyphName, int32_t& value) const {
-  return lookUp(italicsCorrectionByName_, glyphName, value);
+  return lookUp(tables_.italicsCorrectionByName, glyphName, value);
 }
 
 std::vector<uint32_t> MathFontTables::verticalVariants(uint16_t glyph) const {
   std::vector<uint32_t> out;
-  lookUp(verticalVariantsByGlyph_, glyph, out);
+  lookUp(tables_.verticalVariantsByGlyph, glyph, out);
   return out;
 }
 
 std::vector<uint32_t> MathFontTables::horizontalVariants(uint16_t glyph) const {
   std::vector<uint32_t> out;
-  lookUp(horizontalVariantsByGlyph_, glyph, out);
+  lookUp(tables_.horizontalVariantsByGlyph, glyph, out);
   return out;
 }
 
@@ -212,9 +212,9 @@ std::vector<GlyphPart> MathFontTables::scaledParts(const std::unordered_map<uint
 }
 
 std::vector<GlyphPart> MathFontTables::verticalAssemblyParts(uint32_t glyph, float fontSize) const {
-  return scaledParts(verticalAssemblyByGlyph_, glyph, fontSize);
+  return scaledParts(tables_.verticalAssemblyByGlyph, glyph, fontSize);
 }
 
 std::vector<GlyphPart> MathFontTables::horizontalAssemblyParts(uint32_t glyph, float fontSize) const {
-  return scaledParts(horizontalAssemblyByGlyph_, glyph, fontSize);
+  return scaledParts(tables_.horizontalAssemblyByGlyph, glyph, fontSize);
 }

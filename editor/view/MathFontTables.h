@@ -30,6 +30,10 @@ public:
 
   // Starts FreeType; throws std::runtime_error when it cannot.
   MathFontTables();
+  // Tests replace how FreeType starts (null restores FT_Init_FreeType) to
+  // see what a library that does not start does to its users.
+  using FreeTypeStarter = int (*)(FT_LibraryRec_** library);
+  static void setFreeTypeStarterForTesting(FreeTypeStarter starter);
   ~MathFontTables();
   MathFontTables(const MathFontTables&) = delete;
   MathFontTables& operator=(const MathFontTables&) = delete;
@@ -50,7 +54,7 @@ public:
   bool glyphNameOfCharacter(uint32_t codePoint, std::string& name) const;
 
   bool mathConstant(uint8_t index, int32_t& value) const;
-  const std::unordered_map<uint8_t, int32_t>& constants() const { return constants_; }
+  const std::unordered_map<uint8_t, int32_t>& constants() const { return tables_.constants; }
   bool topAccentAttachment(const std::string& glyphName, int32_t& value) const;
   bool italicsCorrection(const std::string& glyphName, int32_t& value) const;
 
@@ -60,6 +64,7 @@ public:
   std::vector<GlyphPart> verticalAssemblyParts(uint32_t glyph, float fontSize) const;
   std::vector<GlyphPart> horizontalAssemblyParts(uint32_t glyph, float fontSize) const;
 
+  // The seven tables, replaced as a whole by load().
   struct Tables {
     std::unordered_map<std::string, int32_t> topAccentAttachmentByName;
     std::unordered_map<uint8_t, int32_t> constants;
@@ -76,11 +81,5 @@ private:
 
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
-  std::unordered_map<std::string, int32_t> topAccentAttachmentByName_;
-  std::unordered_map<uint8_t, int32_t> constants_;
-  std::unordered_map<std::string, int32_t> italicsCorrectionByName_;
-  std::unordered_map<uint16_t, std::vector<uint32_t>> verticalVariantsByGlyph_;
-  std::unordered_map<uint16_t, std::vector<uint32_t>> horizontalVariantsByGlyph_;
-  std::unordered_map<uint32_t, std::vector<GlyphPart>> verticalAssemblyByGlyph_;
-  std::unordered_map<uint32_t, std::vector<GlyphPart>> horizontalAssemblyByGlyph_;
+  Tables tables_;
 };

@@ -290,6 +290,33 @@ void Text::removeRange(int start, int end) {
   changed();
 }
 
+void Text::isolate(FragmentIt f, int k) {
+  int n = clusters(*f);
+  if (n <= 1)
+    return;
+  if (k > 0)
+    fragments.insert(f, makeFragment(f->text.substring(0, k), f->attribute, f->embellishments));
+  if (k + 1 < n)
+    fragments.insert(std::next(f), makeFragment(f->text.tail(k + 1), f->attribute, f->embellishments));
+  f->text = GraphemeString(f->text.cluster(k));
+}
+
+void Text::mergeWithNeighbours(FragmentIt f) {
+  if (f != fragments.begin()) {
+    auto p = std::prev(f);
+    if (sameRun(*p, *f)) {
+      appendText(*p, f->text.tail(0));
+      fragments.erase(f);
+      f = p;
+    }
+  }
+  auto q = std::next(f);
+  if (q != fragments.end() && sameRun(*f, *q)) {
+    appendText(*f, q->text.tail(0));
+    fragments.erase(q);
+  }
+}
+
 void Text::clearEmbellishments(int index) {
   FragmentIt f;
   int k = 0;
@@ -298,91 +325,71 @@ void Text::clearEmbellishments(int index) {
   int n = clusters(*f);
   if (n == 1) {
     f->embellishments.clear();
-    if (f != fragments.begin()) {
-      auto p = std::prev(f);
-      if (sameRun(*p, *f)) {
-        appendText(*p, f->text.tail(0));
-        fragments.erase(f);
-        f = p;
-      }
-    }
-    auto q = std::next(f);
-    if (q != fragments.end() && sameRun(*f, *q)) {
-      appendText(*f, q->text.tail(0));
-      fragments.erase(q);
-    }
+    mergeWithNeighbours(f);
   } else {
-    if (k > 0)
-      fragments.insert(f, makeFragment(f->text.substring(0, k), f->attribute, f->embellishments));
-    if (k + 1 < n)
-      fragments.insert(std::next(f), makeFragment(f->text.tail(k + 1), f->attribute, f->embellishments));
-    f->text = GraphemeString(f->text.cluster(k));
+    isolate(f, k);
     f->embellishments.clear();
   }
   changed();
 }
 
-bool Text::uniformColor(TextColor& out, int start, int end) const {
+// The value shared by the laid-out fragments over a range; false when they
+// differ, when the range is bad or empty, or when read() refuses a fragment.
+template <class T, class Read, class Equal>
+static bool uniformOver(const std::vector<Fragment>& laidOut, int start, int end, T& out, Read read, Equal equal) {
   if (start < 0 || end - 1 < start)
     return false;
-  std::vector<TextColor> seen;
+  std::vector<T> seen;
   int before = 0;
-  for (auto& f : layout->fragments()) {
-    int n = clusters(f);
-    if (before < end && start < before + n)
-      seen.push_back(f.attribute.color);
-    before += n;
-  }
-  if (seen.empty())
-    return false;
-  for (auto& c : seen)
-    if (!(c == seen.front()))
-      return false;
-  out = seen.front();
-  return true;
-}
-
-bool Text::uniformFont(FontRef& out, int start, int end) const {
-  if (start < 0 || end - 1 < start)
-    return false;
-  std::vector<FontRef> seen;
-  int before = 0;
-  for (auto& f : layout->fragments()) {
-    int n = clusters(f);
-    if (before < end && start < before + n)
-      seen.push_back(f.attribute.font);
-    before += n;
-  }
-  if (seen.empty())
-    return false;
-  for (auto& font : seen)
-    if (!fontsEqual(font, seen.front()))
-      return false;
-  out = seen.front();
-  return true;
-}
-
-bool Text::uniformSizeInfo(SizeInfo& out, int start, int end) const {
-  if (start < 0 || end - 1 < start)
-    return false;
-  std::vector<SizeInfo> seen;
-  int before = 0;
-  for (auto& f : layout->fragments()) {
+  for (auto& f : laidOut) {
     int n = clusters(f);
     if (before < end && start < before + n) {
-      if (!f.attribute.size)
+      T value{};
+      if (!read(f, value))
         return false;
-      seen.push_back(*f.attribute.size);
+      seen.push_back(value);
     }
     before += n;
   }
   if (seen.empty())
     return false;
-  for (auto& s : seen)
-    if (!(s == seen.front()))
+  for (auto& v : seen)
+    if (!equal(v, seen.front()))
       return false;
   out = seen.front();
   return true;
+}
+
+bool Text::uniformColor(TextColor& out, int start, int end) const {
+  return uniformOver(
+      layout->fragments(), start, end, out,
+      [](const Fragment& f, TextColor& v) {
+        v = f.attribute.color;
+        return true;
+      },
+      [](const TextColor& a, const TextColor& b) { return a == b; });
+}
+
+bool Text::uniformFont(FontRef& out, int start, int end) const {
+  return uniformOver(
+      layout->fragments(), start, end, out,
+      [](const Fragment& f, FontRef& v) {
+        v = f.attribute.font;
+        return true;
+      },
+      [](const FontRef& a, const FontRef& b) { return fontsEqual(a, b); });
+}
+
+bool Text::uniformSizeInfo(SizeInfo& out, int start, int end) const {
+  return uniformOver(
+      layout->fragments(), start, end, out,
+      [](const Fragment& f, SizeInfo& v) {
+        if (!f.attribute.size)
+          return false;
+        v = *f.attribute.size;
+        return true;
+      },
+      [](const SizeInfo& a, const SizeInfo& b) { return a == b; });
 }
 
 std::vector<Embellishment> Text::embellishmentsBefore(int position) const {
@@ -522,14 +529,7 @@ void Text::addEmbellishment(int code, int index) {
   int k = 0;
   if (!locate(index, f, k))
     return;
-  int n = clusters(*f);
-  if (n > 1) {
-    if (k > 0)
-      fragments.insert(f, makeFragment(f->text.substring(0, k), f->attribute, f->embellishments));
-    if (k + 1 < n)
-      fragments.insert(std::next(f), makeFragment(f->text.tail(k + 1), f->attribute, f->embellishments));
-    f->text = GraphemeString(f->text.cluster(k));
-  }
+  isolate(f, k);
   f->embellishments.push_back(Embellishment{0, 0, static_cast<uint8_t>(code)});
   changed();
 }
@@ -542,27 +542,10 @@ void Text::removeLastEmbellishment(int index) {
   int n = clusters(*f);
   if (n == 1) {
     f->embellishments.pop_back();
-    if (f->embellishments.empty()) {
-      if (f != fragments.begin()) {
-        auto p = std::prev(f);
-        if (sameRun(*p, *f)) {
-          appendText(*p, f->text.tail(0));
-          fragments.erase(f);
-          f = p;
-        }
-      }
-      auto q = std::next(f);
-      if (q != fragments.end() && sameRun(*f, *q)) {
-        appendText(*f, q->text.tail(0));
-        fragments.erase(q);
-      }
-    }
+    if (f->embellishments.empty())
+      mergeWithNeighbours(f);
   } else {
-    if (k > 0)
-      fragments.insert(f, makeFragment(f->text.substring(0, k), f->attribute, f->embellishments));
-    if (k + 1 < n)
-      fragments.insert(std::next(f), makeFragment(f->text.tail(k + 1), f->attribute, f->embellishments));
-    f->text = GraphemeString(f->text.cluster(k));
+    isolate(f, k);
     f->embellishments.pop_back();
   }
   changed();

@@ -99,6 +99,10 @@ private:
   // The fragment holding character index and the offset inside it.
   bool locate(int index, FragmentIt& it, int& offset);
   TextAttribute defaultFragmentAttribute() const;
+  // Gives character k of f a fragment of its own; the pieces keep f's marks.
+  void isolate(FragmentIt f, int k);
+  // Joins an unmarked f with equal unmarked neighbours.
+  void mergeWithNeighbours(FragmentIt f);
   int scriptLevel() const;
   void changed();
 

@@ -107,6 +107,46 @@ bool TypesetScene::isEmpty() const {
   return first && first == line->lastText() && first->isEmptyText();
 }
 
+void TypesetScene::applyFont(FontRef font) {
+  if (hasSelection())
+    cursorObject->setSelectionFont(std::move(font));
+}
+
+void TypesetScene::applyColor(TextColor color) {
+  if (hasSelection())
+    cursorObject->setSelectionColor(color);
+}
+
+void TypesetScene::applyTypeSize(int typeSize) {
+  if (!cursorObject)
+    return;
+  cursorObject->setSelectionSize(SizeInfo{static_cast<uint8_t>(typeSize), 0, 0, false});
+  syncSelection();
+}
+
+void TypesetScene::applyPointSize(double points) {
+  if (!cursorObject)
+    return;
+  cursorObject->setSelectionSize(SizeInfo{0, 0, points, true});
+  syncSelection();
+}
+
+void TypesetScene::stepSize(int direction) {
+  SizeInfo s;
+  if (!hasSelection() || !cursorObject->selectionSize(s))
+    return;
+  // One "Smaller/Larger Increment" (type size 7) per step; 0 resets the delta.
+  const double step = direction * typography.typeSizePoints(7);
+  SizeInfo next = s.usePointSize ? SizeInfo{0, 0, s.pointSize + step, true}
+                                 : SizeInfo{s.typeSize, direction == 0 ? 0.0 : s.deltaSize + step, 0, false};
+  cursorObject->setSelectionSize(next);
+  syncSelection();
+}
+
+void TypesetScene::growSize() { stepSize(1); }
+void TypesetScene::shrinkSize() { stepSize(-1); }
+void TypesetScene::resetSizeDelta() { stepSize(0); }
+
 void TypesetScene::setGlobalSetting(EquationModel::GlobalSetting setting) {
   typography.setSetting(std::move(setting));
   typography.load();

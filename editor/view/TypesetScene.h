@@ -71,6 +71,15 @@ public:
   bool selectionSize(SizeInfo& out) const;
   bool isEmpty() const;
 
+  // Formatting of the selection (nothing without one).
+  void applyFont(FontRef font);
+  void applyColor(TextColor color);
+  void applyTypeSize(int typeSize);
+  void applyPointSize(double points);
+  void growSize();
+  void shrinkSize();
+  void resetSizeDelta();
+
   // Settings.
   void setGlobalSetting(EquationModel::GlobalSetting setting);
   void setFontSet(const EditorFontSet& fontSet);
@@ -114,6 +123,7 @@ public:
   LatexParser latexParser;
 
 private:
+  void stepSize(int direction);
   using ViewSet = std::map<const View*, std::weak_ptr<View>>;
   // The live views of a set, in address order; dead entries are skipped.
   std::vector<std::shared_ptr<View>> liveViews(const ViewSet& set) const;

@@ -13,26 +13,18 @@ View::~View() = default;
 
 bool View::initialize() { return scene() != nullptr; }
 
-void View::adopt(std::shared_ptr<View> child) {
-  if (!child)
-    return;
-  if (auto old = child->parent())
-    old->removeChild(child);
-  if (childSet.count(child))
-    return;
-  children.push_back(child);
-  childSet.insert(child);
-  child->setParent(shared_from_this());
-}
+void View::adopt(std::shared_ptr<View> child) { insertChild(std::move(child), false); }
 
-void View::adoptAtFront(std::shared_ptr<View> child) {
+void View::adoptAtFront(std::shared_ptr<View> child) { insertChild(std::move(child), true); }
+
+void View::insertChild(std::shared_ptr<View> child, bool atFront) {
   if (!child)
     return;
   if (auto old = child->parent())
     old->removeChild(child);
   if (childSet.count(child))
     return;
-  children.insert(children.begin(), child);
+  children.insert(atFront ? children.begin() : children.end(), child);
   childSet.insert(child);
   child->setParent(shared_from_this());
 }

@@ -104,4 +104,8 @@ public:
 protected:
   std::weak_ptr<View> firstLink;
   std::weak_ptr<View> secondLink;
+
+private:
+  // Moves the child here from any former parent, at the front or the end.
+  void insertChild(std::shared_ptr<View> child, bool atFront);
 };

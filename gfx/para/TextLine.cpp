@@ -1,5 +1,7 @@
 #include "gfx/para/TextLine.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +48,11 @@ LineMetrics TextLine::getMetrics() const {
   LineMetrics m;
   m.fStartIndex = fTextRange.start;
   m.fEndIndex = fTextRange.end;
-  m.fEndExcludingWhitespaces = fTextRange.end;
+  const std::u16string_view text = fOwner->text();
+  size_t end = fTextRange.end;
+  while (end > fTextRange.start && u_isUWhiteSpace(text[end - 1]))
+    --end;
+  m.fEndExcludingWhitespaces = end;
   m.fEndIncludingNewline = fTextRange.end;
   m.fHardBreak = true;
   m.fAscent = -fSizes.ascent();

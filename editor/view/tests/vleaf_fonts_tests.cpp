@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace {
 
@@ -130,6 +131,24 @@ TEST(MathFontTables, DefaultMathFont) {
   EXPECT_TRUE(t.topAccentAttachment("parenleft", value));
 }
 
+// Every math font the set-up puts in the product's font folder can serve.
+TEST(MathFontTables, EveryOfferedMathFontHasMathData) {
+  REQUIRE_MATH_FONT();
+  int fonts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(mathFontFile()).parent_path())) {
+    if (entry.path().extension() != ".otf")
+      continue;
+    ++fonts;
+    const auto font = SceneMathFont::create(entry.path().string());
+    ASSERT_TRUE(font) << entry.path();
+    EXPECT_EQ(font->tables().constants().size(), 58u) << entry.path();
+    uint16_t g = 0;
+    ASSERT_TRUE(font->tables().glyphIndex('(', g));
+    EXPECT_FALSE(font->tables().verticalVariants(g).empty()) << entry.path();
+  }
+  EXPECT_GE(fonts, 2);
+}
+
 TEST(MathFontTables, TextFontHasEmptyTables) {
   const std::string text = textFontFile();
   ASSERT_FALSE(text.empty());
@@ -166,6 +185,15 @@ TEST(MathFontTables, MissingOrBrokenFileIsFaceless) {
     EXPECT_FALSE(font.drawingFont().typeface());
     EXPECT_EQ(SceneMathFont::create(path), nullptr);
   }
+}
+
+TEST(SceneMathFont, FreeTypeThatDoesNotStart) {
+  MathFontTables::setFreeTypeStarterForTesting([](FT_LibraryRec_**) { return 1; });
+  EXPECT_THROW({ MathFontTables tables; }, std::runtime_error);
+  EXPECT_EQ(SceneMathFont::create(mathFontFile()), nullptr);  // no scene, nothing thrown
+  MathFontTables::setFreeTypeStarterForTesting(nullptr);
+  MathFontTables tables;
+  EXPECT_FALSE(tables.hasFace());
 }
 
 TEST(SceneMathFont, FontsAtEighteenPoints) {

@@ -98,4 +98,46 @@ TEST_F(SceneDrawing, CaretBarAndSelectionHighlight) {
   EXPECT_EQ(line()->childViews().front(), t);
 }
 
+TEST_F(SceneDrawing, HiddenViewsAndTheirSubtreesAreNotDrawn) {
+  type(u"xy");
+  auto inked = [](gfx::Surface& s) {
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x)
+        if (dark(s, x, y))
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(*draw()));
+  line()->visible = false;  // the Text below stays visible itself
+  EXPECT_FALSE(inked(*draw()));
+}
+
+TEST_F(SceneDrawing, SelectionOverLinesMasksEachRow) {
+  type(u"abc");
+  auto second = SubPhrase::create(scene, TypesetScene::defaultAttribute(), {makeRun(u"def")});
+  auto third = SubPhrase::create(scene, TypesetScene::defaultAttribute(), {makeRun(u"ghi")});
+  scene->rootPile->insertRows(1, {second, third});
+  ASSERT_EQ(scene->rootPile->rowCount, 3);
+  TextCursor from = makeTextCursor(firstText());
+  from.setPosition(1);
+  TextCursor to = makeTextCursor(third->firstText());
+  to.setPosition(2);
+  cursor().setPosition(from);
+  cursor().setActive(to);
+  scene->syncSelection();
+  const auto& masks = scene->selectionTracker().currentMasks();
+  ASSERT_EQ(masks.size(), 3u);
+  EXPECT_EQ(masks[0]->parent(), line(0));  // tail of the first line
+  EXPECT_DOUBLE_EQ(masks[0]->x, firstText()->xAfter(0, 1));
+  EXPECT_EQ(masks[1]->parent(), line(2));  // head of the last line
+  EXPECT_DOUBLE_EQ(masks[1]->x, 0);
+  EXPECT_EQ(masks[2]->parent(), line(1));  // the whole line between
+  EXPECT_DOUBLE_EQ(masks[2]->width, second->width + 2);
+  // Ending at the start of the last line gives it no mask.
+  to.setPosition(0);
+  cursor().setActive(to);
+  scene->syncSelection();
+  EXPECT_EQ(scene->selectionTracker().currentMasks().size(), 2u);
+}
+
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "gfx/Canvas.h"
 #include "gfx/Shaper.h"
+#include "gfx/Surface.h"
 #include "gfx/para/tests/ParaTestSupport.h"
 
 namespace gfx::para {
@@ -161,6 +165,8 @@ TEST(ParagraphLayout, TrailingSpacesCountOnlyInTheWidthWithSpaces) {
   const TextLine& line = p->lines()[0];
   EXPECT_GT(line.widthWithSpaces(), line.width() + 5);
   EXPECT_NEAR(p->getLongestLine(), line.width(), 0.001);
+  EXPECT_EQ(line.getMetrics().fEndExcludingWhitespaces, 1u);
+  EXPECT_EQ(line.getMetrics().fEndIndex, 3u);
   auto spaces = layOut(u" ", style("Times New Roman", 20));
   EXPECT_GT(spaces->lines()[0].widthWithSpaces(), 0);
 }
@@ -206,6 +212,29 @@ INSTANTIATE_TEST_SUITE_P(
           ch = '_';
       return n;
     });
+
+}  // namespace
+}  // namespace gfx::para
+
+namespace gfx::para {
+namespace {
+
+TEST(ParagraphLayout, MalformedTextAndSizesLayOutWithoutHarm) {
+  // Unpaired surrogates, a lone combining mark, controls.
+  const std::u16string text = u"a\xD800" u"b\xDC00\u0301\u0000\u200D";
+  for (float size : {20.0f, 0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+    auto p = test::layOut(text, test::style("Times New Roman", size));
+    ASSERT_EQ(p->lineNumber(), 1u);
+    for (size_t u = 0; u < text.size(); ++u)
+      EXPECT_LT(p->clusterIndex(u), p->clusters().size());
+    p->getRectsForRange(0, 100, RectHeightStyle::kTight, RectWidthStyle::kTight);
+    p->getGlyphPositionAtCoordinate(3, 3);
+    auto surface = Surface::makeRaster(20, 20);
+    Canvas canvas(*surface);
+    p->paint(&canvas, 0, 0, false);
+    p->paint(&canvas, 0, 0, true);
+  }
+}
 
 }  // namespace
 }  // namespace gfx::para
