@@ -9,11 +9,10 @@
 // BM_KeystrokeLayout: the layout part of the same path (the insertion with
 //   its reshape and relayout to the root); p50 and p95 in ms.
 #include "editor/edit/Cursor.h"
+#include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/qt/TypesetSceneAdapterForQt.h"
 #include "editor/view/qt/TypesetSceneQtWidget.h"
-
-#include "app/fonts/FontFileLookup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,23 +34,10 @@ constexpr int lineLength = 200;
 using qtbench::percentile;
 using qtbench::runUntil;
 
-std::string textFont(const char *family)
-{
-    std::string path = fontFilePathForFamily(family);
-    return path.empty() ? timesNewRomanSubstitutes(QString::fromUtf8(family)).toStdString() : path;
-}
-
 std::shared_ptr<TypesetScene> makeScene()
 {
-    EquationModel::GlobalSetting setting;
-    for (const char *entry : {"12 points", "58 percentage", "42 percentage", "150 percentage", "100 percentage",
-                              "75 percentage", "150 percentage", "1 points"})
-        setting.add_typesize(entry);
-    const std::string upright = textFont("Times New Roman");
-    std::string cjk = cjkFallbackFontPath();
-    EditorFontSet fonts(upright, textFont("Times New Roman Italic"), cjk.empty() ? upright : cjk,
-                        std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf");
-    return createQtTypesetScene(setting, fonts, 0);
+    const std::string mathFont = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf";
+    return createQtTypesetScene(TypographySettings::defaultSetting(), installedEditorFontSet(mathFont), 0);
 }
 
 // A mix of what is typed in equations: letters, digits, operators, a function name.

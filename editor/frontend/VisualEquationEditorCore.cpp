@@ -1,6 +1,5 @@
 #include "editor/frontend/VisualEquationEditorCore.h"
 
-#include "editor/frontend/VisualEquationDefaultSetting.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/SceneMathFont.h"
@@ -8,6 +7,7 @@
 #include "editor/view/qt/TypesetSceneAdapterForQt.h"
 
 #include "app/fonts/FontFileLookup.h"
+#include "proto/TypographicSettings.h"
 
 #include <QString>
 
@@ -34,7 +34,7 @@ std::shared_ptr<TypesetScene> VisualEquationEditorCore::scene() const
     if (fallback.empty())
         fallback = text;
     EditorFontSet fonts(text, italic, fallback, mathFontFile);
-    sceneObject = createQtTypesetScene(defaultVisualEquationGlobalSetting(), fonts, renderTextAsPath ? 1 : 0);
+    sceneObject = createQtTypesetScene(NativeData::defaultGlobalSetting(), fonts, renderTextAsPath ? 1 : 0);
     return sceneObject;
 }
 

@@ -1,6 +1,5 @@
 // The visual editor page on the product's math fonts (the Fonts folder lies
 // beside this test program, as beside the application).
-// The editor's headers come before Qt's: a construct's slots() would meet Qt's slots macro.
 #include "editor/construct/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
@@ -47,8 +46,9 @@ TEST(VisualEditorPanel, ShowsAnEmptyEditableLineWithTheFocus)
     panel.resize(500, 200);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    panel.activateWindow();
-    TQ_TRY_VERIFY(panel.editorWidget()->hasFocus());
+    // The focus within the window; test programs share one X server, so the
+    // window itself may not be the active one.
+    TQ_TRY_VERIFY(panel.focusWidget() == panel.editorWidget());
 
     // Every caret move reaches the window through the panel.
     QSignalSpy moved(&panel, &VisualEquationEditorPanel::cursorSelectionChanged);

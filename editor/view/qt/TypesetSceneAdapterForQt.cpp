@@ -1,4 +1,3 @@
-// The editor's headers come before Qt's: a construct's slots() would meet Qt's slots macro.
 #include "editor/view/qt/TypesetSceneAdapterForQt.h"
 
 #include "editor/construct/Construct.h"

@@ -1,11 +1,10 @@
-// The editor's headers come before Qt's: a construct's slots() would meet Qt's slots macro.
+#include "editor/view/qt/TypesetSceneQtWidget.h"
+
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "gfx/Canvas.h"
 
