@@ -154,7 +154,9 @@ Rect Cursor::caretRect() const {
 
 void Cursor::setPosition(const TextCursor& position) {
   active = position;
-  active.clearSelection();
+  // A combining mark typed alone joins the cluster before it, so the
+  // insertion's count can run past the end; a caret there could type nothing.
+  active.setPosition(active.position);
   collapse();
 }
 

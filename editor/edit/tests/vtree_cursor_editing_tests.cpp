@@ -42,6 +42,15 @@ TEST_F(CursorEditing, MovesAndBackspaceStepOverWholeClusters) {
   }
 }
 
+TEST_F(CursorEditing, ALoneCombiningMarkLeavesACaretThatTypes) {
+  type(u"e");
+  cursor().insertString(u"\u0301");
+  EXPECT_EQ(firstText()->textLength(), 1u);
+  EXPECT_EQ(caret(), 1u);
+  type(u"x");
+  EXPECT_EQ(lineText(), u"e\u0301x");
+}
+
 TEST_F(CursorEditing, LineAndDocumentMoves) {
   type(u"abc");
   cursor().moveToLineStart();
