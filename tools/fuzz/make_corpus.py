@@ -191,8 +191,62 @@ def template_database():
     (folder / "not-a-database").write_bytes(b"SQLite format 3\x00" + bytes(84))
 
 
+def view_state():
+    folder = fresh("view_state")
+    f32 = lambda *v: struct.pack(f"<{len(v)}f", *v)
+
+    def varuint(v):
+        if v < 0xFF:
+            return bytes([v])
+        return b"\xff\x01" + struct.pack("<I", v) if v <= 0xFFFFFFFF else b"\xff\x02" + struct.pack("<Q", v)
+
+    def text(t):
+        return varuint(len(t)) + t
+
+    def box(opcode, size, fields=b"", children=None, child=None):
+        out = bytes([opcode]) + f32(*size) + fields
+        if children is not None:
+            out += b"".join(children) + b"\x11"  # end of the child list
+        if child is not None:
+            out += child
+        return out
+
+    def state(root, outlines=(), size=10.0):
+        return (f32(size) + varuint(0xFF000000) + struct.pack("<4i", 1, 1, 1, 1) + root
+                + varuint(len(outlines)) + b"".join(text(o) for o in outlines))
+
+    glyph = b"M 0 0 L 0.5 0 Q 0.6 0.3 0.5 0.7 C 0.4 0.8 0.1 0.8 0 0.7 Z"
+    char = box(2, (0.5, 0.7, 0.0, 0.0), f32(1.0, 0.02) + b"\x01" + varuint(0))
+    no_outline = box(2, (0.5, 0.7, 0.0, 0.0), f32(1.0, 0.0) + b"\x00")
+    rule = box(5, (1.0, 0.04, 0.0, 0.0), varuint(0xFF000000) + f32(0.25))
+    glue = box(1, (0.3, 0.0, 0.0, 0.0), f32(0.1, 0.2))
+    strut = box(0, (0.0, 0.8, 0.2, 0.0))
+    line = box(4, (1.0, 1.0, 0.0, 0.0), varuint(8) + f32(0, 0, 1, 1, 1, 0, 0, 1) + f32(0.05))
+    label = box(3, (1.0, 0.7, 0.0, 0.0), f32(10.0) + b"\x01" + text(glyph))
+    row = box(7, (2.0, 0.7, 0.2, 0.0), children=[char, glue, rule, strut])
+    column = box(8, (1.0, 1.6, 0.2, 0.0), f32(0.0), children=[row, no_outline])
+    seeds = {
+        "row": state(row, [glyph]),
+        "column": state(column, [glyph]),
+        "no-box": state(b"\x11"),
+        "line-text": state(box(7, (2.0, 1.0, 0.0, 0.0), children=[line, label])),
+        "color": state(box(9, (0.5, 0.7, 0.0, 0.0), varuint(0xFFFFFF00) + varuint(0xFF0000FF), child=char), [glyph]),
+        "scale": state(box(10, (1.0, 1.4, 0.0, 0.0), f32(2.0, 2.0), child=char), [glyph]),
+        "rotate": state(box(12, (0.7, 0.7, 0.0, 0.0), f32(45.0, 0.0, 0.1, 0.1), child=char), [glyph]),
+        "framed": state(box(13, (0.9, 1.1, 0.2, 0.0), f32(0.04, 0.1) + varuint(0) + varuint(0xFF000000), child=char),
+                        [glyph]),
+        "oval": state(box(14, (0.9, 1.1, 0.2, 0.0), f32(0.04, 0.1, 0.2, 1.0), child=char), [glyph]),
+        "shadow": state(box(15, (0.9, 1.1, 0.2, 0.0), f32(0.04, 0.1, 0.1), child=row), [glyph]),
+        "wrapper": state(box(16, (0.9, 0.7, 0.0, 0.0), varuint(0xFFEEEEEE) + varuint(0xFF000000) + f32(0.1),
+                             child=column), [glyph]),
+    }
+    # First byte: picture format (PNG, SVG, metafile) and scale.
+    for i, (name, stream) in enumerate(seeds.items()):
+        (folder / name).write_bytes(bytes([i * 5 % 256]) + stream)
+
+
 TARGETS = {f.__name__: f for f in (latex_source, native_data, typed_frame, xml_resource, http_request,
-                                   template_database)}
+                                   template_database, view_state)}
 
 if __name__ == "__main__":
     # Targets named on the command line, or all of them.
