@@ -47,8 +47,9 @@ sanitize() {
       -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DTQ_BUILD_BENCH=OFF
   fi
-  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
+  # Tools the build runs (icon and table generators) are instrumented too.
   sanitizer_env
+  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
   cd "$dir"
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" "$@"
 }
