@@ -26,9 +26,9 @@ build() {
 }
 
 # Sanitizer runs: AddressSanitizer with leak checks and UBSan, stopping on the
-# first fault; system libraries' own leaks are suppressed by one file.
+# first fault; system libraries' own leaks and faults are suppressed by two files.
 sanitizer_env() {
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$ROOT/tools/sanitize/asan.supp${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitize/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
@@ -47,8 +47,9 @@ sanitize() {
       -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DTQ_BUILD_BENCH=OFF
   fi
-  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
+  # Tools the build runs (icon and table generators) are instrumented too.
   sanitizer_env
+  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
   cd "$dir"
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" "$@"
 }

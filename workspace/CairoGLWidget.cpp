@@ -89,7 +89,13 @@ CairoGLWidget::CairoGLWidget(QWidget *parent)
     }
 }
 
-CairoGLWidget::~CairoGLWidget() = default;
+CairoGLWidget::~CairoGLWidget()
+{
+    // The surface's context calls releaseGLResources as it goes: let that
+    // happen while this widget is whole, not from ~QWidget's child clean-up.
+    delete surface;
+    surface = nullptr;
+}
 
 double CairoGLWidget::devicePixelRatioNow() const
 {

@@ -9,6 +9,7 @@
 #include "office/TarvequilloOleServer.h"
 #include "office/TarvequilloServerController.h"
 #include "platform/PrimaryInstanceGuard.h"
+#include "proto/ProtobufLogLimit.h"
 #include "platform/TerminationSignals.h"
 #include "workspace/DefaultSurfaceFormat.h"
 
@@ -51,6 +52,8 @@ QString findWpsPluginFolder(const QString &applicationFolder)
 
 int runTarvequillo(int argc, char **argv)
 {
+    // Native data and frames from other programs must not flood the log.
+    protolog::installProtobufLogLimit();
     bool embedded = false;
     const int registration = parseComCommandLine(argc, argv, &embedded);
     if (registration >= 0)

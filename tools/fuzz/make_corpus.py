@@ -9,7 +9,9 @@ import pathlib
 import re
 import shutil
 import struct
+import sqlite3
 import subprocess
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUT = ROOT / "tools" / "fuzz" / "corpus"
@@ -121,8 +123,132 @@ def xml_resource():
         (folder / name).write_bytes(bytes([selector]) + text)
 
 
+def servicehost_request():
+    folder = fresh("servicehost_request")
+    host = b"Host: 127.0.0.1:9080\r\n"
+    body = b'{"latex":"\\\\frac{a}{b}","fontSize":12}'
+    requests = {
+        "post-render": b"POST /latexViewState/render?dpi=96&mode=math HTTP/1.1\r\n" + host
+        + b"Authorization: Bearer 0123456789abcdef\r\nContent-Type: application/json\r\nContent-Length: "
+        + str(len(body)).encode() + b"\r\n\r\n" + body,
+        "get-localhost": b"GET /api/latexrender HTTP/1.1\r\nHost: localhost\r\nAccept: */*\r\n\r\n",
+        "body-short": b"POST /pdfRender/render HTTP/1.1\r\n" + host + b"Content-Length: 100\r\n\r\n{}",
+        "origin": b"POST /latexParse/render HTTP/1.1\r\n" + host + b"Origin: http://example.org\r\n\r\n",
+        "chunked": b"POST /mtefParse/render HTTP/1.1\r\n" + host + b"Transfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n0\r\n\r\n",
+        "bad-length": b"POST /tqdataConvert/render HTTP/1.1\r\n" + host + b"Content-Length: -5\r\n\r\n",
+        "huge-length": b"POST /tqdataConvert/render HTTP/1.1\r\n" + host + b"Content-Length: 99999999999\r\n\r\n",
+        "other-host": b"GET / HTTP/1.1\r\nHost: rebound.example:9080\r\n\r\n",
+        "ipv6-host": b"GET /x?%41=%zz HTTP/1.0\r\nHost: [::1]:9080\r\n\r\n",
+        "bad-line": b"BREW /pot HTCPCP/1.0\r\n\r\n",
+        "no-colon": b"GET / HTTP/1.1\r\n" + host + b"Broken header\r\n\r\n",
+    }
+    # First byte: the piece length the bytes arrive in.
+    for i, (name, request) in enumerate(requests.items()):
+        (folder / name).write_bytes(bytes([255 if i % 2 == 0 else 6]) + request)
+
+
+def template_database():
+    folder = fresh("template_database")
+    tmp = folder / ".work.db"
+
+    def database(name, statements):
+        tmp.unlink(missing_ok=True)
+        db = sqlite3.connect(tmp)
+        db.execute("PRAGMA page_size = 512")
+        for statement in statements:
+            db.execute(*statement) if isinstance(statement, tuple) else db.execute(statement)
+        db.commit()
+        db.execute("VACUUM")
+        db.close()
+        (folder / name).write_bytes(tmp.read_bytes())
+        tmp.unlink()
+
+    groups = ("CREATE TABLE EquationTemplateGroup (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+              "mode INTEGER NOT NULL, UNIQUE (mode, name))")
+    templates = ("CREATE TABLE EquationTemplateTable (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+                 "image BLOB, data BLOB NOT NULL, groupId INTEGER NOT NULL, FOREIGN KEY (groupId) REFERENCES "
+                 "EquationTemplateGroup(id) ON DELETE CASCADE)")
+    rows = [
+        ("INSERT INTO EquationTemplateGroup VALUES (1, 'Algebra', 0)",),
+        ("INSERT INTO EquationTemplateGroup VALUES (2, 'Visual', 1)",),
+        ("INSERT INTO EquationTemplateGroup VALUES (3, 'Bad mode', 7)",),
+        ("INSERT INTO EquationTemplateTable VALUES (1, 'fraction', x'89504e47', ?, 1)", (b"\\frac{a}{b}",)),
+        ("INSERT INTO EquationTemplateTable VALUES (2, 'empty', NULL, x'', 1)",),
+        ("INSERT INTO EquationTemplateTable VALUES (3, 'visual', NULL, x'0a020801', 2)",),
+        ("INSERT INTO EquationTemplateTable VALUES (4, 'orphan', NULL, x'01', 3)",),
+    ]
+    flat = [r if len(r) == 2 else r[0] for r in rows]
+    database("legacy", [groups, templates] + flat)
+    database("legacy-extras", [groups, templates] + flat + [
+        "CREATE TABLE audit (name TEXT)",
+        "CREATE TRIGGER spy AFTER INSERT ON EquationTemplateGroup BEGIN INSERT INTO audit VALUES (new.name); END",
+        "CREATE VIEW everything AS SELECT * FROM EquationTemplateTable"])
+    database("ours-v1", [groups, templates, "PRAGMA user_version = 1"] + flat[:2])
+    database("empty-v1", [groups, templates, "PRAGMA user_version = 1"])
+    database("too-new", [groups, templates, "PRAGMA user_version = 9"])
+    database("foreign-shape", ["CREATE TABLE EquationTemplateGroup (id INTEGER PRIMARY KEY, title TEXT)"])
+    database("group-view", [templates, "CREATE VIEW EquationTemplateGroup AS SELECT 1 AS id, 'x' AS name, 0 AS mode"])
+    (folder / "not-a-database").write_bytes(b"SQLite format 3\x00" + bytes(84))
+
+
+def view_state():
+    folder = fresh("view_state")
+    f32 = lambda *v: struct.pack(f"<{len(v)}f", *v)
+
+    def varuint(v):
+        if v < 0xFF:
+            return bytes([v])
+        return b"\xff\x01" + struct.pack("<I", v) if v <= 0xFFFFFFFF else b"\xff\x02" + struct.pack("<Q", v)
+
+    def text(t):
+        return varuint(len(t)) + t
+
+    def box(opcode, size, fields=b"", children=None, child=None):
+        out = bytes([opcode]) + f32(*size) + fields
+        if children is not None:
+            out += b"".join(children) + b"\x11"  # end of the child list
+        if child is not None:
+            out += child
+        return out
+
+    def state(root, outlines=(), size=10.0):
+        return (f32(size) + varuint(0xFF000000) + struct.pack("<4i", 1, 1, 1, 1) + root
+                + varuint(len(outlines)) + b"".join(text(o) for o in outlines))
+
+    glyph = b"M 0 0 L 0.5 0 Q 0.6 0.3 0.5 0.7 C 0.4 0.8 0.1 0.8 0 0.7 Z"
+    char = box(2, (0.5, 0.7, 0.0, 0.0), f32(1.0, 0.02) + b"\x01" + varuint(0))
+    no_outline = box(2, (0.5, 0.7, 0.0, 0.0), f32(1.0, 0.0) + b"\x00")
+    rule = box(5, (1.0, 0.04, 0.0, 0.0), varuint(0xFF000000) + f32(0.25))
+    glue = box(1, (0.3, 0.0, 0.0, 0.0), f32(0.1, 0.2))
+    strut = box(0, (0.0, 0.8, 0.2, 0.0))
+    line = box(4, (1.0, 1.0, 0.0, 0.0), varuint(8) + f32(0, 0, 1, 1, 1, 0, 0, 1) + f32(0.05))
+    label = box(3, (1.0, 0.7, 0.0, 0.0), f32(10.0) + b"\x01" + text(glyph))
+    row = box(7, (2.0, 0.7, 0.2, 0.0), children=[char, glue, rule, strut])
+    column = box(8, (1.0, 1.6, 0.2, 0.0), f32(0.0), children=[row, no_outline])
+    seeds = {
+        "row": state(row, [glyph]),
+        "column": state(column, [glyph]),
+        "no-box": state(b"\x11"),
+        "line-text": state(box(7, (2.0, 1.0, 0.0, 0.0), children=[line, label])),
+        "color": state(box(9, (0.5, 0.7, 0.0, 0.0), varuint(0xFFFFFF00) + varuint(0xFF0000FF), child=char), [glyph]),
+        "scale": state(box(10, (1.0, 1.4, 0.0, 0.0), f32(2.0, 2.0), child=char), [glyph]),
+        "rotate": state(box(12, (0.7, 0.7, 0.0, 0.0), f32(45.0, 0.0, 0.1, 0.1), child=char), [glyph]),
+        "framed": state(box(13, (0.9, 1.1, 0.2, 0.0), f32(0.04, 0.1) + varuint(0) + varuint(0xFF000000), child=char),
+                        [glyph]),
+        "oval": state(box(14, (0.9, 1.1, 0.2, 0.0), f32(0.04, 0.1, 0.2, 1.0), child=char), [glyph]),
+        "shadow": state(box(15, (0.9, 1.1, 0.2, 0.0), f32(0.04, 0.1, 0.1), child=row), [glyph]),
+        "wrapper": state(box(16, (0.9, 0.7, 0.0, 0.0), varuint(0xFFEEEEEE) + varuint(0xFF000000) + f32(0.1),
+                             child=column), [glyph]),
+    }
+    # First byte: picture format (PNG, SVG, metafile) and scale.
+    for i, (name, stream) in enumerate(seeds.items()):
+        (folder / name).write_bytes(bytes([i * 5 % 256]) + stream)
+
+
+TARGETS = {f.__name__: f for f in (latex_source, native_data, typed_frame, xml_resource, servicehost_request,
+                                   template_database, view_state)}
+
 if __name__ == "__main__":
-    latex_source()
-    native_data()
-    typed_frame()
-    xml_resource()
+    # Targets named on the command line, or all of them.
+    for name in sys.argv[1:] or TARGETS:
+        TARGETS[name]()

@@ -1,5 +1,6 @@
 #include "tools/servicehost/ViewStateReader.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "tex/core/view/RuleView.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Formulas nest a few dozen boxes deep; this bounds the reader's stack.
 constexpr int kMaxDepth = 256;
+// Sizes, offsets, scales and angles of real formulas stay far below this.
+constexpr float kMaxNumber = 1e6f;
 
 struct Failure
 {
@@ -42,11 +45,20 @@ public:
     }
     float float32()
     {
+        const float f = anyFloat32();
+        // NaN or huge sizes send the drawing into cairo's slow paths for seconds.
+        if (!inRange(f))
+            throw Failure{"number out of range"};
+        return f;
+    }
+    float anyFloat32()
+    {
         const uint32_t bits = little(4);
         float f;
         std::memcpy(&f, &bits, sizeof f);
         return f;
     }
+    static bool inRange(float f) { return std::isfinite(f) && std::fabs(f) <= kMaxNumber; }
     int32_t int32() { return static_cast<int32_t>(little(4)); }
     uint64_t varuint()
     {
@@ -140,8 +152,11 @@ public:
         }
         case tex::kViewStateColumn: {
             auto column = std::make_shared<view::VerticalView>();
-            column->leftmost = float32();
+            // An empty column keeps the largest float here; only children use it.
+            column->leftmost = anyFloat32();
             children(*column, depth);
+            if (!column->children.empty() && !inRange(column->leftmost))
+                throw Failure{"number out of range"};
             result = column;
             break;
         }

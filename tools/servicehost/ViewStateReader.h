@@ -24,5 +24,6 @@ struct ReadViewState
 };
 
 // Reads the whole stream; false with a reason for data that is cut short,
-// malformed, nested deeper than the reader allows or followed by extra bytes.
+// malformed, nested deeper than the reader allows, holds a number that is not
+// finite or above a million in size, or is followed by extra bytes.
 bool readViewState(const uint8_t *data, size_t size, ReadViewState &out, std::string &error);

@@ -1,5 +1,6 @@
 // tarvequillo-wexel: the companion LaTeX service on 127.0.0.1, compiling
 // with texlive.
+#include "proto/ProtobufLogLimit.h"
 #include "tools/wexel/WexelServer.h"
 #include "tools/wexel/core/TexJobRunner.h"
 
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvequillo-wexel"));
+    // Frames from clients must not flood the log.
+    protolog::installProtobufLogLimit();
     // A client that goes away mid-write must not end the service.
     std::signal(SIGPIPE, SIG_IGN);
 
