@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr float kSizePx = 20;
+constexpr float kSizePx = 10;
 constexpr double kTolerance = 0.02;
 constexpr double kFloorPt = 1.0;
 
