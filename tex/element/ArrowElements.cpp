@@ -92,14 +92,18 @@ std::shared_ptr<view::View> XArrowElement::createView(const LayoutContext& ctx, 
   if (!upper) return nullptr;
   auto lower = childView(underLabel, ctx, subEnv, err, msg);
   if (!lower) return nullptr;
-  auto upperMargin = spaceView(1.5f, 0, 0, tex::kUnitEm, ctx, supEnv, err, msg);
+  // As TeX's extensible arrows: each label with 5mu and 9mu of script space
+  // beside it, never shorter than the plain arrow (1em).
+  auto upperMargin = spaceView(14, 0, 0, tex::kUnitMu, ctx, supEnv, err, msg);
   if (!upperMargin) return nullptr;
-  auto lowerMargin = spaceView(1.5f, 0, 0, tex::kUnitEm, ctx, subEnv, err, msg);
+  auto lowerMargin = spaceView(14, 0, 0, tex::kUnitMu, ctx, subEnv, err, msg);
   if (!lowerMargin) return nullptr;
   auto separation = spaceView(0, 2, 0, tex::kUnitMu, ctx, env, err, msg);
   if (!separation) return nullptr;
+  auto plain = spaceView(1, 0, 0, tex::kUnitEm, ctx, env, err, msg);
+  if (!plain) return nullptr;
 
-  const float width = std::max(upper->width + 2 * upperMargin->width, lower->width + 2 * lowerMargin->width);
+  const float width = std::max({upper->width + upperMargin->width, lower->width + lowerMargin->width, plain->width});
   auto arrow = checked(tex::createExtensibleArrow(ctx.context, left, width, env, err, msg), err);
   if (!arrow) return nullptr;
 
@@ -115,7 +119,7 @@ std::shared_ptr<view::View> XArrowElement::createView(const LayoutContext& ctx, 
   const float total = column->height + column->depth;
   column->depth = arrow->depth + separation->height + separation->depth + lowerRow->height + lowerRow->depth;
   column->height = total - column->depth;
-  return std::make_shared<view::HorizontalView>(column, column->width + 2 * separation->height, 2);
+  return column;
 }
 
 std::shared_ptr<Element> XArrowElement::clone() const { return std::make_shared<XArrowElement>(*this); }

@@ -92,7 +92,7 @@ std::shared_ptr<fontManager::CharFont> SymbolElement::fontChar(const core::Envir
 }
 
 std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
-                                                      std::string&) {
+                                                      std::string& msg) {
   if (!env.font) {
     err = true;
     return nullptr;
@@ -101,7 +101,11 @@ std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, 
   const auto style = static_cast<int8_t>(env.style);
   fontManager::Char g;
   font.getChar(g, name, style, err);
-  if (err) return nullptr;
+  if (err) {
+    // The current fonts have no glyph for this symbol (\ne with the TeX fonts).
+    msg = "No glyph for the symbol '" + name + "' in the current fonts";
+    return nullptr;
+  }
 
   if (type == kAtomLargeOperator) {
     if (env.style <= core::kStyleDisplayCramped && g.charFont && font.hasNextLarger(*g.charFont)) {

@@ -1,5 +1,7 @@
 #include "tex/element/PlacementElements.h"
 
+#include <algorithm>
+
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/units/Units.h"
@@ -123,10 +125,14 @@ std::shared_ptr<view::View> RaiseElement::createView(const LayoutContext& ctx, c
   auto v = childView(base, ctx, env, err, msg);
   if (!v) return nullptr;
   v->shift = raiseUnit == 255 ? 0 : -raise * unitFactor(raiseUnit, env);
-  if (heightUnit == 255) return v;
+  // Always a box of its own, so that the raise shows even where nothing
+  // around it would take the shift into account (a formula's top level); like
+  // a TeX \hbox it never has a negative height or depth.
   auto row = inRow(v);
-  row->height = height * unitFactor(heightUnit, env);
-  row->depth = depthUnit == 255 ? 0 : depth * unitFactor(depthUnit, env);
+  row->height = std::max(0.0f, row->height);
+  row->depth = std::max(0.0f, row->depth);
+  if (heightUnit != 255) row->height = height * unitFactor(heightUnit, env);
+  if (depthUnit != 255) row->depth = depth * unitFactor(depthUnit, env);
   return row;
 }
 

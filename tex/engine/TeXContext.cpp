@@ -105,6 +105,15 @@ TeXContext::~TeXContext() { fontManager::releaseFontTables(); }
 std::shared_ptr<TeXRender> TeXContext::renderLatex(const std::wstring& latex, int textWidth, float textSize,
                                                    float lineSpace, uint32_t foreground, bool& error,
                                                    std::string& message) {
+  auto render = renderUnchecked(latex, textWidth, textSize, lineSpace, foreground, error, message);
+  // A failure deep in the layout may not say why; the user still gets a message.
+  if (error && message.empty()) message = "The formula could not be typeset";
+  return render;
+}
+
+std::shared_ptr<TeXRender> TeXContext::renderUnchecked(const std::wstring& latex, int textWidth, float textSize,
+                                                       float lineSpace, uint32_t foreground, bool& error,
+                                                       std::string& message) {
   if (!builder) {
     error = true;
     message = "Internal Error";

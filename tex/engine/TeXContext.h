@@ -73,6 +73,8 @@ public:
   std::shared_ptr<LatexFrontEnd> frontEnd;
 
 private:
+  std::shared_ptr<TeXRender> renderUnchecked(const std::wstring& latex, int textWidth, float textSize,
+                                             float lineSpace, uint32_t foreground, bool& error, std::string& message);
   void construct(const std::string& resourceFolder, bool& error, std::string& message);
   void registerRenderState();
 };

@@ -1,5 +1,6 @@
 // Readers of command names, arguments, groups, cells and lengths.
 
+#include <cwctype>
 #include <utility>
 
 #include "tex/core/formula/Formula.h"
@@ -407,6 +408,15 @@ LengthResult TeXParser::getLength() {
   // closes its group, nor "\kern-3mu-" the minus sign.
   const int32_t start = pos;
   while (pos < len && isLengthNumberChar(text[pos])) ++pos;
+  // An exponent ("1e9pt") is part of the number, not the start of the unit.
+  if (pos > start && pos + 1 < len && (text[pos] == L'e' || text[pos] == L'E') && iswdigit(text[pos - 1])) {
+    int32_t p = pos + 1;
+    if (p < len && (text[p] == L'+' || text[p] == L'-')) ++p;
+    if (p < len && iswdigit(text[p])) {
+      pos = p;
+      while (pos < len && iswdigit(text[pos])) ++pos;
+    }
+  }
   while (pos < len && isLetter(text[pos])) ++pos;
   const std::wstring word = text.substr(start, pos - start);
   if (pos < len && text[pos] == L' ') skipWhitespace();

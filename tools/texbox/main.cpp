@@ -4,6 +4,9 @@
 //                                 the part of the height below the baseline
 //   error <message>
 // With --png DIR each drawing is also written to DIR/NNNN.png.
+// --tex-fonts typesets with the engine's own TeX fonts throughout (no Times
+// faces), so that a difference from TeX is a layout difference; --exact
+// prints the formula box itself in pixels as decimals (no rounding, no insets).
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +21,9 @@
 #include "gfx/Surface.h"
 #include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/core/utils/Utf.h"
+#include "tex/core/view/View.h"
 #include "tex/engine/LaTeXEngine.h"
+#include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 
 namespace {
@@ -31,6 +36,8 @@ struct Options {
   // 2 italic, 3 bold italic, as the preview's check boxes give them.
   int letterStyle = 0;
   int numberStyle = 0;
+  bool texFonts = false;
+  bool exact = false;
   std::string pngFolder;
   std::string resources;
   std::string input;
@@ -38,7 +45,7 @@ struct Options {
 
 void usage() {
   std::cerr << "usage: texbox [--size PX] [--width PX] [--line-space PX] [--letters 0-3] [--numbers 0-3]\n"
-               "              [--png DIR] [--resources DIR] [FILE]\n"
+               "              [--tex-fonts] [--exact] [--png DIR] [--resources DIR] [FILE]\n"
                "Typesets one LaTeX formula per line of FILE (or standard input).\n";
 }
 
@@ -66,6 +73,10 @@ bool parseOptions(int argc, char** argv, Options& o) {
         const int style = std::stoi(v);
         if (style < 0 || style > 3) return false;
         (a == "--letters" ? o.letterStyle : o.numberStyle) = style;
+      } else if (a == "--tex-fonts") {
+        o.texFonts = true;
+      } else if (a == "--exact") {
+        o.exact = true;
       } else if (a == "--png") {
         if (!value(o.pngFolder)) return false;
       } else if (a == "--resources") {
@@ -134,7 +145,10 @@ int main(int argc, char** argv) {
 
   auto engine = LaTeXEngine::instance();
   const std::string folder = resourceFolder(o);
-  if (!engine->init(folder, tinos("Regular"), tinos("Bold"), tinos("Italic"), tinos("BoldItalic"))) {
+  const bool started = o.texFonts ? engine->init(folder, {}, {}, {}, {})
+                                  : engine->init(folder, tinos("Regular"), tinos("Bold"), tinos("Italic"),
+                                                 tinos("BoldItalic"));
+  if (!started) {
     std::cerr << "texbox: the engine could not start with the resource folder " << folder << "\n";
     return 1;
   }
@@ -146,13 +160,32 @@ int main(int argc, char** argv) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     bool error = false;
     std::string message;
-    auto render = engine->render(utf8ToWide(line), o.width, o.size, o.lineSpace, 0xFF000000u, o.numberStyle,
-                                 o.letterStyle, o.letterStyle, 0, error, message);
+    std::shared_ptr<tex::TeXRender> render;
+    if (o.texFonts) {
+      // The context directly: the engine's render would point letters, digits
+      // and Greek at the Times faces.
+      try {
+        render = engine->context()->renderLatex(utf8ToWide(line), o.width, o.size, o.lineSpace, 0xFF000000u, error,
+                                                message);
+      } catch (const std::exception& e) {
+        error = true;
+        message = e.what();
+      }
+    } else {
+      render = engine->render(utf8ToWide(line), o.width, o.size, o.lineSpace, 0xFF000000u, o.numberStyle,
+                              o.letterStyle, o.letterStyle, 0, error, message);
+    }
     if (error || !render) {
       std::cout << "error " << (message.empty() ? std::string("unknown error") : message) << "\n";
       continue;
     }
-    std::cout << "ok " << render->getWidth() << " " << render->getHeight() << " " << render->getDepth() << "\n";
+    if (o.exact && render->box) {
+      const auto& box = *render->box;
+      std::cout << std::setprecision(6) << "ok " << box.width * render->textSize << " "
+                << (box.height + box.depth) * render->textSize << " " << box.depth * render->textSize << "\n";
+    } else {
+      std::cout << "ok " << render->getWidth() << " " << render->getHeight() << " " << render->getDepth() << "\n";
+    }
     if (!o.pngFolder.empty()) {
       std::ostringstream name;
       name << std::setw(4) << std::setfill('0') << index << ".png";

@@ -338,7 +338,7 @@ inline constexpr CharacterMapping kCharacterToFormula[] = {
     {0x017C, R"(\.z)"},
     {0x017D, R"(\v Z)"},
     {0x017E, R"(\v z)"},
-    {0x02DA, R"(\bmathring)"},
+    {0x02DA, R"(\mathring{\ })"},
     {0x0300, R"(\grave)"},
     {0x0301, R"(\acute)"},
     {0x0302, R"(\hat)"},

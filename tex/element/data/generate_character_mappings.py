@@ -62,7 +62,7 @@ FORMULAS_FIXED = {
     # Greek variants
     0x3F5: "\\epsilon", 0x3F6: "\\backepsilon",
     # combining marks and the ring
-    0x2DA: "\\bmathring", 0x300: "\\grave", 0x301: "\\acute", 0x302: "\\hat", 0x303: "\\tilde", 0x304: "\\bar",
+    0x2DA: "\\mathring{\\ }", 0x300: "\\grave", 0x301: "\\acute", 0x302: "\\hat", 0x303: "\\tilde", 0x304: "\\bar",
     0x306: "\\breve", 0x307: "\\dot", 0x308: "\\ddot", 0x30B: "\\doubleacute", 0x30C: "\\check", 0x20D7: "\\vec",
     # punctuation, spaces and currency
     0x7D: "\\rbrace", 0x2002: "\\;", 0x2003: "\\quad", 0x2004: "\\,", 0x2005: "\\:", 0x200B: "\\!", 0x200E: " ",

@@ -108,6 +108,7 @@ TEST_F(Leaves, OrdinarySymbolsAndUnknownNames) {
   EXPECT_GT(alpha->width, 0);
   EXPECT_FALSE(layOut(*std::make_shared<SymbolElement>("nosuchsymbol", kAtomOrdinary)));
   EXPECT_TRUE(error);
+  EXPECT_NE(message.find("nosuchsymbol"), std::string::npos) << message;  // never an empty failure
 }
 
 TEST_F(Leaves, FixedGlyphs) {

@@ -1,5 +1,7 @@
 // Colour, phantoms, smashing, laps, raising, vertical centring and rules.
 
+#include <algorithm>
+
 #include "elements2_support.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/view/decor/ColorView.h"
@@ -53,12 +55,25 @@ TEST_F(Placement, SmashLapRaiseAndCentre) {
 
   const float ex = tex::convertUnit(tex::kUnitEx, e);
   RaiseElement raise(box(1, 0.7f, 0.3f), tex::kUnitEx, 1, 255, 0, 255, 0);
+  // The raised box is a box of its own: its height and depth show the raise
+  // (the top level of a formula has no row around it to take the shift), and
+  // like a TeX box it never has a negative depth.
   v = layOut(raise, e);
-  EXPECT_NEAR(v->shift, -ex, 1e-6f);
-  EXPECT_EQ(v->height, 0.7f);
-  RaiseElement sized(box(1, 0.7f, 0.3f), tex::kUnitEx, 1, tex::kUnitEx, 2, 255, 0);
+  ASSERT_EQ(v->children.size(), 1u);
+  EXPECT_NEAR(v->children[0]->shift, -ex, 1e-6f);
+  EXPECT_NEAR(v->height, 0.7f + ex, 1e-6f);
+  EXPECT_NEAR(v->depth, std::max(0.0f, 0.3f - ex), 1e-6f);
+  RaiseElement lowered(box(1, 0.7f, 0.3f), tex::kUnitEx, -1, 255, 0, 255, 0);
+  v = layOut(lowered, e);
+  EXPECT_NEAR(v->height, std::max(0.0f, 0.7f - ex), 1e-6f);
+  EXPECT_NEAR(v->depth, 0.3f + ex, 1e-6f);
+  // A height alone leaves the natural depth.
+  RaiseElement sized(box(1, 0.7f, 0.3f), tex::kUnitEx, -0.1f, tex::kUnitEx, 2, 255, 0);
   v = layOut(sized, e);
   EXPECT_NEAR(v->height, 2 * ex, 1e-6f);
+  EXPECT_NEAR(v->depth, 0.3f + 0.1f * ex, 1e-6f);
+  RaiseElement both(box(1, 0.7f, 0.3f), tex::kUnitEx, 1, tex::kUnitEx, 2, tex::kUnitEx, 0);
+  v = layOut(both, e);
   EXPECT_EQ(v->depth, 0.0f);
 
   VCenteredElement centred(box(1, 0.0f, 1.0f));

@@ -1,5 +1,7 @@
 // Over/under stacks, horizontal braces and arrows over, under and between labels.
 
+#include <algorithm>
+
 #include "elements2_support.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/view/decor/RotateView.h"
@@ -106,23 +108,26 @@ TEST_F(Stack, ArrowsOverAndUnder) {
 
 TEST_F(Stack, XArrowFitsTheWiderLabel) {
   auto e = env(core::kStyleText);
-  const float em = [&] { return tex::convertUnit(tex::kUnitEm, *e.supStyle()); }();
-  const float emSub = tex::convertUnit(tex::kUnitEm, *e.subStyle());
+  // Labels get 14mu of their own (script) style beside them; the arrow is
+  // never shorter than 1em, and nothing pads the column.
+  const float muSup = tex::convertUnit(tex::kUnitMu, *e.supStyle());
+  const float muSub = tex::convertUnit(tex::kUnitMu, *e.subStyle());
+  const float em = tex::convertUnit(tex::kUnitEm, e);
   const float mu = tex::convertUnit(tex::kUnitMu, e);
   struct Case {
     float over;
     float under;
   };
-  for (const Case c : {Case{0.5f, -1}, Case{0.5f, 3.0f}}) {
+  for (const Case c : {Case{0.5f, -1}, Case{0.05f, -1}, Case{0.5f, 3.0f}}) {
     XArrowElement arrow(box(c.over, 0.3f, 0.1f), c.under < 0 ? nullptr : box(c.under, 0.3f, 0.1f), false);
     auto v = layOut(arrow, e);
     ASSERT_FALSE(error);
-    const float width = std::max(c.over + 3 * em, std::max(c.under, 0.0f) + 3 * emSub);
+    const float width = std::max({c.over + 14 * muSup, std::max(c.under, 0.0f) + 14 * muSub, em});
     const auto* column = findView<view::VerticalView>(v);
     ASSERT_TRUE(column);
     EXPECT_NEAR(column->children[0]->width, width, 1e-5f);
     EXPECT_NEAR(column->children[4]->width, width, 1e-5f);
-    EXPECT_NEAR(v->width, column->width + 4 * mu, 1e-5f);
+    EXPECT_NEAR(v->width, column->width, 1e-5f);  // no padding beyond the arrow
     // The baseline is the arrow's own.
     const auto& lower = *column->children[4];
     EXPECT_NEAR(column->depth, column->children[2]->depth + 2 * mu + lower.height + lower.depth, 1e-5f);

@@ -139,7 +139,7 @@ TEST_F(Tables, MappedCommandsAreSymbolsPredefinedFormulasOrParserCommands) {
   // the symbols and the predefined formulas.
   const std::set<std::string> parserCommands = {
       "AE", "Dstrok", "Hstrok", "IJ", "L", "Lcaron", "O", "OE", "TStroke", "aa", "acute", "ae", "bar",
-      "bmathring", "breve", "check", "circledS", "colonequals", "coloncolonequals", "copyright", "cong",
+      "breve", "check", "circledS", "colonequals", "coloncolonequals", "copyright", "cong",
       "ddot", "ddots", "dot", "doteq", "dotminus", "doubleacute", "dstrok", "equalscolon", "geoprop", "grave",
       "hat", "hstrok", "i", "iddots", "iiiint", "iiint", "iint", "ij", "l", "lcaron", "minuscolon", "o", "oe",
       "parr", "quad", "ratio", "smallfrowneq", "ss", "surd", "tStroke", "tcaron", "tilde", "vdots", "vec"};

@@ -1,6 +1,10 @@
 // Command names, arguments, groups, cells, lengths.
 
+#include <cwchar>
+#include <tuple>
+
 #include "parser_test_support.h"
+#include "tex/core/utils/Utf.h"
 
 namespace {
 
@@ -146,6 +150,15 @@ TEST_F(Readers, Lengths) {
   EXPECT_EQ(r.unit, 5);
   EXPECT_FLOAT_EQ(r.amount, -3.0f);
   EXPECT_EQ(minus->text[minus->pos], L'-');
+  // An exponent belongs to the number; "em" and "ex" stay units.
+  for (const auto& [source, unit, amount] : {std::tuple{L"1e9pt", 10, 1e9f}, std::tuple{L"2.5E-1cm", 6, 0.25f},
+                                             std::tuple{L"1em", 0, 1.0f}, std::tuple{L"3ex", 1, 3.0f}}) {
+    auto p = at(source);
+    r = p->getLength();
+    EXPECT_EQ(r.unit, unit) << wideToUtf8(source);
+    EXPECT_FLOAT_EQ(r.amount, amount) << wideToUtf8(source);
+    EXPECT_EQ(p->pos, static_cast<int32_t>(std::wcslen(source))) << wideToUtf8(source);
+  }
 }
 
 TEST_F(Readers, FenceAsCommandArgument) {
