@@ -31,9 +31,10 @@ public:
     TypesetSceneQtWidget *editorWidget() const { return editor; }
     VisualEquationEditorEngine *visualEngine() const { return engine; }
 
-    // The native document bytes; empty until the document export lands.
-    QByteArray exportDocument() const { return {}; }
-    // Hands the document's view state to done, or calls failed.
+    // The native document bytes; empty without an engine.
+    QByteArray exportDocument() const;
+    // Hands the document's view state to done, or calls failed: exactly one
+    // of them, on the main thread, also after the panel is gone.
     void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
     void loadOfficeEquation(const OvexIM::Node::Equation &equation);
     void loadEquationRecordData(const EquationTemplateEntry &entry);
