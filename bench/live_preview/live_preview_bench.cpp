@@ -25,6 +25,8 @@
 #include <QOpenGLWidget>
 #include <QTimer>
 
+#include "bench/QtBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -46,29 +48,8 @@ std::vector<QString> corpus()
     return lines;
 }
 
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
-
-// Runs the event loop until `done` holds (checked after every event batch).
-template <typename Done>
-void runUntil(Done done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(0);
-    if (!done())
-        loop.exec();
-}
+using qtbench::percentile;
+using qtbench::runUntil;
 
 // Times each frame's own work: drawing, upload and the GPU's share (the
 // frame is finished before the clock stops). Qt's composition of the window
@@ -282,16 +263,7 @@ BENCHMARK(BM_MatrixOfFractions)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Needs an X server with OpenGL: start one when there is none.
-    if (!std::getenv("DISPLAY") && !std::getenv("TQ_BENCH_UNDER_XVFB")) {
-        ::setenv("TQ_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char *> args{const_cast<char *>("xvfb-run"), const_cast<char *>("-a"), const_cast<char *>("-s"),
-                                 const_cast<char *>("-screen 0 1920x1080x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp("xvfb-run", args.data());
-    }
+    qtbench::reexecUnderXvfbWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

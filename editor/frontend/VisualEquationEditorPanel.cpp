@@ -1,24 +1,85 @@
 #include "editor/frontend/VisualEquationEditorPanel.h"
 
-#include <QLabel>
+#include "editor/frontend/VisualEquationEditorEngine.h"
+#include "editor/view/qt/TypesetSceneQtWidget.h"
+
+#include "app/fonts/MathFontCatalog.h"
+
+#include <QTimer>
 #include <QVBoxLayout>
 
 VisualEquationEditorPanel::VisualEquationEditorPanel(QWidget *parent)
-    : QFrame(parent)
+    : QWidget(parent)
 {
-    setObjectName(QStringLiteral("whitePanel"));
-    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("VisualEquationEditorPanel { background: %1; border-radius: 8px; }")
+                      .arg(QStringLiteral("rgb(237, 240, 250)")));
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(QStringLiteral("Visual editor"), this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color:#9ca3af;background:transparent;border:none;"));
-    layout->addWidget(label);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ensureEngine();
+}
+
+void VisualEquationEditorPanel::ensureEngine()
+{
+    if (engine)
+        return;
+    engine = new VisualEquationEditorEngine(this);
+    if (engine->initialize() && engine->widget()) {
+        editor = engine->widget();
+        editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout()->addWidget(editor);
+        setFocusProxy(editor);
+        connect(engine, &VisualEquationEditorEngine::cursorSelectionChanged, this,
+                &VisualEquationEditorPanel::cursorSelectionChanged);
+        return;
+    }
+    delete engine;
+    engine = nullptr;
+    editor = nullptr;
 }
 
 void VisualEquationEditorPanel::focusEditor()
 {
-    if (isVisible() && isEnabled())
-        setFocus();
+    ensureEngine();
+    if (editor && editor->isVisible() && editor->isEnabled())
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
+void VisualEquationEditorPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (editor)
+        editor->refresh();
+    QTimer::singleShot(0, this, [this] {
+        ensureEngine();
+        if (editor && editor->isVisible() && editor->isEnabled())
+            editor->setFocus(Qt::OtherFocusReason);
+        if (editor)
+            editor->refresh();
+    });
+}
+
+bool VisualEquationEditorPanel::isEmpty() const
+{
+    return !engine || engine->isEmpty();
+}
+
+void VisualEquationEditorPanel::insertText(const QString &text)
+{
+    if (engine)
+        engine->insertText(text);
+}
+
+void VisualEquationEditorPanel::setMathFont(const QString &displayName)
+{
+    if (engine)
+        engine->setMathFont(displayName);
+}
+
+QString VisualEquationEditorPanel::mathFontName() const
+{
+    return engine ? engine->mathFontName() : MathFontCatalog::instance().defaultName;
 }
 
 void VisualEquationEditorPanel::loadOfficeEquation(const OvexIM::Node::Equation &)
@@ -35,7 +96,7 @@ void VisualEquationEditorPanel::performVisualAction(int)
 
 void VisualEquationEditorPanel::exportViewState(std::function<void(const QByteArray &)>, std::function<void()> failed) const
 {
-    // No engine in the stand-in.
+    // The view-state export arrives with its own issue.
     if (failed)
         failed();
 }

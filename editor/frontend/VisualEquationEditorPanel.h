@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFrame>
+#include <QWidget>
 
 #include <functional>
 
@@ -9,18 +9,29 @@ namespace OvexIM::Node {
 class Equation;
 }
 struct EquationTemplateEntry;
+class TypesetSceneQtWidget;
+class VisualEquationEditorEngine;
 
-// The visual editor page.
-// Stand-in until the visual editor lands: a labelled panel with an empty document.
-class VisualEquationEditorPanel : public QFrame
+// The visual editor page: hosts the editor widget and forwards the window's
+// requests to the engine. Without an engine (no usable math font) it stays
+// empty and every operation gives its neutral answer.
+class VisualEquationEditorPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit VisualEquationEditorPanel(QWidget *parent = nullptr);
 
+    // Creates the engine and places its widget; tried again while it fails.
+    void ensureEngine();
     void focusEditor();
-    bool isEmpty() const { return true; }
-    // The native document bytes; empty without an engine.
+    bool isEmpty() const;
+    void insertText(const QString &text);
+    void setMathFont(const QString &displayName);
+    QString mathFontName() const;
+    TypesetSceneQtWidget *editorWidget() const { return editor; }
+    VisualEquationEditorEngine *visualEngine() const { return engine; }
+
+    // The native document bytes; empty until the document export lands.
     QByteArray exportDocument() const { return {}; }
     // Hands the document's view state to done, or calls failed.
     void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
@@ -30,4 +41,11 @@ public:
 
 signals:
     void cursorSelectionChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    VisualEquationEditorEngine *engine = nullptr;
+    TypesetSceneQtWidget *editor = nullptr;
 };

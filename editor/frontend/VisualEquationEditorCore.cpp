@@ -1,0 +1,83 @@
+#include "editor/frontend/VisualEquationEditorCore.h"
+
+#include "editor/edit/Cursor.h"
+#include "editor/view/EditorFontSet.h"
+#include "editor/view/SceneMathFont.h"
+#include "editor/view/TypesetScene.h"
+#include "editor/view/qt/TypesetSceneAdapterForQt.h"
+
+#include "app/fonts/FontFileLookup.h"
+#include "proto/TypographicSettings.h"
+
+#include <QString>
+
+namespace {
+
+std::string fontFileOf(const char *family)
+{
+    std::string path = fontFilePathForFamily(family);
+    if (path.empty())
+        path = timesNewRomanSubstitutes(QString::fromUtf8(family)).toStdString();
+    return path;
+}
+
+} // namespace
+
+std::shared_ptr<TypesetScene> VisualEquationEditorCore::scene() const
+{
+    if (sceneObject || sceneTried)
+        return sceneObject;
+    sceneTried = true;
+    const std::string text = fontFileOf("Times New Roman");
+    const std::string italic = fontFileOf("Times New Roman Italic");
+    std::string fallback = cjkFallbackFontPath();
+    if (fallback.empty())
+        fallback = text;
+    EditorFontSet fonts(text, italic, fallback, mathFontFile);
+    sceneObject = createQtTypesetScene(NativeData::defaultGlobalSetting(), fonts, renderTextAsPath ? 1 : 0);
+    return sceneObject;
+}
+
+void VisualEquationEditorCore::setMathFont(const std::string &path)
+{
+    if (!sceneObject) {
+        mathFontFile = path;
+        // A failed first build may be retried with another font.
+        sceneTried = false;
+        scene();
+        return;
+    }
+    // A file that opens no face would leave every math measure at zero.
+    std::unique_ptr<SceneMathFont> probe = SceneMathFont::create(path);
+    if (!probe)
+        return;
+    mathFontFile = path;
+    EditorFontSet fonts = sceneObject->editorFontSet();
+    fonts.setMathFontPath(path);
+    sceneObject->setFontSet(fonts);
+}
+
+void VisualEquationEditorCore::setEditable(bool editable)
+{
+    if (std::shared_ptr<TypesetScene> s = scene())
+        s->inputEnabled = editable;
+}
+
+void VisualEquationEditorCore::insertText(const std::string &utf8)
+{
+    std::shared_ptr<TypesetScene> s = scene();
+    if (!s || !s->cursor())
+        return;
+    const std::string upToNul(utf8.c_str());
+    const std::u16string text = QString::fromUtf8(upToNul.data(), qsizetype(upToNul.size())).toStdU16String();
+    if (text.empty())
+        return;
+    s->cursor()->insertString(text);
+    s->syncSelection();
+}
+
+bool VisualEquationEditorCore::isEmpty() const
+{
+    std::shared_ptr<TypesetScene> s = scene();
+    return !s || s->isEmpty();
+}

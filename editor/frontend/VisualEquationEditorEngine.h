@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class TypesetSceneQtWidget;
+class VisualEquationEditorCore;
+
+// The Qt facade of the visual editor: owns the core and the editor widget,
+// turns Qt values into the core's and repaints the widget after each change.
+class VisualEquationEditorEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VisualEquationEditorEngine(QObject *parent = nullptr);
+    ~VisualEquationEditorEngine() override;
+
+    // Builds the core, the scene and the widget once; false without a
+    // usable default math font or scene.
+    bool initialize();
+    TypesetSceneQtWidget *widget() const { return editorWidget; }
+
+    bool isEmpty() const;
+    void insertText(const QString &text);
+    // A math font by its catalogue name; unknown names and unusable files change nothing.
+    void setMathFont(const QString &displayName);
+    QString mathFontName() const;
+
+signals:
+    void cursorSelectionChanged();
+
+private:
+    void repaint();
+
+    std::shared_ptr<VisualEquationEditorCore> core;
+    TypesetSceneQtWidget *editorWidget = nullptr;
+    bool initialized = false;
+};
