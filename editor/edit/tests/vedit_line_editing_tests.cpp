@@ -21,8 +21,7 @@ protected:
     return out;
   }
   std::string documentBytes() const {
-    EquationModel::View v;
-    return scene->rootPile->toModel(v).SerializeAsString();
+    return scene->toModel().SerializeAsString();
   }
   std::string debugText() const {
     std::string out;

@@ -46,8 +46,7 @@ protected:
     }
     std::string documentBytes() const
     {
-        EquationModel::View v;
-        return scene->rootPile->toModel(v).SerializeAsString();
+        return scene->toModel().SerializeAsString();
     }
     void selectRows(int r1, uint32_t p1, int r2, uint32_t p2)
     {
