@@ -256,6 +256,21 @@ TEST_F(SceneWidget, ALongLineGrowsTheSceneAndTheCaretStaysInView)
     EXPECT_DOUBLE_EQ(widget->scrollOffsetY(), 0.0); // one line fits: nothing to scroll
 }
 
+TEST_F(SceneWidget, ARightClickPutsTheCaretAtThePointOncePerBurst)
+{
+    type(QStringLiteral("abcdef"));
+    const std::shared_ptr<Text> text = scene->rootPile->row(0)->firstText();
+    const auto [ox, oy] = text->origin();
+    const int y = int(oy + text->ascent);
+    const auto xOf = [&](int index) { return int(ox + text->xAfter(0, index)); };
+    QTest::mouseClick(widget.get(), Qt::RightButton, Qt::NoModifier, QPoint(xOf(1), y));
+    EXPECT_EQ(caret(), 1u);
+    // A second request within 100 ms is dropped.
+    QTest::mouseClick(widget.get(), Qt::RightButton, Qt::NoModifier, QPoint(xOf(5), y));
+    EXPECT_EQ(caret(), 1u);
+    EXPECT_EQ(lineText(), u"abcdef");
+}
+
 TEST_F(SceneWidget, ZoomIsClampedAndScalesTheScene)
 {
     type(QStringLiteral("x"));
