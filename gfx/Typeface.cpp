@@ -198,6 +198,7 @@ const Typeface::GlyphEntry& Typeface::entry(uint16_t glyph) const {
         }
       }
       e.advance = static_cast<float>(advance) / static_cast<float>(upem_);
+      e.outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
       if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_contours > 0) {
         Path p;
         OutlineSink sink{&p, 1.0f / static_cast<float>(upem_)};
@@ -216,6 +217,11 @@ const Path* Typeface::glyphPath(uint16_t glyph) const {
   std::lock_guard lock(mutex_);
   const GlyphEntry& e = entry(glyph);
   return e.path ? &*e.path : nullptr;
+}
+
+bool Typeface::glyphIsOutline(uint16_t glyph) const {
+  std::lock_guard lock(mutex_);
+  return entry(glyph).outline;
 }
 
 float Typeface::glyphAdvance(uint16_t glyph) const {

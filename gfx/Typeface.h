@@ -59,6 +59,9 @@ public:
   // outline (a space, a bitmap glyph, an id out of range). Cached; the
   // pointer stays valid as long as the typeface.
   const Path* glyphPath(uint16_t glyph) const;
+  // True when the glyph is drawn by an outline, also one without contours
+  // (a space); false for a missing or bitmap-only glyph.
+  bool glyphIsOutline(uint16_t glyph) const;
   // Horizontal advance in em.
   float glyphAdvance(uint16_t glyph) const;
   // Tight bounds of the outline in em, empty without outline.
@@ -76,6 +79,7 @@ private:
   struct GlyphEntry {
     std::optional<Path> path;
     float advance = 0;
+    bool outline = false;
   };
   const GlyphEntry& entry(uint16_t glyph) const;
 

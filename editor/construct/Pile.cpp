@@ -142,11 +142,6 @@ EquationModel::View& Pile::toModel(EquationModel::View& out) {
   return out;
 }
 
-bool Pile::viewState(ViewStateWriter&) {
-  // The view-state export is not built yet.
-  return false;
-}
-
 void Pile::populateMenu(Menu&, const SubPhrase& slot) {
   // The row commands of nested piles come with the structure edits; the
   // document's lines offer no entries.

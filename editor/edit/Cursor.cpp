@@ -2,6 +2,7 @@
 
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
+#include "editor/edit/LineCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -327,7 +328,11 @@ std::unique_ptr<Command::Command> Cursor::deleteSelectionCommand() {
     return nullptr;
   if (a == c)
     return Command::makeDeleteTextCommand(anchor, active);
-  // Selections over constructs and lines come with the structure edits.
+  if (a->enclosingPhrase() != c->enclosingPhrase()) {
+    const bool activeFirst = selectionOrder() == 1;
+    return deleteRowsCommand(activeFirst ? active : anchor, activeFirst ? anchor : active);
+  }
+  // Selections over constructs inside one phrase come with the constructs.
   return nullptr;
 }
 
@@ -340,8 +345,16 @@ void Cursor::deleteBackward() {
     return;
   }
   auto run = active.lockText();
-  if (!run || active.position == 0)
+  if (!run)
     return;
+  if (active.position == 0) {
+    // At a row's start Backspace joins the row to the one above.
+    auto phrase = run->enclosingPhrase();
+    if (phrase && phrase->firstText() == run)
+      if (auto join = Command::makeJoinRowCommand(phrase))
+        s->commandStack().push(std::move(join));
+    return;
+  }
   auto* newest = dynamic_cast<Command::DeleteChar*>(s->commandStack().newestUndo());
   if (newest && newest->run() == run && newest->startPosition() == active.position &&
       run->embellishmentsAt(static_cast<int>(active.position)).empty()) {
@@ -359,7 +372,8 @@ void Cursor::insertString(const std::u16string& text) {
     return;
   if (text.find(u'\n') == std::u16string::npos && text.find(u'\r') == std::u16string::npos)
     insertSingleLine(text);
-  // Several lines come with the line commands.
+  else
+    insertLines(splitLines(text));
 }
 
 void Cursor::insertSingleLine(const std::u16string& text) {

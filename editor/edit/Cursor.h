@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "editor/view/Rect.h"
 #include "editor/view/TextCursor.h"
 #include "editor/view/View.h"
+#include "proto/EquationModel.pb.h"
 
 class SubPhrase;
 class Text;
@@ -15,6 +17,7 @@ class TypesetScene;
 
 namespace Command {
 class Command;
+class CommandListBuilder;
 }
 
 namespace UI {
@@ -64,16 +67,46 @@ public:
   void deleteBackward();
   void insertString(const std::u16string& text);
   void insertSingleLine(const std::u16string& text);
+  // Lines split at line breaks; the first joins the caret's row, the rest
+  // become rows below. One undo step, replacing any selection.
+  void insertLines(const std::vector<std::u16string>& lines);
+  void insertLineBreak();
+  // Ctrl+K: removes from the start of the caret's run to the caret.
+  void deleteToItemStart();
+
+  // Rows of a pile: the caret to the row above or below, at its x.
+  void moveUp(bool extend = false) { moveVertically(true, extend); }
+  void moveDown(bool extend = false) { moveVertically(false, extend); }
+
+  // Pointer input in scene coordinates: a press places the caret, a drag
+  // moves the active end.
+  void placeAtPoint(double x, double y);
+  void extendToPoint(double x, double y);
+  void selectWordAtPoint(double x, double y);
+
+  // The selection as native data (a Text, or a LineList for rows); false
+  // without a selection that can be copied.
+  bool selectionToModel(EquationModel::View& out) const;
+  // Inserts native data that has passed the outside-data checks: texts,
+  // phrases and line lists. False when nothing could be inserted.
+  bool insertModel(const EquationModel::View& model);
 
 private:
   void collapse() { anchor = active; }
   void move(bool right);
   void extend(bool right);
   std::shared_ptr<SubPhrase> caretPhrase() const;
+  void moveVertically(bool up, bool extend);
+  TextCursor positionAtPoint(double x, double y) const;
+  std::unique_ptr<Command::Command> deleteRowsCommand(TextCursor first, TextCursor last);
+  void pushReplacingSelection(const std::function<bool(Command::CommandListBuilder&)>& steps);
 
   std::weak_ptr<TypesetScene> sceneLink;
   TextCursor anchor;
   TextCursor active;
 };
+
+// Text split at "\r\n", "\n" and "\r"; a trailing break gives a last empty line.
+std::vector<std::u16string> splitLines(const std::u16string& text);
 
 }  // namespace UI

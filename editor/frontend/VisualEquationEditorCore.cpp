@@ -81,3 +81,26 @@ bool VisualEquationEditorCore::isEmpty() const
     std::shared_ptr<TypesetScene> s = scene();
     return !s || s->isEmpty();
 }
+
+std::vector<uint8_t> VisualEquationEditorCore::exportDocument() const
+{
+    auto s = scene();
+    if (!s)
+        return {};
+    const std::string wire = s->toModel().SerializeAsString();
+    return std::vector<uint8_t>(wire.begin(), wire.end());
+}
+
+void VisualEquationEditorCore::exportViewState(const std::function<void(const std::vector<uint8_t> &)> &done,
+                                               const std::function<void()> &failed) const
+{
+    auto s = scene();
+    std::vector<uint8_t> bytes;
+    if (!s || !s->exportViewState(bytes)) {
+        if (failed)
+            failed();
+        return;
+    }
+    if (done)
+        done(bytes);
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TypesetScene;
 
@@ -23,6 +26,14 @@ public:
     // The text up to its first NUL, as one undoable insertion at the cursor.
     void insertText(const std::string &utf8);
     bool isEmpty() const;
+
+    // The native equation data of the whole document; empty without a scene.
+    std::vector<uint8_t> exportDocument() const;
+    // Writes the view state on the calling (main) thread: the writer reads the
+    // laid-out tree, which only this thread changes. Exactly one of the two
+    // callbacks runs, synchronously; the engine defers it.
+    void exportViewState(const std::function<void(const std::vector<uint8_t> &)> &done,
+                         const std::function<void()> &failed) const;
 
 private:
     std::shared_ptr<TypesetScene> scene() const;

@@ -7,6 +7,9 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 VisualEquationEditorEngine::VisualEquationEditorEngine(QObject *parent)
     : QObject(parent)
 {
@@ -77,4 +80,46 @@ QString VisualEquationEditorEngine::mathFontName() const
         return catalog.defaultName;
     const QString name = catalog.nameForPath(QString::fromStdString(core->mathFontPath()));
     return name.isEmpty() ? catalog.defaultName : name;
+}
+
+QByteArray VisualEquationEditorEngine::exportDocument() const
+{
+    if (!core)
+        return {};
+    const std::vector<uint8_t> bytes = core->exportDocument();
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+namespace {
+
+// Runs the call later on the main thread. The application object is the
+// context: the call owns what it uses and is dropped, not run on a dead
+// receiver, if the application goes first.
+void postToMainThread(std::function<void()> call)
+{
+    if (auto *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+}
+
+} // namespace
+
+void VisualEquationEditorEngine::exportViewState(std::function<void(const QByteArray &)> done,
+                                                 std::function<void()> failed) const
+{
+    if (!core) {
+        if (failed)
+            failed();
+        return;
+    }
+    core->exportViewState(
+        [done](const std::vector<uint8_t> &bytes) {
+            if (!done)
+                return;
+            QByteArray copy(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+            postToMainThread([done, copy] { done(copy); });
+        },
+        [failed] {
+            if (failed)
+                postToMainThread([failed] { failed(); });
+        });
 }

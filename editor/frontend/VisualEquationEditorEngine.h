@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TypesetSceneQtWidget;
@@ -21,12 +23,20 @@ public:
     // usable default math font or scene.
     bool initialize();
     TypesetSceneQtWidget *widget() const { return editorWidget; }
+    VisualEquationEditorCore *editorCore() const { return core.get(); }
 
     bool isEmpty() const;
     void insertText(const QString &text);
     // A math font by its catalogue name; unknown names and unusable files change nothing.
     void setMathFont(const QString &displayName);
     QString mathFontName() const;
+    // The native equation data; empty without a core.
+    QByteArray exportDocument() const;
+    // Calls done with the view state, or failed, later on the main thread
+    // (the call is queued on the application object and owns its callbacks,
+    // so it runs even when the engine is gone). Without a core failed runs
+    // at once.
+    void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
 
 signals:
     void cursorSelectionChanged();

@@ -94,9 +94,18 @@ void VisualEquationEditorPanel::performVisualAction(int)
 {
 }
 
-void VisualEquationEditorPanel::exportViewState(std::function<void(const QByteArray &)>, std::function<void()> failed) const
+QByteArray VisualEquationEditorPanel::exportDocument() const
 {
-    // The view-state export arrives with its own issue.
-    if (failed)
-        failed();
+    return engine ? engine->exportDocument() : QByteArray();
+}
+
+void VisualEquationEditorPanel::exportViewState(std::function<void(const QByteArray &)> done,
+                                                std::function<void()> failed) const
+{
+    if (!engine) {
+        if (failed)
+            failed();
+        return;
+    }
+    engine->exportViewState(std::move(done), std::move(failed));
 }

@@ -31,11 +31,12 @@ public:
     TypesetSceneQtWidget *editorWidget() const { return editor; }
     VisualEquationEditorEngine *visualEngine() const { return engine; }
 
-    // The native document bytes; empty until the document export lands.
-    QByteArray exportDocument() const { return {}; }
-    // The document's office record (version 4); empty without an engine.
+    // The native document bytes; empty without an engine.
+    QByteArray exportDocument() const;
+    // The document's office record (version 4); empty until the office record lands.
     QByteArray equationRecordData() const { return {}; }
-    // Hands the document's view state to done, or calls failed.
+    // Hands the document's view state to done, or calls failed: exactly one
+    // of them, on the main thread, also after the panel is gone.
     void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
     void loadOfficeEquation(const OvexIM::Node::Equation &equation);
     void loadEquationRecordData(const EquationTemplateEntry &entry);

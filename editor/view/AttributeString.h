@@ -19,6 +19,7 @@ class Canvas;
 }
 class Graphics;
 class TypographySettings;
+class ViewStateWriter;
 
 class AttributeString {
 public:
@@ -52,6 +53,9 @@ public:
   // The paragraph at (x + leftShift, y - top), then the placeholders;
   // graphics is handed to the placeholders, canvas draws the text.
   void draw(Graphics& graphics, gfx::Canvas& canvas, float x, float y) const;
+  // The text block of the view state: the paragraph's runs, then every
+  // placeholder, appended to the writer only when the whole block succeeded.
+  bool viewState(ViewStateWriter& writer) const;
 
   const std::vector<std::shared_ptr<AttributeStringInternalPlaceholder>>& placeholders() const { return placeholders_; }
   const std::unordered_map<int32_t, ClusterRange>& clusterRanges() const { return clusterRanges_; }

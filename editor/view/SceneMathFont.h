@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class ViewStateWriter;
+
 class SceneMathFont {
 public:
   // Throws std::runtime_error when FreeType cannot start.
@@ -24,6 +26,9 @@ public:
   const MathFontTables& tables() const { return tables_; }
   // The file opened as a font: units per em and glyph queries work.
   bool usable() const { return tables_.hasFace(); }
+  // The font block of the view state: units per em and the math constants;
+  // false right after its first byte when the font has no tables.
+  bool writeViewState(ViewStateWriter& writer) const;
 
 private:
   std::string fontPath_;

@@ -303,11 +303,6 @@ EquationModel::Line SubPhrase::lineToModel() const {
   return m;
 }
 
-bool SubPhrase::viewState(ViewStateWriter&) {
-  // The view-state export is not built yet.
-  return false;
-}
-
 std::shared_ptr<Text> SubPhrase::textAtX(double sceneX) const {
   std::shared_ptr<Text> best;
   for (auto& v : chain()) {

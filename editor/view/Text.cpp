@@ -576,11 +576,6 @@ void Text::draw(Graphics& graphics, bool drawCaret) {
   }
 }
 
-bool Text::viewState(ViewStateWriter&) {
-  // The view-state export is not built yet.
-  return false;
-}
-
 void Text::populateMenu(Menu& menu) {
   if (auto phrase = enclosingPhrase())
     phrase->populateMenu(menu);

@@ -83,6 +83,9 @@ public:
   // Model conversion and menu.
   EquationModel::Text fragmentsToModel() const;
   EquationModel::Text rangeToModel(int start, int end) const;
+  // As rangeToModel, from the stored fragments rather than the laid-out
+  // ones: moving text between runs keeps its attributes as they were.
+  EquationModel::Text fragmentRangeToModel(int start, int end) const;
   EquationModel::View rangeToModelView(int start, int end) const;
   void populateMenu(Menu& menu);
 

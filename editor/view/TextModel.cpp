@@ -94,6 +94,25 @@ EquationModel::Text Text::rangeToModel(int start, int end) const {
   return m;
 }
 
+EquationModel::Text Text::fragmentRangeToModel(int start, int end) const {
+  EquationModel::Text m;
+  m.set_script_level(static_cast<uint32_t>(scriptLevel()));
+  auto s = scene();
+  if (!s || start < 0 || end - 1 < start)
+    return m;
+  int before = 0;
+  for (auto& f : fragments) {
+    int n = static_cast<int>(f.text.count());
+    int from = std::max(start, before), to = std::min(end, before + n);
+    if (from < to)
+      addFragment(m, *s, f.text.substring(from - before, to - from), f.attribute, f.embellishments);
+    before += n;
+    if (before >= end)
+      break;
+  }
+  return m;
+}
+
 EquationModel::View Text::rangeToModelView(int start, int end) const {
   EquationModel::View v;
   v.set_view_type(EquationModel::ViewType_Text);

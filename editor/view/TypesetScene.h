@@ -109,6 +109,12 @@ public:
 
   void draw(Graphics& g, bool onScreen);
 
+  // The whole document as native data: a LineList of the root's rows.
+  EquationModel::View toModel() const;
+  // The display list of the laid-out scene; false (out untouched, or emptied
+  // when the root's record failed) when it cannot be written.
+  bool exportViewState(std::vector<uint8_t>& out) const;
+
   // The default character attribute of a new scene.
   static TextAttribute defaultAttribute();
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 class SizeInfo;
+class ViewStateWriter;
 namespace gfx {
 class Font;
 }
@@ -48,6 +49,9 @@ public:
   void setSetting(EquationModel::GlobalSetting setting) { setting_ = std::move(setting); }
 
   void load();
+  // The typography block of the view state: the type-size and spacing
+  // strings exactly as stored.
+  bool writeViewState(ViewStateWriter& writer) const;
   void loadTypeSizes();
   void loadSpacings();
 

@@ -1,5 +1,7 @@
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 
+#include "editor/view/qt/NativeClipboard.h"
+
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
@@ -465,6 +467,23 @@ bool TypesetSceneQtWidget::runShortcutChain(QKeyEvent *event)
         event->accept();
         return true;
     }
+    if (ctrlOnly(event) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V || key == Qt::Key_K)) {
+        clearPreedit();
+        if (UI::Cursor *cursor = s->cursor()) {
+            if (key == Qt::Key_C)
+                copySelectionToClipboard(*s);
+            else if (key == Qt::Key_X)
+                cutSelectionToClipboard(*s);
+            else if (key == Qt::Key_V)
+                pasteFromClipboard(*s);
+            else
+                cursor->deleteToItemStart();
+            s->syncSelection();
+        }
+        postKeyRefresh();
+        event->accept();
+        return true;
+    }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         // Moves to the next slot once constructs exist; a line has none.
         clearPreedit();
@@ -509,13 +528,15 @@ bool TypesetSceneQtWidget::handleNavigation(TypesetScene &s, QKeyEvent *event)
         break;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        // A document of one line has no line above or below; only the
-        // document jumps move.
         if (ctrl) {
             if (event->key() == Qt::Key_Up)
                 cursor->moveToDocumentStart();
             else
                 cursor->moveToDocumentEnd();
+        } else if (event->key() == Qt::Key_Up) {
+            cursor->moveUp(shift);
+        } else {
+            cursor->moveDown(shift);
         }
         break;
     default:
@@ -584,7 +605,10 @@ void TypesetSceneQtWidget::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Splits the line once line breaks land; the document is one line for now.
+        if (cursor) {
+            cursor->insertLineBreak();
+            s->syncSelection();
+        }
         break;
     default:
         if (isTypedText(event->text()) && !(event->modifiers() & Qt::ControlModifier))
@@ -737,6 +761,35 @@ void TypesetSceneQtWidget::mousePressEvent(QMouseEvent *event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
+    if (event->button() == Qt::LeftButton) {
+        if (UI::Cursor *cursor = s->cursor()) {
+            clearPreedit();
+            const QPointF p = scenePoint(event->position());
+            if (event->modifiers() & Qt::ShiftModifier)
+                cursor->extendToPoint(p.x(), p.y());
+            else
+                cursor->placeAtPoint(p.x(), p.y());
+            s->syncSelection();
+            updateMicroFocus();
+        }
+    }
+    repaintNow();
+}
+
+void TypesetSceneQtWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    std::shared_ptr<TypesetScene> s = gatedScene();
+    if (!s || event->button() != Qt::LeftButton || nowMs() < mouseBlockedUntil) {
+        mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (UI::Cursor *cursor = s->cursor()) {
+        clearPreedit();
+        const QPointF p = scenePoint(event->position());
+        cursor->selectWordAtPoint(p.x(), p.y());
+        s->syncSelection();
+    }
     repaintNow();
 }
 
@@ -751,7 +804,11 @@ void TypesetSceneQtWidget::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    // Dragging a selection arrives with the scene's pointer handling.
+    if (UI::Cursor *cursor = s->cursor()) {
+        const QPointF p = scenePoint(event->position());
+        cursor->extendToPoint(p.x(), p.y());
+        s->syncSelection();
+    }
     repaintNow();
     event->accept();
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "editor/edit/Command.h"
+#include "editor/view/TextCursor.h"
+
+class SubPhrase;
+
+namespace Command {
+
+// Commands run one after another and taken back in reverse, as one step.
+class CommandList : public Command {
+public:
+  explicit CommandList(std::vector<std::unique_ptr<Command>> commands) : list(std::move(commands)) {}
+  ~CommandList() override;
+  void redo() override;
+  void undo() override;
+  bool empty() const { return list.empty(); }
+
+private:
+  std::vector<std::unique_ptr<Command>> list;
+};
+
+// Builds a list while applying each step, so that every step is made from
+// the document its predecessors leave; take() undoes them all again and
+// hands back the unapplied list for the undo history.
+class CommandListBuilder {
+public:
+  ~CommandListBuilder();
+  // Applies and keeps the command; false (nothing kept) for a null one.
+  bool run(std::unique_ptr<Command> command);
+  bool empty() const { return steps.empty(); }
+  size_t size() const { return steps.size(); }
+  std::unique_ptr<Command> take();
+
+private:
+  std::vector<std::unique_ptr<Command>> steps;
+};
+
+// Splits the row at the caret: what follows it moves to a new row below,
+// the caret goes to the new row's start. The new row is kept across undo
+// and redo so that later commands still find their runs. Null when the
+// caret's run is not the last run of a row of a pile.
+std::unique_ptr<Command> makeLineBreakCommand(const TextCursor& caret);
+
+// Joins the row to the end of the row above (Backspace at a row's start).
+// Null when there is no row above or the row holds constructs.
+std::unique_ptr<Command> makeJoinRowCommand(const std::shared_ptr<SubPhrase>& row);
+
+}  // namespace Command

@@ -1,0 +1,207 @@
+// Rows of the document: line breaks, joins, Ctrl+K, multi-line text,
+// selections over rows, vertical moves, pointer placement and undo.
+#include <gtest/gtest.h>
+
+#include "editor/edit/CommandStack.h"
+#include "editor/view/GraphemeString.h"
+#include "editor/view/tests/vtree_scene_fixture.h"
+
+namespace {
+
+class LineEditing : public vtree_test::SceneTest {
+protected:
+  // The document's rows joined by "\n".
+  std::u16string documentText() const {
+    std::u16string out;
+    for (int i = 0; i < scene->rootPile->rowCount; ++i) {
+      if (i)
+        out += u'\n';
+      out += line(i)->firstText()->plainText();
+    }
+    return out;
+  }
+  std::string documentBytes() const {
+    return scene->toModel().SerializeAsString();
+  }
+  std::string debugText() const {
+    std::string out;
+    for (auto& f : line(0)->firstText()->fragmentList())
+      out += "[" + std::to_string(f.text.count()) + (f.attribute.font ? " font" : "") + "]";
+    return out;
+  }
+  int caretRow() const { return cursor().activePosition().lockText()->enclosingPhrase()->slotIndex; }
+  TextCursor at(int row, uint32_t position) const {
+    TextCursor c = makeTextCursor(line(row)->firstText());
+    c.setPosition(position, false);
+    return c;
+  }
+  void select(int row1, uint32_t p1, int row2, uint32_t p2) const {
+    cursor().setPosition(at(row1, p1));
+    cursor().setActive(at(row2, p2));
+  }
+};
+
+TEST_F(LineEditing, LineBreaksJoinsAndCtrlK) {
+  struct Case {
+    const char* name;
+    std::u16string start;  // typed as a whole, then the caret is put at (row, pos)
+    int row;
+    uint32_t pos;
+    void (*act)(UI::Cursor&);
+    std::u16string expected;
+    int caretRow;
+    uint32_t caret;
+  } cases[] = {
+      {"Return mid-line", u"abcd", 0, 2, [](UI::Cursor& c) { c.insertLineBreak(); }, u"ab\ncd", 1, 0},
+      {"Return at end", u"ab", 0, 2, [](UI::Cursor& c) { c.insertLineBreak(); }, u"ab\n", 1, 0},
+      {"Return at start", u"ab", 0, 0, [](UI::Cursor& c) { c.insertLineBreak(); }, u"\nab", 1, 0},
+      {"Backspace joins", u"ab\ncd", 1, 0, [](UI::Cursor& c) { c.deleteBackward(); }, u"abcd", 0, 2},
+      {"Backspace on the first row's start", u"ab\ncd", 0, 0, [](UI::Cursor& c) { c.deleteBackward(); }, u"ab\ncd", 0, 0},
+      {"Ctrl+K", u"ab\ncde", 1, 2, [](UI::Cursor& c) { c.deleteToItemStart(); }, u"ab\ne", 1, 0},
+      {"Ctrl+K at a row's start", u"ab\ncd", 1, 0, [](UI::Cursor& c) { c.deleteToItemStart(); }, u"ab\ncd", 1, 0},
+      {"text with a trailing break", u"x", 0, 1, [](UI::Cursor& c) { c.insertString(u"abc\n"); }, u"xabc\n", 1, 0},
+      {"a lone break", u"xy", 0, 1, [](UI::Cursor& c) { c.insertString(u"\n"); }, u"x\ny", 1, 0},
+      {"three lines, CR LF", u"[]", 0, 1, [](UI::Cursor& c) { c.insertString(u"a\r\nb\rc"); }, u"[a\nb\nc]", 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene = createHostlessTypesetScene(installedEditorFontSet(vtree_test::defaultMathFontFile()));
+    cursor().insertString(c.start);
+    const std::string before = documentBytes();
+    cursor().setPosition(at(c.row, c.pos));
+    c.act(cursor());
+    EXPECT_EQ(documentText(), c.expected);
+    EXPECT_EQ(caretRow(), c.caretRow);
+    EXPECT_EQ(caret(), c.caret);
+    if (documentText() != c.start) {
+      scene->commandStack().undo();
+      EXPECT_EQ(documentBytes(), before) << "one undo step" << debugText();
+    }
+  }
+}
+
+TEST_F(LineEditing, AScriptIsUndoneToEmptyAndRedoneToTheSameBytes) {
+  std::vector<std::string> states{documentBytes()};
+  auto step = [&](auto act) {
+    act();
+    scene->syncSelection();
+    states.push_back(documentBytes());
+  };
+  step([&] { cursor().insertString(u"abc"); });
+  step([&] { cursor().insertLineBreak(); });
+  step([&] { cursor().insertString(u"de"); });
+  step([&] { cursor().insertLineBreak(); });
+  step([&] { cursor().insertString(u"fgh"); });
+  step([&] { select(0, 1, 2, 2); cursor().deleteBackward(); });  // across three rows
+  EXPECT_EQ(documentText(), u"ah");
+  step([&] { cursor().insertString(u"1\n2"); });
+  step([&] { cursor().moveToLineStart(); cursor().deleteBackward(); });  // join
+  step([&] { cursor().insertLineBreak(); });
+  step([&] { cursor().insertString(u"xy"); });
+  step([&] { cursor().deleteToItemStart(); });
+  EXPECT_EQ(documentText(), u"a1\n2h");
+  // Every step back and forth gives the bytes recorded on the way.
+  for (size_t i = states.size() - 1; i > 1; --i) {
+    scene->commandStack().undo();
+    EXPECT_EQ(documentBytes(), states[i - 1]) << "undo to step " << i - 1;
+  }
+  scene->commandStack().undo();  // the typing of "abc": one step
+  EXPECT_FALSE(scene->commandStack().canUndo());
+  // Empty again (an emptied run holds no fragment where a new one holds an
+  // empty one, so the bytes of the very first state differ).
+  EXPECT_TRUE(scene->isEmpty());
+  scene->commandStack().redo();
+  EXPECT_EQ(documentBytes(), states[1]);
+  for (size_t i = 2; i < states.size(); ++i) {
+    scene->commandStack().redo();
+    EXPECT_EQ(documentBytes(), states[i]) << "redo to step " << i;
+  }
+  EXPECT_FALSE(scene->commandStack().canRedo());
+  EXPECT_EQ(documentText(), u"a1\n2h");
+}
+
+TEST_F(LineEditing, ReplacingARowSelectionIsOneUndoStep) {
+  cursor().insertString(u"abc\ndef\nghi");
+  const std::string before = documentBytes();
+  const size_t count = scene->commandStack().undoCount();
+  select(2, 1, 0, 2);  // active end first
+  cursor().insertString(u"X");
+  EXPECT_EQ(documentText(), u"abXhi");
+  EXPECT_EQ(scene->commandStack().undoCount(), count + 1);
+  scene->commandStack().undo();
+  EXPECT_EQ(documentBytes(), before);
+}
+
+TEST_F(LineEditing, SelectionOverRowsRoundTripsAsNativeData) {
+  cursor().insertString(u"abc\ndef\nghi");
+  select(0, 1, 2, 2);
+  EquationModel::View copied;
+  ASSERT_TRUE(cursor().selectionToModel(copied));
+  EXPECT_EQ(copied.view_type(), EquationModel::ViewType_LineList);
+  cursor().moveToDocumentEnd();
+  ASSERT_TRUE(cursor().insertModel(copied));
+  EXPECT_EQ(documentText(), u"abc\ndef\nghibc\ndef\ngh");
+  // One run: a Text.
+  select(1, 0, 1, 2);
+  ASSERT_TRUE(cursor().selectionToModel(copied));
+  EXPECT_EQ(copied.view_type(), EquationModel::ViewType_Text);
+  EXPECT_FALSE(cursor().insertModel(EquationModel::View{}));
+}
+
+TEST_F(LineEditing, VerticalMovesKeepTheColumn) {
+  cursor().insertString(u"abcdef\nx\nabcdef");
+  cursor().setPosition(at(0, 4));
+  cursor().moveDown();
+  EXPECT_EQ(caretRow(), 1);
+  EXPECT_EQ(caret(), 1u);  // the short row's end
+  cursor().setPosition(at(0, 4));
+  cursor().moveDown(true);
+  cursor().moveDown(true);
+  EXPECT_EQ(caretRow(), 2);
+  EXPECT_TRUE(cursor().hasSelection());
+  cursor().moveDown();  // the last row: to its end
+  EXPECT_EQ(caret(), 6u);
+  cursor().setPosition(at(0, 3));
+  cursor().moveUp();  // the first row: to its start
+  EXPECT_EQ(caretRow(), 0);
+  EXPECT_EQ(caret(), 0u);
+}
+
+TEST_F(LineEditing, PressesPlaceTheCaretOnTheNearestRow) {
+  cursor().insertString(u"abc\nabcdef");
+  auto r0 = line(0);
+  auto r1 = line(1);
+  const double top0 = r0->origin().second;
+  const double bottom0 = top0 + r0->ascent + r0->descent;
+  const double top1 = r1->origin().second;
+  const double bottom1 = top1 + r1->ascent + r1->descent;
+  const double left = r0->firstText()->origin().first;
+  const double right1 = r1->firstText()->origin().first + r1->firstText()->width;
+  struct Case {
+    const char* name;
+    double x, y;
+    int row;
+    uint32_t pos;
+  } cases[] = {
+      {"above the first row", left + 1, top0 - 50, 0, 0},
+      {"left of a row", left - 40, (top1 + bottom1) / 2, 1, 0},
+      {"right of a short row", right1 + 100, (top0 + bottom0) / 2, 0, 3},
+      {"in the gap, nearer the first", left + 1000, bottom0 + (top1 - bottom0) * 0.2, 0, 3},
+      {"in the gap, nearer the second", right1 + 5, bottom0 + (top1 - bottom0) * 0.8, 1, 6},
+      {"below the last row", left - 1, bottom1 + 80, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cursor().placeAtPoint(c.x, c.y);
+    EXPECT_EQ(caretRow(), c.row);
+    EXPECT_EQ(caret(), c.pos);
+    EXPECT_FALSE(cursor().hasSelection());
+  }
+  // A drag from row 0 to row 1 selects across them.
+  cursor().placeAtPoint(left + 1, (top0 + bottom0) / 2);
+  cursor().extendToPoint(right1 + 5, (top1 + bottom1) / 2);
+  EXPECT_TRUE(cursor().hasSelection());
+  EXPECT_EQ(caretRow(), 1);
+}
+
+}  // namespace

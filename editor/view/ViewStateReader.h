@@ -1,0 +1,76 @@
+#pragma once
+// Reads a view-state stream back into records: the font and typography
+// blocks, the node records with the state in force for each, the text blocks
+// and the outline definitions. Streams come from outside (the rendering
+// service reads what a client sends), so every count and length is checked
+// and nesting is capped.
+
+#include "gfx/Path.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ViewStateGlyph {
+  uint32_t outlineId = 0;
+  double x = 0;
+  double y = 0;
+  float fontSize = 0;
+  uint8_t red = 0, green = 0, blue = 0;
+};
+
+struct ViewStateLine {
+  uint8_t opcode = 0;  // 4 to 8
+  double thickness = 0, x = 0, y = 0, width = 0, height = 0;
+};
+
+// The state records in force when a node record's 'P' was read.
+struct ViewStateState {
+  int16_t nudgeX = 0;
+  int16_t nudgeY = 0;
+  uint8_t red = 0, green = 0, blue = 0;
+  bool usePointSize = false;
+  uint8_t typeSize = 0;
+  double deltaSize = 0;
+  double pointSize = 0;
+};
+
+struct ViewStateRecord {
+  uint8_t kind = 0;
+  ViewStateState state;
+  // Text (1): box, trailing italic correction, empty flag and its block.
+  // SubPhrase (2): box only when empty.
+  double width = 0, ascent = 0, descent = 0;
+  float italicCorrection = 0;
+  bool empty = false;
+  std::vector<ViewStateGlyph> glyphs;
+  std::vector<ViewStateLine> lines;
+  // Pile (46).
+  uint32_t rowCount = 0;
+  uint8_t horizontalAlignment = 0, verticalAlignment = 0;
+  std::vector<double> alignmentOffsets;
+  std::vector<ViewStateRecord> children;
+};
+
+struct ViewStateDocument {
+  uint32_t unitsPerEm = 0;
+  std::vector<std::pair<uint8_t, int16_t>> mathConstants;
+  std::vector<std::string> typeSizes;
+  std::vector<std::string> spacings;
+  std::vector<std::pair<std::string, int16_t>> glyphNames;
+  // Outline definitions by id, in the order they were defined.
+  std::vector<gfx::Path> outlines;
+  ViewStateRecord root;
+};
+
+class ViewStateReader {
+public:
+  static constexpr int kMaxDepth = 64;
+
+  // The document, or nullopt with a message in error for a malformed stream.
+  static std::optional<ViewStateDocument> read(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+  static std::optional<ViewStateDocument> read(const uint8_t* data, size_t size, std::string* error = nullptr);
+};

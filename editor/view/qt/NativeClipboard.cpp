@@ -1,0 +1,94 @@
+#include "editor/view/qt/NativeClipboard.h"
+
+#include "editor/edit/Cursor.h"
+#include "editor/view/Text.h"
+#include "editor/view/TypesetScene.h"
+#include "proto/NativeDataReader.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+QByteArray selectionNativeData(TypesetScene &scene)
+{
+    UI::Cursor *cursor = scene.cursor();
+    EquationModel::View view;
+    view.set_view_type(EquationModel::ViewType_Null);
+    if (!cursor || !cursor->selectionToModel(view))
+        return {};
+    const std::string bytes = view.SerializeAsString();
+    return QByteArray(bytes.data(), qsizetype(bytes.size()));
+}
+
+bool copySelectionToClipboard(TypesetScene &scene)
+{
+    const QByteArray bytes = selectionNativeData(scene);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (bytes.isEmpty() || !clipboard)
+        return false;
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(nativeDataMimeType), bytes);
+    clipboard->setMimeData(mime);
+    return true;
+}
+
+bool cutSelectionToClipboard(TypesetScene &scene)
+{
+    if (!copySelectionToClipboard(scene))
+        return false;
+    scene.cursor()->deleteBackward();
+    return true;
+}
+
+void pasteFromClipboard(TypesetScene &scene)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime)
+        return;
+    const QString native = QString::fromLatin1(nativeDataMimeType);
+    if (mime->hasFormat(native)) {
+        pasteNativeData(scene, mime->data(native));
+        return;
+    }
+    if (mime->hasText())
+        pasteText(scene, mime->text());
+}
+
+bool pasteNativeData(TypesetScene &scene, const QByteArray &bytes)
+{
+    UI::Cursor *cursor = scene.cursor();
+    if (!cursor || bytes.isEmpty())
+        return false;
+    EquationModel::View view;
+    if (!NativeData::parseNativeData(std::string_view(bytes.constData(), size_t(bytes.size())), view))
+        return false;
+    return cursor->insertModel(view);
+}
+
+void pasteText(TypesetScene &scene, const QString &text)
+{
+    UI::Cursor *cursor = scene.cursor();
+    if (!cursor || text.isEmpty())
+        return;
+    const std::u16string plain = text.toStdU16String();
+    if (!scene.latexParser) {
+        cursor->insertString(plain);
+        return;
+    }
+    TextAttribute attribute = TypesetScene::defaultAttribute();
+    if (auto run = cursor->activePosition().lockText())
+        attribute = run->attributeAt(int(cursor->activePosition().position));
+    std::weak_ptr<TypesetScene> weak = scene.weak_from_this();
+    scene.latexParser(scene, plain, attribute, [weak, plain](bool ok, std::string, EquationModel::View model) {
+        auto s = weak.lock();
+        if (!s || !s->cursor())
+            return;
+        // A reply is outside data too: it is checked like the clipboard's.
+        const bool usable = ok && NativeData::checkNativeData(model) && s->cursor()->insertModel(model);
+        if (!usable)
+            s->cursor()->insertString(plain);
+        s->syncSelection();
+        s->refresh();
+    });
+}
