@@ -15,6 +15,8 @@
 #include "gfx/FontManager.h"
 #include "gfx/Typeface.h"
 
+#include <cstring>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -25,9 +27,12 @@ Bytes compact(uint64_t v) {
   return out;
 }
 
+// The little-endian bytes of a double, built apart from the writer.
 Bytes doubleBytes(double v) {
-  Bytes out;
-  ViewStateWriter::appendRaw(out, v);
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  Bytes out(sizeof bits);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = uint8_t(bits >> (8 * i));
   return out;
 }
 
