@@ -1,4 +1,5 @@
 #include "platform/registry/RegistryFiles.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -56,29 +57,9 @@ bool readFile(const std::string &path, std::string &out, bool &missing)
 
 bool writeAtomically(const std::string &path, const std::string &text, mode_t mode)
 {
-    const std::string temp = path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0)
-        return false;
-    size_t at = 0;
-    while (at < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        at += size_t(n);
-    }
     // The rename alone keeps the file whole for readers and other writers;
     // a sync per value would make a registration of a few hundred values slow.
-    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return platform::writeFileAtomically(path, text.data(), text.size(), mode, false);
 }
 
 // The machine hive belongs to one account; others only read it. Root would

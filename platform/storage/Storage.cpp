@@ -1,4 +1,5 @@
 #include "platform/storage/StructuredStorage.h"
+#include "platform/AtomicFile.h"
 
 #include "platform/com/Com.h"
 #include "platform/com/ComObjectBase.h"
@@ -39,25 +40,7 @@ HRESULT checkChildMode(DWORD mode)
 
 bool saveFile(const std::string &path, const std::vector<uint8_t> &bytes)
 {
-    const std::string temp = path + ".tmp." + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        at += size_t(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return platform::writeFileAtomically(path, bytes.data(), bytes.size(), 0644, true);
 }
 
 LPOLESTR taskCopy(const std::u16string &s)
