@@ -5,6 +5,15 @@
 #include <QList>
 
 #include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace LoopbackSocketOwner {
 namespace {
@@ -40,6 +49,91 @@ QByteArray readTable()
     return file.readAll();
 }
 
+// Asks the kernel's socket diagnostics for the sockets on 127.0.0.1:localPort.
+// One exact lookup (a connection) or a dump of listeners, instead of reading
+// the whole /proc/net/tcp, which the kernel builds by walking every socket.
+// nullopt when the interface is unavailable; the caller then reads the table.
+std::optional<std::optional<uid_t>> diagnosticsUid(quint16 localPort, std::optional<quint16> remotePort,
+                                                    bool listening)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return std::nullopt;
+    struct Request
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 diag;
+    } request{};
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_flags = NLM_F_REQUEST | (listening ? NLM_F_DUMP : 0);
+    request.header.nlmsg_seq = 1;
+    request.diag.sdiag_family = AF_INET;
+    request.diag.sdiag_protocol = IPPROTO_TCP;
+    request.diag.idiag_states = listening ? 1u << TCP_LISTEN : ~(1u << TCP_LISTEN);
+    request.diag.id.idiag_sport = htons(localPort);
+    request.diag.id.idiag_src[0] = htonl(INADDR_LOOPBACK);
+    if (remotePort) {
+        request.diag.id.idiag_dport = htons(*remotePort);
+        request.diag.id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
+    }
+    request.diag.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.diag.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
+        != ssize_t(sizeof request)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::optional<std::optional<uid_t>> result;
+    alignas(nlmsghdr) char buffer[16384];
+    for (bool more = true; more;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        int left = int(n);
+        for (auto *h = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+            if (h->nlmsg_type == NLMSG_DONE) {
+                more = false;
+                break;
+            }
+            if (h->nlmsg_type == NLMSG_ERROR) {
+                const auto *error = static_cast<const nlmsgerr *>(NLMSG_DATA(h));
+                // No such socket is an answer; anything else means "ask the table".
+                if (h->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr)) && error->error == -ENOENT)
+                    result = std::optional<uid_t>();
+                more = false;
+                break;
+            }
+            if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                continue;
+            const auto *message = static_cast<const inet_diag_msg *>(NLMSG_DATA(h));
+            const bool matches = message->id.idiag_src[0] == htonl(INADDR_LOOPBACK)
+                && message->id.idiag_sport == htons(localPort)
+                && (message->idiag_state == TCP_LISTEN) == listening
+                && (!remotePort
+                    || (message->id.idiag_dst[0] == htonl(INADDR_LOOPBACK)
+                        && message->id.idiag_dport == htons(*remotePort)));
+            if (matches && !(result && *result))
+                result = std::optional<uid_t>(uid_t(message->idiag_uid));
+            if (!listening)
+                more = false;
+        }
+    }
+    ::close(fd);
+    if (listening && !result)
+        result = std::optional<uid_t>();  // the dump ended without our port
+    return result;
+}
+
+std::optional<uid_t> ownerUid(quint16 localPort, std::optional<quint16> remotePort, bool listening)
+{
+    if (const auto answer = diagnosticsUid(localPort, remotePort, listening))
+        return *answer;
+    return findUid(readTable(), localPort, remotePort, listening);
+}
+
 } // namespace
 
 std::optional<uid_t> findUid(const QByteArray &table, quint16 localPort, std::optional<quint16> remotePort,
@@ -70,12 +164,12 @@ std::optional<uid_t> findUid(const QByteArray &table, quint16 localPort, std::op
 
 std::optional<uid_t> listenerUid(quint16 port)
 {
-    return findUid(readTable(), port, std::nullopt, true);
+    return ownerUid(port, std::nullopt, true);
 }
 
 std::optional<uid_t> connectionUid(quint16 localPort, quint16 remotePort)
 {
-    return findUid(readTable(), localPort, remotePort, false);
+    return ownerUid(localPort, remotePort, false);
 }
 
 } // namespace LoopbackSocketOwner

@@ -1,5 +1,6 @@
 #pragma once
-// Who owns a TCP socket on 127.0.0.1, read from /proc/net/tcp. Loopback is
+// Who owns a TCP socket on 127.0.0.1, asked of the kernel's socket
+// diagnostics (or read from /proc/net/tcp where those are closed). Loopback is
 // shared by every local user, so both ends of a local service check that the
 // other end runs under their own user id.
 #include <QtGlobal>

@@ -10,7 +10,8 @@ struct HttpEditSession
     bool display = false;
     bool done = false;
     bool cancelled = false;
-    QByteArray pngBase64;
+    QByteArray png;
+    QByteArray resultBody;  // the done reply, built once: pollers ask often
     QByteArray equationData;
     int baseline = 0;
     int renderA = 0;

@@ -63,17 +63,24 @@ HttpResponse TarvequilloHTTPServer::handleResult(const QMap<QString, QString> &q
     const HttpEditSession &session = *found;
     if (!session.done)
         return HttpResponse::json(200, {{QStringLiteral("ok"), true}, {QStringLiteral("done"), false}});
-    const bool picture = !session.cancelled && !session.pngBase64.isEmpty();
-    return HttpResponse::json(
-        200, {{QStringLiteral("ok"), true},
-              {QStringLiteral("done"), true},
-              {QStringLiteral("cancelled"), session.cancelled},
-              {QStringLiteral("pngUrl"),
-               picture ? QStringLiteral("http://127.0.0.1:%1/api/png/%2").arg(m_port).arg(id) : QString()},
-              {QStringLiteral("pngBase64"),
-               session.cancelled ? QString() : QString::fromLatin1(session.pngBase64)},
-              {QStringLiteral("equationInfo"), session.cancelled ? QString() : session.equationInfo},
-              {QStringLiteral("baseline"), session.baseline}});
+    return HttpResponse::jsonBytes(200, session.resultBody);
+}
+
+QByteArray TarvequilloHTTPServer::resultBody(const HttpEditSession &session, const QString &id) const
+{
+    const bool picture = !session.cancelled && !session.png.isEmpty();
+    return QJsonDocument(
+               QJsonObject{
+                   {QStringLiteral("ok"), true},
+                   {QStringLiteral("done"), true},
+                   {QStringLiteral("cancelled"), session.cancelled},
+                   {QStringLiteral("pngUrl"),
+                    picture ? QStringLiteral("http://127.0.0.1:%1/api/png/%2").arg(m_port).arg(id) : QString()},
+                   {QStringLiteral("pngBase64"),
+                    session.cancelled ? QString() : QString::fromLatin1(session.png.toBase64())},
+                   {QStringLiteral("equationInfo"), session.cancelled ? QString() : session.equationInfo},
+                   {QStringLiteral("baseline"), session.baseline}})
+        .toJson(QJsonDocument::Compact);
 }
 
 HttpResponse TarvequilloHTTPServer::handlePng(const QString &path)
@@ -81,11 +88,9 @@ HttpResponse TarvequilloHTTPServer::handlePng(const QString &path)
     const QString id = path.mid(9);
     QMutexLocker lock(&m_sessionMutex);
     const auto found = m_sessions.find(id);
-    if (found == m_sessions.end() || found->cancelled || found->pngBase64.isEmpty())
+    if (found == m_sessions.end() || found->cancelled || found->png.isEmpty())
         return HttpResponse::text(404, "png not found");
-    const QByteArray png = QByteArray::fromBase64(found->pngBase64);
-    if (png.isEmpty())
-        return HttpResponse::text(500, "png decode failed");
+    const QByteArray png = found->png;
     m_sessions.erase(found);
     lock.unlock();
     HttpResponse response;
@@ -111,11 +116,12 @@ bool TarvequilloHTTPServer::completeSession(bool cancelled, const QByteArray &pn
     session.renderA = a;
     session.renderB = b;
     if (!cancelled)
-        session.pngBase64 = png.toBase64();
+        session.png = png;
     if (!equationData.isEmpty()) {
         session.equationData = equationData;
         session.equationInfo = QString::fromLatin1(equationData.toBase64());
     }
+    session.resultBody = resultBody(session, sessionId);
     evictDoneSessionsLocked();
     return true;
 }

@@ -4,6 +4,12 @@
 
 HttpResponse HttpResponse::json(int status, const QJsonObject &object)
 {
+    const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return jsonBytes(status, body.isEmpty() ? QByteArray("{}") : body);
+}
+
+HttpResponse HttpResponse::jsonBytes(int status, const QByteArray &compactJson)
+{
     HttpResponse response;
     response.status = status;
     response.headers.insert(QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=utf-8"));
@@ -11,9 +17,7 @@ HttpResponse HttpResponse::json(int status, const QJsonObject &object)
     response.headers.insert(QStringLiteral("Access-Control-Allow-Methods"),
                             QStringLiteral("GET, POST, PUT, DELETE, OPTIONS"));
     response.headers.insert(QStringLiteral("Access-Control-Allow-Headers"), QStringLiteral("*"));
-    response.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
-    if (response.body.isEmpty())
-        response.body = "{}";
+    response.body = compactJson;
     return response;
 }
 
@@ -28,6 +32,11 @@ HttpResponse HttpResponse::text(int status, const QByteArray &body)
 
 QByteArray HttpResponse::toBytes() const
 {
+    return head() + body;
+}
+
+QByteArray HttpResponse::head() const
+{
     const QString contentType = QStringLiteral("Content-Type");
     QString head = QStringLiteral("HTTP/1.1 %1 OK\r\n").arg(status);
     if (headers.contains(contentType))
@@ -40,5 +49,5 @@ QByteArray HttpResponse::toBytes() const
         head += QStringLiteral("%1: %2\r\n").arg(it.key(), it.value());
     }
     head += QStringLiteral("Connection: close\r\n\r\n");
-    return head.toUtf8() + body;
+    return head.toUtf8();
 }

@@ -14,9 +14,13 @@ struct HttpResponse
 
     // Compact JSON with the plug-in's CORS headers.
     static HttpResponse json(int status, const QJsonObject &object);
+    static HttpResponse jsonBytes(int status, const QByteArray &compactJson);
     static HttpResponse text(int status, const QByteArray &body);
 
     // Status line (the reason is always "OK"), Content-Type, Content-Length,
     // the other headers in map order, "Connection: close", then the body.
     QByteArray toBytes() const;
+    // The status line and headers alone: a socket takes them and the body
+    // apart, so a large body is not copied once more.
+    QByteArray head() const;
 };

@@ -218,7 +218,8 @@ void TarvequilloHTTPServer::processBuffer(QTcpSocket *socket, HttpConnectionStat
     QPointer<QTcpSocket> guarded(socket);
     const HttpResponse response = route(request.method, request.path, request.query, request.body);
     if (guarded && m_connections.contains(guarded.data())) {
-        guarded->write(response.toBytes());
+        guarded->write(response.head());
+        guarded->write(response.body);
         guarded->disconnectFromHost();
     }
 }
@@ -226,7 +227,8 @@ void TarvequilloHTTPServer::processBuffer(QTcpSocket *socket, HttpConnectionStat
 void TarvequilloHTTPServer::answer(QTcpSocket *socket, HttpConnectionState &state, const HttpResponse &response)
 {
     state.answered = true;
-    socket->write(response.toBytes());
+    socket->write(response.head());
+    socket->write(response.body);
     socket->disconnectFromHost();
 }
 

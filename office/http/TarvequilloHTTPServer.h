@@ -88,6 +88,7 @@ private:
     HttpResponse handleLog(const QByteArray &body) const;
     HttpResponse handleEdit(const QByteArray &body);
     HttpResponse handleResult(const QMap<QString, QString> &query);
+    QByteArray resultBody(const HttpEditSession &session, const QString &id) const;
     HttpResponse handlePng(const QString &path);
     HttpResponse serveStaticFile(const QString &path) const;
     void evictDoneSessionsLocked();

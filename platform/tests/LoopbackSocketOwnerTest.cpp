@@ -35,3 +35,18 @@ TEST(LoopbackSocketOwner, FindsOurOwnSockets)
     ASSERT_TRUE(client.waitForConnected(5000));
     EXPECT_EQ(connectionUid(client.localPort(), server.serverPort()), getuid());
 }
+
+TEST(LoopbackSocketOwner, KnowsNoOwnerForSocketsThatDoNotExist)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    // Wrong peer port, and a port nobody listens on once the server closes.
+    EXPECT_EQ(connectionUid(client.localPort(), quint16(server.serverPort() ^ 1)), std::nullopt);
+    const quint16 port = server.serverPort();
+    client.abort();
+    server.close();
+    EXPECT_EQ(listenerUid(port), std::nullopt);
+}
