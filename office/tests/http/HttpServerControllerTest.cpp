@@ -11,19 +11,24 @@
 #include "office/http/tests/HttpTestClient.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "proto/Schemas.h"
+#include "services/TarvequilloWexelClient.h"
 #include "tools/servicehost/testing/ServiceHostStart.h"
+#include "tools/wexel/testing/WexelStandIn.h"
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
+#include <QFrame>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -257,6 +262,50 @@ TEST_F(HttpServerController, EngineExportReportsTheBaselineInPictureRowsAndNever
     const QByteArray data = QByteArray::fromBase64(done.value(QStringLiteral("equationInfo")).toString().toLatin1());
     ASSERT_TRUE(exported.ParseFromArray(data.constData(), int(data.size())));
     EXPECT_EQ(exported.version(), 5);
+}
+
+TEST_F(HttpServerController, EngineEquationCompiledByTheCompanionExportsItsPicture)
+{
+    StandIn standIn;
+    WexelStandIn companion;
+    ASSERT_NE(companion.port, 0);
+    const TarvequilloWexelClient::Settings saved = TarvequilloWexelClient::settings();
+    TarvequilloWexelClient::settings().port = companion.port;
+    TarvequilloWexelClient::settings().startCompanion = false;
+
+    const QString id = edit(info(record(5, "\\frac{a}{b}")));
+    QPointer<OfficeEquationEditorWindow> window = controller->windowForSession(id);
+    ASSERT_TRUE(window);
+    LaTeXEnginePanel *engine = window->latexEnginePage();
+    ASSERT_NE(engine, nullptr);
+    auto *toolBar = engine->findChild<QFrame *>(QStringLiteral("latexEngineToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    toolBar->findChildren<QComboBox *>().at(0)->setCurrentIndex(1);  // the local companion
+    auto *render = engine->findChild<QPushButton *>(QStringLiteral("latexEngineRenderButton"));
+    ASSERT_NE(render, nullptr);
+    render->click();
+    TQ_TRY_VERIFY_WITH_TIMEOUT(engine->hasRenderedOutput(), 120000);
+    EXPECT_TRUE(engine->renderedOutput().startsWith("%PDF"));
+    {
+        AlertRecorder yes(QDialog::Accepted);
+        window->close();
+        TQ_TRY_VERIFY_WITH_TIMEOUT(window.isNull(), 60000);
+    }
+    TarvequilloWexelClient::settings() = saved;
+
+    const QJsonObject done = result(id);
+    ASSERT_TRUE(done.value(QStringLiteral("done")).toBool());
+    EXPECT_FALSE(done.value(QStringLiteral("cancelled")).toBool());
+    const QImage png = QImage::fromData(QByteArray::fromBase64(done.value(QStringLiteral("pngBase64")).toString().toLatin1()));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_GT(done.value(QStringLiteral("baseline")).toInt(), 0);
+    EXPECT_LT(done.value(QStringLiteral("baseline")).toInt(), png.height());
+    OvexIM::Node::Equation exported;
+    const QByteArray data = QByteArray::fromBase64(done.value(QStringLiteral("equationInfo")).toString().toLatin1());
+    ASSERT_TRUE(exported.ParseFromArray(data.constData(), int(data.size())));
+    EXPECT_EQ(exported.version(), 5);
+    // The engine's own record (body, settings and the PDF) travels in data.
+    EXPECT_TRUE(QByteArray::fromStdString(exported.data()).contains("\\frac{a}{b}"));
 }
 
 TEST_F(HttpServerController, ExportIntoASessionThatIsGoneKeepsTheWindow)
