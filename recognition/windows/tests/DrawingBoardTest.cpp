@@ -4,6 +4,8 @@
 #include "recognition/windows/SymbolWhiteboardFrame.h"
 
 #include <QLabel>
+#include <QPointingDevice>
+#include <qpa/qwindowsysteminterface.h>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -87,6 +89,45 @@ TEST_F(Board, DoubleClickLeavesTwoDots)
     ASSERT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 80 + 16);
     EXPECT_GE(finished.size(), 2);
+}
+
+// A pen goes the way of a real tablet: tablet events into the window system
+// queue, left unaccepted by the board, and synthesised into mouse events by Qt.
+TEST_F(Board, PenStrokesDrawLikeTheMouse)
+{
+    static QPointingDevice *pen = [] {
+        auto *device = new QPointingDevice(QStringLiteral("test pen"), 4242, QInputDevice::DeviceType::Stylus,
+                                           QPointingDevice::PointerType::Pen,
+                                           QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
+                                           1, 3);
+        QWindowSystemInterface::registerInputDevice(device);
+        return device;
+    }();
+    QWindow *window = board.windowHandle();
+    ASSERT_NE(window, nullptr);
+    QSignalSpy finished(&board, &DrawingBoard::strokeFinished);
+    const auto send = [&](QPointF local, Qt::MouseButtons buttons) {
+        QWindowSystemInterface::handleTabletEvent(window, pen, local, window->mapToGlobal(local), buttons,
+                                                  buttons ? 0.6 : 0.0, 0, 0, 0, 0, 0);
+        QWindowSystemInterface::flushWindowSystemEvents();
+    };
+    send({40, 40}, Qt::LeftButton);
+    for (int i = 1; i <= 10; ++i)
+        send({40.0 + 10 * i, 40.0 + 5 * i}, Qt::LeftButton);
+    send({140, 90}, Qt::NoButton);
+    EXPECT_EQ(finished.size(), 1);
+    const QImage image = board.toImage();
+    ASSERT_FALSE(image.isNull());
+    // The whole 100 by 50 stroke, not a dot.
+    EXPECT_GE(image.width(), 100);
+    EXPECT_GT(darkPixels(image), 0);
+
+    // A pen tap is a dot, as a click is.
+    board.clear();
+    send({100, 70}, Qt::LeftButton);
+    send({100, 70}, Qt::NoButton);
+    EXPECT_EQ(finished.size(), 2);
+    EXPECT_EQ(board.toImage().size(), QSize(32, 32));
 }
 
 TEST_F(Board, OtherButtonEndsTheStrokeWithoutSignal)
