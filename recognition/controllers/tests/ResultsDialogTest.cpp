@@ -1,4 +1,5 @@
 #include "recognition/capture/tests/CaptureTestSupport.h"
+#include "cmake/TqQtWait.h"
 
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/OcrResultListDialog.h"
@@ -305,6 +306,40 @@ TEST_F(ResultsDialog, OneWindowFollowsTheTabAndTheCursorsScreen)
     EXPECT_EQ(dialog->pages()->currentWidget(), dialog->textPage());
     EXPECT_TRUE(dialog->textTab()->property("active").toBool());
     EXPECT_FALSE(dialog->formulaTab()->property("active").toBool());
+}
+
+// Run by the layouts that have such screens; elsewhere they skip.
+TEST_F(ResultsDialog, TwoMonitorsPlaceTheWindowOnTheCursorsMonitor)
+{
+    if (QGuiApplication::screens().size() < 2)
+        GTEST_SKIP() << "needs two monitors";
+    QScreen *right = QGuiApplication::screenAt(QPoint(2880, 540));
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(right, QGuiApplication::screenAt(QPoint(960, 540)));
+    QCursor::setPos(2880, 540);
+    TQ_TRY_COMPARE(QGuiApplication::screenAt(QCursor::pos()), right);
+    openOcrResultListDialog(nullptr, 0);
+    OcrResultListDialog *dialog = ocrResultListDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QRect area = right->availableGeometry();
+    EXPECT_EQ(dialog->pos(), QPoint(area.right() - dialog->width() - 16, area.top() + 48));
+    EXPECT_TRUE(area.contains(dialog->geometry().topLeft()));
+    dialog->close();
+}
+
+TEST_F(ResultsDialog, NarrowScreenKeepsTheWindowInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() > 800)
+        GTEST_SKIP() << "needs a narrow screen";
+    QCursor::setPos(area.center());
+    openOcrResultListDialog(nullptr, 1);
+    OcrResultListDialog *dialog = ocrResultListDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GT(dialog->width() + 16, area.width());  // wider than the screen: the case at stake
+    EXPECT_EQ(dialog->x(), area.left());
+    EXPECT_GE(dialog->y(), area.top());
+    dialog->close();
 }
 
 TEST_F(ResultsDialog, RemovingTheRunningRecordCancelsIt)
