@@ -26,28 +26,9 @@ struct LineSpec {
     bool turned = false;
 };
 
-// Width of a text in a face and size, in pixels.
-double textWidth(const std::string& text, const std::string& family, double size) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* cr = cairo_create(surface);
-    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return extents.x_advance;
-}
-
 // One line with a margin of about half the font size around it.
 cv::Mat lineImage(const LineSpec& l) {
-    const int margin = int(std::lround(l.size * 0.6));
-    const int width = int(std::ceil(textWidth(l.text, l.family, l.size))) + 2 * margin;
-    const int height = int(std::lround(l.size * 1.5)) + 2 * margin / 2;
-    cv::Mat rgb = renderLines(width, height, {{l.text, l.family, l.size, double(margin), height * 0.5 + l.size * 0.35}});
-    if (l.turned)
-        cv::rotate(rgb, rgb, cv::ROTATE_180);
-    return rgb;
+    return renderTightLine(l.text, l.family, l.size, l.turned);
 }
 
 const std::vector<LineSpec> kLines = {

@@ -5,7 +5,31 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// The colour most of the image's outer pixels have: its background.
+cv::Scalar backgroundColour(const cv::Mat& image) {
+    cv::Mat edge;
+    cv::hconcat(std::vector<cv::Mat>{image.row(0).t(), image.row(image.rows - 1).t()}, edge);
+    cv::Mat sides;
+    cv::hconcat(std::vector<cv::Mat>{image.col(0), image.col(image.cols - 1)}, sides);
+    cv::Mat all;
+    cv::vconcat(edge, sides, all);
+    std::vector<cv::Mat> channels;
+    cv::split(all.reshape(image.channels(), 1), channels);
+    cv::Scalar colour;
+    for (size_t c = 0; c < channels.size() && c < 4; ++c) {
+        cv::Mat sorted;
+        cv::sort(channels[c].reshape(1, 1), sorted, cv::SORT_ASCENDING);
+        colour[int(c)] = sorted.at<uchar>(0, sorted.cols / 2);
+    }
+    return colour;
+}
+
+} // namespace
 
 TextOcrEngine::TextOcrEngine(const std::string& detectionModelPath, const std::string& angleModelPath,
                              const std::string& recognitionModelPath, const std::string& labelFilePath, int threadCount,
@@ -78,11 +102,19 @@ void TextOcrEngine::detect(const cv::Mat& image, std::vector<TextOcrResult>& res
                            int* status) {
     std::vector<Ovex::IntBox> boxes;
     std::vector<double> times;
-    detection_->Run(image, boxes, times, cancel, status);
+    // A capture of a line or two cut close around its text gives the detector
+    // no background to tell the text from, and it loses the ends of lines and
+    // splits them: give it a margin of the image's own background colour, then
+    // take it off again. Larger captures have their own margins.
+    const int shortSide = std::min(image.rows, image.cols);
+    const int margin = shortSide < 200 ? std::clamp(shortSide / 3, 8, 48) : 0;
+    cv::Mat padded;
+    cv::copyMakeBorder(image, padded, margin, margin, margin, margin, cv::BORDER_CONSTANT, backgroundColour(image));
+    detection_->Run(padded, boxes, times, cancel, status);
     for (const Ovex::IntBox& b : boxes) {
         TextOcrResult r;
         for (size_t i = 0; i < 4; ++i)
-            r.box[i] = {b[i][0], b[i][1]};
+            r.box[i] = {std::clamp(b[i][0] - margin, 0, image.cols - 1), std::clamp(b[i][1] - margin, 0, image.rows - 1)};
         results.push_back(r);
     }
     sortTextBoxes(results);

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 #include <opencv2/core.hpp>
+#include <opencv2/core/mat.hpp>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -42,5 +45,31 @@ inline cv::Mat renderLines(int width, int height, const std::vector<TextLine>& l
     cv::mixChannels(&bgra, 1, &rgb, 1, fromTo, 3);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    return rgb;
+}
+
+// Width of a text in a face and size, in pixels.
+inline double textWidth(const std::string& text, const std::string& family, double size) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return extents.x_advance;
+}
+
+// One line cut as close as a user's capture of it: a margin of about half
+// the font size around the text.
+inline cv::Mat renderTightLine(const std::string& text, const std::string& family, double size,
+                               bool upsideDown = false) {
+    const int margin = int(std::lround(size * 0.6));
+    const int width = int(std::ceil(textWidth(text, family, size))) + 2 * margin;
+    const int height = int(std::lround(size * 1.5)) + 2 * margin / 2;
+    cv::Mat rgb = renderLines(width, height, {{text, family, size, double(margin), height * 0.5 + size * 0.35}});
+    if (upsideDown)
+        cv::flip(rgb, rgb, -1);
     return rgb;
 }

@@ -99,6 +99,27 @@ TEST_F(TextEngine, ReadsChineseParagraph) {
     EXPECT_GE(accuracy(lines[1].text, got[1]), 0.8) << got[1];
 }
 
+TEST_F(TextEngine, LinesCutCloseAroundTheirTextAreReadWhole) {
+    // As a user captures a line: the detector sees almost no background.
+    const struct {
+        const char* text;
+        const char* family;
+        double size;
+    } cases[] = {
+        {"Meeting moved to Thursday at 10:30 in room B-214.", "DejaVu Serif", 21},
+        {"Recognition runs on the processor, one line at a time or in groups.", "DejaVu Sans", 17},
+        {"The quick brown fox jumps over the lazy dog.", "DejaVu Sans", 20},
+        {"Total: $1,284.50 due on 15 March", "DejaVu Sans Mono", 18},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        const std::vector<std::string> got = splitLines(run(renderTightLine(c.text, c.family, c.size), &status));
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(got.size(), 1u) << c.text;
+        EXPECT_GE(accuracy(c.text, got[0]), 0.95) << "expected '" << c.text << "', got '" << got[0] << "'";
+    }
+}
+
 TEST_F(TextEngine, UpsideDownLineIsTurnedBeforeReading) {
     const cv::Mat image = renderLines(500, 100, {{"Turned around 180", "DejaVu Sans", 32, 420, 30, true}});
     int status = 0;
