@@ -4,15 +4,11 @@
 // event loop on a thread of its own, as the GUI thread would; the clients
 // are plain blocking sockets.
 #include "office/http/TarvequilloHTTPServer.h"
+#include "bench/office_http/BlockingHttpClient.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -25,24 +21,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray roundTrip(quint16 port, const QByteArray &request)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QByteArray reply;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        char chunk[65536];
-        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
-            reply.append(chunk, n);
-    }
-    ::close(fd);
-    return reply;
-}
 
 // A server on a thread with its own event loop, and one done session.
 struct ServerThread

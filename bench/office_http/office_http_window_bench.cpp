@@ -3,6 +3,7 @@
 // thread while 32 plug-ins poll a done session with a 300 KB picture.
 // Runs on an X server (xvfb-run), like the windows themselves.
 #include "app/shell/ApplicationMain.h"
+#include "bench/office_http/BlockingHttpClient.h"
 #include "bench/QtBenchSupport.h"
 #include "office/TarvequilloHTTPServerController.h"
 #include "office/http/TarvequilloHTTPServer.h"
@@ -16,11 +17,6 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -28,24 +24,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray roundTrip(quint16 port, const QByteArray &request)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QByteArray reply;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
-        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        char chunk[65536];
-        for (ssize_t n; (n = ::recv(fd, chunk, sizeof chunk, 0)) > 0;)
-            reply.append(chunk, n);
-    }
-    ::close(fd);
-    return reply;
-}
 
 // The server answers on this (the GUI) thread: the client runs beside it.
 QByteArray roundTripWhileServing(quint16 port, const QByteArray &request)
