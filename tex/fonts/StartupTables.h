@@ -11,7 +11,7 @@
 
 namespace tex {
 
-// TeX font parameters in em (19 entries, read-only).
+// TeX font parameters in em (21 entries, read-only).
 const std::map<std::string, float, std::less<>>& fontParameterTable();
 
 // The symbol-font parameters of the 7pt (level 1, script styles) and 5pt

@@ -115,6 +115,8 @@ float DefaultTeXFont::getDefaultRuleThickness(int8_t s, const tex::TeXContext* c
 }
 float DefaultTeXFont::getDenom1(int8_t s, const tex::TeXContext* c) const { return parameter("denom1", s, c); }
 float DefaultTeXFont::getDenom2(int8_t s, const tex::TeXContext* c) const { return parameter("denom2", s, c); }
+float DefaultTeXFont::getDelim1(int8_t s, const tex::TeXContext* c) const { return parameter("delim1", s, c); }
+float DefaultTeXFont::getDelim2(int8_t s, const tex::TeXContext* c) const { return parameter("delim2", s, c); }
 float DefaultTeXFont::getNum1(int8_t s, const tex::TeXContext* c) const { return parameter("num1", s, c); }
 float DefaultTeXFont::getNum2(int8_t s, const tex::TeXContext* c) const { return parameter("num2", s, c); }
 float DefaultTeXFont::getNum3(int8_t s, const tex::TeXContext* c) const { return parameter("num3", s, c); }

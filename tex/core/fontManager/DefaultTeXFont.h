@@ -59,6 +59,8 @@ public:
     float getSub2(int8_t style, const tex::TeXContext* context) const override;
     float getSubDrop(int8_t style, const tex::TeXContext* context) const override;
     float getSup1(int8_t style, const tex::TeXContext* context) const override;
+    float getDelim1(int8_t style, const tex::TeXContext* context) const override;
+    float getDelim2(int8_t style, const tex::TeXContext* context) const override;
     float getSup2(int8_t style, const tex::TeXContext* context) const override;
     float getSup3(int8_t style, const tex::TeXContext* context) const override;
     float getSupDrop(int8_t style, const tex::TeXContext* context) const override;

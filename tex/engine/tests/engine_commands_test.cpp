@@ -300,6 +300,7 @@ const Sample kCommandSamples[] = {
     {L"smallmatrix@@env", L"\\begin{smallmatrix}a&b\\\\c&d\\end{smallmatrix}", L"abcd"},
     {L"matrix@@env", L"\\begin{matrix}a&b\\\\c&d\\end{matrix}", L"abcd"},
     {L"array@@env", L"\\begin{array}{|c|c|}a&b\\\\c&d\\end{array}", L"abcd"},
+    {L"cases@@env", L"\\begin{cases}a&b\\\\c&d\\end{cases}", L"abcd"},
     {L"align@@env", L"\\begin{align}a&=b\\\\c&=d\\end{align}", L"a=bc=d"},
     {L"aligned@@env", L"\\begin{aligned}a&=b\\\\c&=d\\end{aligned}", L"a=bc=d"},
     {L"flalign@@env", L"\\begin{flalign}a&=b\\\\c&=d\\end{flalign}", L"a=bc=d"},

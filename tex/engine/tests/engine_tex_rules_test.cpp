@@ -69,6 +69,16 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\fcolorbox{red}{white}{$a$}", 12.08588, 7.70554, 3.4},
       {L"\\colorbox{yellow}{$x+y$}", 29.199, 8.83333, 4.94444},
       {L"\\boxed{E=mc^2}", 45.68535, 12.04002, 3.4},
+      // Array rows hold a strut of 0.7/0.3 baselineskip and touch; cells are
+      // in text style; cases stretches rows by 1.2; aligned adds \jot.
+      {L"\\begin{matrix}a&b\\\\c&d\\end{matrix}", 20.49075, 14.5, 9.5},
+      {L"\\begin{pmatrix}\\frac{1}{2}&0\\\\0&\\frac{1}{3}\\end{pmatrix}", 37.49454, 14.54846, 9.54846},
+      {L"f(x)=\\begin{cases}1&x>0\\\\0&x\\le 0\\end{cases}", 81.10268, 17.50014, 12.50015},
+      // Generalized fractions: delimiters of delim1 size, no null space beside
+      // them; a "." delimiter keeps the null space.
+      {L"\\binom{n}{k}", 20.72464, 14.5001, 9.50012},
+      {L"\\genfrac{[}{]}{1pt}{}{a}{b}", 15.84149, 14.5001, 9.50012},
+      {L"\\left.a\\right.", 7.68588, 4.30554, 0.0},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);

@@ -286,6 +286,7 @@ inline constexpr CommandEntry kCommands[] = {
     {L"smallmatrix@@env", 1, 0},
     {L"matrix@@env", 1, 0},
     {L"array@@env", 2, 0},
+    {L"cases@@env", 1, 0},
     {L"align@@env", 2, 0},
     {L"aligned@@env", 2, 0},
     {L"flalign@@env", 2, 0},

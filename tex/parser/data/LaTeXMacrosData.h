@@ -37,7 +37,7 @@ inline constexpr EnvironmentDefinition kLaTeXEnvironments[] = {
     {L"aligned", 0, LR"(\aligned@@env{)", L"}"},
     {L"alignedat", 1, LR"(\alignedat@@env{#1}{)", L"}"},
     {L"multline", 0, LR"(\multline@@env{)", L"}"},
-    {L"cases", 0, LR"(\left\{\begin{array}{@{}ll@{\,}})", LR"(\end{array}\right.)"},
+    {L"cases", 0, LR"(\left\{{\makeatletter\cases@@env{)", LR"(}\makeatother}\right.)"},
     {L"split", 0, LR"(\begin{array}{r@{\;}l})", LR"(\end{array})"},
     {L"gather", 0, LR"(\gather@@env{)", L"}"},
     {L"gathered", 0, LR"(\gathered@@env{)", L"}"},
