@@ -281,8 +281,10 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   // TeX's rows: an array, a matrix or an aligned block puts a strut of 0.7 and
   // 0.3 baselineskip (1.2 em of the text size) in every row, and rows touch;
   // the aligned ones add \jot (0.3 em) between rows. The other grids keep a
-  // gap of 1 ex around each row.
-  const bool struts = kind == kArray || kind == kMatrix || kind == kAligned || kind == kAlignedat;
+  // gap of 1 ex around each row, and so do grids set in a script style (such
+  // as \substack's), whose rows TeX packs by the script font's own lengths.
+  const bool struts = (kind == kArray || kind == kMatrix || kind == kAligned || kind == kAlignedat) &&
+                      env.style < core::kStyleScript;
   float V = 0;
   if (struts) {
     const float em = env.font->getEm(core::kStyleText, ctx.context);
