@@ -5,7 +5,8 @@
 // to points; a formula passes when width, height and depth are each within
 // 2% of TeX's. Dimensions under 1pt are compared against 1pt, so a zero depth
 // needs an absolute match of 0.02pt rather than an impossible relative one.
-// Prints the share that passes and the worst twenty, then times the corpus.
+// Prints the share that passes and the worst twenty (every formula with
+// --all), then times the corpus.
 
 #include <benchmark/benchmark.h>
 
@@ -94,7 +95,8 @@ std::vector<Sample> loadCorpus() {
   return samples;
 }
 
-void compare() {
+// listAll: print every formula's deviations, not only the worst twenty.
+void compare(bool listAll) {
   if (!startEngine()) {
     std::fprintf(stderr, "tex_fidelity: the engine did not start\n");
     return;
@@ -137,8 +139,9 @@ void compare() {
   for (const auto& s : samples)
     if (s.measured) order.push_back(&s);
   std::sort(order.begin(), order.end(), [](const Sample* a, const Sample* b) { return a->worst > b->worst; });
-  std::printf("worst twenty (deviation of width, height, depth):\n");
-  for (size_t i = 0; i < order.size() && i < 20; ++i) {
+  const size_t shown = listAll ? order.size() : 20;
+  std::printf("worst %zu (deviation of width, height, depth):\n", std::min(shown, order.size()));
+  for (size_t i = 0; i < order.size() && i < shown; ++i) {
     const Sample& s = *order[i];
     if (!s.typeset) {
       std::printf("  %3d  failed to typeset            %s\n", s.line, s.source.c_str());
@@ -166,7 +169,16 @@ BENCHMARK(BM_TypesetCorpus)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  compare();
+  bool listAll = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--all") {
+      listAll = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  }
+  compare(listAll);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

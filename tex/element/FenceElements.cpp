@@ -67,8 +67,12 @@ FencedElement::FencedElement(std::shared_ptr<Element> b, std::shared_ptr<SymbolE
 
 FencedElement::FencedElement(std::shared_ptr<Element> b, std::shared_ptr<SymbolElement> l,
                              std::vector<std::shared_ptr<MiddleElement>> m, std::shared_ptr<SymbolElement> r)
-    : base(b ? std::move(b) : RowElement::create()), left(unlessDot(std::move(l))), right(unlessDot(std::move(r))),
-      middles(std::move(m)) {
+    : base(b ? std::move(b) : RowElement::create()),
+      left(unlessDot(l)),
+      right(unlessDot(r)),
+      middles(std::move(m)),
+      nullLeft(l && !left),
+      nullRight(r && !right) {
   limits = kNoLimits;
 }
 
@@ -80,10 +84,17 @@ std::shared_ptr<view::View> FencedElement::createView(const LayoutContext& ctx, 
   auto content = childView(base, ctx, env, err, msg);
   if (!content) return nullptr;
 
-  const float axis = env.font->getAxisHeight(static_cast<int8_t>(env.style), ctx.context);
+  const auto style = static_cast<int8_t>(env.style);
+  const float axis = env.font->getAxisHeight(style, ctx.context);
   const float extent = std::max(content->height - axis, content->depth + axis);
-  const float size = std::max(delimiterFactor * extent / 500,
-                              2 * extent - delimiterShortfall * tex::convertUnit(tex::kUnitBigPoint, env));
+  const float size =
+      fractionDelimiters
+          ? (env.style <= core::kStyleDisplayCramped ? env.font->getDelim1(style, ctx.context)
+                                                     : env.font->getDelim2(style, ctx.context))
+          : std::max(delimiterFactor * extent / 500,
+                     2 * extent - delimiterShortfall * tex::convertUnit(tex::kUnitBigPoint, env));
+  // TeX's \nulldelimiterspace (1.2pt at 10pt), as a fraction's sides have it.
+  const float nullSpace = 0.12f * tex::convertUnit(tex::kUnitEm, env);
 
   auto result = view::makeHorizontalView();
   if (!middles.empty()) {
@@ -102,8 +113,10 @@ std::shared_ptr<view::View> FencedElement::createView(const LayoutContext& ctx, 
     auto v = axisDelimiter(ctx, left->name, size, axis, env, err, msg);
     if (!v) return nullptr;
     result->add(v);
+  } else if (nullLeft || (fractionDelimiters && right)) {
+    result->add(std::make_shared<view::StrutView>(nullSpace, 0, 0, 0));
   }
-  const bool spaced = !dynamic_cast<SpaceElement*>(base.get());
+  const bool spaced = !fractionDelimiters && !dynamic_cast<SpaceElement*>(base.get());
   if (spaced && !addGlue(*result, ctx, kAtomOpening, base->leftAtomType(), env, err, msg)) return nullptr;
   result->add(content);
   if (spaced && !addGlue(*result, ctx, base->rightAtomType(), kAtomClosing, env, err, msg)) return nullptr;
@@ -111,6 +124,8 @@ std::shared_ptr<view::View> FencedElement::createView(const LayoutContext& ctx, 
     auto v = axisDelimiter(ctx, right->name, size, axis, env, err, msg);
     if (!v) return nullptr;
     result->add(v);
+  } else if (nullRight || (fractionDelimiters && left)) {
+    result->add(std::make_shared<view::StrutView>(nullSpace, 0, 0, 0));
   }
   return result;
 }

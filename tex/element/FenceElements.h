@@ -40,10 +40,16 @@ public:
 
   int32_t delimiterFactor = 901;
   float delimiterShortfall = 5.0f;
+  // The delimiters of a generalized fraction (\binom, \genfrac): at least
+  // delim1 (display) or delim2 tall whatever the content, set close to it.
+  bool fractionDelimiters = false;
   std::shared_ptr<Element> base;
   std::shared_ptr<SymbolElement> left;
   std::shared_ptr<SymbolElement> right;
   std::vector<std::shared_ptr<MiddleElement>> middles;
+  // A side written "." (no delimiter) keeps TeX's \nulldelimiterspace.
+  bool nullLeft = false;
+  bool nullRight = false;
 };
 
 // \big, \Big, \bigg, \Bigg (size 1 to 4) and their left and right forms.

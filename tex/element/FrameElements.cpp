@@ -10,19 +10,20 @@ namespace element {
 
 namespace {
 
-constexpr int8_t kEm = 0;
 constexpr int8_t kBp = 3;
 
-// The child's view and the rule thickness; null with err set on failure.
+// The child's view, the frame's rule thickness and its padding; null with err set on failure.
 std::shared_ptr<view::View> childView(const FBoxElement& box, const LayoutContext& ctx, core::Environment& env,
-                                      float& drt, bool& err, std::string& msg) {
+                                      float& rule, float& space, bool& err, std::string& msg) {
   auto v = box.base ? box.base->createView(ctx, env, err, msg) : nullptr;
   if (err) return nullptr;
   if (!v || !env.font) {
     err = true;
     return nullptr;
   }
-  drt = env.font->getDefaultRuleThickness(static_cast<int8_t>(env.style), ctx.context);
+  const float em = env.font->getEm(core::kStyleText, ctx.context);
+  rule = box.ruled ? box.rule * em : 0.0f;
+  space = box.space * em;
   return v;
 }
 
@@ -48,10 +49,10 @@ std::shared_ptr<Element> FBoxElement::clone() const { return std::make_shared<FB
 
 std::shared_ptr<view::View> FBoxElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                     std::string& msg) {
-  float drt = 0;
-  auto child = childView(*this, ctx, env, drt, err, msg);
+  float rule = 0, space = 0;
+  auto child = childView(*this, ctx, env, rule, space, err, msg);
   if (!child) return nullptr;
-  auto frame = std::make_shared<view::FramedView>(child, drt, spaceFactor * tex::convertUnit(kEm, env));
+  auto frame = std::make_shared<view::FramedView>(child, rule, space);
   if ((background >> 24) != 0) {
     frame->lineColor = frameColour;
     frame->backgroundColor = background;
@@ -63,11 +64,11 @@ std::shared_ptr<Element> DoubleFramedElement::clone() const { return std::make_s
 
 std::shared_ptr<view::View> DoubleFramedElement::createView(const LayoutContext& ctx, core::Environment& env,
                                                             bool& err, std::string& msg) {
-  float drt = 0;
-  auto child = childView(*this, ctx, env, drt, err, msg);
+  float rule = 0, space = 0;
+  auto child = childView(*this, ctx, env, rule, space, err, msg);
   if (!child) return nullptr;
-  auto inner = std::make_shared<view::FramedView>(child, 0.75f * drt, spaceFactor * tex::convertUnit(kEm, env));
-  return std::make_shared<view::FramedView>(inner, 1.5f * drt, 0.5f * tex::convertUnit(kBp, env) + 1.5f * drt);
+  auto inner = std::make_shared<view::FramedView>(child, 0.75f * rule, space);
+  return std::make_shared<view::FramedView>(inner, 1.5f * rule, 0.5f * tex::convertUnit(kBp, env) + 1.5f * rule);
 }
 
 std::shared_ptr<Element> ShadowElement::clone() const { return std::make_shared<ShadowElement>(*this); }

@@ -17,7 +17,12 @@ public:
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 
-  float spaceFactor = 0.65f;  // em between line and content
+  // TeX's \fboxsep (3pt) and \fboxrule (0.4pt) at its 10pt text size, in em of
+  // the text size whatever the style: a frame is text-mode material, and it
+  // grows with the formula. A \colorbox has no rule (`ruled` false), only the fill.
+  float space = 0.3f;
+  float rule = 0.04f;
+  bool ruled = true;
   std::shared_ptr<Element> base;
   uint32_t background = 0;
   uint32_t frameColour = 0;

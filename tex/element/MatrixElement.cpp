@@ -194,6 +194,11 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
     small = std::make_shared<core::Environment>(outer);
     small->style = core::kStyleScript;
     envp = small.get();
+  } else if ((kind == kArray || kind == kMatrix) && outer.style <= core::kStyleDisplayCramped) {
+    // Array and matrix cells are formulas of their own, in text style.
+    small = std::make_shared<core::Environment>(outer);
+    small->style = core::kStyleText;
+    envp = small.get();
   }
   core::Environment& env = *envp;
   const auto style = static_cast<int8_t>(env.style);
@@ -273,8 +278,28 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   for (float s : g.seps) fullWidth += s;
   for (int k = 0; k <= g.cols; ++k) fullWidth += ruleWidth(vlines, k, drt);
 
-  const float V = spaceSize(*rowSpace(), ctx, env, err, msg, true);
-  if (err) return nullptr;
+  // TeX's rows: an array, a matrix or an aligned block puts a strut of 0.7 and
+  // 0.3 baselineskip (1.2 em of the text size) in every row, and rows touch;
+  // the aligned ones add \jot (0.3 em) between rows. The other grids keep a
+  // gap of 1 ex around each row, and so do grids set in a script style (such
+  // as \substack's), whose rows TeX packs by the script font's own lengths.
+  const bool struts = (kind == kArray || kind == kMatrix || kind == kAligned || kind == kAlignedat) &&
+                      env.style < core::kStyleScript;
+  float V = 0;
+  if (struts) {
+    const float em = env.font->getEm(core::kStyleText, ctx.context);
+    const float baselineSkip = 1.2f * em * rowStretch;
+    const float jot = kind == kAligned || kind == kAlignedat ? 0.3f * em : 0.0f;
+    for (size_t r = 0; r < R; ++r) {
+      if (g.cols > 0 && markerOf(*g.views[r][0]) == kMarkRuleRow) continue;
+      g.heights[r] = std::max(g.heights[r], 0.7f * baselineSkip);
+      g.depths[r] = std::max(g.depths[r], 0.3f * baselineSkip);
+      if (r + 1 < R) g.depths[r] += jot;
+    }
+  } else {
+    V = spaceSize(*rowSpace(), ctx, env, err, msg, true);
+    if (err) return nullptr;
+  }
   const float v = V / 2;
 
   // Multi-row cells sit in their own row without enlarging it, centred over the rows they span.

@@ -65,6 +65,9 @@ public:
   uint8_t kind = kArray;
   bool partial = false;
   bool spaceAround = false;
+  // TeX's \arraystretch: scales the strut every row of an array, a matrix or
+  // an aligned block holds (cases sets rows 1.2 apart).
+  float rowStretch = 1.0f;
 
 private:
   void parseColumnSpecification(const std::wstring& specification, bool& err, std::string& msg);

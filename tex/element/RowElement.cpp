@@ -195,9 +195,13 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       return nullptr;
     }
 
-    // A glyph followed by another glyph keeps its italic correction as width.
+    // A glyph followed by another glyph keeps its italic correction as width;
+    // so does a math glyph followed by anything else or ending the row, as
+    // TeX puts the correction after every math character without a subscript.
+    const auto* glyphElement = dynamic_cast<const CharSymbolElement*>(element.get());
+    const bool textGlyph = atom->kerned || (glyphElement && glyphElement->textSymbol);
     if (auto* glyphView = dynamic_cast<view::CharView*>(v.get());
-        glyphView && dynamic_cast<const CharSymbolElement*>(next0.get())) {
+        glyphView && (dynamic_cast<const CharSymbolElement*>(next0.get()) || !textGlyph)) {
       glyphView->width += glyphView->italic;
       glyphView->italic = 0;
     }

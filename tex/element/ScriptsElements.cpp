@@ -125,8 +125,11 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   if (!superscript) {
     auto x = childView(subscript, ctx, subEnv, err, msg);
     if (!x) return nullptr;
-    x->shift = std::max(x->height - 0.8f * xHeight, std::max(font.getSub1(style, ctx.context), shiftDown));
-    row->add(x);
+    // A lone subscript is followed by the space after scripts too.
+    auto subBox = scriptBox(x, x->width, scriptAlignment, scriptSpace, ctx, env, err, msg);
+    if (!subBox) return nullptr;
+    subBox->shift = std::max(x->height - 0.8f * xHeight, std::max(font.getSub1(style, ctx.context), shiftDown));
+    row->add(subBox);
     row->add(deltaView);
     return row;
   }
@@ -163,7 +166,9 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   const float theta = font.getDefaultRuleThickness(style, ctx.context);
   const float gap = (shiftUp - x->depth) + (shiftDown - y->height);
   if (4 * theta > gap) {
-    shiftUp += 4 * theta - gap;
+    // TeX lowers the subscript to open the gap, then raises both if the
+    // superscript's bottom sits under 4/5 of the x-height.
+    shiftDown += 4 * theta - gap;
     const float psi = 0.8f * xHeight - (shiftUp - x->depth);
     if (psi > 0) {
       shiftUp += psi;

@@ -5,6 +5,7 @@
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
+#include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/element/Element.h"
 #include "tex/engine/TeXContext.h"
@@ -94,6 +95,15 @@ std::shared_ptr<TeXRender> TeXRenderBuilder::build(TeXContext& context, std::sha
   if (!box) {
     error = true;
     return nullptr;
+  }
+  // A lone math glyph is not laid out in a row, which is where its italic
+  // correction would join its width, as TeX puts it after every math character.
+  if (auto* glyph = dynamic_cast<view::CharView*>(box.get())) {
+    const auto* symbol = dynamic_cast<const element::CharSymbolElement*>(root.get());
+    if (symbol && !symbol->textSymbol) {
+      glyph->width += glyph->italic;
+      glyph->italic = 0;
+    }
   }
 
   if (!noWidth) {

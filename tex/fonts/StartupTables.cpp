@@ -11,10 +11,29 @@ const std::map<std::string, float, std::less<>>& fontParameterTable() {
         {"sup2", 0.362892f},          {"sup3", 0.288889f},          {"sub1", 0.15f},
         {"sub2", 0.247217f},          {"supdrop", 0.386108f},       {"subdrop", 0.05f},
         {"axisheight", 0.25f},        {"defaultrulethickness", 0.039999f},
+        {"delim1", 2.39f},            {"delim2", 1.01f},
         {"bigopspacing1", 0.111112f}, {"bigopspacing2", 0.166667f}, {"bigopspacing3", 0.2f},
         {"bigopspacing4", 0.6f},      {"bigopspacing5", 0.1f},
     };
     return table;
+}
+
+const std::map<std::string, float, std::less<>>& scriptFontParameterTable(int level) {
+    // cmsy7 and cmsy5; the rule thickness and big-operator spacings stay cmex10's.
+    static const std::map<std::string, float, std::less<>> script{
+        {"num1", 0.732313f},    {"num2", 0.383903f},     {"num3", 0.471205f}, {"denom1", 0.75215f},
+        {"denom2", 0.344214f},  {"sup1", 0.502543f},     {"sup2", 0.431115f}, {"sup3", 0.285714f},
+        {"sub1", 0.142858f},    {"sub2", 0.285714f},     {"supdrop", 0.353171f}, {"subdrop", 0.071428f},
+        {"axisheight", 0.25f},    {"delim1", 1.7f},        {"delim2", 1.157143f},
+    };
+    static const std::map<std::string, float, std::less<>> scriptScript{
+        {"num1", 0.925241f},    {"num2", 0.387464f},     {"num3", 0.504132f}, {"denom1", 1.025241f},
+        {"denom2", 0.531909f},  {"sup1", 0.503555f},     {"sup2", 0.403555f}, {"sup3", 0.294446f},
+        {"sub1", 0.2f},         {"sub2", 0.4f},          {"supdrop", 0.494446f}, {"subdrop", 0.1f},
+        {"axisheight", 0.25f},    {"delim1", 1.98f},       {"delim2", 1.42f},
+    };
+    static const std::map<std::string, float, std::less<>> none;
+    return level == 1 ? script : level == 2 ? scriptScript : none;
 }
 
 const std::unordered_map<uint16_t, char>& unicodeSubscriptMap() {

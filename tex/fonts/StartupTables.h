@@ -11,8 +11,13 @@
 
 namespace tex {
 
-// TeX font parameters in em (19 entries, read-only).
+// TeX font parameters in em (21 entries, read-only).
 const std::map<std::string, float, std::less<>>& fontParameterTable();
+
+// The symbol-font parameters of the 7pt (level 1, script styles) and 5pt
+// (level 2, scriptscript styles) designs, in em of their own size. Names not
+// listed keep the value of fontParameterTable(); other levels give an empty table.
+const std::map<std::string, float, std::less<>>& scriptFontParameterTable(int level);
 
 // Unicode sub- and superscript characters -> the ASCII character they stand for.
 const std::unordered_map<uint16_t, char>& unicodeSubscriptMap();

@@ -151,6 +151,13 @@ def build(out):
     ]:
         from_positions(name, pfb(name), num).save(path(rel))
 
+    # The 7pt and 5pt designs scripts are set in.
+    for rel, name in [
+        ("base/cmmi7.ttf", "cmmi7"), ("base/cmmi5.ttf", "cmmi5"), ("maths/cmsy7.ttf", "cmsy7"),
+        ("maths/cmsy5.ttf", "cmsy5"), ("latin/cmr7.ttf", "cmr7"), ("latin/cmr5.ttf", "cmr5"),
+    ]:
+        from_positions(name, pfb(name), A).save(path(rel))
+
     # cmsy10 with three slanted parallels built from its own negation slash
     # (position 54, a zero-width slash) and minus (position 0 -> 161).
     t = from_positions("cmsy10", pfb("cmsy10"), A)

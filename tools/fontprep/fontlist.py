@@ -80,3 +80,22 @@ FONTS = [
     _f(34, "tt10", "fonts/latin/tt10.ttf", (_, _, _, _, _), "0", "0.333334", "1.000003", NONE,
        (6, 0, 0, 0, 0), source="hand-given boxes"),
 ]
+
+# The smaller designs TeX sets scripts in (7pt) and scripts of scripts (5pt).
+# Ids are not fixed: these register after the built-in list. `base` names the
+# 10pt font whose characters they replace at their size; variants lead back to
+# the 10pt fonts, whose own smaller designs are then looked up again.
+SCRIPT_FONTS = [
+    dict(name="cmr7", base="cmr10", level=1, file="fonts/latin/cmr7.ttf",
+         variants=("cmbx10", _, "cmss10", "cmtt10", "cmti10"), skewChar=NONE, numbering="a"),
+    dict(name="cmmi7", base="cmmi10", level=1, file="fonts/base/cmmi7.ttf",
+         variants=("cmmib10", "cmr10", "cmss10", "cmtt10", "cmti10"), skewChar=196, numbering="a"),
+    dict(name="cmsy7", base="cmsy10", level=1, file="fonts/maths/cmsy7.ttf",
+         variants=("cmbsy10", _, _, _, _), skewChar=48, numbering="a"),
+    dict(name="cmr5", base="cmr10", level=2, file="fonts/latin/cmr5.ttf",
+         variants=("cmbx10", _, "cmss10", "cmtt10", "cmti10"), skewChar=NONE, numbering="a"),
+    dict(name="cmmi5", base="cmmi10", level=2, file="fonts/base/cmmi5.ttf",
+         variants=("cmmib10", "cmr10", "cmss10", "cmtt10", "cmti10"), skewChar=196, numbering="a"),
+    dict(name="cmsy5", base="cmsy10", level=2, file="fonts/maths/cmsy5.ttf",
+         variants=("cmbsy10", _, _, _, _), skewChar=48, numbering="a"),
+]

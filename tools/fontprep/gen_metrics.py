@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import fontcodes  # noqa: E402
 import tfm  # noqa: E402
-from fontlist import FONTS  # noqa: E402
+from fontlist import FONTS, SCRIPT_FONTS  # noqa: E402
 
 FIX = float(1 << 20)
 
@@ -87,6 +87,20 @@ def load_tfm(root, name):
         if name + ".tfm" in files:
             return tfm.Tfm(os.path.join(dirpath, name + ".tfm"))
     raise SystemExit("missing TFM file %s.tfm under %s" % (name, root))
+
+
+# Next-larger links into cmex10 (font id 1) and stmary10 (7) that the TFM files
+# do not have: the engine's delimiters grow from these characters.
+ANGLE_LINKS = {60: (173, 1), 61: (177, 1), 62: (174, 1)}
+SYMBOL_LINKS = {34: 120, 35: 121, 42: 126, 43: 196, 98: 165, 99: 166, 100: 167, 101: 168, 102: 169, 103: 170,
+                104: 173, 105: 174, 106: 175, 107: 176, 108: 63, 109: 119, 110: 178, 112: 112}
+TEXT_LINKS = {40: (161, 1), 41: (162, 1), 47: (177, 1), 91: (163, 1), 93: (164, 1)}
+
+
+def symbol_links():
+    links = {c: (n, 1) for c, n in SYMBOL_LINKS.items()}
+    links.update({52: (129, 7), 53: (128, 7)})
+    return links
 
 
 class Tables:
@@ -158,7 +172,7 @@ def build_all(root):
     T["cmex10"].next_larger[100] = (91, 0)
     T["cmex10"].next_larger[103] = (93, 0)
 
-    ang = {60: (173, 1), 61: (177, 1), 62: (174, 1)}
+    ang = ANGLE_LINKS
     T["cmmi10"] = from_tfm(tf("cmmi10"), A, 2, six=True)
     T["cmmib10"] = from_tfm(tf("cmmib10"), B, 3, six=True)
     for n in ("cmmi10", "cmmib10"):
@@ -181,11 +195,9 @@ def build_all(root):
     T["stmary10"].next_larger[106] = (145, 7)
     T["stmary10"].next_larger[107] = (153, 7)
 
-    sy_ex = {34: 120, 35: 121, 42: 126, 43: 196, 98: 165, 99: 166, 100: 167, 101: 168, 102: 169, 103: 170,
-             104: 173, 105: 174, 106: 175, 107: 176, 108: 63, 109: 119, 110: 178, 112: 112}
+    sy_ex = SYMBOL_LINKS
     T["cmsy10"] = from_tfm(tf("cmsy10"), A, 8, six=True)
-    T["cmsy10"].next_larger.update({c: (n, 1) for c, n in sy_ex.items()})
-    T["cmsy10"].next_larger.update({52: (129, 7), 53: (128, 7)})
+    T["cmsy10"].next_larger.update(symbol_links())
     T["cmsy10"].metrics.update(literal_metrics({
         197: (0.700002, 0.75, 0.05, 0), 198: (0.700002, 0.75, 0.05, 0), 199: (0.8, 0.75, 0.05, 0)}))
     T["msam10"] = from_tfm(tf("msam10"), A, 9, six=True)
@@ -215,7 +227,7 @@ def build_all(root):
         "cmbx10": (0.319366, 0.029, 0.215, 0), "cmbxti10": (0.355469, 0.037, 0.193, 0),
         "cmss10": (0.27771, 0.048, 0.212, 0), "cmssi10": (0.27771, 0.048, 0.212, 0),
         "cmssbx10": (0.305481, 0.073, 0.194, 0), "cmtt10": (0.524872, 0.057, 0.191, 0)}
-    text_nl = {40: (161, 1), 41: (162, 1), 47: (177, 1), 91: (163, 1), 93: (164, 1)}
+    text_nl = TEXT_LINKS
     for n in ("cmti10", "cmbxti10", "cmr10", "cmss10", "cmssi10", "cmtt10", "cmbx10", "cmssbx10"):
         num = A if n in ("cmr10", "cmbx10") else B
         tb = from_tfm(tf(n), num, FONTS_BY_NAME[n]["id"])
@@ -261,6 +273,25 @@ def build_all(root):
 
 
 FONTS_BY_NAME = {f["name"]: f for f in FONTS}
+
+
+def build_script_sizes(root):
+    """The 7pt and 5pt designs, with the links of their 10pt fonts; returns
+    (font records for emit_font, tables)."""
+    records, T = [], {}
+    for i, f in enumerate(SCRIPT_FONTS):
+        t = load_tfm(root, f["name"])
+        tb = from_tfm(t, fontcodes.numbering_a, -1, six=True)
+        if tb.next_larger:
+            raise SystemExit("%s: unexpected next-larger links in the TFM file" % f["name"])
+        base = f["base"]
+        tb.next_larger = dict(ANGLE_LINKS) if base == "cmmi10" else \
+            symbol_links() if base == "cmsy10" else dict(TEXT_LINKS)
+        rec = dict(f, id=len(FONTS) + i, xHeight=fv6(t.x_height).text, space=fv6(t.space).text,
+                   quad=fv6(t.quad).text)
+        records.append(rec)
+        T[f["name"]] = tb
+    return records, T
 
 
 def ident(name):
@@ -355,8 +386,17 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tfm-root")
     ap.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "..", "tex", "fonts", "metrics"))
+    ap.add_argument("--script-sizes-only", action="store_true",
+                    help="write only the 7pt/5pt designs (needs only texlive-base)")
     a = ap.parse_args()
     root = find_tfm_root(a.tfm_root)
+    records, S = build_script_sizes(root)
+    os.makedirs(a.out, exist_ok=True)
+    for f in records:
+        emit_font(f, S[f["name"]], a.out, "TFM file %s.tfm" % f["name"])
+    print("wrote %d script-size font tables to %s" % (len(records), os.path.normpath(a.out)))
+    if a.script_sizes_only:
+        return
     T = build_all(root)
     # Scalars come from the TFM parameters where a TFM file exists.
     check(T)

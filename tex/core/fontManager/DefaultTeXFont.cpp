@@ -62,11 +62,34 @@ float& DefaultTeXFont::defaultSizeSetting() { return defaultSizeValue(); }
 
 float& DefaultTeXFont::magnificationSetting() { return magnificationValue(); }
 
+namespace {
+
+// 0 for text and display styles, 1 for script, 2 for scriptscript.
+int sizeLevel(int8_t style) { return style < 4 ? 0 : (style < 6 ? 1 : 2); }
+
+}  // namespace
+
+int DefaultTeXFont::sizedFontId(int id, int8_t style, const uint16_t* c) {
+    const int level = sizeLevel(style);
+    if (level == 0) return id;
+    const auto info = fontInfoById(id);
+    if (!info) return id;
+    const int smaller = level == 1 ? info->scriptVersion : info->scriptScriptVersion;
+    const auto small = smaller >= 0 ? fontInfoById(smaller) : nullptr;
+    // A character the smaller design lacks keeps the scaled 10pt glyph.
+    if (!small || (c && !small->findMetrics(*c))) return id;
+    return smaller;
+}
+
 float DefaultTeXFont::parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const {
-    const auto& table = tex::fontParameterTable();
-    const auto it = table.find(name);
-    const float p = it == table.end() ? 0.0f : it->second;
-    return styleFactor(style) * p * baseSizeOf(ctx);
+    const auto& sized = tex::scriptFontParameterTable(sizeLevel(style));
+    auto it = sized.find(name);
+    if (it == sized.end()) {
+        const auto& table = tex::fontParameterTable();
+        it = table.find(name);
+        if (it == table.end()) return 0.0f;
+    }
+    return styleFactor(style) * it->second * baseSizeOf(ctx);
 }
 
 float DefaultTeXFont::getScaleFactor() const { return scaleFactor; }
@@ -92,6 +115,8 @@ float DefaultTeXFont::getDefaultRuleThickness(int8_t s, const tex::TeXContext* c
 }
 float DefaultTeXFont::getDenom1(int8_t s, const tex::TeXContext* c) const { return parameter("denom1", s, c); }
 float DefaultTeXFont::getDenom2(int8_t s, const tex::TeXContext* c) const { return parameter("denom2", s, c); }
+float DefaultTeXFont::getDelim1(int8_t s, const tex::TeXContext* c) const { return parameter("delim1", s, c); }
+float DefaultTeXFont::getDelim2(int8_t s, const tex::TeXContext* c) const { return parameter("delim2", s, c); }
 float DefaultTeXFont::getNum1(int8_t s, const tex::TeXContext* c) const { return parameter("num1", s, c); }
 float DefaultTeXFont::getNum2(int8_t s, const tex::TeXContext* c) const { return parameter("num2", s, c); }
 float DefaultTeXFont::getNum3(int8_t s, const tex::TeXContext* c) const { return parameter("num3", s, c); }
@@ -106,12 +131,12 @@ float DefaultTeXFont::getSupDrop(int8_t s, const tex::TeXContext* c) const { ret
 int DefaultTeXFont::getMuFontId() const { return static_cast<int>(generalSetting(tex::muFontIdKey)); }
 
 float DefaultTeXFont::getQuad(int8_t style, int fontId, const tex::TeXContext* c) const {
-    const auto info = fontInfoById(fontId);
+    const auto info = fontInfoById(sizedFontId(fontId, style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(c) * info->quad : 0.0f;
 }
 
 float DefaultTeXFont::getXHeight(int8_t style, int fontId, const tex::TeXContext* c) const {
-    const auto info = fontInfoById(fontId);
+    const auto info = fontInfoById(sizedFontId(fontId, style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(c) * info->xHeight : 0.0f;
 }
 
@@ -172,6 +197,11 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     if (ss) follow(&FontInfo::ssVersion);
     if (tt) follow(&FontInfo::ttVersion);
     if (it) follow(&FontInfo::itVersion);
+    const int sized = sizedFontId(id, style, &cf.c);
+    if (sized != id) {
+        id = sized;
+        info = fontInfoById(id);
+    }
     auto metrics = metricsOf(CharFont(cf.c, id, id), f * scaleFactor);
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
     out = Char(cf.c, std::move(font), id, std::move(metrics));

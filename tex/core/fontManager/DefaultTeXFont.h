@@ -11,6 +11,9 @@ public:
 
     // Size factor of a TeX style from the general settings (display styles 1).
     static float styleFactor(int8_t style);
+    // The font that draws `id`'s characters in `style`: its 7pt or 5pt design in
+    // script styles when it has one (and, given `c`, that design has the character).
+    static int sizedFontId(int id, int8_t style, const uint16_t* c);
     // "DeclareMathSizes": sets the three factors relative to `base` and the default size;
     // a zero or non-finite size leaves them unchanged.
     static void setSizeFactors(float base, float text, float script, float scriptScript);
@@ -56,6 +59,8 @@ public:
     float getSub2(int8_t style, const tex::TeXContext* context) const override;
     float getSubDrop(int8_t style, const tex::TeXContext* context) const override;
     float getSup1(int8_t style, const tex::TeXContext* context) const override;
+    float getDelim1(int8_t style, const tex::TeXContext* context) const override;
+    float getDelim2(int8_t style, const tex::TeXContext* context) const override;
     float getSup2(int8_t style, const tex::TeXContext* context) const override;
     float getSup3(int8_t style, const tex::TeXContext* context) const override;
     float getSupDrop(int8_t style, const tex::TeXContext* context) const override;

@@ -43,6 +43,10 @@ public:
     int32_t ssVersion;
     int32_t ttVersion;
     int32_t itVersion;
+    // The smaller designs of this font for script and scriptscript sizes; -1: none,
+    // the font itself is scaled down.
+    int32_t scriptVersion = -1;
+    int32_t scriptScriptVersion = -1;
 
     // Stores the info at its id in the font table, growing the table as needed.
     static void registerFont(std::shared_ptr<FontInfo> info);

@@ -4,6 +4,7 @@
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/fonts/FontSetBuiltin.h"
+#include "tex/fonts/FontSetScriptSizes.h"
 #include "tex/fonts/SymbolCodeTables.h"
 
 namespace fontManager {
@@ -45,6 +46,7 @@ void buildFontTables() {
     loadedUnicodeBlocks().push_back(unicodeBlockOf('a'));
     forgetFailedAlphabets();
     tex::FontSetBuiltin().registerAll();
+    tex::FontSetScriptSizes().registerAll();
     initGeneralSettings();
     initTextStyleMappings();
     buildSymbolFontMap();

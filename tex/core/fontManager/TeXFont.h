@@ -34,6 +34,9 @@ public:
     virtual float getDefaultRuleThickness(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getDenom1(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getDenom2(int8_t style, const tex::TeXContext* context) const = 0;
+    // Least size of a generalized fraction's delimiters in display (1) and other (2) styles.
+    virtual float getDelim1(int8_t style, const tex::TeXContext* context) const = 0;
+    virtual float getDelim2(int8_t style, const tex::TeXContext* context) const = 0;
     virtual void getExtension(Extension& out, const Char& c, int8_t style) const = 0;
     virtual float getKern(const CharFont& left, const CharFont& right, int8_t style) const = 0;
     virtual std::shared_ptr<CharFont> getLigature(const CharFont& left, const CharFont& right) const = 0;

@@ -56,9 +56,13 @@ TEST_F(TeXFontTest, GeneralSettingsAndTextStylesHaveTheirDefaults) {
 
 TEST_F(TeXFontTest, ParametersScaleWithTheStyleFactor) {
     EXPECT_FLOAT_EQ(font.getNum1(0, nullptr), 0.676508f);
-    EXPECT_FLOAT_EQ(font.getNum1(4, nullptr), 0.7f * 0.676508f);
+    // Script styles read the parameters of the 7pt and 5pt symbol fonts;
+    // the rule thickness stays the extension font's.
+    EXPECT_FLOAT_EQ(font.getNum1(4, nullptr), 0.7f * 0.732313f);
+    EXPECT_FLOAT_EQ(font.getSup1(5, nullptr), 0.7f * 0.502543f);
     EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(0, nullptr), 0.039999f);
-    EXPECT_FLOAT_EQ(font.getSupDrop(6, nullptr), 0.5f * 0.386108f);
+    EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(4, nullptr), 0.7f * 0.039999f);
+    EXPECT_FLOAT_EQ(font.getSupDrop(6, nullptr), 0.5f * 0.494446f);
     EXPECT_FLOAT_EQ(font.getBigOpSpacing5(2, nullptr), 0.1f);
     EXPECT_FLOAT_EQ(font.getEm(6, nullptr), 0.5f);
     EXPECT_FLOAT_EQ(DefaultTeXFont::styleFactor(-3), 1.0f);
@@ -90,7 +94,11 @@ TEST_F(TeXFontTest, FontWideLengthsComeFromTheNamedFont) {
     cmr->quad = 1.000003f;
     cmr->xHeight = 0.430555f;
     cmr->space = 0.333334f;
-    EXPECT_FLOAT_EQ(font.getQuad(4, 18, nullptr), 0.7f * 1.000003f);
+    // In script styles the quad is the 7pt design's (wider in em than the 10pt's).
+    const auto cmr7 = fontInfoById(cmr->scriptVersion);
+    ASSERT_TRUE(cmr7);
+    EXPECT_FLOAT_EQ(font.getQuad(4, 18, nullptr), 0.7f * cmr7->quad);
+    EXPECT_GT(cmr7->quad, cmr->quad);
     EXPECT_FLOAT_EQ(font.getXHeight(0, 18, nullptr), 0.430555f);
     EXPECT_FLOAT_EQ(font.getSpace(6), 0.5f * 0.333334f);
     EXPECT_TRUE(font.hasSpace(18));

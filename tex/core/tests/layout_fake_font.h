@@ -108,6 +108,8 @@ public:
   float getSub2(int8_t, const tex::TeXContext*) const override { return 0; }
   float getSubDrop(int8_t, const tex::TeXContext*) const override { return 0; }
   float getSup1(int8_t, const tex::TeXContext*) const override { return 0; }
+  float getDelim1(int8_t, const tex::TeXContext*) const override { return 0; }
+  float getDelim2(int8_t, const tex::TeXContext*) const override { return 0; }
   float getSup2(int8_t, const tex::TeXContext*) const override { return 0; }
   float getSup3(int8_t, const tex::TeXContext*) const override { return 0; }
   float getSupDrop(int8_t, const tex::TeXContext*) const override { return 0; }

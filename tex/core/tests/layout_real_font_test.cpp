@@ -51,7 +51,10 @@ TEST_F(RealFont, UnitsFollowTheFontAndStyle) {
   core::Environment script(core::kStyleScript, font);
   const auto mu = fontManager::fontInfoById(font->getMuFontId());
   ASSERT_TRUE(mu);
-  EXPECT_FLOAT_EQ(tex::convertUnit(tex::kUnitMu, script), 0.7f * mu->quad / 18);
+  // A mu is an 18th of the quad of the symbol font of the style's size: the 7pt design in scripts.
+  const auto scriptMu = fontManager::fontInfoById(mu->scriptVersion);
+  ASSERT_TRUE(scriptMu);
+  EXPECT_FLOAT_EQ(tex::convertUnit(tex::kUnitMu, script), 0.7f * scriptMu->quad / 18);
   EXPECT_FLOAT_EQ(tex::convertUnit(tex::kUnitEm, script), 0.7f);
   EXPECT_FLOAT_EQ(tex::convertUnit(tex::kUnitPixel, script), 0.05f);
   core::Environment display(core::kStyleDisplay, font);

@@ -101,7 +101,7 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"varprojlim", LR"(\mathop{\underleftarrow{\mathrm{lim}}})"},
     {L"varliminf", LR"(\mathop{\underline{\mathrm{lim}}})"},
     {L"varlimsup", LR"(\mathop{\overline{\mathrm{lim}}})"},
-    {L"bmod", LR"(\:\mathbin{\mathrm{mod}}\:)"},
+    {L"bmod", LR"(\mkern1mu\mathbin{\mathrm{mod}}\mkern1mu)"},
     // other names for symbols
     {L"arrowvert", LR"(\vert)"},
     {L"Arrowvert", LR"(\Vert)"},

@@ -105,12 +105,14 @@ TEST_F(Fence, DelimitersCoverTheContentAroundTheAxis) {
 
 TEST_F(Fence, DotsSpacesAndMiddles) {
   auto e = env(core::kStyleText);
-  // \left. x \right|: no left delimiter, the opening glue stays.
+  // \left. x \right|: no left delimiter but its null space; the opening glue stays.
   FencedElement half(chr('x'), symbol("normaldot"), symbol("vert"));
   EXPECT_FALSE(half.left);
+  EXPECT_TRUE(half.nullLeft);
   auto v = layOut(half, e);
   ASSERT_FALSE(error);
-  EXPECT_EQ(v->children.size(), 4u);
+  ASSERT_EQ(v->children.size(), 5u);
+  EXPECT_NEAR(v->children[0]->width, 0.12f * tex::convertUnit(tex::kUnitEm, e), 1e-6f);
 
   // Around a space: no glue.
   FencedElement spaced(std::make_shared<SpaceElement>(int8_t{1}), symbol("lbrack"), symbol("rbrack"));

@@ -56,14 +56,14 @@ TEST_F(Scripts, SubscriptAndBothScripts) {
   const auto& font = *e.font;
   const float xh = xHeightOf(layOut(*chr('x'), e), e);
 
-  // x_i: no script space after a lone subscript.
+  // x_i: a lone subscript ends with the script space too.
   ScriptsElement sub(chr('x'), chr('i'), nullptr);
   auto v = layOut(sub, e);
   ASSERT_FALSE(error);
   auto iv = layOut(*chr('i'), *e.subStyle());
   ASSERT_EQ(v->children.size(), 3u);
   EXPECT_NEAR(v->children[1]->shift, std::max(font.getSub1(2, nullptr), iv->height - 0.8f * xh), 1e-5f);
-  EXPECT_NEAR(v->children[1]->width, iv->width, 1e-6f);
+  EXPECT_NEAR(v->children[1]->width, iv->width + 0.5f * tex::convertUnit(tex::kUnitBigPoint, e), 1e-5f);
 
   // Both: at least 4 rule thicknesses between them; a raise of the pair puts
   // the superscript's bottom at 4/5 x-height.

@@ -1,5 +1,6 @@
 // Vertical rows, grids, their cells and rules, and column specifications.
 
+#include <algorithm>
 #include <cmath>
 
 #include "element_test_support.h"
@@ -96,9 +97,13 @@ TEST_F(Arrays, MatrixOfTwoByTwo) {
   ASSERT_EQ(v->children.size(), 2u);
   const auto& row0 = v->children[0];
   EXPECT_NEAR(row0->width, 2 + em() + 3, 1e-4);
-  EXPECT_NEAR(row0->height, 2 + ex() / 2, 1e-4);
-  EXPECT_NEAR(row0->depth, 1 + ex() / 2, 1e-4);
-  EXPECT_NEAR(v->height + v->depth, 2 + 1 + 1 + 0.5f + 2 * ex(), 1e-4);
+  // Rows hold TeX's strut (0.7 and 0.3 of a 1.2 em baselineskip) and touch.
+  EXPECT_NEAR(row0->height, std::max(2.0f, 0.84f * em()), 1e-4);
+  EXPECT_NEAR(row0->depth, std::max(1.0f, 0.36f * em()), 1e-4);
+  EXPECT_NEAR(v->height + v->depth,
+              std::max(2.0f, 0.84f * em()) + std::max(1.0f, 0.36f * em()) + std::max(1.0f, 0.84f * em()) +
+                  std::max(0.5f, 0.36f * em()),
+              1e-4);
   EXPECT_NEAR(v->height - v->depth, 2 * axis(), 1e-4);
   // The narrow cell of the first column sits centred in it.
   auto* cell = dynamic_cast<view::WrapperView*>(v->children[1]->children[0].get());
@@ -320,7 +325,7 @@ TEST_F(Arrays, MultiRowAndCellColours) {
   auto v = layOut(m);
   ASSERT_TRUE(v) << message;
   // The multi-row cell does not enlarge its row.
-  EXPECT_NEAR(v->children[0]->height, 1 + ex() / 2, 1e-4);
+  EXPECT_NEAR(v->children[0]->height, std::max(1.0f, 0.84f * em()), 1e-4);
   EXPECT_EQ(tall->span, 2);
   auto* a = dynamic_cast<view::WrapperView*>(v->children[0]->children[0].get());
   auto* b = dynamic_cast<view::WrapperView*>(v->children[0]->children[1].get());

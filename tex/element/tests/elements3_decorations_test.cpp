@@ -18,7 +18,6 @@ protected:
   }
   float drt() { return font->getDefaultRuleThickness(core::kStyleDisplay, nullptr); }
   float axis() { return font->getAxisHeight(core::kStyleDisplay, nullptr); }
-  float em() { auto e = env(); return tex::convertUnit(0, e); }
 };
 
 TEST_F(Decorations, OverUnderAndStrikeLines) {
@@ -102,13 +101,29 @@ TEST_F(Decorations, CancelStrokeDirections) {
 }
 
 TEST_F(Decorations, Frames) {
-  const float t = drt();
-  const float gap = 0.65f * em();
+  // TeX's 0.4pt rule and 3pt padding at 10pt, in every style.
+  const float t = 0.04f * font->getEm(core::kStyleText, nullptr);
+  const float gap = 0.3f * font->getEm(core::kStyleText, nullptr);
   auto fbox = layOut(*std::make_shared<element::FBoxElement>(box(2, 1, 0.5f)));
   ASSERT_TRUE(fbox);
   EXPECT_NEAR(fbox->width, 2 + 2 * (t + gap), 1e-5);
   EXPECT_NEAR(fbox->height, 1 + t + gap, 1e-5);
   EXPECT_NEAR(fbox->depth, 0.5f + t + gap, 1e-5);
+  {
+    element::FBoxElement inScript(box(2, 1, 0.5f));
+    auto v = layOut(inScript, core::kStyleScript);
+    ASSERT_TRUE(v);
+    EXPECT_NEAR(v->width, fbox->width, 1e-5) << "a frame in a script keeps its text-size padding";
+  }
+  {
+    // A colour box is filled, not ruled: padding only.
+    element::FBoxElement filled(box(2, 1, 0.5f), 0xffffff00u, 0xffffff00u);
+    filled.ruled = false;
+    auto v = layOut(filled);
+    ASSERT_TRUE(v);
+    EXPECT_NEAR(v->width, 2 + 2 * gap, 1e-5);
+    EXPECT_NEAR(v->depth, 0.5f + gap, 1e-5);
+  }
 
   struct ColourCase {
     uint32_t background, frame;

@@ -139,7 +139,7 @@ TEST_F(RowLayout, CharactersOfOneFontKernAndJoinIntoLigatures) {
   EXPECT_EQ(v->children.size(), 3u);
 }
 
-TEST_F(RowLayout, ItalicCorrectionGoesIntoTheWidthBeforeAnotherGlyph) {
+TEST_F(RowLayout, ItalicCorrectionGoesIntoTheWidthOfMathGlyphs) {
   // Math italic f has an italic correction.
   fontManager::Char f;
   bool e = false;
@@ -155,12 +155,13 @@ TEST_F(RowLayout, ItalicCorrectionGoesIntoTheWidthBeforeAnotherGlyph) {
   EXPECT_FLOAT_EQ(first->width, f.metrics->width + f.metrics->italic);
   EXPECT_EQ(first->italic, 0);
 
+  // At the end of a row too: TeX puts the correction after every math character.
   auto last = layOutRow(*row({"g", "f"}));
   ASSERT_TRUE(last);
   const auto* end = dynamic_cast<const view::CharView*>(last->children.back().get());
   ASSERT_TRUE(end);
-  EXPECT_FLOAT_EQ(end->width, f.metrics->width);
-  EXPECT_FLOAT_EQ(end->italic, f.metrics->italic);
+  EXPECT_FLOAT_EQ(end->width, f.metrics->width + f.metrics->italic);
+  EXPECT_EQ(end->italic, 0);
 }
 
 TEST_F(RowLayout, BreakPositionsBeforeDigitsMarksOrEveryAtom) {

@@ -124,18 +124,19 @@ TEST_F(RootsAndLaps, PhantomsKeepSizeButDrawNothing) {
 }
 
 TEST_F(RootsAndLaps, SmashDropsHeightOrDepth) {
-  const Size g = size(L"g");
-  const Size all = size(L"\\smash{g}");
+  // Two letters, so that both rows end in the same italic correction.
+  const Size g = size(L"gg");
+  const Size all = size(L"\\smash{gg}");
   EXPECT_FLOAT_EQ(all.width, g.width);
   EXPECT_EQ(all.height + all.depth, 0);
-  const Size bottom = size(L"\\smash[b]{g}");
+  const Size bottom = size(L"\\smash[b]{gg}");
   EXPECT_FLOAT_EQ(bottom.height, g.height);
   EXPECT_EQ(bottom.depth, 0);
-  const Size top = size(L"\\smash[t]{g}");
+  const Size top = size(L"\\smash[t]{gg}");
   EXPECT_EQ(top.height, 0);
   EXPECT_FLOAT_EQ(top.depth, g.depth);
   // Still drawn.
-  EXPECT_FALSE(ink(L"\\smash{g}").empty());
+  EXPECT_FALSE(ink(L"\\smash{gg}").empty());
 }
 
 TEST_F(RootsAndLaps, LapsTakeNoWidth) {

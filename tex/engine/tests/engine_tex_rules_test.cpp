@@ -1,5 +1,8 @@
 // Layout rules that follow TeX: raised boxes at the top level, the spacing
-// ring character (a ring over a space: it stands alone), and failures that always say why.
+// ring character (a ring over a space: it stands alone), failures that always
+// say why, and boxes measured against pdflatex with the same fonts.
+
+#include <algorithm>
 
 #include "tex/core/view/View.h"
 #include "tex/engine/tests/engine_test_support.h"
@@ -31,6 +34,62 @@ TEST_F(TeXRules, FailuresAlwaysCarryAMessage) {
     auto r = attempt(source);
     if (error) EXPECT_FALSE(message.empty()) << wideToUtf8(source);
     else EXPECT_TRUE(r) << wideToUtf8(source);
+  }
+}
+
+// At 10 px a point of TeX's is a pixel: the engine's TeX fonts (no Times
+// faces) give TeX's boxes, in points, of $\displaystyle ...$ set by pdflatex.
+class TeXBoxes : public enginetest::ParsedRenders {
+protected:
+  TeXBoxes() { textSize = 10; }
+};
+
+TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
+  struct Case {
+    const wchar_t* source;
+    double width, height, depth;  // pdflatex, pt
+  };
+  const Case cases[] = {
+      // Scripts in the 7pt and 5pt designs, with their own font parameters;
+      // a lone subscript ends with the space after scripts.
+      {L"x_i", 9.04456, 4.30554, 1.49998},
+      {L"x^2", 10.2014, 8.64003, 0.0},
+      {L"a_{i_{j_k}}", 16.42772, 4.30554, 4.24998},
+      {L"x^{n+1}_{k-1}", 21.28365, 8.78888, 3.84993},
+      // A math letter ends with its italic correction.
+      {L"y", 5.2616, 4.30554, 1.94444},
+      {L"x+y", 23.199, 5.83333, 1.94444},
+      // mu glue, \hskip with stretch, amsmath's \pmod and \bmod spacing.
+      {L"a\\mkern18mu b", 19.5773, 6.94444, 0.0},
+      {L"a\\hskip 5pt plus 1fil minus 2pt b", 14.57755, 6.94444, 0.0},
+      {L"a\\equiv b\\pmod{n}", 63.63524, 7.5, 2.5},
+      {L"a\\bmod b", 34.2997, 6.94444, 0.0},
+      // Frames: 3pt padding, a 0.4pt rule; a colour box has no rule.
+      {L"\\fbox{$a+b$}", 28.59967, 10.34444, 4.23332},
+      {L"\\fcolorbox{red}{white}{$a$}", 12.08588, 7.70554, 3.4},
+      {L"\\colorbox{yellow}{$x+y$}", 29.199, 8.83333, 4.94444},
+      {L"\\boxed{E=mc^2}", 45.68535, 12.04002, 3.4},
+      // Array rows hold a strut of 0.7/0.3 baselineskip and touch; cells are
+      // in text style; cases stretches rows by 1.2; aligned adds \jot.
+      {L"\\begin{matrix}a&b\\\\c&d\\end{matrix}", 20.49075, 14.5, 9.5},
+      {L"\\begin{pmatrix}\\frac{1}{2}&0\\\\0&\\frac{1}{3}\\end{pmatrix}", 37.49454, 14.54846, 9.54846},
+      {L"f(x)=\\begin{cases}1&x>0\\\\0&x\\le 0\\end{cases}", 81.10268, 17.50014, 12.50015},
+      // Generalized fractions: delimiters of delim1 size, no null space beside
+      // them; a "." delimiter keeps the null space.
+      {L"\\binom{n}{k}", 20.72464, 14.5001, 9.50012},
+      {L"\\genfrac{[}{]}{1pt}{}{a}{b}", 15.84149, 14.5001, 9.50012},
+      {L"\\left.a\\right.", 7.68588, 4.30554, 0.0},
+  };
+  for (const auto& c : cases) {
+    auto r = render(c.source);
+    ASSERT_TRUE(r && r->box) << wideToUtf8(c.source);
+    const double got[3] = {r->box->width * r->textSize, r->box->height * r->textSize, r->box->depth * r->textSize};
+    const double want[3] = {c.width, c.height, c.depth};
+    for (int k = 0; k < 3; ++k) {
+      // 1% of the length, and never less than 0.02pt.
+      EXPECT_NEAR(got[k], want[k], std::max(0.01 * want[k], 0.02))
+          << wideToUtf8(c.source) << " " << "whd"[k];
+    }
   }
 }
 

@@ -35,6 +35,17 @@ const std::array<const FontData*, kBuiltinFontCount>& builtinFonts();
 // Null for a name that is not a built-in font.
 const FontData* builtinFontByName(std::string_view name);
 
+// A smaller design of a 10pt font: level 1 is the script size (7pt), level 2
+// the scriptscript size (5pt). These register after the built-in list.
+struct ScriptSizeFont {
+    const char* base;
+    int level;
+    const FontData* data;
+};
+
+inline constexpr std::size_t kScriptSizeFontCount = 6;
+const std::array<ScriptSizeFont, kScriptSizeFontCount>& scriptSizeFonts();
+
 extern const FontData kMsbm10;
 extern const FontData kCmex10;
 extern const FontData kCmmi10;
@@ -70,5 +81,11 @@ extern const FontData kBi10;
 extern const FontData kSbi10;
 extern const FontData kSb10;
 extern const FontData kTt10;
+extern const FontData kCmr7;
+extern const FontData kCmmi7;
+extern const FontData kCmsy7;
+extern const FontData kCmr5;
+extern const FontData kCmmi5;
+extern const FontData kCmsy5;
 
 }  // namespace fontManager::metrics

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using fontManager::metrics::builtinFonts;
 using fontManager::metrics::FontData;
@@ -52,7 +53,9 @@ TEST(AssembledGlyphFiles, HoldEveryCodeTheTablesName) {
     ASSERT_EQ(FT_Init_FreeType(&lib), 0);
     std::string gaps;
     std::size_t checked = 0;
-    for (const FontData* f : builtinFonts()) {
+    std::vector<const FontData*> fonts(builtinFonts().begin(), builtinFonts().end());
+    for (const auto& small : fontManager::metrics::scriptSizeFonts()) fonts.push_back(small.data);
+    for (const FontData* f : fonts) {
         const auto file = root / f->file;
         FT_Face face = nullptr;
         if (FT_New_Face(lib, file.c_str(), 0, &face) != 0) {

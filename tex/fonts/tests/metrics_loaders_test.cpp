@@ -3,6 +3,7 @@
 
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/fonts/FontSetBuiltin.h"
+#include "tex/fonts/FontSetScriptSizes.h"
 #include "tex/fonts/StartupTables.h"
 #include "tex/fonts/metrics/BuiltinFontData.h"
 #include "tex/fonts/metrics/BuiltinFontLoaders.h"
@@ -112,6 +113,39 @@ TEST(BuiltinFontLoaders, UnregisteredVariantFallsBackToTheFontItself) {
     const metrics::FontData stray{-1, "metrics_never_registered", "fonts/y.ttf", 0, 0, 1.0f, 0xFFFF, {}, {}, {}, {}, {}, {}};
     metrics::loadBuiltinFont(stray);
     EXPECT_EQ(fontTable().size(), size);
+}
+
+TEST(ScriptSizeFonts, RegisterAfterTheBuiltinsAndLinkTheir10ptFonts) {
+    registerBuiltins();
+    tex::FontSetScriptSizes().registerAll();
+    struct Case {
+        const char* base;
+        const char* script;
+        const char* scriptScript;
+    };
+    for (const Case c : {Case{"cmr10", "cmr7", "cmr5"}, Case{"cmmi10", "cmmi7", "cmmi5"},
+                         Case{"cmsy10", "cmsy7", "cmsy5"}}) {
+        SCOPED_TRACE(c.base);
+        const auto base = fontInfoById(fontIdByName(c.base));
+        ASSERT_TRUE(base);
+        EXPECT_GE(fontIdByName(c.script), 35);
+        EXPECT_EQ(base->scriptVersion, fontIdByName(c.script));
+        EXPECT_EQ(base->scriptScriptVersion, fontIdByName(c.scriptScript));
+        const auto small = fontInfoById(base->scriptVersion);
+        const auto smaller = fontInfoById(base->scriptScriptVersion);
+        ASSERT_TRUE(small && smaller);
+        // The smaller designs are wider in em: the point of having them.
+        const float* a10 = base->findMetrics('a');
+        const float* a7 = small->findMetrics('a');
+        const float* a5 = smaller->findMetrics('a');
+        ASSERT_TRUE(a10 && a7 && a5);
+        EXPECT_GT(a7[0], a10[0]);
+        EXPECT_GT(a5[0], a7[0]);
+        EXPECT_GT(small->quad, base->quad);
+        // Variants lead back to the 10pt fonts; delimiters still grow into cmex10.
+        EXPECT_EQ(small->boldVersion, base->boldVersion);
+        EXPECT_EQ(small->nextLargerCount, base->nextLargerCount);
+    }
 }
 
 TEST(TimesFaceLoaders, RegisterAfterTheBuiltinsWith473Records) {

@@ -59,7 +59,7 @@ TEST(StartupTables, FontParametersHaveTheirExactBits) {
         uint32_t bits;
     };
     const auto& table = tex::fontParameterTable();
-    EXPECT_EQ(table.size(), 19u);
+    EXPECT_EQ(table.size(), 21u);
     for (const Case& c : {Case{"num1", 0x3F2D2FA1}, Case{"denom2", 0x3EB08F00}, Case{"sup3", 0x3E93E942},
                           Case{"sub1", 0x3E19999A}, Case{"defaultrulethickness", 0x3D23D5FE},
                           Case{"bigopspacing2", 0x3E2AAAC1}, Case{"axisheight", 0x3E800000}}) {

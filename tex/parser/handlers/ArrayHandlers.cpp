@@ -114,6 +114,21 @@ void arrayHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
   if (!error) result = std::move(matrix);
 }
 
+// cases: two left-aligned columns a quad apart, rows 1.2 times as far apart as
+// an array's; the brace comes from the environment's definition.
+void casesHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                  bool& error, std::string& message) {
+  if (!hasArguments(args, 2, error)) return;
+  auto array = parseBody(ctx, parser, args[1], error, message);
+  if (!array) return;
+  ColumnArgumentScope scope(ctx, parser);
+  auto matrix = std::make_shared<element::MatrixElement>(parser.isPartial(), std::move(array),
+                                                         L"@{}l@{\\quad}l@{}", error, message);
+  if (error) return;
+  matrix->rowStretch = 1.2f;
+  result = std::move(matrix);
+}
+
 template <int Kind>
 void multlineHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                      bool& error, std::string& message) {
@@ -290,6 +305,7 @@ void registerArrayHandlers(HandlerRegistry& registry) {
   registry.add(L"alignat@@env", matrixHandler<M::kAlignat>);
   registry.add(L"alignedat@@env", matrixHandler<M::kAlignedat>);
   registry.add(L"array@@env", arrayHandler);
+  registry.add(L"cases@@env", casesHandler);
   registry.add(L"multline@@env", multlineHandler<L::kMultline>);
   registry.add(L"gather@@env", multlineHandler<L::kGather>);
   registry.add(L"gathered@@env", multlineHandler<L::kGathered>);

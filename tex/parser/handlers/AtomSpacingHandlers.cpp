@@ -2,6 +2,8 @@
 // the atom-type wrappers \mathord ... \mathinner, the limits switches that act
 // on the element before them, and the explicit and named spaces.
 
+#include <cwctype>
+
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/Dimension.h"
@@ -96,6 +98,26 @@ void kernHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, Arg
   result = explicitSpace(length.amount, 0.0f, static_cast<int8_t>(length.unit));
 }
 
+// \hskip and \mskip: glue of which only the natural width counts in a
+// formula; a "plus …" and "minus …" after it are read and dropped.
+void skipHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, Args& args, bool& error,
+                 std::string& message) {
+  kernHandler(result, ctx, parser, args, error, message);
+  if (error || !result) return;
+  for (const std::wstring keyword : {L"plus", L"minus"}) {
+    const auto at = static_cast<size_t>(parser.pos);
+    const size_t end = at + keyword.size();
+    if (parser.text.compare(at, keyword.size(), keyword) != 0) continue;
+    if (end < parser.text.size() && iswalpha(parser.text[end])) continue;
+    parser.pos = static_cast<int32_t>(end);
+    parser.getLength();
+    if (parser.hasError()) {
+      error = true;
+      return;
+    }
+  }
+}
+
 // \, \: \; \! and their spelled-out names: the math glue of `Kind`; kind 0 is
 // the interword space of \nbsp.
 template <int8_t Kind>
@@ -131,6 +153,10 @@ void registerAtomSpacingHandlers(HandlerRegistry& registry) {
   registry.add(L"hspace", spaceHandler<true>);
   registry.add(L"vspace", spaceHandler<false>);
   registry.add(L"kern", kernHandler);
+  registry.add(L"mkern", kernHandler);
+  registry.add(L"hskip", skipHandler);
+  registry.add(L"mskip", skipHandler);
+  registry.add(L"mspace", spaceHandler<true>);
   registry.add(L"quad", quadHandler);
   registry.add(L"nbsp", namedSpaceHandler<0>);
   registry.add(L"joinrel", joinrelHandler);

@@ -110,7 +110,9 @@ void colorboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
   const uint32_t colour = readColour(ctx, args[1]);
   ElementPtr content;
   if (!parseExpandedRoot(ctx, parser, args[2], content, error)) return;
-  result = std::make_shared<element::FBoxElement>(content, colour, colour);
+  auto box = std::make_shared<element::FBoxElement>(content, colour, colour);
+  box->ruled = false;
+  result = box;
 }
 
 void fcolorboxHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,

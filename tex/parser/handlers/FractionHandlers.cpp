@@ -35,9 +35,14 @@ std::shared_ptr<SymbolElement> delimiter(const char* name, uint8_t type) {
   return std::make_shared<SymbolElement>(name, type);
 }
 
+// A generalized fraction's delimiters: sized by the style, not the content,
+// and standing where the null delimiters' space would be.
 std::shared_ptr<element::FencedElement> fence(ElementPtr content, const char* left, const char* right) {
-  return std::make_shared<element::FencedElement>(std::move(content), delimiter(left, element::kAtomOpening),
-                                                  delimiter(right, element::kAtomClosing));
+  if (auto* fraction = dynamic_cast<FractionElement*>(content.get())) fraction->sideSpace = false;
+  auto fenced = std::make_shared<element::FencedElement>(std::move(content), delimiter(left, element::kAtomOpening),
+                                                         delimiter(right, element::kAtomClosing));
+  fenced->fractionDelimiters = true;
+  return fenced;
 }
 
 // Arguments 1 and 2 as numerator and denominator.
@@ -145,6 +150,10 @@ void genfracHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pars
   auto fraction =
       std::make_shared<FractionElement>(num, den, explicitThickness, thickness.unit, thickness.value);
   auto fenced = std::make_shared<element::FencedElement>(fraction, left, right);
+  // TeX sets a generalized fraction's delimiters, when it has any, in place of
+  // the null delimiters' space on its sides.
+  fenced->fractionDelimiters = true;
+  fraction->sideSpace = !fenced->left && !fenced->right;
   result = std::make_shared<element::RowElement>(
       std::make_shared<element::StyleElement>(static_cast<uint8_t>(2 * style), fenced));
 }
@@ -271,7 +280,12 @@ void withDelimsHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& p
   auto leftSymbol = std::dynamic_pointer_cast<SymbolElement>(left);
   auto rightSymbol = std::dynamic_pointer_cast<SymbolElement>(right);
   if (leftSymbol && rightSymbol) {
-    result = std::make_shared<element::FencedElement>(fraction, leftSymbol, rightSymbol);
+    auto fenced = std::make_shared<element::FencedElement>(fraction, leftSymbol, rightSymbol);
+    fenced->fractionDelimiters = true;
+    if (auto* f = dynamic_cast<FractionElement*>(fraction.get()); f && (fenced->left || fenced->right)) {
+      f->sideSpace = false;
+    }
+    result = fenced;
     return;
   }
   auto row = std::make_shared<element::RowElement>(left);

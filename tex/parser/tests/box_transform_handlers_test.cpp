@@ -63,7 +63,9 @@ TEST_F(BoxHandlers, EachCommandBuildsItsElement) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->background, 0u);
     EXPECT_EQ(box->frameColour, 0u);
-    EXPECT_FLOAT_EQ(box->spaceFactor, 0.65f);
+    EXPECT_FLOAT_EQ(box->space, 0.3f);
+    EXPECT_FLOAT_EQ(box->rule, 0.04f);
+    EXPECT_TRUE(box->ruled);
   }
 }
 

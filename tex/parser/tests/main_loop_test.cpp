@@ -152,7 +152,7 @@ TEST_F(MainLoop, TextModeUnderscore) {
 TEST_F(MainLoop, CommandTable) {
   std::set<std::wstring> names;
   for (const auto& e : parser_data::kCommands) names.insert(e.name);
-  EXPECT_EQ(names.size(), 295u);
+  EXPECT_EQ(names.size(), 300u);
   for (const wchar_t* name : {L"newcommand", L"makeatletter", L"\\", L"cr", L"dynamic"}) {
     EXPECT_TRUE(tables.commands.find(name)) << wideToUtf8(name);
   }
@@ -161,8 +161,8 @@ TEST_F(MainLoop, CommandTable) {
   auto nc = tables.commands.find(L"newcommand");
   EXPECT_EQ(nc->argumentCount, 2);
   EXPECT_EQ(nc->optionalPosition, 2);
-  // 295 predefined entries when every family is built, plus the 60 definitions.
-  EXPECT_LE(tables.commands.entries.size(), 355u);
+  // 300 predefined entries when every family is built, plus the 60 definitions.
+  EXPECT_LE(tables.commands.entries.size(), 360u);
 }
 
 TEST_F(MainLoop, NumberReaders) {

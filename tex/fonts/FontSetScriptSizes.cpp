@@ -1,0 +1,23 @@
+#include "tex/fonts/FontSetScriptSizes.h"
+
+#include "tex/core/fontManager/FontInfo.h"
+#include "tex/fonts/metrics/BuiltinFontData.h"
+#include "tex/fonts/metrics/BuiltinFontLoaders.h"
+
+namespace tex {
+
+std::vector<std::pair<std::string, fontManager::FontLoader>> FontSetScriptSizes::loaders() const {
+    std::vector<std::pair<std::string, fontManager::FontLoader>> list;
+    for (const auto& entry : fontManager::metrics::scriptSizeFonts()) {
+        list.emplace_back(entry.data->name, [entry] {
+            fontManager::metrics::loadBuiltinFont(*entry.data);
+            const auto base = fontManager::fontInfoById(fontManager::fontIdByName(entry.base));
+            const int id = fontManager::fontIdByName(entry.data->name);
+            if (!base || id < 0) return;
+            (entry.level == 1 ? base->scriptVersion : base->scriptScriptVersion) = id;
+        });
+    }
+    return list;
+}
+
+}  // namespace tex

@@ -1,0 +1,17 @@
+#include "tex/fonts/metrics/BuiltinFontData.h"
+
+namespace fontManager::metrics {
+
+const std::array<ScriptSizeFont, kScriptSizeFontCount>& scriptSizeFonts() {
+    static constexpr std::array<ScriptSizeFont, kScriptSizeFontCount> list{{
+        {"cmr10", 1, &kCmr7},
+        {"cmmi10", 1, &kCmmi7},
+        {"cmsy10", 1, &kCmsy7},
+        {"cmr10", 2, &kCmr5},
+        {"cmmi10", 2, &kCmmi5},
+        {"cmsy10", 2, &kCmsy5},
+    }};
+    return list;
+}
+
+}  // namespace fontManager::metrics
