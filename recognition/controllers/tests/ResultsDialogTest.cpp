@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "recognition/capture/tests/CaptureTestSupport.h"
 
 #include "recognition/controllers/FormulaOcrController.h"
