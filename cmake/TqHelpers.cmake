@@ -2,6 +2,18 @@
 
 set(TQ_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# TqTestPaths.h: the source and build folders for the tests that need them
+# (a header rather than a definition on every test's compile line).
+set(TQ_TEST_PATHS_DIR ${PROJECT_BINARY_DIR}/tq-test-paths)
+configure_file(${TQ_CMAKE_DIR}/TqTestPaths.h.in ${TQ_TEST_PATHS_DIR}/TqTestPaths.h @ONLY)
+
+# tq_test_program(target): what every test program shares: the environment
+# it sets before main and the folder of TqTestPaths.h.
+function(tq_test_program target)
+  target_sources(${target} PRIVATE ${TQ_CMAKE_DIR}/TqTestEnvironment.cpp)
+  target_include_directories(${target} PRIVATE ${TQ_TEST_PATHS_DIR})
+endfunction()
+
 set(TQ_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 
 macro(tq_optional_subdirectory dir)
@@ -75,9 +87,9 @@ function(tq_tests)
   if(NOT srcs MATCHES "\\.cpp")
     return()
   endif()
-  add_executable(${A_NAME} ${srcs} ${TQ_CMAKE_DIR}/TqTestEnvironment.cpp)
+  add_executable(${A_NAME} ${srcs})
+  tq_test_program(${A_NAME})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${A_NAME} PRIVATE TQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TQ_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(A_QT_OFFSCREEN)
     target_compile_definitions(${A_NAME} PRIVATE TQ_QT_OFFSCREEN)
   endif()

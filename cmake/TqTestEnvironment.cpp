@@ -1,6 +1,8 @@
 // Linked into every test program: the environment its tests expect, set
 // before main runs. (CTest cannot carry several variables through GoogleTest
 // discovery, so the test program sets them itself.)
+#include "TqTestPaths.h"
+
 #include <cstdlib>
 
 namespace {

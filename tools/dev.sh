@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: install | build | run | test | bench | sanitize | fuzz
+# Developer entry point: install | build | run | test | bench | sanitize | sanitize-readers | fuzz
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${TQ_BUILD_DIR:-$ROOT/build}"
@@ -33,11 +33,9 @@ sanitizer_env() {
   export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitize/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
-# The whole suite built with -fsanitize=address,undefined into build-asan/.
-sanitize() {
-  setup_ccache
-  local dir="${TQ_ASAN_BUILD_DIR:-$ROOT/build-asan}"
-  local flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+# build-asan/ configured with -fsanitize=address,undefined.
+configure_sanitize() {
+  local dir="$1" flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
   if [ ! -f "$dir/build.ninja" ]; then
     # -O1 keeps the instrumented suite quick; benchmarks are not built.
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -47,11 +45,40 @@ sanitize() {
       -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DTQ_BUILD_BENCH=OFF
   fi
+}
+
+# The whole suite under the sanitizers.
+sanitize() {
+  setup_ccache
+  local dir="${TQ_ASAN_BUILD_DIR:-$ROOT/build-asan}"
+  configure_sanitize "$dir"
   # Tools the build runs (icon and table generators) are instrumented too.
   sanitizer_env
   cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
   cd "$dir"
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" "$@"
+}
+
+# The readers of outside input under the sanitizers: their test programs and
+# the replay of every fuzz target's seeds and regression inputs. A cold
+# machine builds these in a fraction of the whole suite's time (CI runs them).
+SANITIZE_READERS=(tex_parser_tests tex_engine_tests tex_fonts_tests proto_tests platform_gdi_tests
+  platform_storage_tests platform_registry_tests servicehost_tests office_http_tests)
+SANITIZE_FUZZ_REPLAYS=(latex_source native_data typed_frame xml_resource http_request emf_reader
+  wmf_reader compound_file registry_hive servicehost_request view_state editor_view_state)
+sanitize_readers() {
+  setup_ccache
+  local dir="${TQ_ASAN_BUILD_DIR:-$ROOT/build-asan}"
+  configure_sanitize "$dir"
+  sanitizer_env
+  local programs=("${SANITIZE_READERS[@]}") name
+  for name in "${SANITIZE_FUZZ_REPLAYS[@]}"; do programs+=("${name}_fuzz"); done
+  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}" --target "${programs[@]}"
+  cd "$dir"
+  local selection
+  selection=$(python3 "$ROOT/tools/sanitize/select_tests.py" "$dir" "${programs[@]}")
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
+    -I "$selection" "$@"
 }
 
 # libFuzzer targets (tools/fuzz/) built with clang into build-fuzz/; each runs
@@ -104,7 +131,9 @@ case "$cmd" in
     for b in "$BUILD"/bench/*_bench; do [ -x "$b" ] && "$b" "$@"; done ;;
   sanitize)
     bash "$ROOT/tools/setup/install.sh"; sanitize "$@" ;;
+  sanitize-readers)
+    bash "$ROOT/tools/setup/install.sh"; sanitize_readers "$@" ;;
   fuzz)
     bash "$ROOT/tools/setup/install.sh"; fuzz "$@" ;;
-  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|fuzz [SECONDS]" >&2; exit 2 ;;
+  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|sanitize-readers|fuzz [SECONDS]" >&2; exit 2 ;;
 esac

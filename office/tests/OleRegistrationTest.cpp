@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "office/ComCommandLine.h"
 #include "office/OleServerRegistration.h"
 #include "platform/com/Com.h"

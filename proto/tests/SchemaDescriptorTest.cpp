@@ -1,6 +1,7 @@
 // Checks the compiled schemas against the field tables in
 // data/schema_fields.txt: every message, field number, name, type and label,
 // every enumeration value, and nothing more than the tables list.
+#include "TqTestPaths.h"
 #include "proto/SchemaRegistry.h"
 
 #include <google/protobuf/descriptor.h>

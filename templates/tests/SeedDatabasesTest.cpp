@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "TemplateTestSupport.h"
 
 #include "templates/EquationTemplateData.h"

@@ -1,5 +1,7 @@
-// Widget tests need one QApplication for the whole run.
-#include <QApplication>
+// Widget tests need one QApplication for the whole run: the one the test
+// support makes, with its temporary home (a second application object would
+// leak the first one's colour map).
+#include "TemplateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,6 @@ int main(int argc, char **argv)
     // Test listing at discovery time runs without the tests' environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    templateTestApplication();
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "app/fonts/FontFileLookup.h"
 #include "app/fonts/FontconfigFiles.h"
 #include "app/fonts/MathFontCatalog.h"

@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "app/shell/ApplicationMain.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // The visual editor page on the product's math fonts (the Fonts folder lies
 // beside this test program, as beside the application).
+#include "TqTestPaths.h"
 #include "editor/construct/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/frontend/VisualEquationEditorCore.h"

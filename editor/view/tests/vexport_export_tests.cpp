@@ -1,5 +1,7 @@
 // The scene leaves the editor: its native document and its view state, read
 // back with the view-state reader and checked against the scene.
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The view-state writer and its text block: compact integers, cached state
 // records, the outline registry and glyph names.
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // A Text's laid-out line: fonts per fragment, italic-correction room, ink
 // extents and the cluster maps of the caret.
+#include "TqTestPaths.h"
 #include "editor/view/AttributeString.h"
 #include "editor/view/CharacterClass.h"
 #include "editor/view/EditorFontSet.h"

@@ -1,4 +1,5 @@
 // The editor's fonts: character classes, function names, math font tables.
+#include "TqTestPaths.h"
 #include "editor/view/CharacterClass.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/SceneMathFont.h"

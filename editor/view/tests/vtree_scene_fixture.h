@@ -2,6 +2,8 @@
 // the view, construct and edit tests.
 #pragma once
 
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 // The plug-in's controller with real windows: a loopback client plays the
 // plug-in, the render stand-in makes the pictures.
+#include "TqTestPaths.h"
 #include "office/TarvequilloHTTPServerController.h"
 
 #include "app/shell/tests/ProcessSandbox.h"

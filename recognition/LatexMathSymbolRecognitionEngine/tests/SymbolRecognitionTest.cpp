@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "recognition/LatexMathSymbolRecognitionEngine/src/LatexMathSymbolRecognition.h"
 
 #include <opencv2/imgproc.hpp>

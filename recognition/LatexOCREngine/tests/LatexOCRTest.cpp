@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "recognition/LatexOCREngine/src/LatexOCR.h"
 #include "recognition/LatexOCREngine/src/LatexOCRImpl.h"
 

@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "CharacterAccuracy.h"
 #include "RenderText.h"
 

@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "recognition/TextRecognitionEngine/src/TextUtils.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "CaptureTestSupport.h"
 
 #include <QPainter>

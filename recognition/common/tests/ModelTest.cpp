@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "recognition/common/Model.h"
 
 #include <gtest/gtest.h>

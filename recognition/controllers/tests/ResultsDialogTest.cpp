@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "recognition/capture/tests/CaptureTestSupport.h"
 #include "cmake/TqQtWait.h"
 

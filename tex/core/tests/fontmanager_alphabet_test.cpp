@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/FontDescriptionReader.h"

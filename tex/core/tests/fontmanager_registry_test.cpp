@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/graphics/Font.h"
 #include "tex/core/fontManager/FontRegistry.h"

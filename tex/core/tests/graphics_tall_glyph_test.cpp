@@ -1,6 +1,8 @@
 // Glyphs far taller than their font's ascent (the big delimiters of cmex10)
 // must be drawn whole as text, as they are as outlines.
 
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

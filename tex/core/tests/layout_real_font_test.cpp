@@ -2,6 +2,8 @@
 // delimiters of every size and arrows built from the real glyph pieces, and a
 // drawing of them (PNG under the temporary folder) when the glyph files exist.
 
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

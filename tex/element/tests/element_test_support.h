@@ -3,6 +3,8 @@
 // Layout with the engine's own TeX font over its compiled-in metrics, the
 // built-in symbol table and the built-in character maps.
 
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

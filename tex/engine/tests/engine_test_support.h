@@ -4,6 +4,8 @@
 // of characters in the engine's TeX font, a small front end that stands in
 // for the LaTeX parser, and a fixture that typesets real LaTeX sources.
 
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Every (font, code) pair that the metric tables name must have its glyph at
 // that code in the assembled glyph files: the engine maps no code at run time.
 
+#include "TqTestPaths.h"
 #include "tex/fonts/metrics/BuiltinFontData.h"
 #include "tex/fonts/metrics/TimesFaceData.h"
 

@@ -1,5 +1,6 @@
 // The main loop: characters of many scripts, groups, text mode, errors.
 
+#include "TqTestPaths.h"
 #include "parser_test_support.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CompositeCharElements.h"

@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "ServiceHostProcess.h"
 
 #include "services/AccessTokenSource.h"

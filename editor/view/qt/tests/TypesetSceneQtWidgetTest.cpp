@@ -1,5 +1,6 @@
 // The editor widget on a real scene with the installed fonts, under a real X
 // server with Mesa (xvfb-run).
+#include "TqTestPaths.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"

@@ -1,5 +1,6 @@
 // The native clipboard over the real X clipboard, the parse hook for plain
 // text, and hostile native data.
+#include "TqTestPaths.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/HostlessTypesetScene.h"
