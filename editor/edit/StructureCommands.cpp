@@ -4,6 +4,7 @@
 
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/edit/PhraseModelCommands.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -458,12 +459,14 @@ std::unique_ptr<Command> makeInsertMultilineCommand(const TextCursor& caret,
                                                     std::shared_ptr<EquationModel::LineList> model) {
   auto run = caret.lockText();
   auto phrase = run ? run->enclosingPhrase() : nullptr;
-  if (rows.empty() || !phrase || !phrase->enclosingPile())
+  if (rows.empty() || !phrase)
     return nullptr;
   for (auto& r : rows)
     if (!r || !r->firstText())
       return nullptr;
   if (rows.size() == 1)
+    return makeInsertPhraseModelCommand(caret, rows.front());
+  if (!phrase->enclosingPile())
     return nullptr;
   return std::make_unique<InsertMultilineCommand>(caret, std::move(rows), std::move(model));
 }
