@@ -10,6 +10,7 @@
 #include "editor/edit/RowsFromModel.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
+#include "editor/edit/TextRange.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -225,83 +226,18 @@ void Cursor::selectWordAtPoint(double x, double y) {
   setActive(b);
 }
 
-namespace {
-
-// Walks a row from a run to the right, appending each construct and the
-// run after it; false when the chain breaks before the row ends.
-bool appendRowFrom(const std::shared_ptr<Text>& run, const std::shared_ptr<Text>& stop, EquationModel::Line& line) {
-  auto t = run;
-  while (t != stop) {
-    auto c = t->nextConstruct();
-    if (!c) return stop == nullptr;
-    EquationModel::View v;
-    *line.add_child() = c->toModel(v);
-    t = c->nextText();
-    if (!t) return false;
-    EquationModel::View tv;
-    if (t != stop)
-      *line.add_child() = t->toModel(tv);
-  }
-  return true;
+bool Cursor::selectionToModel(EquationModel::View& out) const {
+  const int order = selectionOrder();
+  if (!hasSelection() || order == 2)
+    return false;
+  return order == 0 ? rangeToModel(anchor, active, out) : rangeToModel(active, anchor, out);
 }
 
-}  // namespace
-
-bool Cursor::selectionToModel(EquationModel::View& out) const {
-  if (!hasSelection())
+bool Cursor::selectionContainsPoint(std::pair<double, double> point) const {
+  const int order = selectionOrder();
+  if (!hasSelection() || order == 2)
     return false;
-  auto a = anchor.lockText();
-  auto c = active.lockText();
-  if (a == c) {
-    TextCursor one = active;
-    one.anchor = anchor.position;
-    out = one.selectionToModel();
-    return true;
-  }
-  const bool activeFirst = selectionOrder() == 1;
-  const TextCursor& first = activeFirst ? active : anchor;
-  const TextCursor& last = activeFirst ? anchor : active;
-  auto firstRun = first.lockText();
-  auto lastRun = last.lockText();
-  auto firstRow = firstRun->enclosingPhrase();
-  auto lastRow = lastRun->enclosingPhrase();
-  auto pile = firstRow ? firstRow->enclosingPile() : nullptr;
-  if (!pile || !lastRow || firstRow == lastRow || lastRow->slotIndex <= firstRow->slotIndex)
-    return false;
-  EquationModel::LineList list;
-  {
-    EquationModel::Line line;
-    TextCursor tail = first;
-    tail.anchor = first.position;
-    tail.position = firstRun->textLength();
-    EquationModel::View tv = tail.selectionToModel();
-    *line.add_child() = tv;
-    if (appendRowFrom(firstRun, nullptr, line))
-      *list.add_line() = line;
-  }
-  for (int i = firstRow->slotIndex + 1; i < lastRow->slotIndex; ++i) {
-    auto r = pile->row(i);
-    if (!r)
-      return false;
-    *list.add_line() = r->lineToModel();
-  }
-  {
-    EquationModel::Line line;
-    auto start = lastRow->firstText();
-    EquationModel::View sv;
-    if (start != lastRun)
-      *line.add_child() = start->toModel(sv);
-    if (appendRowFrom(start, lastRun, line)) {
-      TextCursor head = last;
-      head.anchor = 0;
-      *line.add_child() = head.selectionToModel();
-      *list.add_line() = line;
-    }
-  }
-  list.set_ispile(true);
-  out.set_view_type(EquationModel::ViewType_LineList);
-  out.mutable_content()->PackFrom(list);
-  return true;
+  return order == 0 ? rangeContainsPoint(anchor, active, point) : rangeContainsPoint(active, anchor, point);
 }
 
 bool Cursor::insertModel(const EquationModel::View& model) {
