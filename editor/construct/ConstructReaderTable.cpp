@@ -4,17 +4,22 @@
 #include "editor/construct/ConstructReaders.h"
 
 // Fractions:
+#include "editor/construct/Fraction.h"
 
 // Roots and scripts:
 
 // Piles:
 
 // Other families: one include line each, below.
+#include "editor/construct/Placeholder.h"
 
 namespace EquationConstruct {
 
+extern const ConstructReaderEntry constructReaderTable[];
 const ConstructReaderEntry constructReaderTable[] = {
     // Fractions (Fraction, SkewedFraction):
+    {EquationModel::ViewType_Fraction, &readAs<EquationModel::Fraction, &Fraction::fromModel>},
+    {EquationModel::ViewType_SkewedFraction, &readAs<EquationModel::SkewedFraction, &SkewedFraction::fromModel>},
 
     // Roots (SquareRoot, ScriptedRoot):
 
@@ -24,9 +29,13 @@ const ConstructReaderEntry constructReaderTable[] = {
 
     // Other families: one block each, below.
 
+    // Placeholder:
+    {EquationModel::ViewType_Placeholder, &readAs<EquationModel::Placeholder, &Placeholder::fromModel>},
+
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };
 
+extern const std::size_t constructReaderTableSize;
 const std::size_t constructReaderTableSize = std::size(constructReaderTable);
 
 }  // namespace EquationConstruct

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Placeholder.h"
 #include "editor/view/Graphics.h"
@@ -333,6 +334,13 @@ TEST_F(VglyphFraction, DocumentModelRoundTrip) {
   EquationModel::Fraction fmm;
   ASSERT_TRUE(fm.content().UnpackTo(&fmm));
   EXPECT_TRUE(Fraction::fromModel(scene, fmm));
+
+  // The loaders find all three kinds in the construct reader table.
+  EXPECT_TRUE(std::dynamic_pointer_cast<Fraction>(EquationConstruct::readConstruct(scene, written)));
+  EXPECT_TRUE(std::dynamic_pointer_cast<SkewedFraction>(EquationConstruct::readConstruct(scene, made)));
+  EquationModel::View placeholderNode;
+  Placeholder::create(scene, attr(), slot(u"p"))->toModel(placeholderNode);
+  EXPECT_TRUE(std::dynamic_pointer_cast<Placeholder>(EquationConstruct::readConstruct(scene, placeholderNode)));
 }
 
 // The records of a line's constructs, read back by the stream reader.
