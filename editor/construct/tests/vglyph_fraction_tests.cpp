@@ -221,6 +221,13 @@ TEST_F(VglyphFraction, DrawsTheBarAndFramesEmptySlots) {
     scene->draw(*g, onScreen);
     return surface;
   };
+  for (bool aligned : {false, true})
+    ASSERT_TRUE(line()->insertPhraseAfter(
+        line()->lastText(),
+        SubPhrase::create(scene, attr(), {makeRun(u" + "), skewed(u"x", u"y", aligned), makeRun(u"")})));
+  scene->setLayoutMode(1);
+  render(true)->writePng(std::string(TQ_BINARY_DIR) + "/vglyph_fractions_display.png");
+  scene->setLayoutMode(0);
   auto screen = render(true);
   screen->writePng(std::string(TQ_BINARY_DIR) + "/vglyph_fractions.png");
   auto [fx, fy] = filled->origin();
