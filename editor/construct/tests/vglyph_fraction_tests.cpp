@@ -8,11 +8,14 @@
 #include <string>
 
 #include "editor/construct/ConstructReaders.h"
+#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Placeholder.h"
+#include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/ViewStateReader.h"
+#include "editor/view/ViewStateWriter.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
@@ -395,6 +398,46 @@ TEST_F(VglyphFraction, ViewStateRecordsReadBack) {
   // A truncated record is an error, not a crash.
   for (size_t cut : {bytes.size() - 1, bytes.size() / 2})
     EXPECT_FALSE(ViewStateReader::read(bytes.data(), cut));
+}
+
+// A construct with a glyph run between its own bytes and its slot, the
+// shape of the roots' records: the reader takes the run apart.
+TEST_F(VglyphFraction, GlyphRunRecordsReadBack) {
+  class WithRun : public Placeholder {
+  public:
+    using Placeholder::Placeholder;
+    bool viewState(ViewStateWriter& writer) override {
+      auto s = scene();
+      EquationConstruct::writeConstructPrologue(writer, 3, *this, layoutPointSize);
+      return GlyphRun::writeViewState(run, writer, *s->mathDrawingFont()) &&
+             GlyphRun::writeViewState(run, writer, *s->mathDrawingFont()) &&
+             EquationConstruct::writeSlotRecord(writer, slot.get());
+    }
+    GlyphRun run;
+  };
+  auto c = std::make_shared<WithRun>(scene, attr(), slot(u"r"));
+  ASSERT_TRUE(c->initialize());
+  c->run = GlyphRun::stretchVertical(*scene->mathDrawingFont(), *scene->mathFontTables(), 0x221A, 80, 12);
+  ASSERT_GT(c->run.count, 1);
+  place(c);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(scene->exportViewState(bytes));
+  std::string error;
+  auto doc = ViewStateReader::read(bytes, &error);
+  ASSERT_TRUE(doc) << error;
+  const auto& record = doc->root.children.at(0).children.at(1);
+  ASSERT_EQ(record.glyphRuns.size(), 2u);
+  for (const auto& run : record.glyphRuns) {
+    EXPECT_TRUE(run.vertical);
+    EXPECT_DOUBLE_EQ(run.ascent, c->run.ascent);
+    EXPECT_DOUBLE_EQ(run.shift, c->run.shift);
+    EXPECT_EQ(run.offsets, c->run.offsets);
+    ASSERT_EQ(run.outlineIds.size(), static_cast<size_t>(c->run.count));
+  }
+  // The second run defines no outline again and names the same ones.
+  EXPECT_EQ(record.glyphRuns[0].outlineIds, record.glyphRuns[1].outlineIds);
+  ASSERT_EQ(record.children.size(), 1u);
+  EXPECT_EQ(record.children[0].kind, 2);
 }
 
 TEST_F(VglyphFraction, PlaceholderIsExactlyItsSlot) {
