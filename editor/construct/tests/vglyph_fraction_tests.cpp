@@ -353,6 +353,44 @@ TEST_F(VglyphFraction, DocumentModelRoundTrip) {
   EXPECT_TRUE(std::dynamic_pointer_cast<Placeholder>(EquationConstruct::readConstruct(scene, placeholderNode)));
 }
 
+// A fraction with a fraction and a placeholder in its numerator, inserted
+// as the palette does (a phrase node through the cursor), saved, and loaded
+// into a second scene: the second saves the same document.
+TEST_F(VglyphFraction, NestedFractionsInsertSaveAndLoad) {
+  EquationModel::Placeholder pm;
+  *pm.mutable_content() = slot(u"p")->phraseToModel();
+  EquationModel::View placeholderNode;
+  placeholderNode.set_view_type(EquationModel::ViewType_Placeholder);
+  placeholderNode.mutable_content()->PackFrom(pm);
+  EquationModel::View inner = Fraction::makeModel(*scene, slot(u"1")->phraseToModel(), slot(u"2")->phraseToModel(),
+                                                  attr(), true);
+  EquationModel::SubPhrase numerator = makePhraseModel({makeTextModel(*scene, u"a", attr()), inner,
+                                                        makeTextModel(*scene, u"", attr()), placeholderNode,
+                                                        makeTextModel(*scene, u"b", attr())});
+  EquationModel::View outer =
+      Fraction::makeModel(*scene, numerator, slot(u"")->phraseToModel(), attr(), false);
+  ASSERT_TRUE(cursor().insertModel(
+      makePhraseModelView({makeTextModel(*scene, u"", attr()), outer, makeTextModel(*scene, u"", attr())})));
+  auto f = std::dynamic_pointer_cast<Fraction>(firstText()->nextConstruct());
+  ASSERT_TRUE(f);
+  auto innerFraction = std::dynamic_pointer_cast<Fraction>(f->numerator()->firstText()->nextConstruct());
+  ASSERT_TRUE(innerFraction);
+  EXPECT_TRUE(innerFraction->pieceFraction);
+  EXPECT_TRUE(std::dynamic_pointer_cast<Placeholder>(innerFraction->nextText()->nextConstruct()));
+  EXPECT_TRUE(f->denominator()->isEmpty());
+
+  const EquationModel::View saved = scene->toModel();
+  auto second = createHostlessTypesetScene(installedEditorFontSet(vtree_test::defaultMathFontFile()));
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(second->cursor()->insertModel(saved));
+  EXPECT_EQ(bytesOf(second->toModel()), bytesOf(saved));
+
+  // One undo takes the whole fraction out again.
+  ASSERT_TRUE(scene->commandStack().canUndo());
+  scene->commandStack().undo();
+  EXPECT_FALSE(firstText()->nextConstruct());
+}
+
 // The records of a line's constructs, read back by the stream reader.
 TEST_F(VglyphFraction, ViewStateRecordsReadBack) {
   auto f = fraction(u"1", u"2", true);
