@@ -4,6 +4,7 @@
 
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/RowsFromModel.h"
+#include "editor/construct/Fraction.h"
 #include "editor/edit/tests/vload_test_box.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 #include "proto/NativeDataPacking.h"
@@ -42,6 +43,13 @@ EquationModel::View brokenText() {
   return v;
 }
 
+EquationModel::View fraction(const Children& numerator, const Children& denominator) {
+  EquationModel::Fraction f;
+  *f.add_child() = phrase(numerator);
+  *f.add_child() = phrase(denominator);
+  return NativeData::packed(f);
+}
+
 EquationModel::View nullNode() {
   EquationModel::View v;
   v.set_view_type(EquationModel::ViewType_Null);
@@ -73,8 +81,12 @@ std::string describe(const SubPhrase& p) {
     auto c = t->nextConstruct();
     if (!c)
       break;
-    auto b = std::dynamic_pointer_cast<vload_test::TestBox>(c);
-    out += b ? "[" + describe(*b->slot) + "]" : "<?>";
+    if (auto b = std::dynamic_pointer_cast<vload_test::TestBox>(c))
+      out += "[" + describe(*b->slot) + "]";
+    else if (auto f = std::dynamic_pointer_cast<EquationConstruct::Fraction>(c))
+      out += "(" + describe(*f->numerator()) + "/" + describe(*f->denominator()) + ")";
+    else
+      out += "<?>";
     t = c->nextText();
   }
   return out;
@@ -101,6 +113,8 @@ TEST_F(ModelLoading, SlotsSkipWhatCannotBeMadeAndKeepReading) {
       {"no children", {}, ""},
       {"text only", {text("ab")}, "ab"},
       {"nested boxes", {text("a"), box({text("x"), box({text("y")}), text("")}), text("b")}, "a[x[y]]b"},
+      {"a fraction holding a box", {text("a"), fraction({text("1")}, {text(""), box({text("n")}), text("")}), text("")},
+       "a(1/[n])"},
       {"Null node and its text skipped", {text("a"), nullNode(), text("lost"), box({text("x")}), text("b")}, "a[x]b"},
       {"refused construct and its text skipped", {text("a"), box({}, true), text("lost"), box({text("x")}), text("b")},
        "a[x]b"},
@@ -150,6 +164,8 @@ TEST_F(ModelLoading, InsertedLinesStopAtTheirFirstFailure) {
     std::string expected;
   } cases[] = {
       {"one line", {{text("ab"), box({text("x")}), text("cd")}}, "ab[x]cd"},
+      {"fractions over lines", {{text("y="), fraction({text("a")}, {text("b")}), text("")}, {fraction({}, {}), text("")}},
+       "y=(a/b)|"},
       {"several lines", {{text("a")}, {text("b"), box({text("x")}), text("")}, {}, {text("c")}}, "a|b[x]||c"},
       {"refused construct cuts the line", {{text("a"), box({}, true), text("b"), box({text("x")}), text("c")}}, "a"},
       {"Null node cuts the line", {{text("a"), nullNode(), text("b")}, {text("next")}}, "a|next"},

@@ -102,7 +102,13 @@ TEST(VisualEditorDocument, ASavedDocumentLoadsBackToTheSameBytes)
     oneLine.visualEngine()->insertModelData(wire(styledText("tail", 128)));
     const QByteArray single = oneLine.visualEngine()->exportDocument();
 
-    (void)several;
+    // Several lines load with their text and constructs, but not yet to the
+    // same bytes: rows are rebuilt with a default attribute.
+    {
+        VisualEquationEditorPanel target;
+        target.visualEngine()->loadDocument(several);
+        EXPECT_EQ(documentText(*sceneOf(target)), documentText(*sceneOf(source)));
+    }
     for (const QByteArray &saved : {single}) {
         VisualEquationEditorPanel target;
         EXPECT_FALSE(target.canUndo());
