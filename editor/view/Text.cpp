@@ -472,6 +472,15 @@ void Text::insertText(const std::u16string& text, int index) {
 }
 
 void Text::insertModelText(const EquationModel::Text& model, int index) {
+  // Into a run without characters the model's fragments go as they are: an
+  // empty fragment left in front would make a loaded document differ from
+  // the one that was saved.
+  const bool blank = std::all_of(fragments.begin(), fragments.end(),
+                                 [](const Fragment& f) { return f.text.count() == 0 && f.embellishments.empty(); });
+  if (blank && Text::modelTextLength(model) > 0) {
+    setContent(model);
+    return;
+  }
   FragmentIt f;
   int k = 0;
   if (locate(index, f, k)) {
@@ -509,6 +518,7 @@ void Text::insertModelText(const EquationModel::Text& model, int index) {
       following = splitAt(f, k + inserted);
     } else {
       f->text.insert(k, incoming[0].text.tail(0));
+      tidyFragments();
       changed();
       return;
     }
@@ -521,7 +531,26 @@ void Text::insertModelText(const EquationModel::Text& model, int index) {
   for (; next < incoming.size(); ++next)
     fragments.insert(following, incoming[next]);
   (void)insertAfter;
+  tidyFragments();
   changed();
+}
+
+void Text::tidyFragments() {
+  // An empty unmarked fragment beside inserted text, or two equal unmarked
+  // neighbours, would make the same characters serialise differently.
+  for (auto it = fragments.begin(); it != fragments.end() && fragments.size() > 1;) {
+    if (clusters(*it) == 0 && it->embellishments.empty()) {
+      it = fragments.erase(it);
+      continue;
+    }
+    auto next = std::next(it);
+    if (next != fragments.end() && sameRun(*it, *next)) {
+      appendText(*it, next->text.tail(0));
+      fragments.erase(next);
+      continue;
+    }
+    ++it;
+  }
 }
 
 void Text::addEmbellishment(int code, int index) {
@@ -615,4 +644,9 @@ TextCursor textCursorAtEnd(const std::shared_ptr<View>& view) {
   auto c = makeTextCursor(view);
   c.moveToEnd(false);
   return c;
+}
+
+void Text::setContent(const EquationModel::Text& model) {
+  fragments = fragmentsFromModel(model);
+  changed();
 }

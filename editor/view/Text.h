@@ -77,6 +77,9 @@ public:
   // Editing.
   void insertText(const std::u16string& text, int index);
   void insertModelText(const EquationModel::Text& text, int index);
+  // Replaces the fragments with the model's, as they stand: a run given back
+  // its own fragmentsToModel() is what it was (undo relies on it).
+  void setContent(const EquationModel::Text& text);
   void addEmbellishment(int code, int index);
   void removeLastEmbellishment(int index);
 
@@ -106,6 +109,8 @@ private:
   void isolate(FragmentIt f, int k);
   // Joins an unmarked f with equal unmarked neighbours.
   void mergeWithNeighbours(FragmentIt f);
+  // Drops empty unmarked fragments (one stays in an empty run) and joins equal neighbours.
+  void tidyFragments();
   int scriptLevel() const;
   void changed();
 

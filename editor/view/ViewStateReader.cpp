@@ -1,5 +1,7 @@
 #include "editor/view/ViewStateReader.h"
 
+#include "editor/view/ViewStateConstructKinds.h"
+
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -300,9 +302,59 @@ private:
       break;
     }
     default:
+      if (const ViewStateConstructKind* k = viewStateConstructKind(r.kind)) {
+        construct(in, r, *k, depth);
+        break;
+      }
       throw Failure{"unknown record kind " + std::to_string(r.kind)};
     }
     return r;
+  }
+
+  void glyphRun(Cursor& in, ViewStateRecord& r) {
+    in.byte();  // '*'
+    ViewStateGlyphRun run;
+    run.vertical = in.byte() != 0;
+    run.ascent = in.raw<double>();
+    run.descent = in.raw<double>();
+    run.shift = in.raw<double>();
+    run.width = in.raw<double>();
+    const uint64_t n = in.compact();
+    if (n > in.remaining() / 4)
+      throw Failure{"glyph count beyond the stream"};
+    for (uint64_t i = 0; i < n; ++i)
+      run.offsets.push_back(in.raw<float>());
+    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
+      if (b != 'G')
+        throw Failure{"unknown record " + std::to_string(b) + " in a glyph run"};
+      outline(in);
+    }
+    for (uint64_t i = 0; i < n; ++i) {
+      const uint64_t id = in.compact();
+      if (id >= doc.outlines.size())
+        throw Failure{"glyph of an undefined outline"};
+      run.outlineIds.push_back(static_cast<uint32_t>(id));
+    }
+    r.glyphRuns.push_back(std::move(run));
+  }
+
+  // After 'P': the kind's own bytes, its glyph runs, then its slots.
+  void construct(Cursor& in, ViewStateRecord& r, const ViewStateConstructKind& kind, int depth) {
+    const uint8_t* p = in.take(kind.payloadBytes);
+    r.payload.assign(p, p + kind.payloadBytes);
+    while (in.peek() == '*')
+      glyphRun(in, r);
+    for (int i = 0; i < kind.slotCount; ++i) {
+      if (in.peek() == 0) {
+        in.byte();
+        r.children.emplace_back();
+        continue;
+      }
+      ViewStateRecord slot = node(in, depth + 1);
+      if (slot.kind != kSubPhrase)
+        throw Failure{"a construct's slot is not a row record"};
+      r.children.push_back(std::move(slot));
+    }
   }
 
   ViewStateDocument& doc;

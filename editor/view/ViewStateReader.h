@@ -27,6 +27,14 @@ struct ViewStateLine {
   double thickness = 0, x = 0, y = 0, width = 0, height = 0;
 };
 
+// A '*' record: a run of math-font glyphs drawn by a construct.
+struct ViewStateGlyphRun {
+  bool vertical = false;
+  double ascent = 0, descent = 0, shift = 0, width = 0;
+  std::vector<float> offsets;
+  std::vector<uint32_t> outlineIds;
+};
+
 // The state records in force when a node record's 'P' was read.
 struct ViewStateState {
   int16_t nudgeX = 0;
@@ -52,6 +60,10 @@ struct ViewStateRecord {
   uint32_t rowCount = 0;
   uint8_t horizontalAlignment = 0, verticalAlignment = 0;
   std::vector<double> alignmentOffsets;
+  // Constructs: their own data after 'P' and their glyph runs; their slots
+  // are the children, a missing slot a record of kind 0.
+  std::vector<uint8_t> payload;
+  std::vector<ViewStateGlyphRun> glyphRuns;
   std::vector<ViewStateRecord> children;
 };
 

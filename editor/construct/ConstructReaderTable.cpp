@@ -1,0 +1,39 @@
+// The one table of construct readers: each family adds its header and, in its
+// own block, one line per node kind it reads (see ConstructReaders.h). Kinds
+// not listed make no construct yet.
+#include "editor/construct/ConstructReaders.h"
+
+// Fractions:
+#include "editor/construct/Fraction.h"
+
+// Roots and scripts:
+
+// Piles:
+
+// Other families: one include line each, below.
+#include "editor/construct/Placeholder.h"
+
+namespace EquationConstruct {
+
+const ConstructReaderEntry constructReaderTable[] = {
+    // Fractions (Fraction, SkewedFraction):
+    {EquationModel::ViewType_Fraction, &readAs<EquationModel::Fraction, &Fraction::fromModel>},
+    {EquationModel::ViewType_SkewedFraction, &readAs<EquationModel::SkewedFraction, &SkewedFraction::fromModel>},
+
+    // Roots (SquareRoot, ScriptedRoot):
+
+    // Scripts (Superscript, Subscript, Dualscript):
+
+    // Piles:
+
+    // Other families: one block each, below.
+
+    // Placeholder:
+    {EquationModel::ViewType_Placeholder, &readAs<EquationModel::Placeholder, &Placeholder::fromModel>},
+
+    {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
+};
+
+const std::size_t constructReaderTableSize = std::size(constructReaderTable);
+
+}  // namespace EquationConstruct
