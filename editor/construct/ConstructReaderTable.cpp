@@ -1,0 +1,32 @@
+// The one table of construct readers: each family adds its header and, in its
+// own block, one line per node kind it reads (see ConstructReaders.h). Kinds
+// not listed make no construct yet.
+#include "editor/construct/ConstructReaders.h"
+
+// Fractions:
+
+// Roots and scripts:
+
+// Piles:
+
+// Other families: one include line each, below.
+
+namespace EquationConstruct {
+
+const ConstructReaderEntry constructReaderTable[] = {
+    // Fractions (Fraction, SkewedFraction):
+
+    // Roots (SquareRoot, ScriptedRoot):
+
+    // Scripts (Superscript, Subscript, Dualscript):
+
+    // Piles:
+
+    // Other families: one block each, below.
+
+    {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
+};
+
+const std::size_t constructReaderTableSize = std::size(constructReaderTable);
+
+}  // namespace EquationConstruct
