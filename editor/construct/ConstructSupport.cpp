@@ -1,0 +1,51 @@
+#include "editor/construct/ConstructSupport.h"
+
+#include "editor/view/MathFontTables.h"
+#include "editor/view/SubPhrase.h"
+#include "editor/view/TypesetScene.h"
+#include "editor/view/ViewStateWriter.h"
+
+namespace EquationConstruct {
+
+float constructPointSize(const View& construct, const TypesetScene& scene, const SubPhrase& firstSlot) {
+  if (construct.attribute.size)
+    return static_cast<float>(scene.typographySettings().pointSize(*construct.attribute.size));
+  return firstSlot.firstTextPointSize();
+}
+
+double scaledMathConstant(const TypesetScene& scene, uint8_t index, double pointSize) {
+  const MathFontTables* tables = scene.mathFontTables();
+  int32_t value = 0;
+  if (!tables || !tables->mathConstant(index, value))
+    return 0;
+  return value * tables->scale(pointSize);
+}
+
+void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize) {
+  writer.writeByte(kind);
+  writer.writeNudges(construct.nudgeX, construct.nudgeY);
+  writer.setColor(construct.color());
+  if (construct.attribute.size) {
+    writer.setSize(*construct.attribute.size);
+  } else {
+    SizeInfo own;
+    own.typeSize = 0;
+    own.deltaSize = 0;
+    own.pointSize = pointSize;
+    own.usePointSize = true;
+    writer.setSize(own);
+  }
+  writer.flushColor();
+  writer.flushSize();
+  writer.writeByte('P');
+}
+
+bool writeSlotRecord(ViewStateWriter& writer, SubPhrase* slot) {
+  if (!slot) {
+    writer.writeByte(0);
+    return true;
+  }
+  return slot->viewState(writer);
+}
+
+}  // namespace EquationConstruct

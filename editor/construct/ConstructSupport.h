@@ -1,0 +1,29 @@
+#pragma once
+// Pieces every construct shares when it lays itself out and writes its
+// view-state record.
+
+#include <cstdint>
+
+class SubPhrase;
+class TypesetScene;
+class View;
+class ViewStateWriter;
+
+namespace EquationConstruct {
+
+// The size a construct lays out at: its own size record through the scene's
+// typography, else the point size of its first slot's first Text.
+float constructPointSize(const View& construct, const TypesetScene& scene, const SubPhrase& firstSlot);
+
+// A MATH constant of the scene's math font scaled to the point size; 0 when
+// the font lacks it.
+double scaledMathConstant(const TypesetScene& scene, uint8_t index, double pointSize);
+
+// Kind byte, nudge records, colour and size records (its own size record or
+// the point size it laid out at), then 'P'.
+void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize);
+
+// A slot's record, or one 0 byte for a missing slot (which succeeds).
+bool writeSlotRecord(ViewStateWriter& writer, SubPhrase* slot);
+
+}  // namespace EquationConstruct
