@@ -3,6 +3,7 @@
 // context menu with undo, and the view-state record.
 #include <gtest/gtest.h>
 
+#include "editor/construct/Fraction.h"
 #include "editor/construct/Menu.h"
 #include "editor/view/Graphics.h"
 #include "gfx/Canvas.h"
@@ -164,6 +165,37 @@ TEST_F(Roots, TheIndexSitsOnTheRaisedPointOfTheSign) {
   EXPECT_GT(wide->radicalOffset, 0);
   EXPECT_GT(tallIndex->ascent, narrow->ascent);
   EXPECT_NEAR(tallIndex->descent, narrow->descent, kTolerance);
+}
+
+TEST_F(Roots, ALayoutModeSwitchRelaysOutRootsAroundFractions) {
+  // A root over a fraction inside a root: the display mode makes the fraction
+  // taller and both signs grow with it, without any edit.
+  auto fraction = Fraction::create(scene, TypesetScene::defaultAttribute(), slotOf(u"1", false),
+                                   slotOf(u"2", false), EquationModel::Fraction());
+  auto inner = squareRoot(SubPhrase::create(scene, TypesetScene::defaultAttribute(),
+                                            {makeRun(u""), fraction, makeRun(u"")}));
+  auto outer = nthRoot(u"3", SubPhrase::create(scene, TypesetScene::defaultAttribute(),
+                                               {makeRun(u"a"), inner, makeRun(u"")}));
+  append({outer});
+  auto check = [&] {
+    for (const View* root : {static_cast<const View*>(inner.get()), static_cast<const View*>(outer.get())}) {
+      const SubPhrase& r = root == inner.get() ? *inner->radicand() : *outer->radicand();
+      const GlyphRun& run = root == inner.get() ? *inner->glyphRun : *outer->glyphRun;
+      EXPECT_GE(run.height() + kTolerance, r.ascent + r.descent + spacing(20) + spacing(15) + spacing(28));
+      EXPECT_NEAR(r.y + r.ascent, root->ascent, kTolerance);
+    }
+    EXPECT_NEAR(line()->ascent, std::max(outer->ascent, firstText()->ascent), kTolerance);
+  };
+  check();
+  const double inlineHeight = fraction->ascent + fraction->descent;
+  const double inlineOuter = outer->ascent + outer->descent;
+  scene->setLayoutMode(1);
+  EXPECT_GT(fraction->ascent + fraction->descent, inlineHeight);
+  EXPECT_GT(outer->ascent + outer->descent, inlineOuter);
+  check();
+  scene->setLayoutMode(0);
+  EXPECT_NEAR(outer->ascent + outer->descent, inlineOuter, kTolerance);
+  check();
 }
 
 TEST_F(Roots, TheCaretMovesThroughIndexAndRadicand) {
