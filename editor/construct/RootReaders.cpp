@@ -1,9 +1,9 @@
 // Roots built from the document's native data.
 #include "editor/construct/Root.h"
 
-#include "editor/construct/SlotFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
+#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 
@@ -13,7 +13,7 @@ std::shared_ptr<SquareRoot> SquareRoot::fromModel(std::shared_ptr<TypesetScene> 
   TextAttribute attribute = TextAttribute::fromModel(m.attribute());
   std::shared_ptr<SubPhrase> radicand;
   if (m.has_child())
-    radicand = slotFromModel(scene, attribute, m.child());
+    radicand = viewFromModel(scene, attribute, m.child());
   return create(std::move(scene), std::move(attribute), std::move(radicand));
 }
 
@@ -23,9 +23,9 @@ std::shared_ptr<ScriptedRoot> ScriptedRoot::fromModel(std::shared_ptr<TypesetSce
   std::shared_ptr<SubPhrase> radicand;
   std::shared_ptr<SubPhrase> index;
   if (m.has_child())
-    radicand = slotFromModel(scene, attribute, m.child());
+    radicand = viewFromModel(scene, attribute, m.child());
   if (m.has_power())
-    index = slotFromModel(scene, scriptTextAttribute(attribute), m.power());
+    index = viewFromModel(scene, scriptTextAttribute(attribute), m.power());
   return create(std::move(scene), std::move(attribute), std::move(index), std::move(radicand));
 }
 

@@ -1,9 +1,9 @@
 // Scripts built from the document's native data.
 #include "editor/construct/Script.h"
 
-#include "editor/construct/SlotFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
+#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 
@@ -12,7 +12,7 @@ namespace {
 // A script slot, one script level below the construct; null when absent.
 std::shared_ptr<SubPhrase> scriptSlot(const std::shared_ptr<TypesetScene>& scene, const TextAttribute& attribute,
                                       bool present, const EquationModel::SubPhrase& phrase) {
-  return present ? slotFromModel(scene, scriptTextAttribute(attribute), phrase) : nullptr;
+  return present ? viewFromModel(scene, scriptTextAttribute(attribute), phrase) : nullptr;
 }
 
 }  // namespace

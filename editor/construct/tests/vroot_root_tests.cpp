@@ -3,6 +3,7 @@
 // context menu with undo, and the view-state record.
 #include <gtest/gtest.h>
 
+#include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Menu.h"
 #include "editor/view/Graphics.h"
@@ -291,6 +292,34 @@ TEST_F(Roots, AMenuActionOfARemovedRootDoesNothing) {
   root.reset();
   action(*item);
   EXPECT_EQ(scene->commandStack().undoCount(), 0u);
+}
+
+TEST_F(Roots, NativeDataReadsBackThroughTheReaderTable) {
+  auto square = squareRoot(slotOf(u"x", false));
+  auto nth = nthRoot(u"3", slotOf(u"y", false));
+  append({square, makeRun(u"+"), nth});
+  for (const std::shared_ptr<Construct>& c : {std::static_pointer_cast<Construct>(square), std::static_pointer_cast<Construct>(nth)}) {
+    EquationModel::View saved;
+    c->toModel(saved);
+    auto loaded = readConstruct(scene, saved);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(typeid(*loaded), typeid(*c));
+    EquationModel::View again;
+    loaded->toModel(again);
+    EXPECT_EQ(again.SerializeAsString(), saved.SerializeAsString());
+  }
+  // A message without slots gives empty ones.
+  EquationModel::View node = ScriptedRoot::makeModel(*scene, EquationModel::SubPhrase(), EquationModel::SubPhrase(),
+                                                     TypesetScene::defaultAttribute());
+  EquationModel::ScriptedRoot m;
+  ASSERT_TRUE(node.content().UnpackTo(&m));
+  m.clear_child();
+  m.clear_power();
+  node.mutable_content()->PackFrom(m);
+  auto loaded = std::dynamic_pointer_cast<ScriptedRoot>(readConstruct(scene, node));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->radicand()->isEmpty());
+  EXPECT_TRUE(loaded->index()->isEmpty());
 }
 
 TEST_F(Roots, ViewStateRecordsCarryTheSignAndTheSlots) {

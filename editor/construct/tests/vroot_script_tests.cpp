@@ -2,6 +2,8 @@
 // moves through them, and what they write to native data and the view state.
 #include <gtest/gtest.h>
 
+#include "editor/construct/ConstructReaders.h"
+#include "editor/construct/Placeholder.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/construct/tests/vroot_fixture.h"
@@ -181,6 +183,62 @@ TEST_F(Scripts, NativeDataCarriesSlotsFlagsAndNudges) {
   EXPECT_TRUE(dm.precede());
   EXPECT_EQ(dm.nudgex(), 0);
   EXPECT_TRUE(dm.has_nudgey());
+}
+
+TEST_F(Scripts, APlaceholderIsNoBaseButLendsItsLastRunToADualscript) {
+  auto placeholder = Placeholder::create(scene, TypesetScene::defaultAttribute(), slotOf(u"f", false));
+  auto tallBase = std::make_shared<Block>(scene, 60, 20);
+  auto afterPlaceholder = sup(u"2");
+  auto d = dual(u"i", u"2");
+  append({placeholder, makeRun(u""), afterPlaceholder, makeRun(u"+"), tallBase, makeRun(u""), placeholder->slot ? Placeholder::create(scene, TypesetScene::defaultAttribute(), slotOf(u"f", false)) : nullptr, makeRun(u""), d});
+  const float p = afterPlaceholder->layoutPointSize;
+  EXPECT_NEAR(raise(*afterPlaceholder, *afterPlaceholder->slot),
+              std::max(constant(kSuperscriptShiftUp, p), spacing(3) + afterPlaceholder->slot->descent), kTolerance);
+  auto second = std::dynamic_pointer_cast<Placeholder>(d->previousText()->previousConstruct());
+  ASSERT_TRUE(second);
+  EXPECT_NEAR(d->superscriptSlot()->x - d->subscriptSlot()->x, second->slot->lastText()->italicCorrection(),
+              kTolerance);
+}
+
+TEST_F(Scripts, NativeDataReadsBackThroughTheReaderTable) {
+  auto s = sup(u"2", true);
+  auto d = dual(u"i", u"n");
+  append({s, makeRun(u"x"), d});
+  d->nudgeY = 7;
+  for (const std::shared_ptr<Construct>& c : {std::static_pointer_cast<Construct>(s), std::static_pointer_cast<Construct>(d)}) {
+    EquationModel::View saved;
+    c->toModel(saved);
+    auto loaded = readConstruct(scene, saved);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(typeid(*loaded), typeid(*c));
+    EXPECT_EQ(loaded->nudgeY, 0);  // nudges are written, never read
+    EquationModel::View again;
+    loaded->toModel(again);
+    if (c == d) {
+      EquationModel::Dualscript m;
+      ASSERT_TRUE(saved.content().UnpackTo(&m));
+      m.set_nudgey(0);
+      saved.mutable_content()->PackFrom(m);
+    }
+    EXPECT_EQ(again.SerializeAsString(), saved.SerializeAsString());
+  }
+  // A dual script without its subscript gets an empty one; eval is dropped;
+  // precede is read only when present.
+  EquationModel::Dualscript m;
+  *m.mutable_superscript() = s->slot->phraseToModel();
+  m.set_eval(true);
+  EquationModel::View node;
+  node.set_view_type(EquationModel::ViewType_Dualscript);
+  node.mutable_content()->PackFrom(m);
+  auto loaded = std::dynamic_pointer_cast<Dualscript>(readConstruct(scene, node));
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->subscriptSlot()->isEmpty());
+  EXPECT_FALSE(loaded->precede);
+  EXPECT_EQ(loaded->superscriptSlot()->firstText()->plainText(), u"2");
+  loaded->toModel(node);
+  ASSERT_TRUE(node.content().UnpackTo(&m));
+  EXPECT_FALSE(m.eval());
+  EXPECT_TRUE(m.has_subscript());
 }
 
 TEST_F(Scripts, ViewStateRecordsReadBack) {
