@@ -4,6 +4,7 @@
 #include "editor/construct/ConstructReaders.h"
 
 // Fractions:
+#include "editor/construct/Fraction.h"
 
 // Roots and scripts:
 #include "editor/construct/Root.h"
@@ -12,11 +13,14 @@
 // Piles:
 
 // Other families: one include line each, below.
+#include "editor/construct/Placeholder.h"
 
 namespace EquationConstruct {
 
 const ConstructReaderEntry constructReaderTable[] = {
     // Fractions (Fraction, SkewedFraction):
+    {EquationModel::ViewType_Fraction, &readAs<EquationModel::Fraction, &Fraction::fromModel>},
+    {EquationModel::ViewType_SkewedFraction, &readAs<EquationModel::SkewedFraction, &SkewedFraction::fromModel>},
 
     // Roots (SquareRoot, ScriptedRoot):
     {EquationModel::ViewType_SquareRoot, &readAs<EquationModel::SquareRoot, &SquareRoot::fromModel>},
@@ -30,6 +34,9 @@ const ConstructReaderEntry constructReaderTable[] = {
     // Piles:
 
     // Other families: one block each, below.
+
+    // Placeholder:
+    {EquationModel::ViewType_Placeholder, &readAs<EquationModel::Placeholder, &Placeholder::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "editor/construct/ConstructSupport.h"
-#include "editor/construct/SlotFromModel.h"
-#include "editor/construct/StackedSlotMoves.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {
 
@@ -31,63 +28,28 @@ constexpr int kRuleThickness = 12;
 
 Fraction::Fraction(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> numerator,
                    std::shared_ptr<SubPhrase> denominator, const EquationModel::Fraction& model)
-    : BinaryConstruct(std::move(scene), std::move(attribute), std::move(numerator), std::move(denominator)) {
+    : FractionBase(std::move(scene), std::move(attribute), std::move(numerator), std::move(denominator)) {
   if (model.has_piecefraction())
     pieceFraction = model.piecefraction();
-}
-
-Fraction::~Fraction() {
-  if (auto s = scene())
-    s->unregisterLayoutDependent(this);
 }
 
 std::shared_ptr<Fraction> Fraction::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                            std::shared_ptr<SubPhrase> numerator,
                                            std::shared_ptr<SubPhrase> denominator,
                                            const EquationModel::Fraction& model) {
-  auto f = std::make_shared<Fraction>(std::move(scene), std::move(attribute), std::move(numerator),
-                                      std::move(denominator), model);
-  return f->initialize() ? f : nullptr;
+  return make<Fraction>(std::move(scene), std::move(attribute), std::move(numerator), std::move(denominator), model);
 }
 
 std::shared_ptr<Fraction> Fraction::fromModel(std::shared_ptr<TypesetScene> scene,
                                               const EquationModel::Fraction& model) {
-  TextAttribute attribute =
-      TextAttribute::fromModel(model.has_attribute() ? model.attribute() : EquationModel::TextAttribute());
-  std::shared_ptr<SubPhrase> slots[2];
-  for (int i = 0; i < 2 && i < model.child_size(); ++i) {
-    slots[i] = slotFromModel(scene, attribute, model.child(i));
-    if (!slots[i])
-      return nullptr;
-  }
-  return create(std::move(scene), std::move(attribute), std::move(slots[0]), std::move(slots[1]), model);
+  return makeFromModel<Fraction>(std::move(scene), model);
 }
 
 EquationModel::View Fraction::makeModel(const TypesetScene& scene, const EquationModel::SubPhrase& numerator,
                                         const EquationModel::SubPhrase& denominator, const TextAttribute& attribute,
                                         bool piece) {
-  EquationModel::Fraction m;
-  *m.add_child() = numerator;
-  *m.add_child() = denominator;
-  *m.mutable_attribute() = TextAttribute::toModel(scene, attribute);
-  m.set_piecefraction(piece);
-  m.set_nudgex(0);
-  m.set_nudgey(0);
-  EquationModel::View v;
-  v.set_view_type(EquationModel::ViewType_Fraction);
-  v.mutable_content()->PackFrom(m);
-  return v;
-}
-
-bool Fraction::initialize() {
-  if (!BinaryConstruct::initialize())
-    return false;
-  first->slotIndex = 0;
-  second->slotIndex = 1;
-  updateLayout();
-  if (auto s = scene())
-    s->registerLayoutDependent(shared_from_this());
-  return true;
+  return packModel(EquationModel::ViewType_Fraction,
+                   newModel<EquationModel::Fraction>(scene, numerator, denominator, attribute, piece));
 }
 
 void Fraction::updateLayout() {
@@ -136,34 +98,14 @@ void Fraction::draw(Graphics& graphics, bool) {
 
 EquationModel::View& Fraction::toModel(EquationModel::View& out) {
   EquationModel::Fraction m;
-  *m.add_child() = first ? first->phraseToModel() : EquationModel::SubPhrase();
-  *m.add_child() = second ? second->phraseToModel() : EquationModel::SubPhrase();
-  if (auto s = scene())
-    *m.mutable_attribute() = TextAttribute::toModel(*s, attribute);
-  m.set_piecefraction(pieceFraction);
-  m.set_nudgex(nudgeX);
-  m.set_nudgey(nudgeY);
+  fillModel(m);
   out.set_view_type(EquationModel::ViewType_Fraction);
   out.mutable_content()->PackFrom(m);
   return out;
 }
 
 bool Fraction::viewState(ViewStateWriter& writer) {
-  if (!scene())
-    return false;
-  writeConstructPrologue(writer, 12, *this, layoutPointSize);
-  writer.writeByte(pieceFraction ? 1 : 0);
-  if (!writeSlotRecord(writer, first.get()))
-    return false;
-  return writeSlotRecord(writer, second.get());
-}
-
-std::shared_ptr<View> Fraction::positionAboveSlot(const View& slot, double x) {
-  return stackedPositionAboveSlot(*this, slot, x);
-}
-
-std::shared_ptr<View> Fraction::positionBelowSlot(const View& slot, double x) {
-  return stackedPositionBelowSlot(*this, slot, x);
+  return writeRecord(writer, 12, {static_cast<uint8_t>(pieceFraction ? 1 : 0)});
 }
 
 }  // namespace EquationConstruct

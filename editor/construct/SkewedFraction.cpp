@@ -4,13 +4,10 @@
 
 #include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/SlotFromModel.h"
-#include "editor/construct/StackedSlotMoves.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {
 
@@ -39,66 +36,32 @@ double tanDegrees(double degrees) { return std::tan(degrees * std::numbers::pi /
 SkewedFraction::SkewedFraction(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                std::shared_ptr<SubPhrase> numerator, std::shared_ptr<SubPhrase> denominator,
                                const EquationModel::SkewedFraction& model)
-    : BinaryConstruct(std::move(scene), std::move(attribute), std::move(numerator), std::move(denominator)) {
+    : FractionBase(std::move(scene), std::move(attribute), std::move(numerator), std::move(denominator)) {
   if (model.has_piecefraction())
     pieceFraction = model.piecefraction();
   if (model.has_baselinealigned())
     baselineAligned = model.baselinealigned();
 }
 
-SkewedFraction::~SkewedFraction() {
-  if (auto s = scene())
-    s->unregisterLayoutDependent(this);
-}
-
 std::shared_ptr<SkewedFraction> SkewedFraction::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                                        std::shared_ptr<SubPhrase> numerator,
                                                        std::shared_ptr<SubPhrase> denominator,
                                                        const EquationModel::SkewedFraction& model) {
-  auto f = std::make_shared<SkewedFraction>(std::move(scene), std::move(attribute), std::move(numerator),
-                                            std::move(denominator), model);
-  return f->initialize() ? f : nullptr;
+  return make<SkewedFraction>(std::move(scene), std::move(attribute), std::move(numerator), std::move(denominator),
+                              model);
 }
 
 std::shared_ptr<SkewedFraction> SkewedFraction::fromModel(std::shared_ptr<TypesetScene> scene,
                                                           const EquationModel::SkewedFraction& model) {
-  TextAttribute attribute =
-      TextAttribute::fromModel(model.has_attribute() ? model.attribute() : EquationModel::TextAttribute());
-  std::shared_ptr<SubPhrase> slots[2];
-  for (int i = 0; i < 2 && i < model.child_size(); ++i) {
-    slots[i] = slotFromModel(scene, attribute, model.child(i));
-    if (!slots[i])
-      return nullptr;
-  }
-  return create(std::move(scene), std::move(attribute), std::move(slots[0]), std::move(slots[1]), model);
+  return makeFromModel<SkewedFraction>(std::move(scene), model);
 }
 
 EquationModel::View SkewedFraction::makeModel(const TypesetScene& scene, const EquationModel::SubPhrase& numerator,
                                               const EquationModel::SubPhrase& denominator,
                                               const TextAttribute& attribute, bool piece, bool aligned) {
-  EquationModel::SkewedFraction m;
-  *m.add_child() = numerator;
-  *m.add_child() = denominator;
-  *m.mutable_attribute() = TextAttribute::toModel(scene, attribute);
-  m.set_piecefraction(piece);
+  auto m = newModel<EquationModel::SkewedFraction>(scene, numerator, denominator, attribute, piece);
   m.set_baselinealigned(aligned);
-  m.set_nudgex(0);
-  m.set_nudgey(0);
-  EquationModel::View v;
-  v.set_view_type(EquationModel::ViewType_SkewedFraction);
-  v.mutable_content()->PackFrom(m);
-  return v;
-}
-
-bool SkewedFraction::initialize() {
-  if (!BinaryConstruct::initialize())
-    return false;
-  first->slotIndex = 0;
-  second->slotIndex = 1;
-  updateLayout();
-  if (auto s = scene())
-    s->registerLayoutDependent(shared_from_this());
-  return true;
+  return packModel(EquationModel::ViewType_SkewedFraction, m);
 }
 
 void SkewedFraction::updateLayout() {
@@ -135,8 +98,10 @@ void SkewedFraction::updateLayout() {
   double numGapMin = scaledMathConstant(*s, display ? kNumeratorDisplayStyleGapMin : kNumeratorGapMin, p);
   double shiftDown = scaledMathConstant(*s, display ? kDenominatorDisplayStyleShiftDown : kDenominatorShiftDown, p);
   double denomGapMin = scaledMathConstant(*s, display ? kDenominatorDisplayStyleGapMin : kDenominatorGapMin, p);
+  // A font with a skewed vertical gap sets both minimums to half of it.
   int32_t verticalGap = 0;
-  if (const MathFontTables* tables = s->mathFontTables(); tables && tables->mathConstant(kSkewedVerticalGap, verticalGap))
+  const MathFontTables* tables = s->mathFontTables();
+  if (tables && tables->mathConstant(kSkewedVerticalGap, verticalGap))
     numGapMin = denomGapMin = scaledMathConstant(*s, kSkewedVerticalGap, p) / 2;
 
   const double gapAbove = shiftUp - n.descent - (axis + t / 2);
@@ -169,36 +134,16 @@ void SkewedFraction::draw(Graphics& graphics, bool) {
 
 EquationModel::View& SkewedFraction::toModel(EquationModel::View& out) {
   EquationModel::SkewedFraction m;
-  *m.add_child() = first ? first->phraseToModel() : EquationModel::SubPhrase();
-  *m.add_child() = second ? second->phraseToModel() : EquationModel::SubPhrase();
-  if (auto s = scene())
-    *m.mutable_attribute() = TextAttribute::toModel(*s, attribute);
-  m.set_piecefraction(pieceFraction);
+  fillModel(m);
   m.set_baselinealigned(baselineAligned);
-  m.set_nudgex(nudgeX);
-  m.set_nudgey(nudgeY);
   out.set_view_type(EquationModel::ViewType_SkewedFraction);
   out.mutable_content()->PackFrom(m);
   return out;
 }
 
 bool SkewedFraction::viewState(ViewStateWriter& writer) {
-  if (!scene())
-    return false;
-  writeConstructPrologue(writer, 13, *this, layoutPointSize);
-  writer.writeByte(pieceFraction ? 1 : 0);
-  writer.writeByte(baselineAligned ? 1 : 0);
-  if (!writeSlotRecord(writer, first.get()))
-    return false;
-  return writeSlotRecord(writer, second.get());
-}
-
-std::shared_ptr<View> SkewedFraction::positionAboveSlot(const View& slot, double x) {
-  return stackedPositionAboveSlot(*this, slot, x);
-}
-
-std::shared_ptr<View> SkewedFraction::positionBelowSlot(const View& slot, double x) {
-  return stackedPositionBelowSlot(*this, slot, x);
+  return writeRecord(writer, 13,
+                     {static_cast<uint8_t>(pieceFraction ? 1 : 0), static_cast<uint8_t>(baselineAligned ? 1 : 0)});
 }
 
 }  // namespace EquationConstruct

@@ -264,7 +264,7 @@ TEST_F(Scripts, ViewStateRecordsReadBack) {
   for (int i = 0; i < 3; ++i) {
     const auto& r = row[1 + 2 * i];
     EXPECT_EQ(r.kind, expected[i].kind);
-    EXPECT_EQ(r.flags, std::vector<uint8_t>{expected[i].precede});
+    EXPECT_EQ(r.payload, std::vector<uint8_t>{expected[i].precede});
     ASSERT_EQ(r.children.size(), expected[i].slots);
     for (const auto& slot : r.children)
       EXPECT_EQ(slot.kind, 2);
