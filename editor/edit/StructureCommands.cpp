@@ -249,16 +249,38 @@ private:
   RunSnapshot snapshots[3];
 };
 
-class DeleteMultilineCommand : public Command {
+// A deletion between two ends; their runs and phrases are locked per call.
+class BetweenEnds : public Command {
 public:
-  DeleteMultilineCommand(const TextCursor& start_, const TextCursor& end_)
+  BetweenEnds(const TextCursor& start_, const TextCursor& end_)
       : start(start_), startPosition(start_.position), end(end_), endPosition(end_.position) {}
 
+protected:
+  struct Locked {
+    std::shared_ptr<Text> s, e;
+    std::shared_ptr<SubPhrase> startPhrase, endPhrase;
+  };
+  Locked lock() const {
+    Locked l{start.lockText(), end.lockText(), nullptr, nullptr};
+    if (l.s)
+      l.startPhrase = l.s->enclosingPhrase();
+    if (l.e)
+      l.endPhrase = l.e->enclosingPhrase();
+    return l;
+  }
+
+  TextCursor start;
+  uint32_t startPosition;
+  TextCursor end;
+  uint32_t endPosition;
+};
+
+class DeleteMultilineCommand : public BetweenEnds {
+public:
+  using BetweenEnds::BetweenEnds;
+
   void redo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    auto upper = s ? s->enclosingPhrase() : nullptr;
-    auto lower = e ? e->enclosingPhrase() : nullptr;
+    auto [s, e, upper, lower] = lock();
     auto pile = upper ? upper->enclosingPile() : nullptr;
     if (!pile || !lower || upper == lower || lower->enclosingPile() != pile || upper->slotIndex >= lower->slotIndex)
       return;
@@ -281,10 +303,7 @@ public:
   }
 
   void undo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    auto upper = s ? s->enclosingPhrase() : nullptr;
-    auto lower = e ? e->enclosingPhrase() : nullptr;
+    auto [s, e, upper, lower] = lock();
     auto pile = upper ? upper->enclosingPile() : nullptr;
     if (!pile || !lower || upper == lower)
       return;
@@ -305,28 +324,21 @@ public:
   }
 
 private:
-  TextCursor start;
-  uint32_t startPosition;
   EquationModel::Text startTail;
   Chain startRest;
-  TextCursor end;
-  uint32_t endPosition;
   Chain endHead;
   std::vector<std::shared_ptr<SubPhrase>> removedRows;
   RunSnapshot snapshots[2];
 };
 
-class DeleteSubPhraseCommand : public Command {
+class DeleteSubPhraseCommand : public BetweenEnds {
 public:
-  DeleteSubPhraseCommand(const TextCursor& start_, const TextCursor& end_)
-      : start(start_), startPosition(start_.position), end(end_), endPosition(end_.position) {}
+  using BetweenEnds::BetweenEnds;
 
   void redo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    auto phrase = s ? s->enclosingPhrase() : nullptr;
+    auto [s, e, phrase, endPhrase] = lock();
     auto scene = s ? s->scene() : nullptr;
-    if (!phrase || !scene || s == e || !e || e->enclosingPhrase() != phrase || !s->nextConstruct())
+    if (!phrase || !scene || s == e || endPhrase != phrase || !s->nextConstruct())
       return;
     auto emptyRun = makeText(scene, u"", s->attribute);
     removed = emptyRun ? SubPhrase::create(scene, phrase->attribute, {emptyRun}) : nullptr;
@@ -344,12 +356,8 @@ public:
   }
 
   void undo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    if (!removed || !s || !e || e->enclosingPhrase() != removed || removed->lastText() != e)
-      return;
-    auto phrase = s->enclosingPhrase();
-    if (!phrase)
+    auto [s, e, phrase, endPhrase] = lock();
+    if (!removed || !phrase || !e || endPhrase != removed || removed->lastText() != e)
       return;
     putBack(*e, cut(*s, startPosition, length(*s)), endPosition);
     phrase->insertPhraseAfter(s, removed);
@@ -360,10 +368,6 @@ public:
   }
 
 private:
-  TextCursor start;
-  uint32_t startPosition;
-  TextCursor end;
-  uint32_t endPosition;
   std::shared_ptr<SubPhrase> removed;
   RunSnapshot snapshots[2];
 };

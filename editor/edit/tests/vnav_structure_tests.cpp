@@ -3,6 +3,7 @@
 // Backspace in slots, a nested pile's row menu, and range operations.
 #include <gtest/gtest.h>
 
+#include "editor/construct/Fraction.h"
 #include "editor/construct/Menu.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/StructureCommands.h"
@@ -286,6 +287,89 @@ TEST_F(Structure, PastedLinesGiveAOneRowPileTheirSettingsUntilUndo) {
   auto again = Command::makeInsertMultilineCommand(cursor().activePosition(), {slot(u"r"), slot(u"s")}, model);
   again->redo();
   EXPECT_EQ(pile->horizontalAlignment, before);
+}
+
+}  // namespace
+
+namespace {
+
+// The same edits with a real fraction: its copy pastes back as a fraction,
+// and every edit is undone to the same bytes.
+class FractionEdits : public vnav_test::ConstructTest {
+protected:
+  std::shared_ptr<EquationConstruct::Fraction> fraction(const std::u16string& top, const std::u16string& bottom) {
+    return EquationConstruct::Fraction::create(scene, TypesetScene::defaultAttribute(), slot(top), slot(bottom),
+                                               EquationModel::Fraction());
+  }
+  std::string shape() const {
+    std::string out;
+    for (int i = 0; i < scene->rootPile->rowCount; ++i) {
+      out += i ? "\n" : "";
+      for (auto t = line(i)->firstText(); t;) {
+        for (char16_t ch : t->plainText())
+          out += static_cast<char>(ch);
+        auto c = t->nextConstruct();
+        if (!c)
+          break;
+        if (auto f = std::dynamic_pointer_cast<EquationConstruct::Fraction>(c))
+          out += "(" + read(*f->numerator()) + "/" + read(*f->denominator()) + ")";
+        else
+          out += "[?]";
+        t = c->nextText();
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(FractionEdits, CopyPasteLineBreaksAndDeletionsKeepTheFraction) {
+  auto ab = run(u"ab");
+  auto gh = run(u"gh");
+  auto f = fraction(u"1", u"2");
+  ASSERT_TRUE(f);
+  setLine(0, {ab, f, gh});
+  // Moves: into the numerator, down to the denominator, out after it.
+  caretAt(ab, 2);
+  cursor().moveRight();
+  EXPECT_EQ(caretRun(), f->numerator()->firstText());
+  cursor().moveDown();
+  EXPECT_EQ(caretRun(), f->denominator()->firstText());
+  cursor().nextSlot();
+  EXPECT_EQ(caretRun(), gh);
+  // Copy "b(1/2)g" and paste it at the end.
+  caretAt(ab, 1);
+  TextCursor end = makeTextCursor(gh);
+  end.setPosition(1, false);
+  cursor().setActive(end);
+  EquationModel::View copied;
+  ASSERT_TRUE(cursor().selectionToModel(copied));
+  caretAt(gh, 2);
+  const std::string before = bytes();
+  ASSERT_TRUE(cursor().insertModel(copied));
+  EXPECT_EQ(shape(), "ab(1/2)ghb(1/2)g");
+  const std::string pasted = bytes();
+  scene->commandStack().undo();
+  EXPECT_EQ(bytes(), before);
+  scene->commandStack().redo();
+  EXPECT_EQ(bytes(), pasted);
+  // Return before the first fraction, then delete across the two lines.
+  caretAt(ab, 1);
+  cursor().insertLineBreak();
+  EXPECT_EQ(shape(), "a\nb(1/2)ghb(1/2)g");
+  const std::string split = bytes();
+  TextCursor start = makeTextCursor(line(0)->firstText());
+  cursor().setPosition(start);
+  cursor().setActive(textCursorAtEnd(line(1)->lastText()));
+  cursor().deleteBackward();
+  EXPECT_EQ(shape(), "");
+  scene->commandStack().undo();
+  EXPECT_EQ(bytes(), split);
+  // Return in the numerator: a pile there, one step, undone to the same bytes.
+  caretAt(f->numerator()->firstText(), 1);
+  cursor().insertLineBreak();
+  EXPECT_EQ(shape(), "a\nb({1/}/2)ghb(1/2)g");
+  scene->commandStack().undo();
+  EXPECT_EQ(bytes(), split);
 }
 
 }  // namespace
