@@ -131,74 +131,64 @@ TextCursor Cursor::positionAtPoint(double x, double y) const {
 
 namespace {
 
-// The deepest view under the point below the document's lines: a run, a
-// construct or a slot. Null on a line itself or outside every line, where
-// the line rules of positionAtPoint decide.
-std::shared_ptr<View> viewInsideLine(const std::shared_ptr<TypesetScene>& s, double x, double y) {
+// The view a press or drag at a scene point targets: the deepest view under
+// it; outside the document's box the first line (above), the last (below)
+// or the line at that height; in the gap between lines the root itself.
+std::shared_ptr<View> sceneViewAt(const std::shared_ptr<TypesetScene>& s, double x, double y) {
   if (!s || !s->rootPile)
     return nullptr;
-  auto v = s->rootPile->hitTest(x, y);
-  if (!v || v == s->rootPile)
+  auto root = s->rootPile;
+  if (auto v = root->hitTest(x, y))
+    return v;
+  if (root->rowCount <= 0 || !root->row(0))
     return nullptr;
-  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v); phrase && phrase->isLine())
-    return nullptr;
-  return v;
+  const double top = root->origin().second;
+  const double bottom = top + root->ascent + root->descent;
+  if (y >= bottom)
+    return root->row(root->rowCount - 1);
+  if (y <= top)
+    return root->row(0);
+  for (int i = 0; i < root->rowCount; ++i) {
+    auto line = root->row(i);
+    if (!line)
+      continue;
+    const double lineTop = line->origin().second;
+    if (lineTop <= y && y <= lineTop + line->ascent + line->descent)
+      return line;
+  }
+  return root;
 }
 
 }  // namespace
 
 void Cursor::placeAtPoint(double x, double y) {
-  auto s = scene();
-  auto v = viewInsideLine(s, x, y);
+  auto v = sceneViewAt(scene(), x, y);
   if (auto t = std::dynamic_pointer_cast<Text>(v)) {
     placeInTextAtX(t, x);
-    return;
-  }
-  if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
-    placeInView(v);
-    return;
-  }
-  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
+  } else if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
+    placeInView(v);  // a Pile, the root included, changes nothing
+  } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
     if (phrase->isEmpty())
       placeInTextAtX(phrase->firstText(), x);
     else
       placeAtX(phrase, x);
-    return;
   }
-  TextCursor at = positionAtPoint(x, y);
-  if (!at.lockText())
-    return;
-  setPosition(at);
-  if (s)
-    s->setCaretText(at.lockText());
 }
 
 void Cursor::extendToPoint(double x, double y) {
-  auto v = viewInsideLine(scene(), x, y);
+  auto v = sceneViewAt(scene(), x, y);
   if (auto t = std::dynamic_pointer_cast<Text>(v)) {
     dragToText(t, x);
-    return;
-  }
-  if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
+  } else if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
     dragToConstruct(v, x);
-    return;
-  }
-  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
+  } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
     if (!phrase->isEmpty())
       dragTo(phrase, x);
-    else if (auto c = phrase->enclosingConstruct())
+    else if (auto c = phrase->enclosingConstruct(); c && !phrase->isLine())
       dragToConstruct(c, x);
     else
       dragToText(phrase->firstText(), x);
-    return;
   }
-  TextCursor at = positionAtPoint(x, y);
-  auto run = at.lockText();
-  if (!run)
-    return;
-  // On a line: the run or construct under x of the line the rules chose.
-  if (auto line = run->enclosingPhrase())
-    dragTo(line, x);
 }
 
 void Cursor::selectWordAtPoint(double x, double y) {

@@ -10,6 +10,7 @@
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "editor/view/ViewTreeLayout.h"
 #include "gfx/Canvas.h"
 
 TypesetScene::TypesetScene(EquationModel::GlobalSetting setting, EditorFontSet fontSet_, int textRenderMode_)
@@ -167,8 +168,26 @@ void TypesetScene::setLayoutMode(int mode) {
   if (mode == layoutMode)
     return;
   layoutMode = mode;
-  for (auto& v : liveViews(layoutDependents))
+  const auto watched = liveViews(layoutDependents);
+  if (watched.empty())
+    return;
+  // Every watched view is told, but its relayout stops at itself; one pass
+  // over the document, leaves first, then places everything once. A deep
+  // equation would otherwise be laid out up to the root per watched view.
+  relayoutDeferred = true;
+  for (auto& v : watched)
     v->childChanged();
+  relayoutDeferred = false;
+  if (rootPile)
+    relayoutViewTree(*rootPile);
+  // Views outside the document (kept by undo steps) relayout their own tree.
+  for (auto& v : watched) {
+    std::shared_ptr<View> top = v;
+    while (auto p = top->parent())
+      top = p;
+    if (!rootPile || top != std::static_pointer_cast<View>(rootPile))
+      v->relayout();
+  }
 }
 
 void TypesetScene::setTextRenderMode(int mode) {
