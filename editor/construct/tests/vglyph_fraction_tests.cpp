@@ -1,6 +1,8 @@
 // Fractions and the placeholder: layout in both layout modes, the relayout
 // on a mode change, drawing, caret moves, the document model and the
 // view-state records read back.
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 // Square and n-th roots: where the sign, the radicand and the index stand
 // for the default math font, the caret's moves, the kind switch of the
 // context menu with undo, and the view-state record.
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include "editor/construct/ConstructReaders.h"

@@ -1,5 +1,7 @@
 // Stretchy glyphs: the variant chooser, the assembly solver (with its bound),
 // the builders over real math fonts, the '*' record and the drawn result.
+#include "TqTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

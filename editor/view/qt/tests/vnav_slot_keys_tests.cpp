@@ -1,5 +1,7 @@
 // Keys of the editor widget in a line holding a fraction: Tab and Shift+Tab
 // between slots, Down into the denominator, Return in a slot, all with undo.
+#include "TqTestPaths.h"
+
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
