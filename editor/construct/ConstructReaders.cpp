@@ -9,9 +9,6 @@
 
 namespace EquationConstruct {
 
-extern const ConstructReaderEntry constructReaderTable[];
-extern const std::size_t constructReaderTableSize;
-
 namespace {
 
 using ReaderSlots = std::array<ConstructReader, NativeData::kKindCount>;

@@ -5,6 +5,7 @@
 // kind. A kind that no family has registered makes no construct: the phrase
 // readers then skip the node as they skip any construct that cannot be made.
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -26,6 +27,10 @@ struct ConstructReaderEntry {
   EquationModel::ViewType kind;
   ConstructReader read;
 };
+
+// The registrations, in ConstructReaderTable.cpp.
+extern const ConstructReaderEntry constructReaderTable[];
+extern const std::size_t constructReaderTableSize;
 
 // Adapts a family's typed reader `fromModel(scene, const Message&)`, which
 // returns a shared pointer to its construct, to the table's form:

@@ -6,10 +6,13 @@
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/LineCommands.h"
+#include "editor/edit/PhraseModelCommands.h"
+#include "editor/edit/RowsFromModel.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
+#include "editor/view/ViewFromModel.h"
 #include "proto/PhraseReader.h"
 
 namespace UI {
@@ -286,57 +289,66 @@ bool Cursor::selectionToModel(EquationModel::View& out) const {
 }
 
 bool Cursor::insertModel(const EquationModel::View& model) {
-  // Constructs other than text come with their classes; until then a line
-  // keeps the text before its first construct.
-  const NativeData::ConstructFilter noConstructs = [](NativeData::PhraseConstruct&) { return false; };
-  std::vector<EquationModel::Text> lines;
+  auto s = scene();
+  auto run = active.lockText();
+  auto phrase = run ? run->enclosingPhrase() : nullptr;
+  if (!s || !phrase)
+    return false;
+  std::unique_ptr<Command::Command> setting;
+  std::vector<std::shared_ptr<SubPhrase>> rows;
+  EquationModel::Text text;
+  bool isText = false;
   switch (model.view_type()) {
-  case EquationModel::ViewType_Text: {
-    EquationModel::Text t;
-    if (!NativeData::readTextEntry(model, &t))
+  case EquationModel::ViewType_Text:
+    if (!NativeData::readTextEntry(model, &text))
       return false;
-    lines.push_back(t);
+    isText = true;
     break;
-  }
   case EquationModel::ViewType_SubPhrase: {
     EquationModel::SubPhrase p;
     if (!model.content().UnpackTo(&p))
       return false;
-    lines.push_back(NativeData::readSlot(p.child(), noConstructs).texts.front());
+    // The inserted views take their defaults from the phrase they land in.
+    if (auto view = viewFromModel(s, phrase->attribute, p))
+      rows.push_back(std::move(view));
     break;
   }
   case EquationModel::ViewType_Line: {
     EquationModel::Line l;
     if (!model.content().UnpackTo(&l))
       return false;
-    lines.push_back(NativeData::readLine(l.child(), noConstructs).texts.front());
+    if (auto row = rowFromLineModel(s, active.attributeAtCursor(), l))
+      rows.push_back(std::move(row));
     break;
   }
   case EquationModel::ViewType_LineList: {
     EquationModel::LineList list;
     if (!model.content().UnpackTo(&list))
       return false;
-    for (auto& l : list.line())
-      lines.push_back(NativeData::readLine(l.child(), noConstructs).texts.front());
+    rows = rowsFromLineList(*s, active.attributeAtCursor(), list);
+    if (list.has_globalsetting() && !rows.empty())
+      setting = Command::makeUpdateGlobalSettingCommand(s, list.globalsetting());
     break;
   }
   default:
     return false;
   }
-  if (lines.empty())
+  if (!isText && rows.empty())
     return false;
-  auto s = scene();
-  const size_t before = s ? s->commandStack().undoCount() : 0;
+  const size_t before = s->commandStack().undoCount();
   pushReplacingSelection([&](Command::CommandListBuilder& b) {
-    for (size_t i = 0; i < lines.size(); ++i) {
+    if (isText)
+      return Text::modelTextLength(text) == 0 || b.run(Command::makeInsertTextModelCommand(active, text));
+    for (size_t i = 0; i < rows.size(); ++i) {
       if (i > 0 && !b.run(Command::makeLineBreakCommand(active)))
         return false;
-      if (Text::modelTextLength(lines[i]) > 0 && !b.run(Command::makeInsertTextModelCommand(active, lines[i])))
+      if (!rows[i]->isEmpty() && !b.run(Command::makeInsertPhraseModelCommand(active, rows[i])))
         return false;
     }
-    return true;
+    // The setting changes once the lines are in, and goes back first.
+    return !setting || b.run(std::move(setting));
   });
-  return s && s->commandStack().undoCount() > before;
+  return s->commandStack().undoCount() > before;
 }
 
 }  // namespace UI

@@ -27,7 +27,8 @@ public:
     // The text up to its first NUL, as one undoable insertion at the cursor.
     void insertText(const std::string &utf8);
     bool isEmpty() const;
-    // Inline (false) or display (true) layout of the whole document.
+    // Inline (false) or display (true) layout of the whole document; the
+    // constructs that depend on it are laid out again when it changes.
     void setLayoutMode(bool display);
     bool isDisplayLayout() const;
 

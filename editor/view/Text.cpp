@@ -616,3 +616,8 @@ TextCursor textCursorAtEnd(const std::shared_ptr<View>& view) {
   c.moveToEnd(false);
   return c;
 }
+
+void Text::setContent(const EquationModel::Text& model) {
+  fragments = fragmentsFromModel(model);
+  changed();
+}

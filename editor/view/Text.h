@@ -77,6 +77,9 @@ public:
   // Editing.
   void insertText(const std::u16string& text, int index);
   void insertModelText(const EquationModel::Text& text, int index);
+  // Replaces the fragments with the model's, as they stand: a run given back
+  // its own fragmentsToModel() is what it was (undo relies on it).
+  void setContent(const EquationModel::Text& text);
   void addEmbellishment(int code, int index);
   void removeLastEmbellishment(int index);
 
