@@ -1,5 +1,6 @@
 // The insert palette's actions on the core: the frame around every id, the
 // symbols and their undo steps.
+#include "editor/construct/Fraction.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/PaletteActions.h"
@@ -175,6 +176,114 @@ TEST_F(PaletteActionTest, ASymbolReplacesTheSelectionInOneStep)
     EXPECT_EQ(undoSteps(), typed + 1);
     scene->commandStack().undo();
     EXPECT_EQ(lineText(), u"abc");
+}
+
+// The first document line as native data: its child views in order.
+std::vector<EquationModel::View> lineChildren(const std::shared_ptr<TypesetScene> &scene)
+{
+    EquationModel::LineList list;
+    EXPECT_TRUE(scene->toModel().content().UnpackTo(&list));
+    if (list.line_size() == 0)
+        return {};
+    return {list.line(0).child().begin(), list.line(0).child().end()};
+}
+
+// The script level of a slot's one empty text.
+uint32_t slotTextLevel(const EquationModel::SubPhrase &slot)
+{
+    EquationModel::Text text;
+    EXPECT_EQ(slot.child_size(), 1);
+    EXPECT_TRUE(slot.child(0).content().UnpackTo(&text));
+    EXPECT_EQ(Text::modelTextLength(text), 0);
+    return text.script_level();
+}
+
+TEST_F(PaletteActionTest, AConstructGoesInAtTheCaretWithTheCaretInItsFirstSlot)
+{
+    struct Case {
+        int id;
+        EquationModel::ViewType kind;
+        bool piece;
+        bool baselineAligned;
+        uint32_t slotLevel;
+    };
+    const Case cases[] = {
+        {246, EquationModel::ViewType_Fraction, false, false, 0},
+        {247, EquationModel::ViewType_Fraction, true, false, 1},
+        {248, EquationModel::ViewType_SkewedFraction, false, false, 0},
+        {249, EquationModel::ViewType_SkewedFraction, true, false, 1},
+        {250, EquationModel::ViewType_SkewedFraction, false, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        while (scene->commandStack().canUndo())
+            scene->commandStack().undo();
+        core.insertText("ab");
+        cursor().moveLeft();
+        const std::vector<uint8_t> before = document();
+        const size_t steps = undoSteps();
+        core.performAction(c.id);
+        EXPECT_EQ(undoSteps(), steps + 1);
+
+        // "a", the construct, "b": nothing added around it.
+        const std::vector<EquationModel::View> children = lineChildren(scene);
+        ASSERT_EQ(children.size(), 3u);
+        EXPECT_EQ(children[1].view_type(), c.kind);
+        const std::shared_ptr<Text> head = scene->rootPile->row(0)->firstText();
+        EXPECT_EQ(head->plainText(), u"a");
+        const auto construct = head->nextConstruct();
+        ASSERT_TRUE(construct);
+        EXPECT_EQ(construct->nextText()->plainText(), u"b");
+
+        // The caret at the start of the empty first slot.
+        EXPECT_EQ(cursor().activePosition().lockText(), construct->firstSlot()->firstText());
+        EXPECT_EQ(cursor().activePosition().position, 0u);
+        EXPECT_FALSE(cursor().hasSelection());
+
+        google::protobuf::RepeatedPtrField<EquationModel::SubPhrase> slotModels;
+        bool piece = false, aligned = false;
+        if (c.kind == EquationModel::ViewType_Fraction) {
+            EquationModel::Fraction f;
+            ASSERT_TRUE(children[1].content().UnpackTo(&f));
+            ASSERT_TRUE(f.has_piecefraction() && f.has_nudgex() && f.has_nudgey());
+            slotModels = f.child();
+            piece = f.piecefraction();
+        } else {
+            EquationModel::SkewedFraction f;
+            ASSERT_TRUE(children[1].content().UnpackTo(&f));
+            ASSERT_TRUE(f.has_piecefraction() && f.has_baselinealigned());
+            slotModels = f.child();
+            piece = f.piecefraction();
+            aligned = f.baselinealigned();
+        }
+        EXPECT_EQ(piece, c.piece);
+        EXPECT_EQ(aligned, c.baselineAligned);
+        ASSERT_EQ(slotModels.size(), 2);
+        EXPECT_EQ(slotTextLevel(slotModels[0]), c.slotLevel);
+        EXPECT_EQ(slotTextLevel(slotModels[1]), c.slotLevel);
+
+        scene->commandStack().undo();
+        EXPECT_EQ(document(), before);
+    }
+}
+
+TEST_F(PaletteActionTest, AConstructReplacesTheSelectionInOneStep)
+{
+    core.insertText("abc");
+    const std::vector<uint8_t> typed = document();
+    cursor().selectAll();
+    core.performAction(246);
+    const std::shared_ptr<Text> head = scene->rootPile->row(0)->firstText();
+    EXPECT_EQ(head->plainText(), u"");
+    ASSERT_TRUE(head->nextConstruct());
+    EXPECT_EQ(cursor().activePosition().lockText(), head->nextConstruct()->firstSlot()->firstText());
+
+    // Typing fills the numerator; the fraction and the typing undo apart.
+    cursor().insertString(u"1");
+    EXPECT_EQ(head->nextConstruct()->firstSlot()->firstText()->plainText(), u"1");
+    scene->commandStack().undo();
+    scene->commandStack().undo();
+    EXPECT_EQ(document(), typed);
 }
 
 TEST_F(PaletteActionTest, LayoutModeThroughTheCore)
