@@ -15,6 +15,10 @@ static void initIconResources()
 #ifdef TQ_HAVE_LATEX_ICON_RESOURCES
     Q_INIT_RESOURCE(tq_latex_icons);
 #endif
+// The visual palette's images, typeset at build time (tools/visualpalette).
+#ifdef TQ_HAVE_VISUAL_ICON_RESOURCES
+    Q_INIT_RESOURCE(tq_visual_icons);
+#endif
 }
 
 void ensureCompiledResources()

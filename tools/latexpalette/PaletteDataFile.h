@@ -4,9 +4,10 @@
 // shared by the table and icon generators. Plain C++: the generators run
 // before anything else of the program is built.
 
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "GeneratorFiles.h"
 
 namespace palettedata {
 
@@ -29,29 +30,15 @@ struct Category {
 // Fills `categories`; on a malformed line returns false with a message that
 // names the line.
 inline bool read(const std::string& path, std::vector<Category>& categories, std::string& message) {
-  std::ifstream in(path);
-  if (!in) {
-    message = "cannot read " + path;
-    return false;
-  }
-  std::string line;
-  int number = 0;
-  auto fail = [&](const std::string& why) {
-    message = path + ":" + std::to_string(number) + ": " + why;
-    return false;
-  };
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+  return generatorfiles::forEachDataLine(path, message, [&](const std::string& line, auto fail) {
     if (line.rfind("category ", 0) == 0) {
       categories.push_back({line.substr(9), {}});
-      continue;
+      return true;
     }
     if (line.rfind("section ", 0) == 0) {
       if (categories.empty()) return fail("a section before any category");
       categories.back().sections.push_back({line.substr(8), {}});
-      continue;
+      return true;
     }
     const auto first = line.find('\t');
     const auto second = first == std::string::npos ? first : line.find('\t', first + 1);
@@ -62,8 +49,8 @@ inline bool read(const std::string& path, std::vector<Category>& categories, std
     if (item.iconId.empty() || item.latex.empty() || item.name.empty()) return fail("an empty field");
     if (item.name == "-") item.name.clear();
     categories.back().sections.back().items.push_back(std::move(item));
-  }
-  return true;
+    return true;
+  });
 }
 
 }  // namespace palettedata

@@ -3,7 +3,6 @@
 // and the tables are static data.
 //   latex_palette_tables <data file> <output .cpp>
 
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -63,18 +62,8 @@ int main(int argc, char** argv) {
   for (size_t c = 0; c < categories.size(); ++c) out << "    &kCategory" << c << ",\n";
   out << "};\n";
 
-  // Rewrite only on a change, so that the library is not rebuilt for nothing.
-  const std::string text = out.str();
-  {
-    std::ifstream old(argv[2]);
-    std::stringstream current;
-    current << old.rdbuf();
-    if (old && current.str() == text) return 0;
-  }
-  std::ofstream file(argv[2]);
-  file << text;
-  if (!file) {
-    std::cerr << "latex_palette_tables: cannot write " << argv[2] << "\n";
+  if (!generatorfiles::writeIfChanged(argv[2], out.str(), message)) {
+    std::cerr << "latex_palette_tables: " << message << "\n";
     return 1;
   }
   return 0;
