@@ -43,10 +43,11 @@ std::shared_ptr<View> Construct::askEnclosingPhrase(bool above, double px) const
   auto phrase = std::dynamic_pointer_cast<SubPhrase>(parent());
   if (!phrase)
     return nullptr;
-  auto outer = phrase->enclosingConstruct();
-  if (!outer)
-    return nullptr;
-  return above ? outer->positionAboveSlot(*phrase, px) : outer->positionBelowSlot(*phrase, px);
+  // The row decides: a row of a Pile steps to its neighbour row, a slot asks
+  // its own construct.
+  if (above)
+    return phrase->textAbove(px);
+  return phrase->textBelow(px);
 }
 
 bool Construct::slotsHaveUniformFont(const std::vector<std::shared_ptr<SubPhrase>>& slots, FontRef font) {

@@ -15,7 +15,6 @@
 
 namespace EquationConstruct {
 
-extern const ConstructReaderEntry constructReaderTable[];
 const ConstructReaderEntry constructReaderTable[] = {
     // Fractions (Fraction, SkewedFraction):
     {EquationModel::ViewType_Fraction, &readAs<EquationModel::Fraction, &Fraction::fromModel>},
@@ -35,7 +34,6 @@ const ConstructReaderEntry constructReaderTable[] = {
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };
 
-extern const std::size_t constructReaderTableSize;
 const std::size_t constructReaderTableSize = std::size(constructReaderTable);
 
 }  // namespace EquationConstruct

@@ -1,6 +1,6 @@
 #include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/SlotFromModel.h"
+#include "editor/view/ViewFromModel.h"
 #include "editor/construct/StackedSlotMoves.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
@@ -52,7 +52,7 @@ std::shared_ptr<Kind> FractionBase::makeFromModel(std::shared_ptr<TypesetScene> 
       TextAttribute::fromModel(model.has_attribute() ? model.attribute() : EquationModel::TextAttribute());
   std::shared_ptr<SubPhrase> slots[2];
   for (int i = 0; i < 2 && i < model.child_size(); ++i) {
-    slots[i] = slotFromModel(scene, attribute, model.child(i));
+    slots[i] = viewFromModel(scene, attribute, model.child(i));
     if (!slots[i])
       return nullptr;
   }

@@ -1,7 +1,7 @@
 #include "editor/construct/Placeholder.h"
 
 #include "editor/construct/ConstructSupport.h"
-#include "editor/construct/SlotFromModel.h"
+#include "editor/view/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
@@ -25,7 +25,7 @@ std::shared_ptr<Placeholder> Placeholder::fromModel(std::shared_ptr<TypesetScene
       TextAttribute::fromModel(model.has_attribute() ? model.attribute() : EquationModel::TextAttribute());
   std::shared_ptr<SubPhrase> slot;
   if (model.has_content()) {
-    slot = slotFromModel(scene, attribute, model.content());
+    slot = viewFromModel(scene, attribute, model.content());
     if (!slot)
       return nullptr;
   }

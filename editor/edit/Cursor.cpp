@@ -2,7 +2,7 @@
 
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
-#include "editor/edit/LineCommands.h"
+#include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -10,31 +10,6 @@
 
 namespace UI {
 
-namespace {
-
-// The start of the next row, or what the enclosing construct answers after
-// this slot.
-std::shared_ptr<Text> positionAfter(const std::shared_ptr<SubPhrase>& phrase) {
-  if (auto pile = phrase->enclosingPile()) {
-    auto next = pile->row(phrase->slotIndex + 1);
-    return next ? next->firstText() : nullptr;
-  }
-  if (auto c = phrase->enclosingConstruct())
-    return std::dynamic_pointer_cast<Text>(c->positionAfterSlot(*phrase));
-  return nullptr;
-}
-
-std::shared_ptr<Text> positionBefore(const std::shared_ptr<SubPhrase>& phrase) {
-  if (auto pile = phrase->enclosingPile()) {
-    auto prev = phrase->slotIndex > 0 ? pile->row(phrase->slotIndex - 1) : nullptr;
-    return prev ? prev->lastText() : nullptr;
-  }
-  if (auto c = phrase->enclosingConstruct())
-    return std::dynamic_pointer_cast<Text>(c->positionBeforeSlot(*phrase));
-  return nullptr;
-}
-
-}  // namespace
 
 std::unique_ptr<Cursor> Cursor::create(const std::shared_ptr<TypesetScene>& scene, const TextCursor& position) {
   if (!scene || !position.lockText())
@@ -181,90 +156,6 @@ void Cursor::placeInTextAtX(const std::shared_ptr<Text>& text, double px) {
       s->setCaretText(text);
 }
 
-namespace {
-
-// One horizontal direction of the row walk.
-struct Direction {
-  bool right;
-
-  bool step(TextCursor& c, bool keepAnchor) const { return right ? c.moveRight(keepAnchor, 1) : c.moveLeft(keepAnchor, 1); }
-  std::shared_ptr<EquationConstruct::Construct> constructBeside(const Text& run) const {
-    return right ? run.nextConstruct() : run.previousConstruct();
-  }
-  // Where the caret lands in a run it enters: its start going right, its end going left.
-  TextCursor entry(const std::shared_ptr<Text>& run) const {
-    return right ? textCursorAtStart(run) : textCursorAtEnd(run);
-  }
-  std::shared_ptr<SubPhrase> slotToEnter(const EquationConstruct::Construct& c) const {
-    return right ? c.firstSlot() : c.lastSlot();
-  }
-  std::shared_ptr<Text> slotEdge(const SubPhrase& slot) const { return right ? slot.firstText() : slot.lastText(); }
-  std::shared_ptr<Text> beyond(const EquationConstruct::Construct& c) const {
-    return right ? c.nextText() : c.previousText();
-  }
-  std::shared_ptr<Text> phraseEdge(const SubPhrase& phrase) const {
-    return right ? phrase.lastText() : phrase.firstText();
-  }
-  std::shared_ptr<Text> nextPhrase(const std::shared_ptr<SubPhrase>& phrase) const {
-    return right ? positionAfter(phrase) : positionBefore(phrase);
-  }
-};
-
-}  // namespace
-
-void Cursor::move(bool right) {
-  const Direction d{right};
-  if (hasSelection()) {
-    // Collapse to the later end going right, the earlier going left.
-    if (selectionOrder() == (right ? 1 : 0))
-      active = anchor;
-    collapse();
-    return;
-  }
-  auto run = active.lockText();
-  if (!run)
-    return;
-  if (d.step(active, false)) {
-    collapse();
-    return;
-  }
-  if (auto c = d.constructBeside(*run)) {
-    auto slot = d.slotToEnter(*c);
-    active = d.entry(slot ? d.slotEdge(*slot) : d.beyond(*c));
-    collapse();
-    return;
-  }
-  auto phrase = run->enclosingPhrase();
-  if (!phrase || d.phraseEdge(*phrase) != run)
-    return;
-  if (auto next = d.nextPhrase(phrase)) {
-    active = d.entry(next);
-    collapse();
-  }
-}
-
-void Cursor::extend(bool right) {
-  const Direction d{right};
-  auto run = active.lockText();
-  if (!run)
-    return;
-  if (d.step(active, true))
-    return;
-  // A construct is taken whole: the extend moves never enter one.
-  if (auto c = d.constructBeside(*run)) {
-    active = d.entry(d.beyond(*c));
-    return;
-  }
-  auto phrase = run->enclosingPhrase();
-  if (!phrase || d.phraseEdge(*phrase) != run)
-    return;
-  if (auto next = d.nextPhrase(phrase)) {
-    active = d.entry(next);
-    if (!hasSelection())
-      collapse();
-  }
-}
-
 void Cursor::moveToLineStart(bool) {
   auto phrase = caretPhrase();
   auto line = phrase ? phrase->enclosingLinePhrase() : nullptr;
@@ -328,12 +219,27 @@ std::unique_ptr<Command::Command> Cursor::deleteSelectionCommand() {
     return nullptr;
   if (a == c)
     return Command::makeDeleteTextCommand(anchor, active);
-  if (a->enclosingPhrase() != c->enclosingPhrase()) {
-    const bool activeFirst = selectionOrder() == 1;
-    return deleteRowsCommand(activeFirst ? active : anchor, activeFirst ? anchor : active);
-  }
-  // Selections over constructs inside one phrase come with the constructs.
-  return nullptr;
+  auto pa = a->enclosingPhrase();
+  auto pc = c->enclosingPhrase();
+  if (!pa || !pc)
+    return nullptr;
+  if (pa == pc)
+    return Command::makeDeleteSubPhraseCommand(active, anchor);
+  auto pile = pa->enclosingPile();
+  if (!pile || pile != pc->enclosingPile())
+    return nullptr;
+  auto rows = Command::makeDeleteMultilineCommand(active, anchor);
+  if (!rows || pile->documentRoot)
+    return rows;
+  // An inner pile merged down to one row turns back into a plain slot.
+  rows->redo();
+  std::unique_ptr<Command::Command> conversion;
+  if (pile->rowCount < 2)
+    conversion = Command::makeConvertPileToSlotCommand(active);
+  rows->undo();
+  if (!conversion)
+    return rows;
+  return Command::makePairCommand(std::move(rows), std::move(conversion));
 }
 
 void Cursor::deleteBackward() {
@@ -341,18 +247,44 @@ void Cursor::deleteBackward() {
   if (!s)
     return;
   if (hasSelection()) {
-    s->commandStack().push(deleteSelectionCommand());
+    if (auto deletion = deleteSelectionCommand())
+      s->commandStack().push(std::move(deletion));
     return;
   }
   auto run = active.lockText();
   if (!run)
     return;
   if (active.position == 0) {
-    // At a row's start Backspace joins the row to the one above.
     auto phrase = run->enclosingPhrase();
-    if (phrase && phrase->firstText() == run)
-      if (auto join = Command::makeJoinRowCommand(phrase))
-        s->commandStack().push(std::move(join));
+    if (!phrase)
+      return;
+    // Selects what Backspace takes away, then deletes it as a selection.
+    auto selectBack = [&](const TextCursor& newAnchor, const TextCursor& newActive) {
+      setAnchor(newAnchor);
+      setActive(newActive);
+      if (hasSelection())
+        if (auto deletion = deleteSelectionCommand())
+          s->commandStack().push(std::move(deletion));
+    };
+    if (auto before = run->previousConstruct()) {
+      if (auto t = before->previousText())
+        selectBack(active, textCursorAtEnd(t));
+      return;
+    }
+    auto pile = phrase->enclosingPile();
+    if (pile && phrase->slotIndex > 0) {
+      if (auto above = pile->row(phrase->slotIndex - 1); above && above->lastText())
+        selectBack(active, textCursorAtEnd(above->lastText()));
+      return;
+    }
+    if (pile && pile->documentRoot)
+      return;
+    // At the start of a slot: the whole construct goes.
+    auto construct = phrase->enclosingConstruct();
+    auto before = construct ? construct->previousText() : nullptr;
+    auto after = construct ? construct->nextText() : nullptr;
+    if (before && after)
+      selectBack(textCursorAtStart(after), textCursorAtEnd(before));
     return;
   }
   auto* newest = dynamic_cast<Command::DeleteChar*>(s->commandStack().newestUndo());

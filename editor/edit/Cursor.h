@@ -51,6 +51,12 @@ public:
   void setAnchor(const TextCursor& position);
   void setActive(const TextCursor& position);
   void placeInTextAtX(const std::shared_ptr<Text>& text, double x);
+  // Mouse placement and dragging on views (CursorNavigation.cpp).
+  void placeAtX(const std::shared_ptr<SubPhrase>& phrase, double x);
+  void placeInView(const std::shared_ptr<View>& construct);
+  void dragTo(const std::shared_ptr<SubPhrase>& phrase, double x);
+  void dragToText(const std::shared_ptr<Text>& text, double x);
+  void dragToConstruct(const std::shared_ptr<View>& construct, double x);
 
   void moveLeft() { move(false); }
   void moveRight() { move(true); }
@@ -76,9 +82,15 @@ public:
   // Ctrl+K: removes from the start of the caret's run to the caret.
   void deleteToItemStart();
 
-  // Rows of a pile: the caret to the row above or below, at its x.
+  // Up and Down: to the row or slot above or below at the caret's x. The
+  // extend forms work only between rows of one pile.
   void moveUp(bool extend = false) { moveVertically(true, extend); }
   void moveDown(bool extend = false) { moveVertically(false, extend); }
+  void extendUp() { moveVertically(true, true); }
+  void extendDown() { moveVertically(false, true); }
+  // Tab and Shift+Tab: the start of the next slot, the end of the previous.
+  void nextSlot() { slotStep(true); }
+  void previousSlot() { slotStep(false); }
 
   // Pointer input in scene coordinates: a press places the caret, a drag
   // moves the active end.
@@ -99,8 +111,14 @@ private:
   void extend(bool right);
   std::shared_ptr<SubPhrase> caretPhrase() const;
   void moveVertically(bool up, bool extend);
+  void slotStep(bool forward);
   TextCursor positionAtPoint(double x, double y) const;
-  std::unique_ptr<Command::Command> deleteRowsCommand(TextCursor first, TextCursor last);
+  // New rows of one run each, for lines of plain text at the caret.
+  std::vector<std::shared_ptr<SubPhrase>> rowsForLines(const std::vector<std::u16string>& lines) const;
+  // Inserts rows at the caret (a slot becomes a pile first); false when no
+  // command could be made.
+  bool runInsertRows(Command::CommandListBuilder& b, std::vector<std::shared_ptr<SubPhrase>> rows,
+                     std::shared_ptr<EquationModel::LineList> model = nullptr);
   void pushReplacingSelection(const std::function<bool(Command::CommandListBuilder&)>& steps);
 
   std::weak_ptr<TypesetScene> sceneLink;

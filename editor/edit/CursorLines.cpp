@@ -8,6 +8,7 @@
 #include "editor/edit/LineCommands.h"
 #include "editor/edit/PhraseModelCommands.h"
 #include "editor/edit/RowsFromModel.h"
+#include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -46,99 +47,58 @@ void Cursor::pushReplacingSelection(const std::function<bool(Command::CommandLis
   s->cursorSelectionChanged();
 }
 
+std::vector<std::shared_ptr<SubPhrase>> Cursor::rowsForLines(const std::vector<std::u16string>& lines) const {
+  std::vector<std::shared_ptr<SubPhrase>> rows;
+  auto run = active.lockText();
+  auto phrase = run ? run->enclosingPhrase() : nullptr;
+  auto s = run ? run->scene() : nullptr;
+  if (!phrase || !s)
+    return rows;
+  const TextAttribute atCaret = active.attributeAtCursor();
+  for (auto& line : lines) {
+    // An empty line gets a run without fragments, as an emptied run has, so
+    // that undoing typing into it gives back the same bytes.
+    auto text = line.empty() ? makeText(s, EquationModel::Text{}, atCaret) : makeText(s, line, atCaret);
+    auto row = text ? SubPhrase::create(s, phrase->attribute, {text}) : nullptr;
+    if (!row)
+      return {};
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool Cursor::runInsertRows(Command::CommandListBuilder& b, std::vector<std::shared_ptr<SubPhrase>> rows,
+                           std::shared_ptr<EquationModel::LineList> model) {
+  auto run = active.lockText();
+  auto phrase = run ? run->enclosingPhrase() : nullptr;
+  if (!phrase || rows.empty())
+    return false;
+  // A slot first becomes a one-row pile, whose row the caret's run then is.
+  if (!phrase->enclosingPile() && rows.size() > 1 && !b.run(Command::makeConvertSlotToPileCommand(active)))
+    return false;
+  return b.run(Command::makeInsertMultilineCommand(active, std::move(rows), std::move(model)));
+}
+
 void Cursor::insertLines(const std::vector<std::u16string>& lines) {
-  if (lines.empty())
+  if (lines.size() < 2)
     return;
-  pushReplacingSelection([&](Command::CommandListBuilder& b) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-      // The scene's caret follows every applied step.
-      if (i > 0 && !b.run(Command::makeLineBreakCommand(active)))
-        return false;
-      if (!lines[i].empty() && !b.run(Command::makeInsertTextCommand(active, lines[i])))
-        return false;
-    }
-    return true;
-  });
+  for (auto& line : lines)
+    if (line.find(u'\n') != std::u16string::npos || line.find(u'\r') != std::u16string::npos)
+      return;
+  pushReplacingSelection([&](Command::CommandListBuilder& b) { return runInsertRows(b, rowsForLines(lines)); });
 }
 
 void Cursor::insertLineBreak() { insertLines({u"", u""}); }
 
 void Cursor::deleteToItemStart() {
   auto s = scene();
-  if (!s)
-    return;
-  if (hasSelection()) {
-    s->commandStack().push(deleteSelectionCommand());
-    return;
-  }
-  if (active.position == 0 || !active.lockText())
-    return;
-  TextCursor start = active;
-  start.setPosition(0, false);
-  s->commandStack().push(Command::makeDeleteTextCommand(start, active));
-}
-
-std::unique_ptr<Command::Command> Cursor::deleteRowsCommand(TextCursor first, TextCursor last) {
-  // Copies: every applied step moves the caret.
-  auto firstRun = first.lockText();
-  auto lastRun = last.lockText();
-  auto firstRow = firstRun ? firstRun->enclosingPhrase() : nullptr;
-  auto lastRow = lastRun ? lastRun->enclosingPhrase() : nullptr;
-  auto pile = firstRow ? firstRow->enclosingPile() : nullptr;
-  if (!pile || !lastRow || lastRow->enclosingPile() != pile || lastRow->slotIndex <= firstRow->slotIndex)
-    return nullptr;
-  // Rows with constructs are joined by the construct-aware commands.
-  for (int i = firstRow->slotIndex; i <= lastRow->slotIndex; ++i) {
-    auto r = pile->row(i);
-    if (!r || r->firstText() != r->lastText())
-      return nullptr;
-  }
-  Command::CommandListBuilder b;
-  TextCursor head = textCursorAtStart(lastRun);
-  if (last.position > 0 && !b.run(Command::makeDeleteTextCommand(head, last)))
-    return nullptr;
-  TextCursor tailEnd = makeTextCursor(firstRun);
-  tailEnd.setPosition(firstRun->textLength(), false);
-  if (first.position < tailEnd.position && !b.run(Command::makeDeleteTextCommand(first, tailEnd)))
-    return nullptr;
-  // Rows strictly between the ends go whole: emptied, then joined.
-  for (int i = firstRow->slotIndex + 1; i < lastRow->slotIndex; ++i) {
-    auto run = pile->row(i)->firstText();
-    if (run->textLength() == 0)
-      continue;
-    TextCursor end = makeTextCursor(run);
-    end.setPosition(run->textLength(), false);
-    if (!b.run(Command::makeDeleteTextCommand(textCursorAtStart(run), end)))
-      return nullptr;
-  }
-  const int joins = lastRow->slotIndex - firstRow->slotIndex;
-  for (int k = 0; k < joins; ++k)
-    if (!b.run(Command::makeJoinRowCommand(pile->row(firstRow->slotIndex + 1))))
-      return nullptr;
-  return b.take();
-}
-
-void Cursor::moveVertically(bool up, bool extend) {
   auto phrase = caretPhrase();
-  auto pile = phrase ? phrase->enclosingPile() : nullptr;
-  if (!pile)
+  if (!s || !phrase || !phrase->firstText())
     return;
-  const double x = caretPoint();
-  auto next = pile->row(phrase->slotIndex + (up ? -1 : 1));
-  if (!next) {
-    // The document's first and last rows stop at their ends.
-    if (!pile->documentRoot)
-      return;
-    active = up ? textCursorAtStart(phrase->firstText()) : textCursorAtEnd(phrase->lastText());
-  } else {
-    auto run = next->textAtX(x);
-    if (!run)
-      return;
-    active = run->cursorAtX(x);
-  }
-  active.clearSelection();
-  if (!extend)
-    collapse();
+  setAnchor(textCursorAtStart(phrase->firstText()));
+  if (hasSelection())
+    if (auto deletion = deleteSelectionCommand())
+      s->commandStack().push(std::move(deletion));
 }
 
 TextCursor Cursor::positionAtPoint(double x, double y) const {
@@ -168,20 +128,76 @@ TextCursor Cursor::positionAtPoint(double x, double y) const {
   return run ? run->cursorAtX(x) : TextCursor{};
 }
 
+namespace {
+
+// The deepest view under the point below the document's lines: a run, a
+// construct or a slot. Null on a line itself or outside every line, where
+// the line rules of positionAtPoint decide.
+std::shared_ptr<View> viewInsideLine(const std::shared_ptr<TypesetScene>& s, double x, double y) {
+  if (!s || !s->rootPile)
+    return nullptr;
+  auto v = s->rootPile->hitTest(x, y);
+  if (!v || v == s->rootPile)
+    return nullptr;
+  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v); phrase && phrase->isLine())
+    return nullptr;
+  return v;
+}
+
+}  // namespace
+
 void Cursor::placeAtPoint(double x, double y) {
+  auto s = scene();
+  auto v = viewInsideLine(s, x, y);
+  if (auto t = std::dynamic_pointer_cast<Text>(v)) {
+    placeInTextAtX(t, x);
+    return;
+  }
+  if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
+    placeInView(v);
+    return;
+  }
+  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
+    if (phrase->isEmpty())
+      placeInTextAtX(phrase->firstText(), x);
+    else
+      placeAtX(phrase, x);
+    return;
+  }
   TextCursor at = positionAtPoint(x, y);
   if (!at.lockText())
     return;
   setPosition(at);
-  if (auto s = scene())
+  if (s)
     s->setCaretText(at.lockText());
 }
 
 void Cursor::extendToPoint(double x, double y) {
-  TextCursor at = positionAtPoint(x, y);
-  if (!at.lockText())
+  auto v = viewInsideLine(scene(), x, y);
+  if (auto t = std::dynamic_pointer_cast<Text>(v)) {
+    dragToText(t, x);
     return;
-  setActive(at);
+  }
+  if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
+    dragToConstruct(v, x);
+    return;
+  }
+  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
+    if (!phrase->isEmpty())
+      dragTo(phrase, x);
+    else if (auto c = phrase->enclosingConstruct())
+      dragToConstruct(c, x);
+    else
+      dragToText(phrase->firstText(), x);
+    return;
+  }
+  TextCursor at = positionAtPoint(x, y);
+  auto run = at.lockText();
+  if (!run)
+    return;
+  // On a line: the run or construct under x of the line the rules chose.
+  if (auto line = run->enclosingPhrase())
+    dragTo(line, x);
 }
 
 void Cursor::selectWordAtPoint(double x, double y) {
@@ -296,6 +312,7 @@ bool Cursor::insertModel(const EquationModel::View& model) {
     return false;
   std::unique_ptr<Command::Command> setting;
   std::vector<std::shared_ptr<SubPhrase>> rows;
+  std::shared_ptr<EquationModel::LineList> listModel;
   EquationModel::Text text;
   bool isText = false;
   switch (model.view_type()) {
@@ -322,9 +339,11 @@ bool Cursor::insertModel(const EquationModel::View& model) {
     break;
   }
   case EquationModel::ViewType_LineList: {
-    EquationModel::LineList list;
-    if (!model.content().UnpackTo(&list))
+    auto parsed = std::make_shared<EquationModel::LineList>();
+    if (!model.content().UnpackTo(parsed.get()))
       return false;
+    const EquationModel::LineList& list = *parsed;
+    listModel = parsed;
     rows = rowsFromLineList(*s, active.attributeAtCursor(), list);
     if (list.has_globalsetting() && !rows.empty())
       setting = Command::makeUpdateGlobalSettingCommand(s, list.globalsetting());
@@ -339,12 +358,8 @@ bool Cursor::insertModel(const EquationModel::View& model) {
   pushReplacingSelection([&](Command::CommandListBuilder& b) {
     if (isText)
       return Text::modelTextLength(text) == 0 || b.run(Command::makeInsertTextModelCommand(active, text));
-    for (size_t i = 0; i < rows.size(); ++i) {
-      if (i > 0 && !b.run(Command::makeLineBreakCommand(active)))
-        return false;
-      if (!rows[i]->isEmpty() && !b.run(Command::makeInsertPhraseModelCommand(active, rows[i])))
-        return false;
-    }
+    if (!runInsertRows(b, rows, listModel))
+      return false;
     // The setting changes once the lines are in, and goes back first.
     return !setting || b.run(std::move(setting));
   });

@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "editor/edit/Command.h"
-#include "editor/view/TextCursor.h"
-
-class SubPhrase;
 
 namespace Command {
 
@@ -38,15 +35,5 @@ public:
 private:
   std::vector<std::unique_ptr<Command>> steps;
 };
-
-// Splits the row at the caret: what follows it moves to a new row below,
-// the caret goes to the new row's start. The new row is kept across undo
-// and redo so that later commands still find their runs. Null when the
-// caret's run is not the last run of a row of a pile.
-std::unique_ptr<Command> makeLineBreakCommand(const TextCursor& caret);
-
-// Joins the row to the end of the row above (Backspace at a row's start).
-// Null when there is no row above or the row holds constructs.
-std::unique_ptr<Command> makeJoinRowCommand(const std::shared_ptr<SubPhrase>& row);
 
 }  // namespace Command

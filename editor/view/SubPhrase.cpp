@@ -303,29 +303,6 @@ EquationModel::Line SubPhrase::lineToModel() const {
   return m;
 }
 
-std::shared_ptr<Text> SubPhrase::textAtX(double sceneX) const {
-  std::shared_ptr<Text> best;
-  for (auto& v : chain()) {
-    auto t = std::dynamic_pointer_cast<Text>(v);
-    if (!t)
-      continue;
-    if (!best)
-      best = t;
-    auto [ox, oy] = t->origin();
-    (void)oy;
-    if (sceneX >= ox)
-      best = t;
-  }
-  return best;
-}
-
-void SubPhrase::populateMenu(Menu& menu) {
-  if (isLine())
-    return;
-  if (auto construct = enclosingConstruct())
-    construct->populateMenu(menu, *this);
-}
-
 EquationModel::SubPhrase makePhraseModel(const std::vector<EquationModel::View>& children) {
   EquationModel::SubPhrase m;
   for (auto& c : children)

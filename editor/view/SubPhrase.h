@@ -52,8 +52,20 @@ public:
   bool firstOccurrenceX(const std::u16string& s, double& x) const;
   bool lastOccurrenceX(const std::u16string& s, double& x) const;
 
-  // Navigation used by the cursor.
+  // Navigation used by the cursor (SubPhraseNavigation.cpp). Positions are
+  // scene x coordinates; every answer is empty when a link is missing.
   std::shared_ptr<Text> textAtX(double sceneX) const;
+  std::shared_ptr<Text> textAt(double sceneX) const { return textAtX(sceneX); }
+  // The child whose extent holds x (the earlier one on a shared edge).
+  std::shared_ptr<View> viewAt(double sceneX, bool preferStart) const;
+  std::shared_ptr<Text> textBelow(double sceneX) const;
+  std::shared_ptr<Text> textAbove(double sceneX) const;
+  std::shared_ptr<Text> textBefore() const;
+  std::shared_ptr<Text> textAfter() const;
+  // An empty run, a Pile, an empty run, outside any Pile's rows: the caret
+  // passes through such a phrase into or out of its Pile.
+  bool holdsOnlyPile() const;
+  bool isPileWrapper() const { return holdsOnlyPile(); }
   void populateMenu(Menu& menu);
 
 private:

@@ -509,6 +509,7 @@ void Text::insertModelText(const EquationModel::Text& model, int index) {
       following = splitAt(f, k + inserted);
     } else {
       f->text.insert(k, incoming[0].text.tail(0));
+      tidyFragments();
       changed();
       return;
     }
@@ -521,7 +522,26 @@ void Text::insertModelText(const EquationModel::Text& model, int index) {
   for (; next < incoming.size(); ++next)
     fragments.insert(following, incoming[next]);
   (void)insertAfter;
+  tidyFragments();
   changed();
+}
+
+void Text::tidyFragments() {
+  // An empty unmarked fragment beside inserted text, or two equal unmarked
+  // neighbours, would make the same characters serialise differently.
+  for (auto it = fragments.begin(); it != fragments.end() && fragments.size() > 1;) {
+    if (clusters(*it) == 0 && it->embellishments.empty()) {
+      it = fragments.erase(it);
+      continue;
+    }
+    auto next = std::next(it);
+    if (next != fragments.end() && sameRun(*it, *next)) {
+      appendText(*it, next->text.tail(0));
+      fragments.erase(next);
+      continue;
+    }
+    ++it;
+  }
 }
 
 void Text::addEmbellishment(int code, int index) {

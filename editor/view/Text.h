@@ -109,6 +109,8 @@ private:
   void isolate(FragmentIt f, int k);
   // Joins an unmarked f with equal unmarked neighbours.
   void mergeWithNeighbours(FragmentIt f);
+  // Drops empty unmarked fragments (one stays in an empty run) and joins equal neighbours.
+  void tidyFragments();
   int scriptLevel() const;
   void changed();
 

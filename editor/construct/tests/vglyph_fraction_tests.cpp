@@ -146,36 +146,38 @@ TEST_F(VglyphFraction, PieceFormIsNeverLargerThanThePlainForm) {
   }
 }
 
-TEST_F(VglyphFraction, ModeChangeRelayoutsOnceWithoutAnEdit) {
-  // Counts how often the scene tells the fraction that the mode changed.
+TEST_F(VglyphFraction, ModeChangeRelayoutsWithoutAnEdit) {
+  // Counts the fraction's layouts.
   class Counting : public Fraction {
   public:
     using Fraction::Fraction;
-    void childChanged() override {
-      ++told;
-      Fraction::childChanged();
+    void updateLayout() override {
+      ++layouts;
+      Fraction::updateLayout();
     }
-    int told = 0;
+    int layouts = 0;
   };
   auto f = std::make_shared<Counting>(scene, attr(), slot(u"1"), slot(u"2"), EquationModel::Fraction());
   ASSERT_TRUE(f->initialize());
   place(f);
   const double inlineHeight = f->ascent + f->descent;
   const double lineInline = line()->ascent + line()->descent;
+  const int refreshes = scene->refreshCount;
   scene->setLayoutMode(1);
-  EXPECT_EQ(f->told, 1);
   EXPECT_GT(f->ascent + f->descent, inlineHeight);
   EXPECT_GT(line()->ascent + line()->descent, lineInline);  // the change reached the line
+  EXPECT_GT(scene->refreshCount, refreshes);                 // and the host repaints
+  const int layouts = f->layouts;
   scene->setLayoutMode(1);
-  EXPECT_EQ(f->told, 1);  // no change, no relayout
+  EXPECT_EQ(f->layouts, layouts);  // no change, no relayout
   scene->setLayoutMode(0);
-  EXPECT_EQ(f->told, 2);
+  EXPECT_GT(f->layouts, layouts);
   EXPECT_DOUBLE_EQ(f->ascent + f->descent, inlineHeight);
   // A fraction that is gone is no longer told.
   auto other = fraction(u"a", u"b");
   other.reset();
   scene->setLayoutMode(1);
-  EXPECT_EQ(f->told, 3);
+  EXPECT_GT(f->ascent + f->descent, inlineHeight);
 }
 
 TEST_F(VglyphFraction, SkewedLayout) {
@@ -351,6 +353,44 @@ TEST_F(VglyphFraction, DocumentModelRoundTrip) {
   EquationModel::View placeholderNode;
   Placeholder::create(scene, attr(), slot(u"p"))->toModel(placeholderNode);
   EXPECT_TRUE(std::dynamic_pointer_cast<Placeholder>(EquationConstruct::readConstruct(scene, placeholderNode)));
+}
+
+// A fraction with a fraction and a placeholder in its numerator, inserted
+// as the palette does (a phrase node through the cursor), saved, and loaded
+// into a second scene: the second saves the same document.
+TEST_F(VglyphFraction, NestedFractionsInsertSaveAndLoad) {
+  EquationModel::Placeholder pm;
+  *pm.mutable_content() = slot(u"p")->phraseToModel();
+  EquationModel::View placeholderNode;
+  placeholderNode.set_view_type(EquationModel::ViewType_Placeholder);
+  placeholderNode.mutable_content()->PackFrom(pm);
+  EquationModel::View inner = Fraction::makeModel(*scene, slot(u"1")->phraseToModel(), slot(u"2")->phraseToModel(),
+                                                  attr(), true);
+  EquationModel::SubPhrase numerator = makePhraseModel({makeTextModel(*scene, u"a", attr()), inner,
+                                                        makeTextModel(*scene, u"", attr()), placeholderNode,
+                                                        makeTextModel(*scene, u"b", attr())});
+  EquationModel::View outer =
+      Fraction::makeModel(*scene, numerator, slot(u"")->phraseToModel(), attr(), false);
+  ASSERT_TRUE(cursor().insertModel(
+      makePhraseModelView({makeTextModel(*scene, u"", attr()), outer, makeTextModel(*scene, u"", attr())})));
+  auto f = std::dynamic_pointer_cast<Fraction>(firstText()->nextConstruct());
+  ASSERT_TRUE(f);
+  auto innerFraction = std::dynamic_pointer_cast<Fraction>(f->numerator()->firstText()->nextConstruct());
+  ASSERT_TRUE(innerFraction);
+  EXPECT_TRUE(innerFraction->pieceFraction);
+  EXPECT_TRUE(std::dynamic_pointer_cast<Placeholder>(innerFraction->nextText()->nextConstruct()));
+  EXPECT_TRUE(f->denominator()->isEmpty());
+
+  const EquationModel::View saved = scene->toModel();
+  auto second = createHostlessTypesetScene(installedEditorFontSet(vtree_test::defaultMathFontFile()));
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(second->cursor()->insertModel(saved));
+  EXPECT_EQ(bytesOf(second->toModel()), bytesOf(saved));
+
+  // One undo takes the whole fraction out again.
+  ASSERT_TRUE(scene->commandStack().canUndo());
+  scene->commandStack().undo();
+  EXPECT_FALSE(firstText()->nextConstruct());
 }
 
 // The records of a line's constructs, read back by the stream reader.

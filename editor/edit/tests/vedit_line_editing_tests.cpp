@@ -159,12 +159,15 @@ TEST_F(LineEditing, VerticalMovesKeepTheColumn) {
   cursor().moveDown(true);
   EXPECT_EQ(caretRow(), 2);
   EXPECT_TRUE(cursor().hasSelection());
-  cursor().moveDown();  // the last row: to its end
-  EXPECT_EQ(caret(), 6u);
+  const uint32_t column = caret();
+  cursor().moveDown();  // the last row: nothing changes
+  EXPECT_EQ(caretRow(), 2);
+  EXPECT_EQ(caret(), column);
+  EXPECT_TRUE(cursor().hasSelection());
   cursor().setPosition(at(0, 3));
-  cursor().moveUp();  // the first row: to its start
+  cursor().moveUp();  // the first row: nothing changes
   EXPECT_EQ(caretRow(), 0);
-  EXPECT_EQ(caret(), 0u);
+  EXPECT_EQ(caret(), 3u);
 }
 
 TEST_F(LineEditing, PressesPlaceTheCaretOnTheNearestRow) {

@@ -485,8 +485,15 @@ bool TypesetSceneQtWidget::runShortcutChain(QKeyEvent *event)
         return true;
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        // Moves to the next slot once constructs exist; a line has none.
+        // The key is taken with or without a selection; only a caret moves.
         clearPreedit();
+        if (UI::Cursor *cursor = s->cursor(); cursor && !cursor->hasSelection()) {
+            if (key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
+                cursor->previousSlot();
+            else
+                cursor->nextSlot();
+            s->syncSelection();
+        }
         postKeyRefresh();
         event->accept();
         return true;
