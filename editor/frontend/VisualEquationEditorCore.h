@@ -27,6 +27,9 @@ public:
     // The text up to its first NUL, as one undoable insertion at the cursor.
     void insertText(const std::string &utf8);
     bool isEmpty() const;
+    // Inline (false) or display (true) layout of the whole document.
+    void setLayoutMode(bool display);
+    bool isDisplayLayout() const;
 
     // The insert palette: the action of one id at the caret, then the caret
     // into a construct that it inserted. Ids without action change nothing.
