@@ -7,6 +7,8 @@
 #include "editor/construct/Fraction.h"
 
 // Roots and scripts:
+#include "editor/construct/Root.h"
+#include "editor/construct/Script.h"
 
 // Piles:
 
@@ -21,8 +23,13 @@ const ConstructReaderEntry constructReaderTable[] = {
     {EquationModel::ViewType_SkewedFraction, &readAs<EquationModel::SkewedFraction, &SkewedFraction::fromModel>},
 
     // Roots (SquareRoot, ScriptedRoot):
+    {EquationModel::ViewType_SquareRoot, &readAs<EquationModel::SquareRoot, &SquareRoot::fromModel>},
+    {EquationModel::ViewType_ScriptedRoot, &readAs<EquationModel::ScriptedRoot, &ScriptedRoot::fromModel>},
 
     // Scripts (Superscript, Subscript, Dualscript):
+    {EquationModel::ViewType_Superscript, &readAs<EquationModel::Superscript, &Superscript::fromModel>},
+    {EquationModel::ViewType_Subscript, &readAs<EquationModel::Subscript, &Subscript::fromModel>},
+    {EquationModel::ViewType_Dualscript, &readAs<EquationModel::Dualscript, &Dualscript::fromModel>},
 
     // Piles:
 

@@ -10,6 +10,7 @@
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "editor/view/ViewTreeLayout.h"
 #include "gfx/Canvas.h"
 
 TypesetScene::TypesetScene(EquationModel::GlobalSetting setting, EditorFontSet fontSet_, int textRenderMode_)
@@ -167,8 +168,21 @@ void TypesetScene::setLayoutMode(int mode) {
   if (mode == layoutMode)
     return;
   layoutMode = mode;
-  for (auto& v : liveViews(layoutDependents))
-    v->childChanged();
+  const auto watched = liveViews(layoutDependents);
+  if (watched.empty())
+    return;
+  // One pass over the document instead of a relayout up to the root from
+  // each watched construct: a deep equation would be laid out many times.
+  if (rootPile)
+    relayoutViewTree(*rootPile);
+  // Constructs outside the document (kept by undo steps) are laid out alone.
+  for (auto& v : watched) {
+    std::shared_ptr<View> top = v;
+    while (auto p = top->parent())
+      top = p;
+    if (!rootPile || top != std::static_pointer_cast<View>(rootPile))
+      v->childChanged();
+  }
 }
 
 void TypesetScene::setTextRenderMode(int mode) {

@@ -1,0 +1,230 @@
+// A 200-construct equation on a real X server: twenty groups, each a chain
+// of fractions, square roots and superscripts nested ten deep, in a widget of
+// 800 x 200 at ratio 1 like the other frame benchmarks (a bigger widget costs
+// the software OpenGL of Xvfb more per frame, not the editor).
+//
+// BM_NestedKeystrokeToFrame: a key press in the innermost slot of the first
+//   group to the frameSwapped of the frame that shows it (insert, relayout up
+//   through ten constructs to the root, repaint); p50/p95 in ms (target one
+//   60 Hz frame, 16.7 ms).
+// BM_NestedKeystrokeLayout: the layout part of the same keystroke.
+// BM_NestedLayoutModeToFrame: switching between inline and display layout
+//   (every fraction and root relaid out) to the frame that shows it.
+#include "editor/construct/Fraction.h"
+#include "editor/construct/Pile.h"
+#include "editor/construct/Root.h"
+#include "editor/construct/Script.h"
+#include "editor/edit/Cursor.h"
+#include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
+#include "editor/view/TypesetScene.h"
+#include "editor/view/qt/TypesetSceneAdapterForQt.h"
+#include "editor/view/qt/TypesetSceneQtWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QOpenGLWidget>
+
+#include "bench/QtBenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace EquationConstruct;
+using qtbench::percentile;
+using qtbench::runUntil;
+
+constexpr int kGroups = 20;
+constexpr int kDepth = 10;
+
+struct NestedEquation
+{
+    std::shared_ptr<TypesetScene> scene;
+    std::shared_ptr<Text> innermost;
+    int constructs = 0;
+
+    std::shared_ptr<Text> run(const std::u16string &s, const TextAttribute &a) { return makeText(scene, s, a); }
+
+    // A phrase "a<construct>" whose construct holds the next level; depth 0
+    // is the letter x, where the first group's innermost run is kept.
+    std::shared_ptr<SubPhrase> level(int depth, const TextAttribute &a, bool first)
+    {
+        if (depth == 0) {
+            auto x = run(u"x", a);
+            if (first && !innermost)
+                innermost = x;
+            return SubPhrase::create(scene, a, {x});
+        }
+        std::shared_ptr<Construct> c;
+        switch (depth % 3) {
+        case 0:
+            c = Fraction::create(scene, a, level(depth - 1, a, first), SubPhrase::create(scene, a, {run(u"y", a)}),
+                                 EquationModel::Fraction());
+            break;
+        case 1:
+            c = SquareRoot::create(scene, a, level(depth - 1, a, first));
+            break;
+        default: {
+            const TextAttribute script = scriptTextAttribute(a);
+            c = Superscript::create(scene, a, level(depth - 1, script, first));
+            break;
+        }
+        }
+        ++constructs;
+        return SubPhrase::create(scene, a, {run(u"a", a), c, run(u"", a)});
+    }
+
+    void build()
+    {
+        const TextAttribute a = TypesetScene::defaultAttribute();
+        auto line = scene->rootPile->row(0);
+        for (int g = 0; g < kGroups; ++g) {
+            auto group = level(kDepth, a, g == 0);
+            line->insertPhraseAfter(line->lastText(), group);
+            if (g + 1 < kGroups)
+                line->lastText()->insertText(u"+", static_cast<int>(line->lastText()->textLength()));
+        }
+    }
+};
+
+struct Bench
+{
+    Bench()
+    {
+        const std::string mathFont = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf";
+        equation.scene = createQtTypesetScene(TypographySettings::defaultSetting(), installedEditorFontSet(mathFont), 0);
+        if (!equation.scene)
+            return;
+        equation.build();
+        scene = equation.scene;
+        scene->inputEnabled = true;
+        widget = new TypesetSceneQtWidget(scene);
+        attachSceneWidget(scene, widget);
+        widget->resize(800, 200);
+        widget->show();
+        runUntil([&] { return widget->isVisible() && widget->surfaceWidth() > 0; });
+        if (QOpenGLWidget *surface = widget->glSurface()) {
+            hasSurface = true;
+            QObject::connect(surface, &QOpenGLWidget::frameSwapped, [this] { ++swaps; });
+        }
+        toInnermost();
+        settle();
+    }
+
+    void toInnermost()
+    {
+        scene->cursor()->setPosition(textCursorAtEnd(equation.innermost));
+        scene->syncSelection();
+    }
+
+    void settle()
+    {
+        QApplication::processEvents();
+        const int before = swaps;
+        widget->refresh();
+        runUntil([&] { return swaps > before; });
+    }
+
+    NestedEquation equation;
+    std::shared_ptr<TypesetScene> scene;
+    TypesetSceneQtWidget *widget = nullptr;
+    bool hasSurface = false;
+    int swaps = 0;
+};
+
+Bench &bench()
+{
+    static Bench *b = new Bench();
+    return *b;
+}
+
+void report(benchmark::State &state, const std::vector<double> &times)
+{
+    state.counters["p50_ms"] = percentile(times, 0.5);
+    state.counters["p95_ms"] = percentile(times, 0.95);
+    state.counters["constructs"] = bench().equation.constructs;
+    if (auto line = bench().scene->rootPile->row(0)) {
+        state.counters["width_pt"] = line->width;
+        state.counters["height_pt"] = line->ascent + line->descent;
+    }
+}
+
+void BM_NestedKeystrokeToFrame(benchmark::State &state)
+{
+    Bench &b = bench();
+    if (!b.scene || !b.hasSurface) {
+        state.SkipWithError("no scene or no OpenGL surface");
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        const int before = b.swaps;
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(b.widget, &press);
+        runUntil([&] { return b.swaps > before; });
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        b.scene->cursor()->deleteBackward();
+        b.toInnermost();
+        b.settle();
+        state.ResumeTiming();
+    }
+    report(state, times);
+}
+BENCHMARK(BM_NestedKeystrokeToFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+void BM_NestedKeystrokeLayout(benchmark::State &state)
+{
+    Bench &b = bench();
+    if (!b.scene) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        b.scene->cursor()->insertString(u"x");
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        b.scene->cursor()->deleteBackward();
+        b.toInnermost();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    report(state, times);
+}
+BENCHMARK(BM_NestedKeystrokeLayout)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_NestedLayoutModeToFrame(benchmark::State &state)
+{
+    Bench &b = bench();
+    if (!b.scene || !b.hasSurface) {
+        state.SkipWithError("no scene or no OpenGL surface");
+        return;
+    }
+    std::vector<double> times;
+    int mode = 0;
+    for (auto _ : state) {
+        mode = 1 - mode;
+        const int before = b.swaps;
+        QElapsedTimer clock;
+        clock.start();
+        b.scene->setLayoutMode(mode);
+        b.widget->refresh();
+        runUntil([&] { return b.swaps > before; });
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    report(state, times);
+}
+BENCHMARK(BM_NestedLayoutModeToFrame)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+} // namespace
