@@ -3,6 +3,8 @@
 #include "editor/frontend/PaletteActions.h"
 
 #include "editor/construct/Fraction.h"
+#include "editor/construct/Root.h"
+#include "editor/construct/Script.h"
 
 #include <map>
 
@@ -24,6 +26,36 @@ EquationModel::View skewedFraction(const TypesetScene &scene, const Slots &s, co
     return EquationConstruct::SkewedFraction::makeModel(scene, s[0], s[1], a, Piece, BaselineAligned);
 }
 
+EquationModel::View squareRoot(const TypesetScene &scene, const Slots &s, const TextAttribute &a)
+{
+    return EquationConstruct::SquareRoot::makeModel(scene, s[0], a);
+}
+
+// Radicand, then index.
+EquationModel::View scriptedRoot(const TypesetScene &scene, const Slots &s, const TextAttribute &a)
+{
+    return EquationConstruct::ScriptedRoot::makeModel(scene, s[0], s[1], a);
+}
+
+template <bool Precede>
+EquationModel::View superscript(const TypesetScene &scene, const Slots &s, const TextAttribute &a)
+{
+    return EquationConstruct::Superscript::makeModel(scene, s[0], a, Precede);
+}
+
+template <bool Precede>
+EquationModel::View subscript(const TypesetScene &scene, const Slots &s, const TextAttribute &a)
+{
+    return EquationConstruct::Subscript::makeModel(scene, s[0], a, Precede);
+}
+
+// Subscript, then superscript.
+template <bool Precede>
+EquationModel::View dualscript(const TypesetScene &scene, const Slots &s, const TextAttribute &a)
+{
+    return EquationConstruct::Dualscript::makeModel(scene, s[0], s[1], a, Precede);
+}
+
 constexpr SlotKind O = SlotKind::Ordinary;
 constexpr SlotKind S = SlotKind::Script;
 
@@ -36,6 +68,15 @@ const std::map<int, ConstructAction> &constructTable()
         {248, {{O, O}, &skewedFraction<false, false>, true}},
         {249, {{S, S}, &skewedFraction<true, false>, true}},
         {250, {{O, O}, &skewedFraction<false, true>, true}},
+        {251, {{O}, &squareRoot, false}},
+        {252, {{O, S}, &scriptedRoot, false}},
+        // group13: scripts after their element, then before it
+        {255, {{S}, &superscript<false>, false}},
+        {256, {{S}, &subscript<false>, false}},
+        {257, {{S, S}, &dualscript<false>, false}},
+        {258, {{S}, &superscript<true>, false}},
+        {259, {{S}, &subscript<true>, false}},
+        {260, {{S, S}, &dualscript<true>, false}},
     };
     return table;
 }

@@ -267,6 +267,84 @@ TEST_F(PaletteActionTest, AConstructGoesInAtTheCaretWithTheCaretInItsFirstSlot)
     }
 }
 
+TEST_F(PaletteActionTest, RootAndScriptIdsFillTheirMessagesAsTheRowsSay)
+{
+    struct Case {
+        int id;
+        EquationModel::ViewType kind;
+        std::vector<uint32_t> slotLevels; // in message field order
+        bool precede;
+    };
+    const Case cases[] = {
+        {251, EquationModel::ViewType_SquareRoot, {0}, false},
+        {252, EquationModel::ViewType_ScriptedRoot, {0, 1}, false}, // radicand, index
+        {255, EquationModel::ViewType_Superscript, {1}, false},
+        {256, EquationModel::ViewType_Subscript, {1}, false},
+        {257, EquationModel::ViewType_Dualscript, {1, 1}, false},
+        {258, EquationModel::ViewType_Superscript, {1}, true},
+        {259, EquationModel::ViewType_Subscript, {1}, true},
+        {260, EquationModel::ViewType_Dualscript, {1, 1}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        while (scene->commandStack().canUndo())
+            scene->commandStack().undo();
+        core.insertText("x");
+        const size_t steps = undoSteps();
+        core.performAction(c.id);
+        EXPECT_EQ(undoSteps(), steps + 1);
+        const std::vector<EquationModel::View> children = lineChildren(scene);
+        ASSERT_EQ(children.size(), 3u);
+        ASSERT_EQ(children[1].view_type(), c.kind);
+        const auto construct = scene->rootPile->row(0)->firstText()->nextConstruct();
+        ASSERT_TRUE(construct);
+        EXPECT_EQ(cursor().activePosition().lockText(), construct->firstSlot()->firstText());
+
+        std::vector<uint32_t> levels;
+        bool precede = false;
+        switch (c.kind) {
+        case EquationModel::ViewType_SquareRoot: {
+            EquationModel::SquareRoot m;
+            ASSERT_TRUE(children[1].content().UnpackTo(&m));
+            levels = {slotTextLevel(m.child())};
+            break;
+        }
+        case EquationModel::ViewType_ScriptedRoot: {
+            EquationModel::ScriptedRoot m;
+            ASSERT_TRUE(children[1].content().UnpackTo(&m));
+            levels = {slotTextLevel(m.child()), slotTextLevel(m.power())};
+            break;
+        }
+        case EquationModel::ViewType_Superscript: {
+            EquationModel::Superscript m;
+            ASSERT_TRUE(children[1].content().UnpackTo(&m));
+            ASSERT_TRUE(m.has_precede() && m.has_nudgex() && m.has_nudgey());
+            levels = {slotTextLevel(m.child())};
+            precede = m.precede();
+            break;
+        }
+        case EquationModel::ViewType_Subscript: {
+            EquationModel::Subscript m;
+            ASSERT_TRUE(children[1].content().UnpackTo(&m));
+            ASSERT_TRUE(m.has_precede());
+            levels = {slotTextLevel(m.child())};
+            precede = m.precede();
+            break;
+        }
+        default: {
+            EquationModel::Dualscript m;
+            ASSERT_TRUE(children[1].content().UnpackTo(&m));
+            ASSERT_TRUE(m.has_precede());
+            EXPECT_FALSE(m.eval());
+            levels = {slotTextLevel(m.subscript()), slotTextLevel(m.superscript())};
+            precede = m.precede();
+        }
+        }
+        EXPECT_EQ(levels, c.slotLevels);
+        EXPECT_EQ(precede, c.precede);
+    }
+}
+
 TEST_F(PaletteActionTest, AConstructReplacesTheSelectionInOneStep)
 {
     core.insertText("abc");
