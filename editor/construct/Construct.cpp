@@ -20,6 +20,8 @@ std::shared_ptr<Text> Construct::nextText() const { return std::dynamic_pointer_
 
 void Construct::relayout() {
   updateLayout();
+  if (auto s = scene(); s && s->relayoutDeferred)
+    return;
   if (auto p = parent())
     p->relayout();
 }

@@ -142,12 +142,6 @@ EquationModel::View& Pile::toModel(EquationModel::View& out) {
   return out;
 }
 
-void Pile::populateMenu(Menu&, const SubPhrase& slot) {
-  // The row commands of nested piles come with the structure edits; the
-  // document's lines offer no entries.
-  menuRow = slot.slotIndex;
-}
-
 std::shared_ptr<View> Pile::positionAboveSlot(const View& slot, double px) {
   int i = slot.slotIndex;
   if (i > 0) {

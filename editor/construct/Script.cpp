@@ -1,6 +1,7 @@
 #include "editor/construct/Script.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Placeholder.h"
@@ -73,16 +74,22 @@ double subscriptShift(const TypesetScene& scene, const Construct& script, bool p
   return shift;
 }
 
+// Made in a shared pointer and initialised; null when that fails.
+template <class Script, class... Slots>
+std::shared_ptr<Script> createScript(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, Slots&&... slots) {
+  auto c = std::make_shared<Script>(std::move(scene), std::move(attribute), std::forward<Slots>(slots)...);
+  return c->initialize() ? c : nullptr;
+}
+
 }  // namespace
 
-Superscript::Superscript(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
-                         std::shared_ptr<SubPhrase> script, bool precede_)
+OneSlotScript::OneSlotScript(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
+                             std::shared_ptr<SubPhrase> script, bool precede_)
     : UnaryConstruct(std::move(scene), std::move(attribute), std::move(script)), precede(precede_) {}
 
 std::shared_ptr<Superscript> Superscript::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                                  std::shared_ptr<SubPhrase> script, bool precede) {
-  auto c = std::make_shared<Superscript>(std::move(scene), std::move(attribute), std::move(script), precede);
-  return c->initialize() ? c : nullptr;
+  return createScript<Superscript>(std::move(scene), std::move(attribute), std::move(script), precede);
 }
 
 bool Superscript::initialize() {
@@ -108,14 +115,9 @@ void Superscript::updateLayout() {
   slot->y = 0;
 }
 
-Subscript::Subscript(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> script,
-                     bool precede_)
-    : UnaryConstruct(std::move(scene), std::move(attribute), std::move(script)), precede(precede_) {}
-
 std::shared_ptr<Subscript> Subscript::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                              std::shared_ptr<SubPhrase> script, bool precede) {
-  auto c = std::make_shared<Subscript>(std::move(scene), std::move(attribute), std::move(script), precede);
-  return c->initialize() ? c : nullptr;
+  return createScript<Subscript>(std::move(scene), std::move(attribute), std::move(script), precede);
 }
 
 bool Subscript::initialize() {
@@ -148,9 +150,8 @@ Dualscript::Dualscript(std::shared_ptr<TypesetScene> scene, TextAttribute attrib
 std::shared_ptr<Dualscript> Dualscript::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                                std::shared_ptr<SubPhrase> subscript,
                                                std::shared_ptr<SubPhrase> superscript, bool precede) {
-  auto c = std::make_shared<Dualscript>(std::move(scene), std::move(attribute), std::move(subscript),
-                                        std::move(superscript), precede);
-  return c->initialize() ? c : nullptr;
+  return createScript<Dualscript>(std::move(scene), std::move(attribute), std::move(subscript),
+                                  std::move(superscript), precede);
 }
 
 void Dualscript::updateLayout() {

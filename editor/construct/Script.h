@@ -11,10 +11,20 @@
 
 namespace EquationConstruct {
 
-class Superscript : public UnaryConstruct {
+// What the superscript and the subscript share: one slot and the prescript flag.
+class OneSlotScript : public UnaryConstruct {
 public:
-  Superscript(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> script,
-              bool precede);
+  OneSlotScript(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> script,
+                bool precede);
+
+  // True for a prescript: the script belongs to the element after it.
+  bool precede = false;
+  float layoutPointSize = 0;
+};
+
+class Superscript : public OneSlotScript {
+public:
+  using OneSlotScript::OneSlotScript;
 
   static std::shared_ptr<Superscript> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                              std::shared_ptr<SubPhrase> script, bool precede = false);
@@ -29,16 +39,11 @@ public:
   bool viewState(ViewStateWriter& writer) override;
   void populateMenu(Menu& menu, const SubPhrase& slot) override;
   void updateLayout() override;
-
-  // True for a prescript: the script belongs to the element after it.
-  bool precede = false;
-  float layoutPointSize = 0;
 };
 
-class Subscript : public UnaryConstruct {
+class Subscript : public OneSlotScript {
 public:
-  Subscript(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> script,
-            bool precede);
+  using OneSlotScript::OneSlotScript;
 
   static std::shared_ptr<Subscript> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                            std::shared_ptr<SubPhrase> script, bool precede = false);
@@ -53,9 +58,6 @@ public:
   bool viewState(ViewStateWriter& writer) override;
   void populateMenu(Menu& menu, const SubPhrase& slot) override;
   void updateLayout() override;
-
-  bool precede = false;
-  float layoutPointSize = 0;
 };
 
 // First slot the superscript, second the subscript.

@@ -1,53 +1,43 @@
-// Scripts to and from the document's native data.
+// Scripts to the document's native data.
+#include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/Script.h"
-
 #include "editor/view/SubPhrase.h"
-#include "editor/view/TypesetScene.h"
 
 namespace EquationConstruct {
 
 namespace {
 
+// Superscript and Subscript share their message's shape.
 template <class Message>
-void fillCommon(Message& m, const View& construct, bool precede) {
-  if (auto s = construct.scene())
-    *m.mutable_attribute() = TextAttribute::toModel(*s, construct.attribute);
+EquationModel::View& oneSlotToModel(EquationModel::View& out, EquationModel::ViewType type, const UnaryConstruct& c,
+                                    bool precede) {
+  Message m;
+  if (c.slot)
+    *m.mutable_child() = c.slot->phraseToModel();
+  writeAttributeAndNudges(m, c);
   m.set_precede(precede);
-  m.set_nudgex(construct.nudgeX);
-  m.set_nudgey(construct.nudgeY);
+  return packConstruct(out, type, m);
 }
 
 template <class Message>
-void fillFresh(Message& m, const TypesetScene& scene, const TextAttribute& attribute, bool precede) {
-  *m.mutable_attribute() = TextAttribute::toModel(scene, attribute);
+EquationModel::View oneSlotModel(EquationModel::ViewType type, const TypesetScene& scene,
+                                 const EquationModel::SubPhrase& child, const TextAttribute& attribute, bool precede) {
+  Message m;
+  *m.mutable_child() = child;
+  writeFreshAttributeAndNudges(m, scene, attribute);
   m.set_precede(precede);
-  m.set_nudgex(0);
-  m.set_nudgey(0);
-}
-
-template <class Message>
-EquationModel::View& pack(EquationModel::View& out, EquationModel::ViewType type, const Message& m) {
-  out.set_view_type(type);
-  out.mutable_content()->PackFrom(m);
-  return out;
+  EquationModel::View out;
+  return packConstruct(out, type, m);
 }
 
 }  // namespace
 
 EquationModel::View& Superscript::toModel(EquationModel::View& out) {
-  EquationModel::Superscript m;
-  if (slot)
-    *m.mutable_child() = slot->phraseToModel();
-  fillCommon(m, *this, precede);
-  return pack(out, EquationModel::ViewType_Superscript, m);
+  return oneSlotToModel<EquationModel::Superscript>(out, EquationModel::ViewType_Superscript, *this, precede);
 }
 
 EquationModel::View& Subscript::toModel(EquationModel::View& out) {
-  EquationModel::Subscript m;
-  if (slot)
-    *m.mutable_child() = slot->phraseToModel();
-  fillCommon(m, *this, precede);
-  return pack(out, EquationModel::ViewType_Subscript, m);
+  return oneSlotToModel<EquationModel::Subscript>(out, EquationModel::ViewType_Subscript, *this, precede);
 }
 
 EquationModel::View& Dualscript::toModel(EquationModel::View& out) {
@@ -57,26 +47,20 @@ EquationModel::View& Dualscript::toModel(EquationModel::View& out) {
   if (first)
     *m.mutable_superscript() = first->phraseToModel();
   m.set_eval(false);
-  fillCommon(m, *this, precede);
-  return pack(out, EquationModel::ViewType_Dualscript, m);
+  writeAttributeAndNudges(m, *this);
+  m.set_precede(precede);
+  return packConstruct(out, EquationModel::ViewType_Dualscript, m);
 }
 
 EquationModel::View Superscript::makeModel(const TypesetScene& scene, const EquationModel::SubPhrase& child,
                                            const TextAttribute& attribute, bool precede) {
-  EquationModel::Superscript m;
-  *m.mutable_child() = child;
-  fillFresh(m, scene, attribute, precede);
-  EquationModel::View out;
-  return pack(out, EquationModel::ViewType_Superscript, m);
+  return oneSlotModel<EquationModel::Superscript>(EquationModel::ViewType_Superscript, scene, child, attribute,
+                                                  precede);
 }
 
 EquationModel::View Subscript::makeModel(const TypesetScene& scene, const EquationModel::SubPhrase& child,
                                          const TextAttribute& attribute, bool precede) {
-  EquationModel::Subscript m;
-  *m.mutable_child() = child;
-  fillFresh(m, scene, attribute, precede);
-  EquationModel::View out;
-  return pack(out, EquationModel::ViewType_Subscript, m);
+  return oneSlotModel<EquationModel::Subscript>(EquationModel::ViewType_Subscript, scene, child, attribute, precede);
 }
 
 EquationModel::View Dualscript::makeModel(const TypesetScene& scene, const EquationModel::SubPhrase& subscript,
@@ -86,9 +70,10 @@ EquationModel::View Dualscript::makeModel(const TypesetScene& scene, const Equat
   *m.mutable_subscript() = subscript;
   *m.mutable_superscript() = superscript;
   m.set_eval(false);
-  fillFresh(m, scene, attribute, precede);
+  writeFreshAttributeAndNudges(m, scene, attribute);
+  m.set_precede(precede);
   EquationModel::View out;
-  return pack(out, EquationModel::ViewType_Dualscript, m);
+  return packConstruct(out, EquationModel::ViewType_Dualscript, m);
 }
 
 }  // namespace EquationConstruct

@@ -101,6 +101,8 @@ public:
   // The selection as native data (a Text, or a LineList for rows); false
   // without a selection that can be copied.
   bool selectionToModel(EquationModel::View& out) const;
+  // Whether a scene point lies inside the selection (false without one).
+  bool selectionContainsPoint(std::pair<double, double> point) const;
   // Inserts native data that has passed the outside-data checks: texts,
   // phrases and line lists. False when nothing could be inserted.
   bool insertModel(const EquationModel::View& model);

@@ -10,6 +10,7 @@
 #include "editor/edit/RowsFromModel.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
+#include "editor/edit/TextRange.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -130,74 +131,64 @@ TextCursor Cursor::positionAtPoint(double x, double y) const {
 
 namespace {
 
-// The deepest view under the point below the document's lines: a run, a
-// construct or a slot. Null on a line itself or outside every line, where
-// the line rules of positionAtPoint decide.
-std::shared_ptr<View> viewInsideLine(const std::shared_ptr<TypesetScene>& s, double x, double y) {
+// The view a press or drag at a scene point targets: the deepest view under
+// it; outside the document's box the first line (above), the last (below)
+// or the line at that height; in the gap between lines the root itself.
+std::shared_ptr<View> sceneViewAt(const std::shared_ptr<TypesetScene>& s, double x, double y) {
   if (!s || !s->rootPile)
     return nullptr;
-  auto v = s->rootPile->hitTest(x, y);
-  if (!v || v == s->rootPile)
+  auto root = s->rootPile;
+  if (auto v = root->hitTest(x, y))
+    return v;
+  if (root->rowCount <= 0 || !root->row(0))
     return nullptr;
-  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v); phrase && phrase->isLine())
-    return nullptr;
-  return v;
+  const double top = root->origin().second;
+  const double bottom = top + root->ascent + root->descent;
+  if (y >= bottom)
+    return root->row(root->rowCount - 1);
+  if (y <= top)
+    return root->row(0);
+  for (int i = 0; i < root->rowCount; ++i) {
+    auto line = root->row(i);
+    if (!line)
+      continue;
+    const double lineTop = line->origin().second;
+    if (lineTop <= y && y <= lineTop + line->ascent + line->descent)
+      return line;
+  }
+  return root;
 }
 
 }  // namespace
 
 void Cursor::placeAtPoint(double x, double y) {
-  auto s = scene();
-  auto v = viewInsideLine(s, x, y);
+  auto v = sceneViewAt(scene(), x, y);
   if (auto t = std::dynamic_pointer_cast<Text>(v)) {
     placeInTextAtX(t, x);
-    return;
-  }
-  if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
-    placeInView(v);
-    return;
-  }
-  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
+  } else if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
+    placeInView(v);  // a Pile, the root included, changes nothing
+  } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
     if (phrase->isEmpty())
       placeInTextAtX(phrase->firstText(), x);
     else
       placeAtX(phrase, x);
-    return;
   }
-  TextCursor at = positionAtPoint(x, y);
-  if (!at.lockText())
-    return;
-  setPosition(at);
-  if (s)
-    s->setCaretText(at.lockText());
 }
 
 void Cursor::extendToPoint(double x, double y) {
-  auto v = viewInsideLine(scene(), x, y);
+  auto v = sceneViewAt(scene(), x, y);
   if (auto t = std::dynamic_pointer_cast<Text>(v)) {
     dragToText(t, x);
-    return;
-  }
-  if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
+  } else if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
     dragToConstruct(v, x);
-    return;
-  }
-  if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
+  } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
     if (!phrase->isEmpty())
       dragTo(phrase, x);
-    else if (auto c = phrase->enclosingConstruct())
+    else if (auto c = phrase->enclosingConstruct(); c && !phrase->isLine())
       dragToConstruct(c, x);
     else
       dragToText(phrase->firstText(), x);
-    return;
   }
-  TextCursor at = positionAtPoint(x, y);
-  auto run = at.lockText();
-  if (!run)
-    return;
-  // On a line: the run or construct under x of the line the rules chose.
-  if (auto line = run->enclosingPhrase())
-    dragTo(line, x);
 }
 
 void Cursor::selectWordAtPoint(double x, double y) {
@@ -225,83 +216,18 @@ void Cursor::selectWordAtPoint(double x, double y) {
   setActive(b);
 }
 
-namespace {
-
-// Walks a row from a run to the right, appending each construct and the
-// run after it; false when the chain breaks before the row ends.
-bool appendRowFrom(const std::shared_ptr<Text>& run, const std::shared_ptr<Text>& stop, EquationModel::Line& line) {
-  auto t = run;
-  while (t != stop) {
-    auto c = t->nextConstruct();
-    if (!c) return stop == nullptr;
-    EquationModel::View v;
-    *line.add_child() = c->toModel(v);
-    t = c->nextText();
-    if (!t) return false;
-    EquationModel::View tv;
-    if (t != stop)
-      *line.add_child() = t->toModel(tv);
-  }
-  return true;
+bool Cursor::selectionToModel(EquationModel::View& out) const {
+  const int order = selectionOrder();
+  if (!hasSelection() || order == 2)
+    return false;
+  return order == 0 ? rangeToModel(anchor, active, out) : rangeToModel(active, anchor, out);
 }
 
-}  // namespace
-
-bool Cursor::selectionToModel(EquationModel::View& out) const {
-  if (!hasSelection())
+bool Cursor::selectionContainsPoint(std::pair<double, double> point) const {
+  const int order = selectionOrder();
+  if (!hasSelection() || order == 2)
     return false;
-  auto a = anchor.lockText();
-  auto c = active.lockText();
-  if (a == c) {
-    TextCursor one = active;
-    one.anchor = anchor.position;
-    out = one.selectionToModel();
-    return true;
-  }
-  const bool activeFirst = selectionOrder() == 1;
-  const TextCursor& first = activeFirst ? active : anchor;
-  const TextCursor& last = activeFirst ? anchor : active;
-  auto firstRun = first.lockText();
-  auto lastRun = last.lockText();
-  auto firstRow = firstRun->enclosingPhrase();
-  auto lastRow = lastRun->enclosingPhrase();
-  auto pile = firstRow ? firstRow->enclosingPile() : nullptr;
-  if (!pile || !lastRow || firstRow == lastRow || lastRow->slotIndex <= firstRow->slotIndex)
-    return false;
-  EquationModel::LineList list;
-  {
-    EquationModel::Line line;
-    TextCursor tail = first;
-    tail.anchor = first.position;
-    tail.position = firstRun->textLength();
-    EquationModel::View tv = tail.selectionToModel();
-    *line.add_child() = tv;
-    if (appendRowFrom(firstRun, nullptr, line))
-      *list.add_line() = line;
-  }
-  for (int i = firstRow->slotIndex + 1; i < lastRow->slotIndex; ++i) {
-    auto r = pile->row(i);
-    if (!r)
-      return false;
-    *list.add_line() = r->lineToModel();
-  }
-  {
-    EquationModel::Line line;
-    auto start = lastRow->firstText();
-    EquationModel::View sv;
-    if (start != lastRun)
-      *line.add_child() = start->toModel(sv);
-    if (appendRowFrom(start, lastRun, line)) {
-      TextCursor head = last;
-      head.anchor = 0;
-      *line.add_child() = head.selectionToModel();
-      *list.add_line() = line;
-    }
-  }
-  list.set_ispile(true);
-  out.set_view_type(EquationModel::ViewType_LineList);
-  out.mutable_content()->PackFrom(list);
-  return true;
+  return order == 0 ? rangeContainsPoint(anchor, active, point) : rangeContainsPoint(active, anchor, point);
 }
 
 bool Cursor::insertModel(const EquationModel::View& model) {

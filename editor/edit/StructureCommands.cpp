@@ -72,6 +72,44 @@ std::shared_ptr<SubPhrase> phraseOf(const std::shared_ptr<View>& v) {
   return v ? std::dynamic_pointer_cast<SubPhrase>(v->parent()) : nullptr;
 }
 
+// A chain taken out of a phrase. Its runs are held here: once out of the
+// phrase only the links, which are weak, would reach them.
+struct Chain {
+  std::shared_ptr<Construct> head;
+  std::vector<std::shared_ptr<View>> views;
+  explicit operator bool() const { return head != nullptr; }
+  void reset() {
+    head.reset();
+    views.clear();
+  }
+};
+
+// Detaches the construct and everything after it (toEnd) or up to it.
+Chain detach(SubPhrase& phrase, const std::shared_ptr<Construct>& c, bool toEnd) {
+  Chain out;
+  if (!c)
+    return out;
+  out.head = c;
+  std::shared_ptr<View> v = c;
+  while (v) {
+    out.views.push_back(v);
+    if (auto construct = std::dynamic_pointer_cast<Construct>(v))
+      v = toEnd ? std::static_pointer_cast<View>(construct->nextText())
+                : std::static_pointer_cast<View>(construct->previousText());
+    else
+      v = toEnd ? std::static_pointer_cast<View>(std::static_pointer_cast<Text>(v)->nextConstruct())
+                : std::static_pointer_cast<View>(std::static_pointer_cast<Text>(v)->previousConstruct());
+  }
+  phrase.detachFrom(c, toEnd);
+  return out;
+}
+
+void attach(SubPhrase& phrase, Chain& chain, bool atEnd) {
+  if (chain)
+    phrase.attachChain(chain.head, atEnd);
+  chain.reset();
+}
+
 // Takes a phrase's whole chain out of it: the phrase is left without runs.
 std::vector<std::shared_ptr<View>> takeChain(SubPhrase& phrase) {
   std::vector<std::shared_ptr<View>> out;
@@ -126,8 +164,8 @@ public:
     putBack(*lastRun, cut(*run, caretPosition, end), length(*lastRun));
     if (auto rest = run->nextConstruct()) {
       movedRest = rest;
-      phrase->detachFrom(rest, true);
-      last->attachChain(rest, true);
+      Chain moved = detach(*phrase, rest, true);
+      attach(*last, moved, true);
     }
     firstRunLength = lines.front()->firstText() ? length(*lines.front()->firstText()) : 0;
     phrase->insertPhraseAfter(run, lines.front());
@@ -156,26 +194,23 @@ public:
     auto pile = phrase ? phrase->enclosingPile() : nullptr;
     if (lines.size() < 2 || !pile)
       return;
+    Chain moved;
     if (movedRest)
       if (auto holder = phraseOf(movedRest))
-        holder->detachFrom(movedRest, true);
+        moved = detach(*holder, movedRest, true);
     EquationModel::Text tail;
     if (auto lastRun = lines.back()->lastText(); lastRun && tailLength > 0)
       tail = cut(*lastRun, length(*lastRun) - std::min(tailLength, length(*lastRun)), length(*lastRun));
     for (size_t i = lines.size() - 1; i >= 1; --i)
       pile->removeRows(lines[i]->slotIndex);
-    std::shared_ptr<Construct> firstLineChain = run->nextConstruct();
-    if (firstLineChain)
-      phrase->detachFrom(firstLineChain, true);
+    Chain firstLineChain = detach(*phrase, run->nextConstruct(), true);
     if (firstRunLength > 0 && lines.front()->firstText()) {
       const uint32_t end = length(*run);
       putBack(*lines.front()->firstText(), cut(*run, end - std::min(firstRunLength, end), end), 0);
     }
-    if (firstLineChain)
-      lines.front()->attachChain(firstLineChain, true);
+    attach(*lines.front(), firstLineChain, true);
     putBack(*run, tail, length(*run));
-    if (movedRest)
-      phrase->attachChain(movedRest, true);
+    attach(*phrase, moved, true);
     for (auto& snapshot : snapshots)
       snapshot.restore();
     placeCaret(run, caretPosition);
@@ -214,36 +249,52 @@ private:
   RunSnapshot snapshots[3];
 };
 
-class DeleteMultilineCommand : public Command {
+// A deletion between two ends; their runs and phrases are locked per call.
+class BetweenEnds : public Command {
 public:
-  DeleteMultilineCommand(const TextCursor& start_, const TextCursor& end_)
+  BetweenEnds(const TextCursor& start_, const TextCursor& end_)
       : start(start_), startPosition(start_.position), end(end_), endPosition(end_.position) {}
 
+protected:
+  struct Locked {
+    std::shared_ptr<Text> s, e;
+    std::shared_ptr<SubPhrase> startPhrase, endPhrase;
+  };
+  Locked lock() const {
+    Locked l{start.lockText(), end.lockText(), nullptr, nullptr};
+    if (l.s)
+      l.startPhrase = l.s->enclosingPhrase();
+    if (l.e)
+      l.endPhrase = l.e->enclosingPhrase();
+    return l;
+  }
+
+  TextCursor start;
+  uint32_t startPosition;
+  TextCursor end;
+  uint32_t endPosition;
+};
+
+class DeleteMultilineCommand : public BetweenEnds {
+public:
+  using BetweenEnds::BetweenEnds;
+
   void redo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    auto upper = s ? s->enclosingPhrase() : nullptr;
-    auto lower = e ? e->enclosingPhrase() : nullptr;
+    auto [s, e, upper, lower] = lock();
     auto pile = upper ? upper->enclosingPile() : nullptr;
     if (!pile || !lower || upper == lower || lower->enclosingPile() != pile || upper->slotIndex >= lower->slotIndex)
       return;
     snapshots[0].take(s);
     snapshots[1].take(e);
     startTail = cut(*s, startPosition, length(*s));
-    if (auto rest = s->nextConstruct()) {
-      startRest = rest;
-      upper->detachFrom(rest, true);
-    }
+    startRest = detach(*upper, s->nextConstruct(), true);
     const uint16_t below = static_cast<uint16_t>(upper->slotIndex + 1);
     while (pile->row(below) && pile->row(below) != lower) {
       removedRows.push_back(pile->row(below));
       pile->removeRows(below);
     }
     EquationModel::Text head = cut(*e, 0, endPosition);
-    if (auto before = e->previousConstruct()) {
-      endHead = before;
-      lower->detachFrom(before, false);
-    }
+    endHead = detach(*lower, e->previousConstruct(), false);
     upper->insertPhraseAfter(s, lower);
     putBack(*e, head, 0);
     removedRows.push_back(lower);
@@ -252,10 +303,7 @@ public:
   }
 
   void undo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    auto upper = s ? s->enclosingPhrase() : nullptr;
-    auto lower = e ? e->enclosingPhrase() : nullptr;
+    auto [s, e, upper, lower] = lock();
     auto pile = upper ? upper->enclosingPile() : nullptr;
     if (!pile || !lower || upper == lower)
       return;
@@ -263,49 +311,34 @@ public:
       pile->insertRows(static_cast<uint16_t>(upper->slotIndex + 1), removedRows);
       removedRows.clear();
     }
-    if (endHead) {
-      lower->attachChain(endHead, false);
-      endHead.reset();
-    }
+    attach(*lower, endHead, false);
     putBack(*e, cut(*s, startPosition, length(*s)), endPosition);
-    if (auto chain = s->nextConstruct()) {
-      upper->detachFrom(chain, true);
-      lower->attachChain(chain, true);
-    }
+    Chain continuation = detach(*upper, s->nextConstruct(), true);
+    attach(*lower, continuation, true);
     putBack(*s, startTail, length(*s));
     startTail.Clear();
-    if (startRest) {
-      upper->attachChain(startRest, true);
-      startRest.reset();
-    }
+    attach(*upper, startRest, true);
     for (auto& snapshot : snapshots)
       snapshot.restore();
     placeCaret(e, endPosition);
   }
 
 private:
-  TextCursor start;
-  uint32_t startPosition;
   EquationModel::Text startTail;
-  std::shared_ptr<Construct> startRest;
-  TextCursor end;
-  uint32_t endPosition;
-  std::shared_ptr<Construct> endHead;
+  Chain startRest;
+  Chain endHead;
   std::vector<std::shared_ptr<SubPhrase>> removedRows;
   RunSnapshot snapshots[2];
 };
 
-class DeleteSubPhraseCommand : public Command {
+class DeleteSubPhraseCommand : public BetweenEnds {
 public:
-  DeleteSubPhraseCommand(const TextCursor& start_, const TextCursor& end_)
-      : start(start_), startPosition(start_.position), end(end_), endPosition(end_.position) {}
+  using BetweenEnds::BetweenEnds;
 
   void redo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    auto phrase = s ? s->enclosingPhrase() : nullptr;
+    auto [s, e, phrase, endPhrase] = lock();
     auto scene = s ? s->scene() : nullptr;
-    if (!phrase || !scene || s == e || !e || e->enclosingPhrase() != phrase || !s->nextConstruct())
+    if (!phrase || !scene || s == e || endPhrase != phrase || !s->nextConstruct())
       return;
     auto emptyRun = makeText(scene, u"", s->attribute);
     removed = emptyRun ? SubPhrase::create(scene, phrase->attribute, {emptyRun}) : nullptr;
@@ -313,26 +346,18 @@ public:
       return;
     snapshots[0].take(s);
     snapshots[1].take(e);
-    std::shared_ptr<Construct> kept = e->nextConstruct();
-    if (kept)
-      phrase->detachFrom(kept, true);
+    Chain kept = detach(*phrase, e->nextConstruct(), true);
     putBack(*removed->firstText(), cut(*s, startPosition, length(*s)), 0);
     putBack(*s, cut(*e, endPosition, length(*e)), startPosition);
-    std::shared_ptr<Construct> between = s->nextConstruct();
-    phrase->detachFrom(between, true);
-    if (kept)
-      phrase->attachChain(kept, true);
-    removed->attachChain(between, true);
+    Chain between = detach(*phrase, s->nextConstruct(), true);
+    attach(*phrase, kept, true);
+    attach(*removed, between, true);
     placeCaret(s, startPosition);
   }
 
   void undo() override {
-    auto s = start.lockText();
-    auto e = end.lockText();
-    if (!removed || !s || !e || e->enclosingPhrase() != removed || removed->lastText() != e)
-      return;
-    auto phrase = s->enclosingPhrase();
-    if (!phrase)
+    auto [s, e, phrase, endPhrase] = lock();
+    if (!removed || !phrase || !e || endPhrase != removed || removed->lastText() != e)
       return;
     putBack(*e, cut(*s, startPosition, length(*s)), endPosition);
     phrase->insertPhraseAfter(s, removed);
@@ -343,10 +368,6 @@ public:
   }
 
 private:
-  TextCursor start;
-  uint32_t startPosition;
-  TextCursor end;
-  uint32_t endPosition;
   std::shared_ptr<SubPhrase> removed;
   RunSnapshot snapshots[2];
 };

@@ -35,6 +35,8 @@ std::shared_ptr<TypesetScene> VisualEquationEditorCore::scene() const
         fallback = text;
     EditorFontSet fonts(text, italic, fallback, mathFontFile);
     sceneObject = createQtTypesetScene(NativeData::defaultGlobalSetting(), fonts, renderTextAsPath ? 1 : 0);
+    if (sceneObject)
+        installHooks(*sceneObject);
     return sceneObject;
 }
 

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "proto/EquationModel.pb.h"
+
 class TextCursor;
 class TypesetScene;
+class VisualEquationEditorDelegate;
+struct TextAttribute;
 
 // Owns the visual editor's scene and is the front end's only way to it.
 // The scene is built on first use with the default type sizes and fonts;
@@ -46,11 +50,33 @@ public:
     void exportViewState(const std::function<void(const std::vector<uint8_t> &)> &done,
                          const std::function<void()> &failed) const;
 
+    // Native data in (outside bytes, checked before use): a stored document
+    // inserted at the caret, the existing content staying; and any view the
+    // model insertion takes. Bytes that do not parse change nothing.
+    void loadDocument(const std::vector<uint8_t> &bytes);
+    void insertModelData(const std::vector<uint8_t> &bytes);
+    bool canUndo() const;
+    void undo();
+
+    // The host that parses pasted LaTeX and gates input; held weakly. Without
+    // it input is refused and a parse fails at once.
+    void setDelegate(const std::shared_ptr<VisualEquationEditorDelegate> &delegate);
+    using ParseCompletion = std::function<void(bool, std::string, EquationModel::View)>;
+    // The scene's LaTeX parse hook. The completion runs exactly once, on the
+    // main thread, with the checked native data or a failure; it is dropped
+    // when the core is gone by the time the service answers.
+    void parseLaTeXForScene(TypesetScene &scene, const std::u16string &latex, const TextAttribute &attribute,
+                            ParseCompletion completion) const;
+
 private:
+    void installHooks(TypesetScene &scene) const;
     std::shared_ptr<TypesetScene> scene() const;
 
     mutable std::shared_ptr<TypesetScene> sceneObject;
     mutable bool sceneTried = false;
     std::string mathFontFile;
     bool renderTextAsPath = false;
+    std::weak_ptr<VisualEquationEditorDelegate> delegate;
+    // Replies in flight hold this weakly: a reply for a core that is gone is dropped.
+    std::shared_ptr<int> lifetime = std::make_shared<int>(0);
 };

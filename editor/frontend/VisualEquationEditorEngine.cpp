@@ -1,6 +1,7 @@
 #include "editor/frontend/VisualEquationEditorEngine.h"
 
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/frontend/VisualEquationEditorDelegate.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/qt/TypesetSceneAdapterForQt.h"
 #include "editor/view/qt/TypesetSceneQtWidget.h"
@@ -30,6 +31,8 @@ bool VisualEquationEditorEngine::initialize()
     if (mathFont.empty())
         return false;
     core = std::make_shared<VisualEquationEditorCore>();
+    delegate = std::make_shared<VisualEquationEditorDelegate>();
+    core->setDelegate(delegate);
     core->setMathFont(mathFont);
     core->setEditable(true);
     std::shared_ptr<TypesetScene> scene = core->typesetScene();
@@ -109,6 +112,44 @@ QByteArray VisualEquationEditorEngine::exportDocument() const
         return {};
     const std::vector<uint8_t> bytes = core->exportDocument();
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+namespace {
+
+std::vector<uint8_t> byteVector(const QByteArray &bytes)
+{
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+} // namespace
+
+void VisualEquationEditorEngine::loadDocument(const QByteArray &bytes)
+{
+    if (!core || bytes.isEmpty())
+        return;
+    core->loadDocument(byteVector(bytes));
+    repaint();
+}
+
+void VisualEquationEditorEngine::insertModelData(const QByteArray &bytes)
+{
+    if (!core || bytes.isEmpty())
+        return;
+    core->insertModelData(byteVector(bytes));
+    repaint();
+}
+
+bool VisualEquationEditorEngine::canUndo() const
+{
+    return core && core->canUndo();
+}
+
+void VisualEquationEditorEngine::undo()
+{
+    if (!core || !core->canUndo())
+        return;
+    core->undo();
+    repaint();
 }
 
 namespace {

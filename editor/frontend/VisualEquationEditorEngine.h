@@ -9,6 +9,7 @@
 
 class TypesetSceneQtWidget;
 class VisualEquationEditorCore;
+class VisualEquationEditorDelegate;
 
 // The Qt facade of the visual editor: owns the core and the editor widget,
 // turns Qt values into the core's and repaints the widget after each change.
@@ -37,6 +38,11 @@ public:
     QString mathFontName() const;
     // The native equation data; empty without a core.
     QByteArray exportDocument() const;
+    // Native data from outside, at the caret; empty bytes are ignored.
+    void loadDocument(const QByteArray &bytes);
+    void insertModelData(const QByteArray &bytes);
+    bool canUndo() const;
+    void undo();
     // Calls done with the view state, or failed, later on the main thread
     // (the call is queued on the application object and owns its callbacks,
     // so it runs even when the engine is gone). Without a core failed runs
@@ -50,6 +56,7 @@ private:
     void repaint();
 
     std::shared_ptr<VisualEquationEditorCore> core;
+    std::shared_ptr<VisualEquationEditorDelegate> delegate;
     TypesetSceneQtWidget *editorWidget = nullptr;
     bool initialized = false;
 };

@@ -113,6 +113,17 @@ QByteArray VisualEquationEditorPanel::exportDocument() const
     return engine ? engine->exportDocument() : QByteArray();
 }
 
+bool VisualEquationEditorPanel::canUndo() const
+{
+    return engine && engine->canUndo();
+}
+
+void VisualEquationEditorPanel::undo()
+{
+    if (engine)
+        engine->undo();
+}
+
 void VisualEquationEditorPanel::exportViewState(std::function<void(const QByteArray &)> done,
                                                 std::function<void()> failed) const
 {

@@ -33,6 +33,9 @@ public:
 
     // The native document bytes; empty without an engine.
     QByteArray exportDocument() const;
+    // The undo button: enabled by canUndo, false without an engine.
+    bool canUndo() const;
+    void undo();
     // The document's office record (version 4); empty until the office record lands.
     QByteArray equationRecordData() const { return {}; }
     // Hands the document's view state to done, or calls failed: exactly one

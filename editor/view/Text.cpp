@@ -472,6 +472,15 @@ void Text::insertText(const std::u16string& text, int index) {
 }
 
 void Text::insertModelText(const EquationModel::Text& model, int index) {
+  // Into a run without characters the model's fragments go as they are: an
+  // empty fragment left in front would make a loaded document differ from
+  // the one that was saved.
+  const bool blank = std::all_of(fragments.begin(), fragments.end(),
+                                 [](const Fragment& f) { return f.text.count() == 0 && f.embellishments.empty(); });
+  if (blank && Text::modelTextLength(model) > 0) {
+    setContent(model);
+    return;
+  }
   FragmentIt f;
   int k = 0;
   if (locate(index, f, k)) {

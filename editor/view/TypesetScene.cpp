@@ -171,17 +171,22 @@ void TypesetScene::setLayoutMode(int mode) {
   const auto watched = liveViews(layoutDependents);
   if (watched.empty())
     return;
-  // One pass over the document instead of a relayout up to the root from
-  // each watched construct: a deep equation would be laid out many times.
+  // Every watched view is told, but its relayout stops at itself; one pass
+  // over the document, leaves first, then places everything once. A deep
+  // equation would otherwise be laid out up to the root per watched view.
+  relayoutDeferred = true;
+  for (auto& v : watched)
+    v->childChanged();
+  relayoutDeferred = false;
   if (rootPile)
     relayoutViewTree(*rootPile);
-  // Constructs outside the document (kept by undo steps) are laid out alone.
+  // Views outside the document (kept by undo steps) relayout their own tree.
   for (auto& v : watched) {
     std::shared_ptr<View> top = v;
     while (auto p = top->parent())
       top = p;
     if (!rootPile || top != std::static_pointer_cast<View>(rootPile))
-      v->childChanged();
+      v->relayout();
   }
 }
 

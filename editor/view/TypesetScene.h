@@ -122,6 +122,9 @@ public:
   std::shared_ptr<Text> caretText;
   std::shared_ptr<EquationConstruct::Pile> rootPile;
   int layoutMode = 0;
+  // While set, a construct's relayout lays out only itself (a scene-wide
+  // change lays the document out afterwards in one pass).
+  bool relayoutDeferred = false;
   uint8_t textRenderMode = 0;
   bool inputEnabled = false;
   TypographySettings typography;

@@ -11,11 +11,6 @@ namespace {
 constexpr uint8_t kText = 1;
 constexpr uint8_t kSubPhrase = 2;
 constexpr uint8_t kPile = 46;
-constexpr uint8_t kSuperscript = 9;
-constexpr uint8_t kSquareRoot = 11;
-constexpr uint8_t kScriptedRoot = 21;
-constexpr uint8_t kSubscript = 29;
-constexpr uint8_t kDualscript = 58;
 
 struct Failure {
   std::string message;
@@ -256,50 +251,6 @@ private:
     }
   }
 
-  // '*': a glyph run; the outlines of its new glyphs come before their ids.
-  void glyphRun(Cursor& in, ViewStateRecord& r) {
-    if (in.byte() != '*')
-      throw Failure{"missing glyph run"};
-    ViewStateGlyphRun run;
-    run.vertical = in.byte() != 0;
-    run.ascent = in.raw<double>();
-    run.descent = in.raw<double>();
-    run.shift = in.raw<double>();
-    run.width = in.raw<double>();
-    const uint64_t n = in.compact();
-    if (n > in.remaining() / 5)
-      throw Failure{"glyph count beyond the stream"};
-    for (uint64_t i = 0; i < n; ++i)
-      run.offsets.push_back(in.raw<float>());
-    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
-      if (b != 'G')
-        throw Failure{"unknown record " + std::to_string(b) + " in a glyph run"};
-      outline(in);
-    }
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint64_t id = in.compact();
-      if (id >= doc.outlines.size())
-        throw Failure{"glyph run of an undefined outline"};
-      run.outlineIds.push_back(static_cast<uint32_t>(id));
-    }
-    r.glyphRuns.push_back(std::move(run));
-  }
-
-  // A construct's slots in order; a single 0 byte stands for a missing one.
-  void slots(Cursor& in, ViewStateRecord& r, int depth, int count) {
-    for (int i = 0; i < count; ++i) {
-      if (in.peek() == 0) {
-        in.byte();
-        r.children.emplace_back();
-        continue;
-      }
-      ViewStateRecord slot = node(in, depth + 1);
-      if (slot.kind != kSubPhrase)
-        throw Failure{"a construct slot is not a row record"};
-      r.children.push_back(std::move(slot));
-    }
-  }
-
   ViewStateRecord node(Cursor& in, int depth) {
     if (depth > ViewStateReader::kMaxDepth)
       throw Failure{"records nested too deeply"};
@@ -350,17 +301,6 @@ private:
         throw Failure{"the pile's row count does not match its rows"};
       break;
     }
-    case kSuperscript:
-    case kSubscript:
-    case kDualscript:
-      r.flags.push_back(in.byte());
-      slots(in, r, depth, r.kind == kDualscript ? 2 : 1);
-      break;
-    case kSquareRoot:
-    case kScriptedRoot:
-      glyphRun(in, r);
-      slots(in, r, depth, r.kind == kScriptedRoot ? 2 : 1);
-      break;
     default:
       if (const ViewStateConstructKind* k = viewStateConstructKind(r.kind)) {
         construct(in, r, *k, depth);
@@ -369,6 +309,33 @@ private:
       throw Failure{"unknown record kind " + std::to_string(r.kind)};
     }
     return r;
+  }
+
+  void glyphRun(Cursor& in, ViewStateRecord& r) {
+    in.byte();  // '*'
+    ViewStateGlyphRun run;
+    run.vertical = in.byte() != 0;
+    run.ascent = in.raw<double>();
+    run.descent = in.raw<double>();
+    run.shift = in.raw<double>();
+    run.width = in.raw<double>();
+    const uint64_t n = in.compact();
+    if (n > in.remaining() / 4)
+      throw Failure{"glyph count beyond the stream"};
+    for (uint64_t i = 0; i < n; ++i)
+      run.offsets.push_back(in.raw<float>());
+    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
+      if (b != 'G')
+        throw Failure{"unknown record " + std::to_string(b) + " in a glyph run"};
+      outline(in);
+    }
+    for (uint64_t i = 0; i < n; ++i) {
+      const uint64_t id = in.compact();
+      if (id >= doc.outlines.size())
+        throw Failure{"glyph of an undefined outline"};
+      run.outlineIds.push_back(static_cast<uint32_t>(id));
+    }
+    r.glyphRuns.push_back(std::move(run));
   }
 
   // After 'P': the kind's own bytes, its glyph runs, then its slots.

@@ -22,17 +22,17 @@ struct ViewStateGlyph {
   uint8_t red = 0, green = 0, blue = 0;
 };
 
-// A construct's stretched glyphs ('*' record).
+struct ViewStateLine {
+  uint8_t opcode = 0;  // 4 to 8
+  double thickness = 0, x = 0, y = 0, width = 0, height = 0;
+};
+
+// A '*' record: a run of math-font glyphs drawn by a construct.
 struct ViewStateGlyphRun {
   bool vertical = false;
   double ascent = 0, descent = 0, shift = 0, width = 0;
   std::vector<float> offsets;
   std::vector<uint32_t> outlineIds;
-};
-
-struct ViewStateLine {
-  uint8_t opcode = 0;  // 4 to 8
-  double thickness = 0, x = 0, y = 0, width = 0, height = 0;
 };
 
 // The state records in force when a node record's 'P' was read.
@@ -63,9 +63,6 @@ struct ViewStateRecord {
   // Constructs: their own data after 'P' and their glyph runs; their slots
   // are the children, a missing slot a record of kind 0.
   std::vector<uint8_t> payload;
-  // Constructs: their flag bytes after 'P' and their glyph runs; their slots
-  // are the children, a missing slot read as a record of kind 0.
-  std::vector<uint8_t> flags;
   std::vector<ViewStateGlyphRun> glyphRuns;
   std::vector<ViewStateRecord> children;
 };

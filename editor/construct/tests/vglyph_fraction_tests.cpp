@@ -289,6 +289,19 @@ TEST_F(VglyphFraction, CaretMovesThroughTheSlots) {
   EXPECT_EQ(textOf(f->positionAboveSlot(*f->denominator(), x)), u"12");
   EXPECT_EQ(textOf(f->positionAboveSlot(*f->numerator(), x)), u"a");
   EXPECT_EQ(textOf(f->positionBelowSlot(*f->denominator(), x)), u"b");
+  // The same through the cursor: Down into the denominator, Up back, Up
+  // again out to the left, Down from the denominator out to the right.
+  cursor().setPosition(textCursorAtStart(f->numerator()->firstText()));
+  const std::u16string verticalStops[] = {u"3", u"12", u"a"};
+  cursor().moveDown();
+  EXPECT_EQ(cursor().activePosition().lockText()->plainText(), verticalStops[0]);
+  cursor().moveUp();
+  EXPECT_EQ(cursor().activePosition().lockText()->plainText(), verticalStops[1]);
+  cursor().moveUp();
+  EXPECT_EQ(cursor().activePosition().lockText()->plainText(), verticalStops[2]);
+  cursor().setPosition(textCursorAtStart(f->denominator()->firstText()));
+  cursor().moveDown();
+  EXPECT_EQ(cursor().activePosition().lockText()->plainText(), u"b");
   auto s = skewed(u"p", u"q", false);
   EXPECT_EQ(textOf(s->positionBelowSlot(*s->numerator(), 0)), u"q");
   EXPECT_EQ(textOf(s->positionAboveSlot(*s->denominator(), 0)), u"p");

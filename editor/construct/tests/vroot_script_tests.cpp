@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/construct/ConstructReaders.h"
+#include "editor/construct/Menu.h"
 #include "editor/construct/Placeholder.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
@@ -241,6 +242,76 @@ TEST_F(Scripts, NativeDataReadsBackThroughTheReaderTable) {
   EXPECT_TRUE(m.has_subscript());
 }
 
+TEST_F(Scripts, MenuConversionsKeepTheSlotContentAndUndo) {
+  type(u"x");
+  append({sup(u"2", true)});
+  cursor().setPosition(textCursorAtEnd(line()->lastText()));
+  type(u"y");
+  auto kinds = [&] {
+    std::string out;
+    for (auto t = line()->firstText(); t;) {
+      auto c = t->nextConstruct();
+      if (!c)
+        break;
+      out += std::dynamic_pointer_cast<Superscript>(c) ? "sup " : std::dynamic_pointer_cast<Subscript>(c) ? "sub " : std::dynamic_pointer_cast<Dualscript>(c) ? "dual " : "? ";
+      t = c->nextText();
+    }
+    return out;
+  };
+  auto only = [&] { return line()->firstText()->nextConstruct(); };
+  auto pick = [&](const char* label) {
+    auto c = only();
+    ASSERT_TRUE(c && c->firstSlot());
+    Menu menu("Menu");
+    c->populateMenu(menu, *c->firstSlot());
+    ASSERT_TRUE(std::dynamic_pointer_cast<MenuSeparatorItem>(menu.items.at(0)));
+    for (auto& item : menu.items)
+      if (item->label == label) {
+        item->action(*item);
+        return;
+      }
+    FAIL() << "no entry " << label;
+  };
+  const std::string before = scene->toModel().SerializeAsString();
+
+  pick("Add subscript");
+  ASSERT_EQ(kinds(), "dual ");
+  auto d = std::dynamic_pointer_cast<Dualscript>(only());
+  EXPECT_FALSE(d->precede);  // the replacement follows its base
+  EXPECT_EQ(d->superscriptSlot()->firstText()->plainText(), u"2");
+  EXPECT_TRUE(d->subscriptSlot()->isEmpty());
+  EXPECT_EQ(line()->firstText()->plainText(), u"x");
+  EXPECT_EQ(line()->lastText()->plainText(), u"y");
+
+  cursor().setPosition(textCursorAtStart(d->subscriptSlot()->firstText()));
+  type(u"k");
+  pick("Remove superscript");
+  ASSERT_EQ(kinds(), "sub ");
+  EXPECT_EQ(std::dynamic_pointer_cast<Subscript>(only())->slot->firstText()->plainText(), u"k");
+  pick("Add superscript");
+  ASSERT_EQ(kinds(), "dual ");
+  EXPECT_EQ(std::dynamic_pointer_cast<Dualscript>(only())->subscriptSlot()->firstText()->plainText(), u"k");
+
+  // Each conversion is one undo step.
+  scene->commandStack().undo();
+  EXPECT_EQ(kinds(), "sub ");
+  scene->commandStack().undo();
+  EXPECT_EQ(kinds(), "dual ");
+  scene->commandStack().undo();  // the typed "k"
+  auto empty = std::dynamic_pointer_cast<Dualscript>(only());
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->subscriptSlot()->isEmpty());
+  scene->commandStack().undo();
+  EXPECT_EQ(kinds(), "sup ");
+  EXPECT_EQ(scene->toModel().SerializeAsString(), before);
+  scene->commandStack().redo();
+  EXPECT_EQ(only(), d);
+
+  pick("Remove subscript");
+  ASSERT_EQ(kinds(), "sup ");
+  EXPECT_EQ(std::dynamic_pointer_cast<Superscript>(only())->slot->firstText()->plainText(), u"2");
+}
+
 TEST_F(Scripts, ViewStateRecordsReadBack) {
   type(u"x");
   auto s = sup(u"2", true);
@@ -264,7 +335,7 @@ TEST_F(Scripts, ViewStateRecordsReadBack) {
   for (int i = 0; i < 3; ++i) {
     const auto& r = row[1 + 2 * i];
     EXPECT_EQ(r.kind, expected[i].kind);
-    EXPECT_EQ(r.flags, std::vector<uint8_t>{expected[i].precede});
+    EXPECT_EQ(r.payload, std::vector<uint8_t>{expected[i].precede});
     ASSERT_EQ(r.children.size(), expected[i].slots);
     for (const auto& slot : r.children)
       EXPECT_EQ(slot.kind, 2);

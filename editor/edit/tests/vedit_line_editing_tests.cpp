@@ -170,7 +170,7 @@ TEST_F(LineEditing, VerticalMovesKeepTheColumn) {
   EXPECT_EQ(caret(), 3u);
 }
 
-TEST_F(LineEditing, PressesPlaceTheCaretOnTheNearestRow) {
+TEST_F(LineEditing, PressesBesideBetweenAboveAndBelowLines) {
   cursor().insertString(u"abc\nabcdef");
   auto r0 = line(0);
   auto r1 = line(1);
@@ -189,9 +189,10 @@ TEST_F(LineEditing, PressesPlaceTheCaretOnTheNearestRow) {
       {"above the first row", left + 1, top0 - 50, 0, 0},
       {"left of a row", left - 40, (top1 + bottom1) / 2, 1, 0},
       {"right of a short row", right1 + 100, (top0 + bottom0) / 2, 0, 3},
-      {"in the gap, nearer the first", left + 1000, bottom0 + (top1 - bottom0) * 0.2, 0, 3},
-      {"in the gap, nearer the second", right1 + 5, bottom0 + (top1 - bottom0) * 0.8, 1, 6},
       {"below the last row", left - 1, bottom1 + 80, 1, 0},
+      // Inside the document's box but on no line: the caret stays where it was.
+      {"in the gap between rows", left + 1, bottom0 + (top1 - bottom0) * 0.5, 1, 0},
+      {"beside a short row", right1 - 1, (top0 + bottom0) / 2, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

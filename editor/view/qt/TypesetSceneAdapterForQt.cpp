@@ -82,13 +82,17 @@ void TypesetSceneAdapterForQt::showContextMenu(Point scenePoint, Point globalPoi
     const std::shared_ptr<View> view = rootPile->hitTest(scenePoint.first, scenePoint.second);
     if (!view)
         return;
+    // A right click inside the selection keeps it.
+    const bool keepSelection = cursor->selectionContainsPoint(scenePoint);
     if (auto text = std::dynamic_pointer_cast<Text>(view)) {
-        cursor->placeInTextAtX(text, scenePoint.first);
+        if (!keepSelection)
+            cursor->placeInTextAtX(text, scenePoint.first);
         text->populateMenu(menu);
     } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(view)) {
         if (phrase->isEmpty()) {
             if (std::shared_ptr<Text> first = phrase->firstText()) {
-                cursor->placeInTextAtX(first, scenePoint.first);
+                if (!keepSelection)
+                    cursor->placeInTextAtX(first, scenePoint.first);
                 first->populateMenu(menu);
             }
         }
