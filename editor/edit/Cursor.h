@@ -73,6 +73,8 @@ public:
   void deleteBackward();
   void insertString(const std::u16string& text);
   void insertSingleLine(const std::u16string& text);
+  // One palette symbol; successive symbols at the same place are one undo step.
+  void insertText(const std::u16string& text);
   // Lines split at line breaks; the first joins the caret's row, the rest
   // become rows below. One undo step, replacing any selection.
   void insertLines(const std::vector<std::u16string>& lines);

@@ -84,6 +84,18 @@ bool VisualEquationEditorCore::isEmpty() const
     return !s || s->isEmpty();
 }
 
+void VisualEquationEditorCore::setLayoutMode(bool display)
+{
+    if (std::shared_ptr<TypesetScene> s = scene())
+        s->setLayoutMode(display ? 1 : 0);
+}
+
+bool VisualEquationEditorCore::isDisplayLayout() const
+{
+    std::shared_ptr<TypesetScene> s = scene();
+    return s && s->layoutMode == 1;
+}
+
 std::vector<uint8_t> VisualEquationEditorCore::exportDocument() const
 {
     auto s = scene();

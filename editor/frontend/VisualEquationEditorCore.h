@@ -8,6 +8,7 @@
 
 #include "proto/EquationModel.pb.h"
 
+class TextCursor;
 class TypesetScene;
 class VisualEquationEditorDelegate;
 struct TextAttribute;
@@ -30,6 +31,16 @@ public:
     // The text up to its first NUL, as one undoable insertion at the cursor.
     void insertText(const std::string &utf8);
     bool isEmpty() const;
+    // Inline (false) or display (true) layout of the whole document.
+    void setLayoutMode(bool display);
+    bool isDisplayLayout() const;
+
+    // The insert palette: the action of one id at the caret, then the caret
+    // into a construct that it inserted. Ids without action change nothing.
+    void performAction(int action);
+    // After an action: when a construct now follows the caret's former run
+    // and its first slot is empty, the caret goes to the start of that slot.
+    void moveCaretIntoInsertedConstruct(TextCursor before, TextCursor after);
 
     // The native equation data of the whole document; empty without a scene.
     std::vector<uint8_t> exportDocument() const;

@@ -65,6 +65,27 @@ void VisualEquationEditorEngine::insertText(const QString &text)
     repaint();
 }
 
+void VisualEquationEditorEngine::performVisualAction(int action)
+{
+    if (!core)
+        return;
+    core->performAction(action);
+    repaint();
+}
+
+void VisualEquationEditorEngine::setLayoutMode(int mode)
+{
+    if (!core)
+        return;
+    core->setLayoutMode(mode != 0);
+    repaint();
+}
+
+bool VisualEquationEditorEngine::isDisplayLayout() const
+{
+    return core && core->isDisplayLayout();
+}
+
 void VisualEquationEditorEngine::setMathFont(const QString &displayName)
 {
     if (!core || displayName.isEmpty())

@@ -28,6 +28,11 @@ public:
 
     bool isEmpty() const;
     void insertText(const QString &text);
+    // One insert-palette action at the caret, then a repaint.
+    void performVisualAction(int action);
+    // 0 inline, any other value display.
+    void setLayoutMode(int mode);
+    bool isDisplayLayout() const;
     // A math font by its catalogue name; unknown names and unusable files change nothing.
     void setMathFont(const QString &displayName);
     QString mathFontName() const;

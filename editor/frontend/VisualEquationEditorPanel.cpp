@@ -90,8 +90,22 @@ void VisualEquationEditorPanel::loadEquationRecordData(const EquationTemplateEnt
 {
 }
 
-void VisualEquationEditorPanel::performVisualAction(int)
+void VisualEquationEditorPanel::performVisualAction(int action)
 {
+    ensureEngine();
+    if (engine)
+        engine->performVisualAction(action);
+}
+
+void VisualEquationEditorPanel::setLayoutMode(int mode)
+{
+    if (engine)
+        engine->setLayoutMode(mode);
+}
+
+bool VisualEquationEditorPanel::isDisplayLayout() const
+{
+    return engine && engine->isDisplayLayout();
 }
 
 QByteArray VisualEquationEditorPanel::exportDocument() const

@@ -43,7 +43,10 @@ public:
     void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
     void loadOfficeEquation(const OvexIM::Node::Equation &equation);
     void loadEquationRecordData(const EquationTemplateEntry &entry);
+    // An insert-palette item picked while the visual page is shown.
     void performVisualAction(int action);
+    void setLayoutMode(int mode);
+    bool isDisplayLayout() const;
 
 signals:
     void cursorSelectionChanged();
