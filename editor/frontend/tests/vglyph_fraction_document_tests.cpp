@@ -1,5 +1,7 @@
 // A document with fractions and a placeholder saved by the page's core and
 // loaded into another: the same bytes come out again, in both layout modes.
+#include "TqTestPaths.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
