@@ -14,15 +14,23 @@ void CommandStack::notify() {
     canRedoChanged(!redoHistory.empty());
 }
 
-void CommandStack::discardRedo() {
+void CommandStack::dropRedo() {
   while (!redoHistory.empty())
     redoHistory.pop_back();
+}
+
+void CommandStack::discardRedo() {
+  if (redoHistory.empty())
+    return;
+  dropRedo();
+  // The redo action greys out, as after a push.
+  notify();
 }
 
 void CommandStack::push(std::unique_ptr<Command::Command> command) {
   if (!command)
     return;
-  discardRedo();
+  dropRedo();
   command->redo();
   undoHistory.push_back(std::move(command));
   notify();

@@ -33,6 +33,7 @@ public:
 
 private:
   void notify();
+  void dropRedo();
 
   std::deque<std::unique_ptr<Command::Command>> undoHistory;
   std::deque<std::unique_ptr<Command::Command>> redoHistory;

@@ -56,6 +56,13 @@ TEST(CommandStack, PushUndoRedoAndTheListeners) {
   stack.undo();
   stack.push(nullptr);
   EXPECT_TRUE(stack.canRedo());
+
+  // Discarding it (a command grown in place) tells the listeners, once.
+  reports.clear();
+  stack.discardRedo();
+  stack.discardRedo();
+  EXPECT_FALSE(stack.canRedo());
+  EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{true, false}}));
 }
 
 TEST(CommandStack, ManyUndosRevertInReverseOrder) {
