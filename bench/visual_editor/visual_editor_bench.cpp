@@ -20,6 +20,7 @@
 #include <QOpenGLWidget>
 
 #include "bench/QtBenchSupport.h"
+#include "bench/visual_editor/SceneOnScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,12 +35,6 @@ constexpr int lineLength = 200;
 using qtbench::percentile;
 using qtbench::runUntil;
 
-std::shared_ptr<TypesetScene> makeScene()
-{
-    const std::string mathFont = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf";
-    return createQtTypesetScene(TypographySettings::defaultSetting(), installedEditorFontSet(mathFont), 0);
-}
-
 // A mix of what is typed in equations: letters, digits, operators, a function name.
 std::u16string longLine()
 {
@@ -51,40 +46,18 @@ std::u16string longLine()
     return line;
 }
 
-struct Bench
+struct Bench : SceneOnScreen
 {
     Bench()
     {
-        scene = makeScene();
-        if (!scene)
+        std::shared_ptr<TypesetScene> made = makeBenchScene();
+        if (!made)
             return;
-        scene->inputEnabled = true;
-        widget = new TypesetSceneQtWidget(scene);
-        attachSceneWidget(scene, widget);
-        widget->resize(800, 200);
-        widget->show();
-        runUntil([&] { return widget->isVisible() && widget->surfaceWidth() > 0; });
-        if (QOpenGLWidget *surface = widget->glSurface()) {
-            hasSurface = true;
-            QObject::connect(surface, &QOpenGLWidget::frameSwapped, [this] { ++swaps; });
-        }
+        show(made);
         scene->cursor()->insertString(longLine());
         scene->syncSelection();
         settle();
     }
-
-    void settle()
-    {
-        QApplication::processEvents();
-        const int before = swaps;
-        widget->refresh();
-        runUntil([&] { return swaps > before; });
-    }
-
-    std::shared_ptr<TypesetScene> scene;
-    TypesetSceneQtWidget *widget = nullptr;
-    bool hasSurface = false;
-    int swaps = 0;
 };
 
 Bench &bench()
@@ -99,7 +72,7 @@ void BM_SceneCreation(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        std::shared_ptr<TypesetScene> scene = makeScene();
+        std::shared_ptr<TypesetScene> scene = makeBenchScene();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         if (!scene)
             state.SkipWithError("no scene: fonts missing");
@@ -120,13 +93,7 @@ void BM_KeystrokeToFrame(benchmark::State &state)
     }
     std::vector<double> times;
     for (auto _ : state) {
-        const int before = b.swaps;
-        QElapsedTimer clock;
-        clock.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(b.widget, &press);
-        runUntil([&] { return b.swaps > before; });
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        times.push_back(b.keystrokeToFrame());
         state.PauseTiming();
         b.scene->cursor()->deleteBackward();
         b.scene->syncSelection();

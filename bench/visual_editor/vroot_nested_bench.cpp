@@ -28,6 +28,7 @@
 #include <QOpenGLWidget>
 
 #include "bench/QtBenchSupport.h"
+#include "bench/visual_editor/SceneOnScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,26 +94,15 @@ struct NestedEquation
     }
 };
 
-struct Bench
+struct Bench : SceneOnScreen
 {
     Bench()
     {
-        const std::string mathFont = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf";
-        equation.scene = createQtTypesetScene(TypographySettings::defaultSetting(), installedEditorFontSet(mathFont), 0);
+        equation.scene = makeBenchScene();
         if (!equation.scene)
             return;
         equation.build();
-        scene = equation.scene;
-        scene->inputEnabled = true;
-        widget = new TypesetSceneQtWidget(scene);
-        attachSceneWidget(scene, widget);
-        widget->resize(800, 200);
-        widget->show();
-        runUntil([&] { return widget->isVisible() && widget->surfaceWidth() > 0; });
-        if (QOpenGLWidget *surface = widget->glSurface()) {
-            hasSurface = true;
-            QObject::connect(surface, &QOpenGLWidget::frameSwapped, [this] { ++swaps; });
-        }
+        show(equation.scene);
         toInnermost();
         settle();
     }
@@ -123,19 +113,7 @@ struct Bench
         scene->syncSelection();
     }
 
-    void settle()
-    {
-        QApplication::processEvents();
-        const int before = swaps;
-        widget->refresh();
-        runUntil([&] { return swaps > before; });
-    }
-
     NestedEquation equation;
-    std::shared_ptr<TypesetScene> scene;
-    TypesetSceneQtWidget *widget = nullptr;
-    bool hasSurface = false;
-    int swaps = 0;
 };
 
 Bench &bench()
@@ -164,13 +142,7 @@ void BM_NestedKeystrokeToFrame(benchmark::State &state)
     }
     std::vector<double> times;
     for (auto _ : state) {
-        const int before = b.swaps;
-        QElapsedTimer clock;
-        clock.start();
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(b.widget, &press);
-        runUntil([&] { return b.swaps > before; });
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        times.push_back(b.keystrokeToFrame());
         state.PauseTiming();
         b.scene->cursor()->deleteBackward();
         b.toInnermost();

@@ -1,0 +1,69 @@
+#pragma once
+// A visual scene in its widget on the X server, as the frame benchmarks use
+// it: frames counted by the OpenGL surface's frameSwapped, so a measure can
+// run from an input to the frame that shows it.
+#include "bench/QtBenchSupport.h"
+#include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/TypesetScene.h"
+#include "editor/view/qt/TypesetSceneAdapterForQt.h"
+#include "editor/view/qt/TypesetSceneQtWidget.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QOpenGLWidget>
+
+#include <memory>
+#include <string>
+
+// A scene with the installed text fonts and TeX Gyre Termes Math.
+inline std::shared_ptr<TypesetScene> makeBenchScene()
+{
+    const std::string mathFont = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf";
+    return createQtTypesetScene(TypographySettings::defaultSetting(), installedEditorFontSet(mathFont), 0);
+}
+
+struct SceneOnScreen
+{
+    // Shows the scene in an 800 x 200 widget and waits for its surface.
+    void show(std::shared_ptr<TypesetScene> shown)
+    {
+        scene = std::move(shown);
+        scene->inputEnabled = true;
+        widget = new TypesetSceneQtWidget(scene);
+        attachSceneWidget(scene, widget);
+        widget->resize(800, 200);
+        widget->show();
+        qtbench::runUntil([&] { return widget->isVisible() && widget->surfaceWidth() > 0; });
+        if (QOpenGLWidget *surface = widget->glSurface()) {
+            hasSurface = true;
+            QObject::connect(surface, &QOpenGLWidget::frameSwapped, [this] { ++swaps; });
+        }
+    }
+
+    // Everything pending drawn: one more frame after the events.
+    void settle()
+    {
+        QApplication::processEvents();
+        const int before = swaps;
+        widget->refresh();
+        qtbench::runUntil([&] { return swaps > before; });
+    }
+
+    // Milliseconds from a key press of "x" to the frame that shows it.
+    double keystrokeToFrame()
+    {
+        const int before = swaps;
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(widget, &press);
+        qtbench::runUntil([&] { return swaps > before; });
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+
+    std::shared_ptr<TypesetScene> scene;
+    TypesetSceneQtWidget *widget = nullptr;
+    bool hasSurface = false;
+    int swaps = 0;
+};
