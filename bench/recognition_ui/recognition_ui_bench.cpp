@@ -145,16 +145,23 @@ void ResultsDialogReload(benchmark::State &state)
     PreviewRenderJobs::waitForAll();
     QApplication::processEvents();
     std::vector<double> rebuild;
+    std::vector<double> firstBuild;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         dialog->formulaPage()->reloadResults();
         rebuild.push_back(double(clock.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
+        // A page that has no rows yet builds all of them (the dialog's first open).
+        clock.restart();
+        auto *fresh = new FormulaOcrResultListDialog;
+        firstBuild.push_back(double(clock.nsecsElapsed()) / 1e6);
+        delete fresh;
     }
     state.counters["records"] = double(manager.records().size());
-    // The rows' rebuild alone; the rest of the time is their first layout and paint.
-    state.counters["rebuild_p50_ms"] = qtbench::percentile(rebuild, 0.5);
+    // The rows' update alone; the rest of the time is layout and paint.
+    state.counters["reload_p50_ms"] = qtbench::percentile(rebuild, 0.5);
+    state.counters["first_build_p50_ms"] = qtbench::percentile(firstBuild, 0.5);
     dialog->close();
     PreviewRenderJobs::waitForAll();
 }

@@ -37,19 +37,30 @@ FormulaLatexPreviewWidget::FormulaLatexPreviewWidget(const QString &latex, QWidg
     layout->addStretch();
     layout->addWidget(m_label, 0, Qt::AlignCenter);
     layout->addStretch();
-    if (!m_latex.isEmpty())
-        startRender();
 }
 
 void FormulaLatexPreviewWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (event->size() != event->oldSize())
+    if (event->size() == event->oldSize())
+        return;
+    // Rows keep their preview hidden until it is toggled on: render only what shows.
+    if (isVisible())
+        startRender();
+    else
+        m_stale = true;
+}
+
+void FormulaLatexPreviewWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_stale)
         startRender();
 }
 
 void FormulaLatexPreviewWidget::startRender()
 {
+    m_stale = false;
     if (m_latex.isEmpty())
         return;
     // Everything the job needs is taken now: the pool never touches the widget.

@@ -11,8 +11,8 @@ class TeXRender;
 }
 
 // The recognised LaTeX typeset on white, rendered on the thread pool for the
-// widget's width; a new render starts on every real size change and only the
-// newest one is shown.
+// widget's width once it is shown; a new render starts on every real size
+// change while shown and only the newest one is shown.
 class FormulaLatexPreviewWidget : public QWidget
 {
     Q_OBJECT
@@ -36,6 +36,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyResult(int sequence, const QImage &image);
@@ -43,4 +44,6 @@ private:
     QString m_latex;
     QLabel *m_label = nullptr;
     int m_sequence = 0;
+    // No render yet for the current width (the widget was hidden).
+    bool m_stale = true;
 };

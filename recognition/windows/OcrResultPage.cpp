@@ -5,6 +5,8 @@
 #include "recognition/windows/OcrResultRow.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QSet>
 #include <QVBoxLayout>
 
 OcrResultPage::OcrResultPage(OcrCaptureManager &manager, QWidget *parent)
@@ -45,21 +47,41 @@ QList<OcrResultRow *> OcrResultPage::rows() const
 
 void OcrResultPage::reloadResults()
 {
+    // Rows of records still listed are kept and refreshed: the managers report
+    // every status change, and rebuilding a hundred rows each time stalls the window.
+    QHash<const OcrResultRecord *, OcrResultRow *> kept;
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // Gone from view at once; deleted once the current event is over.
-            widget->hide();
-            widget->deleteLater();
+        if (auto *row = qobject_cast<OcrResultRow *>(item->widget())) {
+            const OcrResultRecordPtr record = row->record();
+            if (record && !kept.contains(record.get()))
+                kept.insert(record.get(), row);
+            else
+                discardRow(row);
         }
         delete item;
     }
-    m_layout->addStretch(1);
+    QSet<const OcrResultRecord *> listed;
     for (const OcrResultRecordPtr &record : m_manager.records()) {
-        if (!record)
+        if (!record || listed.contains(record.get()))
             continue;
-        OcrResultRow *row = makeRow(record, m_content);
-        m_layout->insertWidget(m_layout->count() - 1, row);
+        listed.insert(record.get());
+        OcrResultRow *row = kept.take(record.get());
+        if (row)
+            row->refresh();
+        else
+            row = makeRow(record, m_content);
+        m_layout->addWidget(row);
     }
+    for (OcrResultRow *row : std::as_const(kept))
+        discardRow(row);
+    m_layout->addStretch(1);
+}
+
+void OcrResultPage::discardRow(OcrResultRow *row)
+{
+    // Gone from view at once; deleted once the current event is over.
+    row->hide();
+    row->deleteLater();
 }
 
 void OcrResultPage::removeRecordOf(OcrResultRow *row)

@@ -9,8 +9,8 @@ class OcrCaptureManager;
 class OcrResultRow;
 class QVBoxLayout;
 
-// A scrollable page of one manager's records, newest first, rebuilt from
-// the manager on every reload.
+// A scrollable page of one manager's records, newest first, brought in line
+// with the manager on every reload.
 class OcrResultPage : public QWidget
 {
     Q_OBJECT
@@ -30,6 +30,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void discardRow(OcrResultRow *row);
+
     OcrCaptureManager &m_manager;
     AutoHideScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

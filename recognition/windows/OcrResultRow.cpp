@@ -91,8 +91,11 @@ void OcrResultRow::refresh()
     const OcrResultRecordPtr current = record();
     if (!current)
         return;
-    setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; }")
-                      .arg(m_name, current->tagColor.name()));
+    // A new style sheet re-polishes every child: set it only when the colour changes.
+    const QString sheet =
+        QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; }").arg(m_name, current->tagColor.name());
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
     updateResultThumbnail(m_thumbnail, current);
     m_status->hide();
     m_textBox->hide();
@@ -164,6 +167,14 @@ void updateResultThumbnail(QLabel *label, const OcrResultRecordPtr &record)
     }
     if (label->size().isEmpty())
         return;
+    // Smooth scaling is costly: redo it only for another image or size.
+    const QString key = QStringLiteral("%1/%2x%3")
+                            .arg(record->image.cacheKey())
+                            .arg(label->width())
+                            .arg(label->height());
+    if (label->property("thumbnailKey").toString() == key && !label->pixmap().isNull())
+        return;
+    label->setProperty("thumbnailKey", key);
     label->setPixmap(QPixmap::fromImage(record->image).scaled(label->size(), Qt::KeepAspectRatio,
                                                               Qt::SmoothTransformation));
 }

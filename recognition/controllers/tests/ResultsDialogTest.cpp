@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTranslator>
 
 // Each test runs in a process of its own: the managers, the render bridge
@@ -156,6 +157,8 @@ TEST_F(ResultRows, TheToggleShowsATypesetPreview)
     row.resize(680, 128);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    // A preview nobody has asked for is never typeset.
+    EXPECT_EQ(row.preview()->startedRenders(), 0);
     QSignalSpy updated(row.preview(), &FormulaLatexPreviewWidget::previewUpdated);
     row.toggleButton()->click();
     EXPECT_TRUE(row.previewOn());
@@ -360,6 +363,34 @@ TEST_F(ResultsDialog, RemovingTheRunningRecordCancelsIt)
     EXPECT_TRUE(dialog->formulaPage()->rows().isEmpty());
     // The old row is out of sight at once, before it is deleted.
     EXPECT_FALSE(row->isVisible());
+}
+
+TEST_F(ResultsDialog, ReloadsKeepTheRowsOfRecordsStillListed)
+{
+    startFormulaEngine("decoder-endless.data");
+    const OcrResultRecordPtr first = LatexOcrManager::instance().addCapture(capture());
+    const OcrResultRecordPtr second = LatexOcrManager::instance().addCapture(capture());
+    ASSERT_TRUE(first && second);
+    openOcrResultListDialog(window.get(), 1);
+    OcrResultListDialog *dialog = ocrResultListDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->formulaPage()->rows().size() == 2; }));
+    auto rowOf = [&](const OcrResultRecordPtr &record) -> OcrResultRow * {
+        for (OcrResultRow *row : dialog->formulaPage()->rows())
+            if (row->record() == record)
+                return row;
+        return nullptr;
+    };
+    QPointer<OcrResultRow> kept = rowOf(first);
+    OcrResultRow *removed = rowOf(second);
+    ASSERT_TRUE(kept && removed);
+    removed->removeButton()->click();
+    ASSERT_EQ(dialog->formulaPage()->rows().size(), 1);
+    EXPECT_EQ(dialog->formulaPage()->rows().first(), kept.data());
+    EXPECT_FALSE(removed->isVisible());
+    dialog->formulaPage()->reloadResults();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(dialog->formulaPage()->rows().first(), kept.data());
 }
 
 TEST_F(ResultsDialog, ChineseRetitlesTheWindowAndTabs)
