@@ -152,9 +152,13 @@ void ResultsDialogReload(benchmark::State &state)
         dialog->formulaPage()->reloadResults();
         rebuild.push_back(double(clock.nsecsElapsed()) / 1e6);
         QApplication::processEvents();
-        // A page that has no rows yet builds all of them (the dialog's first open).
+        // A page that has no rows yet builds all of them (the dialog's first open),
+        // measured up to its first layout and paint.
         clock.restart();
         auto *fresh = new FormulaOcrResultListDialog;
+        fresh->resize(720, 640);
+        fresh->show();
+        QApplication::processEvents();
         firstBuild.push_back(double(clock.nsecsElapsed()) / 1e6);
         delete fresh;
     }

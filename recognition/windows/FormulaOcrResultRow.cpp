@@ -13,7 +13,8 @@ FormulaOcrResultRow::FormulaOcrResultRow(const OcrResultRecordPtr &record, QWidg
 {
     m_previewHost = new QWidget(this);
     m_previewHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_previewHost->setStyleSheet(QStringLiteral("background: #ffffff; border-radius: 6px;"));
+    m_previewHost->setObjectName(QStringLiteral("resultPreviewHost"));
+    m_previewHost->setAttribute(Qt::WA_StyledBackground);
     m_previewHost->hide();
     auto *hostLayout = new QHBoxLayout(m_previewHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);

@@ -28,7 +28,7 @@ OcrResultPage::OcrResultPage(OcrCaptureManager &manager, QWidget *parent)
 
     m_content = new QWidget;
     m_content->setAutoFillBackground(false);
-    m_content->setStyleSheet(QStringLiteral("background: #ffffff;"));
+    m_content->setStyleSheet(QStringLiteral("* { background: #ffffff; }") + OcrResultRow::rowStyleSheet());
     m_layout = new QVBoxLayout(m_content);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -32,22 +33,20 @@ OcrResultRow::OcrResultRow(const OcrResultRecordPtr &record, const QString &name
     m_thumbnail->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     m_thumbnail->setAlignment(Qt::AlignCenter);
     m_thumbnail->setScaledContents(false);
-    m_thumbnail->setStyleSheet(QStringLiteral("background: #ffffff; border-radius: 6px;"));
+    m_thumbnail->setObjectName(QStringLiteral("resultThumbnail"));
     m_grid->addWidget(m_thumbnail, 0, 0);
 
     m_textBox = new QPlainTextEdit(this);
     m_textBox->setReadOnly(true);
     m_textBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_textBox->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffff; color: #111827; border-radius: "
-                                            "6px; padding: 6px; font-size: 12px; border: none; }"));
+    m_textBox->setObjectName(QStringLiteral("resultTextBox"));
     applyScrollBarStyle(m_textBox, QStringLiteral("#ffffff"));
     m_grid->addWidget(m_textBox, 0, 1);
 
     m_status = new QLabel(tr("Recognizing…"), this);
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_status->setStyleSheet(
-        QStringLiteral("color: #666; font-size: 13px; background: #ffffff; border-radius: 6px;"));
+    m_status->setObjectName(QStringLiteral("resultStatus"));
     m_grid->addWidget(m_status, 0, 1);
 
     m_buttons = new QHBoxLayout;
@@ -80,8 +79,7 @@ QPushButton *OcrResultRow::makeToolButton(const QString &asset)
     button->setIconSize(QSize(18, 18));
     button->setFixedSize(24, 24);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton#%1 { border: none; background: transparent; }").arg(buttonName));
+    button->setProperty("resultTool", true);
     m_buttons->addWidget(button);
     return button;
 }
@@ -91,11 +89,10 @@ void OcrResultRow::refresh()
     const OcrResultRecordPtr current = record();
     if (!current)
         return;
-    // A new style sheet re-polishes every child: set it only when the colour changes.
-    const QString sheet =
-        QStringLiteral("QFrame#%1 { background: %2; border-radius: 8px; }").arg(m_name, current->tagColor.name());
-    if (styleSheet() != sheet)
-        setStyleSheet(sheet);
+    if (m_background != current->tagColor) {
+        m_background = current->tagColor;
+        update();
+    }
     updateResultThumbnail(m_thumbnail, current);
     m_status->hide();
     m_textBox->hide();
@@ -126,6 +123,28 @@ void OcrResultRow::refresh()
         m_status->show();
         break;
     }
+}
+
+QString OcrResultRow::rowStyleSheet()
+{
+    // One sheet for every row, set once on the page: a sheet per widget costs
+    // a style pass per widget and made opening a long list slow.
+    return QStringLiteral(
+        "QLabel#resultThumbnail, QWidget#resultPreviewHost { background: #ffffff; border-radius: 6px; }"
+        "QPlainTextEdit#resultTextBox { background: #ffffff; color: #111827; border-radius: 6px; padding: 6px;"
+        " font-size: 12px; border: none; }"
+        "QLabel#resultStatus { color: #666; font-size: 13px; background: #ffffff; border-radius: 6px; }"
+        "QPushButton[resultTool=\"true\"] { border: none; background: transparent; }");
+}
+
+void OcrResultRow::paintEvent(QPaintEvent *)
+{
+    // The record's tag colour, painted rather than styled (see rowStyleSheet).
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_background);
+    painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 
 void OcrResultRow::mouseDoubleClickEvent(QMouseEvent *event)

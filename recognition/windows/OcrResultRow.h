@@ -2,6 +2,7 @@
 
 #include "recognition/managers/OcrTypes.h"
 
+#include <QColor>
 #include <QFrame>
 
 class QGridLayout;
@@ -26,6 +27,10 @@ public:
     QLabel *statusLabel() const { return m_status; }
     QPushButton *copyButton() const { return m_copy; }
     QPushButton *removeButton() const { return m_remove; }
+    QColor background() const { return m_background; }
+
+    // The look of the rows' parts, for the widget that holds the rows.
+    static QString rowStyleSheet();
 
 protected:
     OcrResultRow(const OcrResultRecordPtr &record, const QString &name, QWidget *parent);
@@ -43,6 +48,7 @@ protected:
     virtual void requestInsert(const QString &text) = 0;
     virtual void requestRemove() = 0;
 
+    void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -57,6 +63,7 @@ protected:
 private:
     OcrResultRecordRef m_record;
     QString m_name;
+    QColor m_background = Qt::white;
     QLabel *m_thumbnail = nullptr;
     QLabel *m_status = nullptr;
 };

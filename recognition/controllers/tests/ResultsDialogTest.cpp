@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTranslator>
+#include <QVBoxLayout>
 
 // Each test runs in a process of its own: the managers, the render bridge
 // and the results window are process-wide.
@@ -110,6 +111,71 @@ TEST_F(ResultRows, EachStatusShowsItsOwnWidgetsAndTexts)
     FormulaOcrResultRow bare(bareRecord, &host);
     bare.show();
     EXPECT_TRUE(bare.thumbnailLabel()->pixmap().isNull());
+}
+
+// Rows in every state, one with its preview on, as the page styles them; in
+// English and Chinese. The screenshots are kept in the build folder.
+TEST_F(ResultRows, RowsInEveryStateAsThePageShowsThem)
+{
+    ASSERT_TRUE(LatexRenderBridge::instance().waitUntilReady());
+    const QColor tags[] = {QColor(247, 209, 222), QColor(254, 252, 207), QColor(214, 236, 250)};
+    const std::pair<OcrTaskStatus, QString> states[] = {
+        {OcrTaskStatus::Pending, {}},       {OcrTaskStatus::Recognizing, {}},
+        {OcrTaskStatus::Canceled, {}},      {OcrTaskStatus::Failed, {}},
+        {OcrTaskStatus::Done, QStringLiteral("\\frac{a}{b} + x^2")},
+        {OcrTaskStatus::Done, QStringLiteral("\\sqrt{x + y}")},
+    };
+    for (const bool chinese : {false, true}) {
+        QTranslator translator;
+        if (chinese) {
+            ASSERT_TRUE(translator.load(QStringLiteral(TQ_BINARY_DIR "/resources/tarvequillo_zh_CN.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        QWidget host;
+        host.setStyleSheet(QStringLiteral("* { background: #ffffff; }") + OcrResultRow::rowStyleSheet());
+        auto *layout = new QVBoxLayout(&host);
+        layout->setSpacing(8);
+        std::vector<OcrResultRecordPtr> records;
+        std::vector<FormulaOcrResultRow *> rows;
+        int i = 0;
+        for (const auto &[status, text] : states) {
+            records.push_back(makeRecord(status, text));
+            records.back()->tagColor = tags[i++ % 3];
+            rows.push_back(new FormulaOcrResultRow(records.back(), &host));
+            layout->addWidget(rows.back());
+        }
+        host.resize(720, 6 * 136 + 20);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        FormulaOcrResultRow *previewed = rows.back();
+        previewed->toggleButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !previewed->preview()->label()->pixmap().isNull(); }, 30000));
+        // The first render may be for a width before the layout settled: let
+        // renders and relayouts run until no new render starts.
+        for (int settled = 0, started = -1; settled < 2;) {
+            settled = started == previewed->preview()->startedRenders() ? settled + 1 : 0;
+            started = previewed->preview()->startedRenders();
+            PreviewRenderJobs::waitForAll();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        const QImage shot = host.grab().toImage();
+        shot.save(QStringLiteral(TQ_BINARY_DIR "/results-rows%1.png").arg(chinese ? "-zh" : ""));
+        for (FormulaOcrResultRow *row : rows) {
+            // The tag colour fills the row's margin; the text parts stay white.
+            const QPoint margin = row->geometry().topLeft() + QPoint(row->width() / 2, 4);
+            EXPECT_EQ(shot.pixelColor(margin * shot.devicePixelRatio()), row->background());
+        }
+        EXPECT_EQ(shot.pixelColor(rows[4]->mapTo(&host, rows[4]->textBox()->geometry().center()) *
+                                  shot.devicePixelRatio()),
+                  QColor(Qt::white));
+        // The page's sheet reaches the rows' parts.
+        EXPECT_EQ(rows[0]->statusLabel()->palette().color(QPalette::WindowText), QColor(0x66, 0x66, 0x66));
+        if (chinese) {
+            EXPECT_EQ(rows[0]->statusLabel()->text(), QStringLiteral("等待中"));
+            QCoreApplication::removeTranslator(&translator);
+        }
+    }
 }
 
 TEST_F(ResultRows, CopyAndDoubleClickUseTheExactTextOfDoneRecordsOnly)
