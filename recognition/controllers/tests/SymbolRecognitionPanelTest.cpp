@@ -1,3 +1,4 @@
+#include "TqTestPaths.h"
 #include "recognition/capture/tests/CaptureTestSupport.h"
 
 #include "recognition/controllers/SymbolRecognitionPanel.h"
@@ -78,6 +79,12 @@ protected:
         return QTest::qWaitFor([&] { return panel->engineState() != 0; }, 60000) && panel->engineState() == 2;
     }
 
+    // The panel as a user sees it, kept in the build folder.
+    void screenshot(const char *state) const
+    {
+        panel->grab().save(QStringLiteral(TQ_BINARY_DIR "/symbol-panel-%1.png").arg(QLatin1String(state)));
+    }
+
     DrawingBoard *board() const { return panel->whiteboard()->board(); }
     QLabel *overlay() const { return panel->whiteboard()->overlayLabel(); }
     SymbolResultContainer *results() const { return panel->results(); }
@@ -115,7 +122,9 @@ TEST_F(SymbolPanel, StartsOnceThenListsCandidatesWithTypesetDiscs)
     EXPECT_TRUE(overlay()->isVisible());
     EXPECT_EQ(overlay()->text(), QStringLiteral("The engine is initializing."));
     EXPECT_FALSE(board()->isEnabled());
+    screenshot("initializing");
     ASSERT_TRUE(waitReady());
+    screenshot("ready");
     EXPECT_EQ(started.size(), 1);
     EXPECT_FALSE(overlay()->isVisible());
     EXPECT_TRUE(board()->isEnabled());
@@ -142,6 +151,7 @@ TEST_F(SymbolPanel, StartsOnceThenListsCandidatesWithTypesetDiscs)
         for (int x = 0; x < grab.width(); ++x)
             dark += qGray(grab.pixel(x, y)) < 100;
     EXPECT_GT(dark, 5);
+    screenshot("candidates");
 
     QSignalSpy insert(panel.get(), &SymbolRecognitionPanel::latexInsertRequested);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
@@ -167,6 +177,8 @@ TEST_F(SymbolPanel, NewestDrawingWinsAndClearEmptiesTheList)
     // Clear while a recognition runs: its outcome never shows.
     stroke({160, 20}, {160, 190});
     EXPECT_TRUE(results()->loadingLayer()->isVisible() || results()->model()->rowCount() == 0);
+    if (results()->loadingLayer()->isVisible())
+        screenshot("recognizing");
     panel->whiteboard()->clearButton()->click();
     EXPECT_TRUE(board()->ink().isNull());
     EXPECT_TRUE(results()->emptyLayer()->isVisible());
@@ -177,6 +189,7 @@ TEST_F(SymbolPanel, NewestDrawingWinsAndClearEmptiesTheList)
     EXPECT_EQ(manager.results().first()->status, OcrTaskStatus::Canceled);
     EXPECT_TRUE(results()->emptyLayer()->isVisible());
     EXPECT_EQ(results()->model()->rowCount(), 0);
+    screenshot("cleared");
 }
 
 TEST_F(SymbolPanel, WithoutTheModelTheBoardStaysLocked)
@@ -189,6 +202,7 @@ TEST_F(SymbolPanel, WithoutTheModelTheBoardStaysLocked)
     EXPECT_FALSE(board()->isEnabled());
     EXPECT_FALSE(panel->whiteboard()->pencilButton()->isEnabled());
     EXPECT_TRUE(warnings().join('\n').contains(QStringLiteral("decoder2.data"))) << qPrintable(warnings().join('\n'));
+    screenshot("no-model");
 }
 
 TEST_F(SymbolPanel, WithoutAModelFolderTheStartFailsOnceForGood)
