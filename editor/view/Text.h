@@ -113,6 +113,8 @@ private:
   void tidyFragments();
   int scriptLevel() const;
   void changed();
+  // The run's colour on the view and on the fragments that have none.
+  void colorUncolored(const TextColor& color);
 
   std::list<Fragment> fragments;
   // Never null: replaced whole by every reshape.
