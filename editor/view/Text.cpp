@@ -116,6 +116,8 @@ void Text::setSizeInfo(SizeInfo size) {
 }
 
 void Text::contentChanged() {
+  // Fonts, sizes or the render mode changed: no piece is current.
+  pieces.reset();
   reshape();
   relayout();
 }
