@@ -2,8 +2,7 @@
 // Up and Down through the slots of fractions, roots and scripts, and a
 // mouse drag that selects across three lines. With TQ_SCREENSHOT_DIR set it
 // saves what the window shows at each stop.
-#include "app/shell/tests/TestApplication.h"
-#include "app/window/EquationEditorWindow.h"
+#include "app/window/tests/xvfb/VisualPageInWindow.h"
 #include "cmake/TqQtWait.h"
 #include "editor/construct/Construct.h"
 #include "editor/construct/Fraction.h"
@@ -41,18 +40,8 @@ class LinesInWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testApplication();
-        window = std::make_unique<EquationEditorWindow>();
-        window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
-        ASSERT_EQ(tabs.size(), 3);
-        QTest::mouseClick(tabs.at(2), Qt::LeftButton);
-        ASSERT_NE(window->visualPage(), nullptr);
-        ASSERT_NE(editor(), nullptr);
-        window->activateWindow();
-        TQ_TRY_VERIFY(window->focusWidget() == editor());
+        showVisualPage(window);
+        ASSERT_FALSE(HasFatalFailure());
         scene = window->visualPage()->visualEngine()->editorCore()->typesetScene();
         ASSERT_TRUE(scene);
         editor()->setZoom(3.0);
