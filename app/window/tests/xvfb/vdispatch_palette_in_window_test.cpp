@@ -1,7 +1,8 @@
 // The visual palette inserting into the visual editor inside the main window,
 // on a real X server: the strip, the pop-up items and the keys that fill the
 // inserted slots. With TQ_SCREENSHOT_DIR set it also saves the window.
-#include "app/window/tests/xvfb/VisualPageInWindow.h"
+#include "app/shell/tests/TestApplication.h"
+#include "app/window/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
 #include "editor/construct/Construct.h"
 #include "editor/construct/Fraction.h"
@@ -45,11 +46,23 @@ class PaletteInWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        showVisualPage(window);
-        ASSERT_FALSE(HasFatalFailure());
+        testApplication();
+        window = std::make_unique<EquationEditorWindow>();
+        window->resize(1200, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
+        ASSERT_EQ(tabs.size(), 3);
+        QTest::mouseClick(tabs.at(2), Qt::LeftButton);
+        ASSERT_NE(window->visualPage(), nullptr);
+        ASSERT_NE(window->visualPage()->editorWidget(), nullptr);
         palette = window->findChild<VisualTemplateContainerPanel *>();
         ASSERT_NE(palette, nullptr);
         TQ_TRY_VERIFY(palette->isVisible());
+        window->activateWindow();
+        // The focus within the window: without a window manager the window
+        // itself need not become the active one.
+        TQ_TRY_VERIFY(window->focusWidget() == editor());
         scene = window->visualPage()->visualEngine()->editorCore()->typesetScene();
         ASSERT_TRUE(scene);
     }
