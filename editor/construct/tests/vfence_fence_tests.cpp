@@ -235,6 +235,52 @@ TEST_F(Fences, AnIntervalSideNoGlyphAnswersToTakesNoRoomAndDrawsNothing) {
   EXPECT_EQ(inkBetween(*unknown, unknown->slot->x + unknown->slot->width, unknown->width), 0);
 }
 
+TEST_F(Fences, DelimitersAreDrawnWithinTheBoxFromTopToBottom) {
+  // Variants and assemblies: the ink of the delimiters stands where the
+  // layout put the runs, inside the box.
+  std::vector<std::shared_ptr<PartitionBox>> fences;
+  std::vector<std::shared_ptr<View>> views;
+  for (auto content : {tall(8, 3), tall(25, 12), tall(70, 50)}) {
+    for (auto& f : {std::static_pointer_cast<PartitionBox>(ParenGroup::create(scene, TypesetScene::defaultAttribute(), content)),
+                    std::static_pointer_cast<PartitionBox>(BraceGroup::create(
+                        scene, TypesetScene::defaultAttribute(), tall(content->ascent, content->descent)))}) {
+      fences.push_back(f);
+      if (!views.empty())
+        views.push_back(makeRun(u" "));
+      views.push_back(f);
+    }
+  }
+  append(views);
+  const double zoom = 4, margin = 10;
+  auto surface = gfx::Surface::makeRaster(static_cast<int>((line()->width + 2 * margin) * zoom),
+                                          static_cast<int>((line()->ascent + line()->descent + 2 * margin) * zoom));
+  gfx::Canvas canvas(*surface);
+  canvas.clear(0xffffffffu);
+  canvas.scale(static_cast<float>(zoom), static_cast<float>(zoom));
+  canvas.translate(static_cast<float>(margin), static_cast<float>(margin));
+  auto graphics = makeGraphicsForCairo(&canvas);
+  scene->draw(*graphics, false);
+  surface->writePng(std::string(TQ_BINARY_DIR) + "/vfence-pairs.png");
+  for (auto& f : fences) {
+    SCOPED_TRACE(f->leftGlyphName + std::to_string(f->slot->ascent));
+    auto [ox, oy] = f->origin();
+    // Ink rows of the left delimiter's column, in points from the box's top.
+    double inkTop = 1e9, inkBottom = -1e9;
+    for (double y = oy - margin + 0.5; y < oy + f->ascent + f->descent + margin - 0.5; y += 0.25)
+      for (double x = ox; x < ox + f->leftRun.width; x += 0.25)
+        if ((surface->pixel(static_cast<int>((x + margin) * zoom), static_cast<int>((y + margin) * zoom)) & 0xff) <
+            0x80) {
+          inkTop = std::min(inkTop, y - oy);
+          inkBottom = std::max(inkBottom, y - oy);
+        }
+    EXPECT_GE(inkTop, -0.5);
+    EXPECT_LE(inkBottom, f->ascent + f->descent + 0.5);
+    // Where the layout put the run.
+    EXPECT_NEAR(inkTop, f->ascent - runTop(f->leftRun), 0.75);
+    EXPECT_NEAR(inkBottom, f->ascent + runBottom(f->leftRun), 0.75);
+  }
+}
+
 TEST_F(Fences, TheBoxOfIntervalsAndOneSidedFencesIsTheDelimitersExtent) {
   // Content far above the axis sticks out of the box; a paired fence grows
   // to cover it.
