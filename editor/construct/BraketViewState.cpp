@@ -2,9 +2,9 @@
 // runs from left to right, then the slots.
 #include "editor/construct/Braket.h"
 #include "editor/construct/ConstructSupport.h"
+#include "editor/construct/Fence.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
-#include "gfx/Font.h"
 
 namespace EquationConstruct {
 
@@ -20,12 +20,8 @@ bool writeBraket(ViewStateWriter& writer, const View& construct, uint8_t kind, f
   if (!s)
     return false;
   writeConstructPrologue(writer, kind, construct, pointSize);
-  const gfx::Font* font = s->mathDrawingFont();
-  if (!font || !font->typeface())
+  if (!writeDelimiterRuns(writer, *s, runs))
     return false;
-  for (const GlyphRun* run : runs)
-    if (!GlyphRun::writeViewState(*run, writer, *font))
-      return false;
   for (SubPhrase* slot : slots)
     if (!writeSlotRecord(writer, slot))
       return false;

@@ -93,71 +93,68 @@ void drawFenceRun(Graphics& graphics, const TypesetScene& scene, const View& own
     run.draw(*canvas, *font, p, owner.color(), x, owner.ascent);
 }
 
-namespace {
+// Paired fences and intervals.
 
-// The layout both two-sided kinds share; the interval's box is its
-// delimiters' extent alone, the paired fence's also covers the content.
-void layoutPair(View& fence, const TypesetScene& s, SubPhrase& content, std::string_view leftName,
-                std::string_view rightName, GlyphRun& left, GlyphRun& right, float& p, bool contentEnters) {
-  p = constructPointSize(fence, s, content);
-  const double gap = s.typography.spacings[kFenceGapEntry];
-  const double target = content.ascent + content.descent + 2 * s.typography.spacings[kOvershootEntry];
-  left = layoutFenceRun(s, fenceCodePoint(leftName), target, p);
-  right = layoutFenceRun(s, fenceCodePoint(rightName), target, p);
-  fence.width = left.width + gap + content.width + gap + right.width;
-  fence.ascent = std::max(above(left), above(right));
-  fence.descent = std::max(below(left), below(right));
-  if (contentEnters) {
-    fence.ascent = std::max(fence.ascent, content.ascent);
-    fence.descent = std::max(fence.descent, content.descent);
-  }
-  content.x = left.width + gap;
-  content.y = fence.ascent - content.ascent;
-}
-
-void drawPair(Graphics& graphics, const View& fence, const GlyphRun& left, const GlyphRun& right, float p) {
-  auto s = fence.scene();
-  if (!s)
-    return;
-  drawFenceRun(graphics, *s, fence, left, p, 0);
-  drawFenceRun(graphics, *s, fence, right, p, fence.width - measureFenceWidth(*s, right, p));
-}
-
-}  // namespace
-
-// Paired fences.
-
-PartitionBox::PartitionBox(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
-                           std::shared_ptr<SubPhrase> slot, std::string leftName, std::string rightName)
+TwoSidedFence::TwoSidedFence(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
+                             std::shared_ptr<SubPhrase> slot, std::string leftName, std::string rightName,
+                             bool coversContent)
     : UnaryConstruct(std::move(scene), std::move(attribute), std::move(slot)),
       leftGlyphName(std::move(leftName)),
-      rightGlyphName(std::move(rightName)) {}
+      rightGlyphName(std::move(rightName)),
+      boxCoversContent(coversContent) {}
 
-PartitionBox::~PartitionBox() = default;
+TwoSidedFence::~TwoSidedFence() = default;
 
-bool PartitionBox::initialize() {
+bool TwoSidedFence::initialize() {
   if (!UnaryConstruct::initialize())
     return false;
   updateLayout();
   return true;
 }
 
-void PartitionBox::updateLayout() {
-  if (auto s = scene(); s && slot)
-    layoutPair(*this, *s, *slot, leftGlyphName, rightGlyphName, leftRun, rightRun, layoutPointSize, true);
+// A side whose name no glyph answers to (an interval's empty or unknown
+// name) gets a run without glyphs: it keeps its share of the height but takes
+// no width and draws nothing.
+void TwoSidedFence::updateLayout() {
+  auto s = scene();
+  if (!s || !slot)
+    return;
+  SubPhrase& content = *slot;
+  layoutPointSize = constructPointSize(*this, *s, content);
+  const float p = layoutPointSize;
+  const double gap = s->typography.spacings[kFenceGapEntry];
+  const double target = content.ascent + content.descent + 2 * s->typography.spacings[kOvershootEntry];
+  leftRun = layoutFenceRun(*s, fenceCodePoint(leftGlyphName), target, p);
+  rightRun = layoutFenceRun(*s, fenceCodePoint(rightGlyphName), target, p);
+  width = leftRun.width + gap + content.width + gap + rightRun.width;
+  ascent = std::max(above(leftRun), above(rightRun));
+  descent = std::max(below(leftRun), below(rightRun));
+  if (boxCoversContent) {
+    ascent = std::max(ascent, content.ascent);
+    descent = std::max(descent, content.descent);
+  }
+  content.x = leftRun.width + gap;
+  content.y = ascent - content.ascent;
 }
 
-void PartitionBox::draw(Graphics& graphics, bool) { drawPair(graphics, *this, leftRun, rightRun, layoutPointSize); }
+void TwoSidedFence::draw(Graphics& graphics, bool) {
+  auto s = scene();
+  if (!s)
+    return;
+  drawFenceRun(graphics, *s, *this, leftRun, layoutPointSize, 0);
+  drawFenceRun(graphics, *s, *this, rightRun, layoutPointSize,
+               width - measureFenceWidth(*s, rightRun, layoutPointSize));
+}
 
-// Intervals.
+PartitionBox::PartitionBox(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
+                           std::shared_ptr<SubPhrase> slot, std::string leftName, std::string rightName)
+    : TwoSidedFence(std::move(scene), std::move(attribute), std::move(slot), std::move(leftName),
+                    std::move(rightName), true) {}
 
 Interval::Interval(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::string leftName,
                    std::string rightName, std::shared_ptr<SubPhrase> slot)
-    : UnaryConstruct(std::move(scene), std::move(attribute), std::move(slot)),
-      leftGlyphName(std::move(leftName)),
-      rightGlyphName(std::move(rightName)) {}
-
-Interval::~Interval() = default;
+    : TwoSidedFence(std::move(scene), std::move(attribute), std::move(slot), std::move(leftName),
+                    std::move(rightName), false) {}
 
 std::shared_ptr<Interval> Interval::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                            std::string leftName, std::string rightName,
@@ -166,22 +163,6 @@ std::shared_ptr<Interval> Interval::create(std::shared_ptr<TypesetScene> scene, 
                                       std::move(rightName), std::move(slot));
   return c->initialize() ? c : nullptr;
 }
-
-bool Interval::initialize() {
-  if (!UnaryConstruct::initialize())
-    return false;
-  updateLayout();
-  return true;
-}
-
-// A side whose name no glyph answers to gets a run without glyphs: it keeps
-// its share of the height but takes no width and draws nothing.
-void Interval::updateLayout() {
-  if (auto s = scene(); s && slot)
-    layoutPair(*this, *s, *slot, leftGlyphName, rightGlyphName, leftRun, rightRun, layoutPointSize, false);
-}
-
-void Interval::draw(Graphics& graphics, bool) { drawPair(graphics, *this, leftRun, rightRun, layoutPointSize); }
 
 // One-sided fences.
 

@@ -5,6 +5,7 @@
 // content's height and centred on the math axis.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,13 +43,41 @@ double measureFenceWidth(const TypesetScene& scene, const GlyphRun& run, float p
 void drawFenceRun(Graphics& graphics, const TypesetScene& scene, const View& owner, const GlyphRun& run, float p,
                   double x);
 
-// A pair of delimiters around the slot, a gap on each side of the content.
-// The subclass fixes the pair; the document stores it as a Group.
-class PartitionBox : public UnaryConstruct {
+// The glyph-run records of a construct's delimiters, written with the
+// scene's math font; false without one or when a run cannot be written.
+bool writeDelimiterRuns(ViewStateWriter& writer, const TypesetScene& scene,
+                        std::initializer_list<const GlyphRun*> runs);
+
+// What paired fences and intervals share: a delimiter each side of the
+// slot, a gap between each and the content. The interval's box is its
+// delimiters' extent alone; a paired fence's also covers the content.
+class TwoSidedFence : public UnaryConstruct {
+public:
+  TwoSidedFence(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> slot,
+                std::string leftGlyphName, std::string rightGlyphName, bool boxCoversContent);
+  ~TwoSidedFence() override;
+
+  bool initialize() override;
+  void draw(Graphics& graphics, bool showPlaceholders) override;
+  void updateLayout() override;
+
+  GlyphRun leftRun;
+  GlyphRun rightRun;
+  const std::string leftGlyphName;
+  const std::string rightGlyphName;
+  float layoutPointSize = 0;
+  const bool boxCoversContent;
+
+protected:
+  bool writeRecord(ViewStateWriter& writer, uint8_t kind);
+};
+
+// A pair of delimiters around the slot. The subclass fixes the pair; the
+// document stores it as a Group.
+class PartitionBox : public TwoSidedFence {
 public:
   PartitionBox(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> slot,
                std::string leftGlyphName, std::string rightGlyphName);
-  ~PartitionBox() override;
 
   // The subclass named by the left glyph name alone; null for any other name.
   static std::shared_ptr<PartitionBox> fromModel(std::shared_ptr<TypesetScene> scene,
@@ -58,17 +87,8 @@ public:
                                        const std::string& rightGlyphName, const EquationModel::SubPhrase& child,
                                        const TextAttribute& attribute);
 
-  bool initialize() override;
-  void draw(Graphics& graphics, bool showPlaceholders) override;
   EquationModel::View& toModel(EquationModel::View& out) override;
   bool viewState(ViewStateWriter& writer) override;
-  void updateLayout() override;
-
-  GlyphRun leftRun;
-  GlyphRun rightRun;
-  const std::string leftGlyphName;
-  const std::string rightGlyphName;
-  float layoutPointSize = 0;
 
 protected:
   template <class Kind>
@@ -107,11 +127,10 @@ TQ_FENCE_PAIR(AngleBracketGroup, "uni27E8", "uni27E9")
 // Two independently chosen delimiters, e.g. [a, b) or ]a, b[. An empty name
 // is an absent side; a name is kept as read even when no glyph answers to it
 // (such a side is laid out absent: no glyph, width 0).
-class Interval : public UnaryConstruct {
+class Interval : public TwoSidedFence {
 public:
   Interval(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::string leftGlyphName,
            std::string rightGlyphName, std::shared_ptr<SubPhrase> slot);
-  ~Interval() override;
 
   static std::shared_ptr<Interval> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                           std::string leftGlyphName, std::string rightGlyphName,
@@ -123,17 +142,8 @@ public:
                                        const std::string& rightGlyphName, const EquationModel::SubPhrase& child,
                                        const TextAttribute& attribute);
 
-  bool initialize() override;
-  void draw(Graphics& graphics, bool showPlaceholders) override;
   EquationModel::View& toModel(EquationModel::View& out) override;
   bool viewState(ViewStateWriter& writer) override;
-  void updateLayout() override;
-
-  GlyphRun leftRun;
-  GlyphRun rightRun;
-  const std::string leftGlyphName;
-  const std::string rightGlyphName;
-  float layoutPointSize = 0;
 };
 
 // One delimiter, stretched to the content's height without overshoot or gap.

@@ -16,6 +16,7 @@ constexpr uint8_t kIntervalKind = 47;
 constexpr uint8_t kLeftSingleKind = 36;
 constexpr uint8_t kRightSingleKind = 22;
 
+// The prologue, the closing delimiter's width, the runs, the slot.
 bool writeFence(ViewStateWriter& writer, const UnaryConstruct& fence, uint8_t kind, float pointSize,
                 double closingWidth, std::initializer_list<const GlyphRun*> runs) {
   auto s = fence.scene();
@@ -23,28 +24,31 @@ bool writeFence(ViewStateWriter& writer, const UnaryConstruct& fence, uint8_t ki
     return false;
   writeConstructPrologue(writer, kind, fence, pointSize);
   writer.writeFloat(static_cast<float>(closingWidth));
-  const gfx::Font* font = s->mathDrawingFont();
+  return writeDelimiterRuns(writer, *s, runs) && writeSlotRecord(writer, fence.slot.get());
+}
+
+}  // namespace
+
+bool writeDelimiterRuns(ViewStateWriter& writer, const TypesetScene& scene,
+                        std::initializer_list<const GlyphRun*> runs) {
+  const gfx::Font* font = scene.mathDrawingFont();
   if (!font || !font->typeface())
     return false;
   for (const GlyphRun* run : runs)
     if (!GlyphRun::writeViewState(*run, writer, *font))
       return false;
-  return writeSlotRecord(writer, fence.slot.get());
+  return true;
 }
 
-}  // namespace
-
-bool PartitionBox::viewState(ViewStateWriter& writer) {
+bool TwoSidedFence::writeRecord(ViewStateWriter& writer, uint8_t kind) {
   auto s = scene();
   const double closing = s ? measureFenceWidth(*s, rightRun, layoutPointSize) : 0.0;
-  return writeFence(writer, *this, kPairKind, layoutPointSize, closing, {&leftRun, &rightRun});
+  return writeFence(writer, *this, kind, layoutPointSize, closing, {&leftRun, &rightRun});
 }
 
-bool Interval::viewState(ViewStateWriter& writer) {
-  auto s = scene();
-  const double closing = s ? measureFenceWidth(*s, rightRun, layoutPointSize) : 0.0;
-  return writeFence(writer, *this, kIntervalKind, layoutPointSize, closing, {&leftRun, &rightRun});
-}
+bool PartitionBox::viewState(ViewStateWriter& writer) { return writeRecord(writer, kPairKind); }
+
+bool Interval::viewState(ViewStateWriter& writer) { return writeRecord(writer, kIntervalKind); }
 
 bool SingleGroup::writeRecord(ViewStateWriter& writer, uint8_t kind) {
   return writeFence(writer, *this, kind, layoutPointSize, fenceWidth, {&glyphRun});

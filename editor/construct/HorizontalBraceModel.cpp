@@ -2,11 +2,11 @@
 // their view-state records.
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/ConstructSupport.h"
+#include "editor/construct/Fence.h"
 #include "editor/construct/HorizontalBrace.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
-#include "gfx/Font.h"
 
 namespace EquationConstruct {
 
@@ -55,8 +55,7 @@ bool HorizontalDelimiter::writeRecord(ViewStateWriter& writer, uint8_t kind) {
     return false;
   writeConstructPrologue(writer, kind, *this, layoutPointSize);
   writer.writeByte(smallSlotIsOnTop ? 1 : 0);
-  const gfx::Font* font = s->mathDrawingFont();
-  if (!font || !font->typeface() || !GlyphRun::writeViewState(glyphRun, writer, *font))
+  if (!writeDelimiterRuns(writer, *s, {&glyphRun}))
     return false;
   return writeSlotRecord(writer, first.get()) && writeSlotRecord(writer, second.get());
 }

@@ -9,32 +9,20 @@
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/HorizontalBrace.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/construct/tests/vfence_fixture.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/ViewStateReader.h"
 
 namespace {
 
 using namespace EquationConstruct;
-using vroot_test::Block;
-using vroot_test::ConstructTest;
 
 constexpr double kTolerance = 1e-3;
 
 double runTop(const GlyphRun& run) { return run.ascent - run.shift; }
 
-class Brakets : public ConstructTest {
+class Brakets : public vfence_test::FenceTest {
 protected:
-  std::shared_ptr<SubPhrase> tall(double a, double d) {
-    return SubPhrase::create(scene, TypesetScene::defaultAttribute(),
-                             {makeRun(u"x"), std::make_shared<Block>(scene, a, d), makeRun(u"")});
-  }
-  EquationModel::SubPhrase phraseOf(const std::u16string& s) { return slotOf(s, false)->phraseToModel(); }
-  static EquationModel::View saved(Construct& c) {
-    EquationModel::View v;
-    c.toModel(v);
-    return v;
-  }
   std::shared_ptr<BraketNotation> braket(std::shared_ptr<SubPhrase> l, std::shared_ptr<SubPhrase> r) {
     return BraketNotation::create(scene, TypesetScene::defaultAttribute(), l, r, {});
   }

@@ -7,7 +7,7 @@
 
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fence.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/construct/tests/vfence_fixture.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/ViewStateReader.h"
 #include "gfx/Canvas.h"
@@ -16,22 +16,14 @@
 namespace {
 
 using namespace EquationConstruct;
-using vroot_test::Block;
-using vroot_test::ConstructTest;
 
 constexpr double kTolerance = 1e-3;
 
 double runTop(const GlyphRun& run) { return run.ascent - run.shift; }
 double runBottom(const GlyphRun& run) { return run.shift + run.descent; }
 
-class Fences : public ConstructTest {
+class Fences : public vfence_test::FenceTest {
 protected:
-  std::shared_ptr<SubPhrase> tall(double a, double d) {
-    return SubPhrase::create(scene, TypesetScene::defaultAttribute(),
-                             {makeRun(u"x"), std::make_shared<Block>(scene, a, d), makeRun(u"")});
-  }
-  EquationModel::SubPhrase phraseOf(const std::u16string& s) { return slotOf(s, false)->phraseToModel(); }
-
   template <class Message>
   EquationModel::View node(EquationModel::ViewType kind, const Message& m) {
     EquationModel::View v;
@@ -47,11 +39,6 @@ protected:
     Message m;
     EXPECT_TRUE(v.content().UnpackTo(&m));
     return m;
-  }
-  static EquationModel::View saved(Construct& c) {
-    EquationModel::View v;
-    c.toModel(v);
-    return v;
   }
 };
 

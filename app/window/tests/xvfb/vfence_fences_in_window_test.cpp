@@ -1,32 +1,15 @@
 // The fence group of the palette inside the main window, on a real X server:
 // every item around a typed fraction, each delimiter stretched to it. With
 // TQ_SCREENSHOT_DIR set it also saves a tall fenced fraction.
-#include "app/shell/tests/TestApplication.h"
-#include "app/window/EquationEditorWindow.h"
-#include "cmake/TqQtWait.h"
+#include "app/window/tests/xvfb/PaletteWindowTest.h"
 #include "editor/construct/Braket.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/HorizontalBrace.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
-#include "editor/frontend/VisualEquationEditorCore.h"
-#include "editor/frontend/VisualEquationEditorEngine.h"
-#include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
-#include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
-#include "templates/VisualTemplateContainerPanel.h"
-#include "templates/VisualTemplateGroupButton.h"
-#include "templates/VisualTemplateGroupPanel.h"
-
-#include <QDir>
-#include <QEnterEvent>
-#include <QLayout>
-#include <QPushButton>
-#include <QScreen>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,66 +22,9 @@ constexpr int kFractionsRoots = 11; // group12
 
 using namespace EquationConstruct;
 
-class FencesInWindowTest : public ::testing::Test
+class FencesInWindowTest : public PaletteWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        testApplication();
-        window = std::make_unique<EquationEditorWindow>();
-        window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
-        ASSERT_EQ(tabs.size(), 3);
-        QTest::mouseClick(tabs.at(2), Qt::LeftButton);
-        ASSERT_NE(window->visualPage(), nullptr);
-        ASSERT_NE(window->visualPage()->editorWidget(), nullptr);
-        palette = window->findChild<VisualTemplateContainerPanel *>();
-        ASSERT_NE(palette, nullptr);
-        TQ_TRY_VERIFY(palette->isVisible());
-        window->activateWindow();
-        TQ_TRY_VERIFY(window->focusWidget() == editor());
-        scene = window->visualPage()->visualEngine()->editorCore()->typesetScene();
-        ASSERT_TRUE(scene);
-    }
-
-    void TearDown() override
-    {
-        if (palette)
-            palette->hideGroupPopup();
-        window.reset();
-    }
-
-    TypesetSceneQtWidget *editor() const { return window->visualPage()->editorWidget(); }
-
-    // Hovers the group's button, then clicks its item at `place` (from 0) in the pop-up.
-    void pickItem(int group, int place)
-    {
-        QList<VisualTemplateGroupButton *> groups;
-        for (VisualTemplateGroupButton *b : palette->findChildren<VisualTemplateGroupButton *>())
-            if (b->size() == QSize(65, 48) && b->isVisible())
-                groups.append(b);
-        ASSERT_GT(groups.size(), group);
-        QWidget *anchor = groups.at(group);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QEnterEvent enter(QPointF(5, 5), anchor->mapTo(window.get(), QPointF(5, 5)), anchor->mapToGlobal(QPointF(5, 5)));
-        QCoreApplication::sendEvent(anchor, &enter);
-        VisualTemplateGroupPanel *page = palette->groupPage(group);
-        ASSERT_NE(page, nullptr);
-        TQ_TRY_VERIFY(page->isVisible());
-        ASSERT_GT(page->layout()->count(), place);
-        QWidget *item = page->layout()->itemAt(place)->widget();
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(item, Qt::LeftButton);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QCoreApplication::processEvents();
-    }
-
-    void type(const QString &text) { QTest::keyClicks(editor(), text); }
-    void key(Qt::Key k) { QTest::keyClick(editor(), k); }
-
     // A fraction a/b typed at the caret; the caret stays in the denominator.
     std::shared_ptr<Fraction> typeFraction(const QString &top, const QString &bottom)
     {
@@ -109,22 +35,6 @@ protected:
         type(bottom);
         return before ? std::dynamic_pointer_cast<Fraction>(before->nextConstruct()) : nullptr;
     }
-
-    void saveScreenshot(const QString &name)
-    {
-        const QByteArray dir = qgetenv("TQ_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        editor()->refresh();
-        QCoreApplication::processEvents();
-        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-            .save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-    }
-
-    std::unique_ptr<EquationEditorWindow> window;
-    VisualTemplateContainerPanel *palette = nullptr;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 // How far a vertical delimiter run reaches above and below the baseline.
@@ -149,10 +59,8 @@ TEST_F(FencesInWindowTest, EveryFenceItemStretchesAroundAFraction)
         // Every delimiter reaches the fraction's height (paired fences and
         // bra-kets also the overshoot); a horizontal one spans it.
         std::vector<const GlyphRun *> vertical;
-        if (auto f = std::dynamic_pointer_cast<PartitionBox>(construct))
+        if (auto f = std::dynamic_pointer_cast<TwoSidedFence>(construct))
             vertical = {&f->leftRun, &f->rightRun};
-        else if (auto i = std::dynamic_pointer_cast<Interval>(construct))
-            vertical = {&i->leftRun, &i->rightRun};
         else if (auto s = std::dynamic_pointer_cast<SingleGroup>(construct))
             vertical = {&s->glyphRun};
         else if (auto b = std::dynamic_pointer_cast<BraketNotation>(construct))
