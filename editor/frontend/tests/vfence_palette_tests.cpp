@@ -26,8 +26,8 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "editor_frontend_fence_tests";
     static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
 }
 
 class FencePaletteTest : public ::testing::Test
