@@ -125,16 +125,19 @@ void BM_MatrixInsertRowToFrame(benchmark::State &state)
         return;
     }
     std::vector<double> times;
+    int grown = 0;
     for (auto _ : state) {
         times.push_back(b->keysToFrame({{Qt::Key_M, QString()}, {Qt::Key_B, QStringLiteral("b")}},
                                        Qt::ControlModifier));
         state.PauseTiming();
+        grown += b->matrix->rows == 21;
         b->scene->commandStack().undo();
         b->toCell();
         b->settle();
         state.ResumeTiming();
     }
     report(state, times, *b);
+    state.counters["rows_inserted"] = grown;
 }
 BENCHMARK(BM_MatrixInsertRowToFrame)->Iterations(60)->Unit(benchmark::kMillisecond);
 
