@@ -18,6 +18,10 @@
 
 // Other families: one include line each, below.
 #include "editor/construct/Placeholder.h"
+// Fences, bra-kets, horizontal braces:
+#include "editor/construct/Braket.h"
+#include "editor/construct/Fence.h"
+#include "editor/construct/HorizontalBrace.h"
 
 namespace EquationConstruct {
 
@@ -45,6 +49,16 @@ const ConstructReaderEntry constructReaderTable[] = {
 
     // Placeholder:
     {EquationModel::ViewType_Placeholder, &readAs<EquationModel::Placeholder, &Placeholder::fromModel>},
+
+    // Fences (PartitionBox kinds, Interval, one-sided), bra-kets, horizontal braces and brackets:
+    {EquationModel::ViewType_Group, &readAs<EquationModel::Group, &PartitionBox::fromModel>},
+    {EquationModel::ViewType_Interval, &readAs<EquationModel::Interval, &Interval::fromModel>},
+    {EquationModel::ViewType_LeftSingleGroup, &readAs<EquationModel::LeftSingleGroup, &LeftSingleGroup::fromModel>},
+    {EquationModel::ViewType_RightSingleGroup, &readAs<EquationModel::RightSingleGroup, &RightSingleGroup::fromModel>},
+    {EquationModel::ViewType_BraketNotation, &readAs<EquationModel::BraketNotation, &braketFromModel>},
+    {EquationModel::ViewType_HorizontalBrace, &readAs<EquationModel::HorizontalBrace, &HorizontalBrace::fromModel>},
+    {EquationModel::ViewType_HorizontalBracket,
+     &readAs<EquationModel::HorizontalBracket, &HorizontalBracket::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -14,6 +14,18 @@ constexpr std::array kKinds{
     ViewStateConstructKind{58, 1, 2},  // Dualscript: precede flag; superscript, subscript
     ViewStateConstructKind{11, 0, 1},  // SquareRoot: sign run; radicand
     ViewStateConstructKind{21, 0, 2},  // ScriptedRoot: sign run; index, radicand
+    // Fences: closing delimiter width (float); delimiter runs; content
+    ViewStateConstructKind{35, 4, 1},  // paired fences
+    ViewStateConstructKind{47, 4, 1},  // Interval
+    ViewStateConstructKind{36, 4, 1},  // LeftSingleGroup
+    ViewStateConstructKind{22, 4, 1},  // RightSingleGroup
+    // Bra-kets: delimiter runs; parts
+    ViewStateConstructKind{40, 0, 2},  // BraketNotation
+    ViewStateConstructKind{33, 0, 1},  // bra
+    ViewStateConstructKind{64, 0, 1},  // ket
+    // Horizontal brace and bracket: label-on-top flag; run; main, label
+    ViewStateConstructKind{28, 1, 2},
+    ViewStateConstructKind{37, 1, 2},
 };
 
 }  // namespace

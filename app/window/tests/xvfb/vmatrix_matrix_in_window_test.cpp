@@ -2,96 +2,21 @@
 // real X server: every item of the matrix group, typing and moving across
 // cells with the keys, the Ctrl+M commands, and a bordered matrix with
 // partition lines. With TQ_SCREENSHOT_DIR set it saves the editor.
-#include "app/shell/tests/TestApplication.h"
-#include "app/window/EquationEditorWindow.h"
-#include "cmake/TqQtWait.h"
+#include "app/window/tests/xvfb/PaletteWindowTest.h"
 #include "editor/construct/Matrix.h"
 #include "editor/construct/Menu.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
-#include "editor/frontend/VisualEquationEditorCore.h"
-#include "editor/frontend/VisualEquationEditorEngine.h"
-#include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
-#include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
-#include "templates/VisualTemplateContainerPanel.h"
-#include "templates/VisualTemplateGroupButton.h"
-#include "templates/VisualTemplateGroupPanel.h"
-
-#include <QDir>
-#include <QEnterEvent>
-#include <QLayout>
-#include <QPushButton>
-#include <QScreen>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
 constexpr int kMatrices = 18; // group19
 
-class MatrixInWindowTest : public ::testing::Test
+class MatrixInWindowTest : public PaletteWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        testApplication();
-        window = std::make_unique<EquationEditorWindow>();
-        window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
-        ASSERT_EQ(tabs.size(), 3);
-        QTest::mouseClick(tabs.at(2), Qt::LeftButton);
-        ASSERT_NE(window->visualPage(), nullptr);
-        ASSERT_NE(editor(), nullptr);
-        palette = window->findChild<VisualTemplateContainerPanel *>();
-        ASSERT_NE(palette, nullptr);
-        TQ_TRY_VERIFY(palette->isVisible());
-        window->activateWindow();
-        TQ_TRY_VERIFY(window->focusWidget() == editor());
-        scene = window->visualPage()->visualEngine()->editorCore()->typesetScene();
-        ASSERT_TRUE(scene);
-    }
-
-    void TearDown() override
-    {
-        if (palette)
-            palette->hideGroupPopup();
-        window.reset();
-    }
-
-    TypesetSceneQtWidget *editor() const { return window->visualPage()->editorWidget(); }
-
-    void pickItem(int group, int place)
-    {
-        QList<VisualTemplateGroupButton *> groups;
-        for (VisualTemplateGroupButton *b : palette->findChildren<VisualTemplateGroupButton *>())
-            if (b->size() == QSize(65, 48) && b->isVisible())
-                groups.append(b);
-        ASSERT_GT(groups.size(), group);
-        QWidget *anchor = groups.at(group);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QEnterEvent enter(QPointF(5, 5), anchor->mapTo(window.get(), QPointF(5, 5)), anchor->mapToGlobal(QPointF(5, 5)));
-        QCoreApplication::sendEvent(anchor, &enter);
-        VisualTemplateGroupPanel *page = palette->groupPage(group);
-        ASSERT_NE(page, nullptr);
-        TQ_TRY_VERIFY(page->isVisible());
-        ASSERT_GT(page->layout()->count(), place);
-        QWidget *item = page->layout()->itemAt(place)->widget();
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(item, Qt::LeftButton);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QCoreApplication::processEvents();
-    }
-
-    void type(const QString &text) { QTest::keyClicks(editor(), text); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(editor(), k, m); }
     std::shared_ptr<EquationConstruct::Matrix> lineMatrix() const
     {
@@ -120,7 +45,8 @@ protected:
         return out;
     }
 
-    void saveScreenshot(const QString &name)
+    // The editor alone, grabbed from the X server.
+    void saveEditorScreenshot(const QString &name)
     {
         const QByteArray dir = qgetenv("TQ_SCREENSHOT_DIR");
         if (dir.isEmpty())
@@ -131,10 +57,6 @@ protected:
         window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
             .save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
     }
-
-    std::unique_ptr<EquationEditorWindow> window;
-    VisualTemplateContainerPanel *palette = nullptr;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 TEST_F(MatrixInWindowTest, EveryMatrixOfTheGroupIsInsertedWithItsEllipses)
@@ -158,7 +80,7 @@ TEST_F(MatrixInWindowTest, EveryMatrixOfTheGroupIsInsertedWithItsEllipses)
         EXPECT_EQ(caretCell(), m->slotPhrases().front());
         if (place == 11) {
             editor()->setZoom(3);
-            saveScreenshot(QStringLiteral("vmatrix-ellipses.png"));
+            saveEditorScreenshot(QStringLiteral("vmatrix-ellipses.png"));
             editor()->setZoom(1);
         }
         key(Qt::Key_Z, Qt::ControlModifier);
@@ -243,7 +165,7 @@ TEST_F(MatrixInWindowTest, BorderedMatrixWithPartitionLines)
     // The fences reach the grid's full height.
     EXPECT_GE(m->leftRun.height() + 1e-3, m->rowLines.back() - m->rowLines.front());
     editor()->setZoom(3);
-    saveScreenshot(QStringLiteral("vmatrix-bordered-3x3.png"));
+    saveEditorScreenshot(QStringLiteral("vmatrix-bordered-3x3.png"));
 }
 
 } // namespace
