@@ -80,80 +80,83 @@ std::vector<std::shared_ptr<SubPhrase>> locked(const std::vector<std::weak_ptr<S
   return out;
 }
 
-class AddRow : public GridCommand {
+enum class Axis { Row, Column };
+
+// The line of the grid a command inserts or removes: row `row` or column
+// `column`; the other index names the cell the command was made for.
+template <Axis A>
+struct Line {
+  static int count(const Matrix& m) { return A == Axis::Row ? m.rows : m.columns; }
+  static int across(const Matrix& m) { return A == Axis::Row ? m.columns : m.rows; }
+  static bool insert(Matrix& m, int at, const std::vector<std::shared_ptr<SubPhrase>>& cells) {
+    return A == Axis::Row ? m.insertRowAt(at, cells) : m.insertColumnAt(at, cells);
+  }
+  static bool remove(Matrix& m, int at) { return A == Axis::Row ? m.removeRowAt(at) : m.removeColumnAt(at); }
+  // The slot of the cell at (row, column) when the line index is `line`.
+  static int slot(const Matrix& m, int row, int column, int line) {
+    return A == Axis::Row ? line * m.columns + column : row * m.columns + line;
+  }
+  static std::shared_ptr<SubPhrase> cell(const Matrix& m, int line, int k) {
+    return A == Axis::Row ? m.cell(line, k) : m.cell(k, line);
+  }
+};
+
+// AddRow and AddCol: new empty cells, made and adopted at construction; redo
+// puts them in the grid and the caret in the new cell of the command's row or
+// column, undo takes them out and puts the caret back.
+template <Axis A>
+class AddLine : public GridCommand {
 public:
-  AddRow(const std::shared_ptr<Matrix>& m, uint16_t r, uint16_t c)
-      : GridCommand(m, r, c), cells(newCells(m, m->columns)) {}
+  AddLine(const std::shared_ptr<Matrix>& m, uint16_t r, uint16_t c)
+      : GridCommand(m, r, c), cells(newCells(m, Line<A>::across(*m))) {}
   bool usable() const { return !cells.empty(); }
   void redo() override {
     applied = true;
     auto m = matrix.lock();
     if (!m)
       return;
-    changed = m->insertRowAt(row, cells);
+    changed = Line<A>::insert(*m, index(), cells);
     if (changed)
-      placeCaretAtStart(m, m->columns * row + column);
+      placeCaretAtStart(m, Line<A>::slot(*m, row, column, index()));
   }
   void undo() override {
     applied = false;
     auto m = matrix.lock();
     if (!m || !changed)
       return;
-    m->removeRowAt(row);
+    Line<A>::remove(*m, index());
     changed = false;
     restoreCaret(m, caretBefore);
   }
 
 private:
+  int index() const { return A == Axis::Row ? row : column; }
   std::vector<std::shared_ptr<SubPhrase>> cells;
 };
 
-class AddCol : public GridCommand {
+// RemoveRow and RemoveCol: redo takes the line's cells out (they stay the
+// matrix's hidden children) and puts the caret in the cell that took the
+// removed one's place, or the one before it after the last line; undo puts
+// the same cells back.
+template <Axis A>
+class RemoveLine : public GridCommand {
 public:
-  AddCol(const std::shared_ptr<Matrix>& m, uint16_t r, uint16_t c)
-      : GridCommand(m, r, c), cells(newCells(m, m->rows)) {}
-  bool usable() const { return !cells.empty(); }
-  void redo() override {
-    applied = true;
-    auto m = matrix.lock();
-    if (!m)
-      return;
-    changed = m->insertColumnAt(column, cells);
-    if (changed)
-      placeCaretAtStart(m, m->columns * row + column);
-  }
-  void undo() override {
-    applied = false;
-    auto m = matrix.lock();
-    if (!m || !changed)
-      return;
-    m->removeColumnAt(column);
-    changed = false;
-    restoreCaret(m, caretBefore);
-  }
-
-private:
-  std::vector<std::shared_ptr<SubPhrase>> cells;
-};
-
-class RemoveRow : public GridCommand {
-public:
-  RemoveRow(const std::shared_ptr<Matrix>& m, uint16_t r, uint16_t c) : GridCommand(m, r, c) {
-    for (int k = 0; k < m->columns; ++k)
-      cells.push_back(m->cell(r, k));
+  RemoveLine(const std::shared_ptr<Matrix>& m, uint16_t r, uint16_t c) : GridCommand(m, r, c) {
+    for (int k = 0; k < Line<A>::across(*m); ++k)
+      cells.push_back(Line<A>::cell(*m, index(), k));
   }
   void redo() override {
     applied = true;
     auto m = matrix.lock();
     if (!m)
       return;
-    changed = m->removeRowAt(row);
+    changed = Line<A>::remove(*m, index());
     if (!changed)
       return;
-    const int remaining = m->rows;
-    const int d = row < remaining ? row : row - 1;
+    const int remaining = Line<A>::count(*m);
+    const int d = index() < remaining ? index() : index() - 1;
     if (d >= 0 && d < remaining)
-      placeCaretAtStart(m, d * m->columns + column);
+      placeCaretAtStart(m, Line<A>::slot(*m, row, column, d));
   }
   void undo() override {
     applied = false;
@@ -161,46 +164,19 @@ public:
     if (!m || !changed)
       return;
     changed = false;
-    if (m->insertRowAt(row, locked(cells)))
+    if (Line<A>::insert(*m, index(), locked(cells)))
       restoreCaret(m, caretBefore);
   }
 
 private:
+  int index() const { return A == Axis::Row ? row : column; }
   std::vector<std::weak_ptr<SubPhrase>> cells;
 };
 
-class RemoveCol : public GridCommand {
-public:
-  RemoveCol(const std::shared_ptr<Matrix>& m, uint16_t r, uint16_t c) : GridCommand(m, r, c) {
-    for (int k = 0; k < m->rows; ++k)
-      cells.push_back(m->cell(k, c));
-  }
-  void redo() override {
-    applied = true;
-    auto m = matrix.lock();
-    if (!m)
-      return;
-    changed = m->removeColumnAt(column);
-    if (!changed)
-      return;
-    const int remaining = m->columns;
-    const int d = column < remaining ? column : column - 1;
-    if (d >= 0 && d < remaining)
-      placeCaretAtStart(m, row * remaining + d);
-  }
-  void undo() override {
-    applied = false;
-    auto m = matrix.lock();
-    if (!m || !changed)
-      return;
-    changed = false;
-    if (m->insertColumnAt(column, locked(cells)))
-      restoreCaret(m, caretBefore);
-  }
-
-private:
-  std::vector<std::weak_ptr<SubPhrase>> cells;
-};
+using AddRow = AddLine<Axis::Row>;
+using AddCol = AddLine<Axis::Column>;
+using RemoveRow = RemoveLine<Axis::Row>;
+using RemoveCol = RemoveLine<Axis::Column>;
 
 template <class Kind>
 void push(Matrix& m, int cell, int rowStep, int columnStep) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/construct/ConstructReaders.h"
+#include "editor/construct/Fraction.h"
 #include "editor/construct/Matrix.h"
 #include "editor/construct/Menu.h"
 #include "editor/construct/tests/vroot_fixture.h"
@@ -345,6 +346,18 @@ TEST_F(Matrices, MenuOffersStylesAlignmentsAndOnlyTheEditsThatApply) {
   ASSERT_TRUE(justs && justs->menu);
   EXPECT_EQ(labels(*justs->menu),
             (std::vector<std::string>{"Left Justification", "Centered", "Right Justification"}));
+  // A fraction in a cell has no menu of its own: it offers the matrix's.
+  auto fraction = Fraction::create(scene, TypesetScene::defaultAttribute(), slotOf(u"1", false), slotOf(u"2", false),
+                                   EquationModel::Fraction());
+  ASSERT_TRUE(fraction);
+  auto cell = m->cell(0, 0);
+  cell->insertPhraseAfter(cell->lastText(), SubPhrase::create(scene, TypesetScene::defaultAttribute(),
+                                                              {makeRun(u""), fraction, makeRun(u"")}));
+  Menu passed("Menu");
+  fraction->populateMenu(passed, *fraction->firstSlot());
+  EXPECT_EQ(labels(passed), (std::vector<std::string>{"", "Matrix Style", "Horizontal alignment within columns",
+                                                      "Create row below", "Create row above", "Create col right",
+                                                      "Create col left"}));
   // A phrase that is not one of the cells gets nothing.
   Menu none("Menu");
   m->populateMenu(none, *slotOf(u"z", false));
