@@ -5,9 +5,12 @@
 #include "editor/construct/Menu.h"
 #include "editor/edit/Command.h"
 #include "editor/edit/CommandStack.h"
+#include "editor/edit/Cursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
+
+#include <algorithm>
 
 namespace EquationConstruct {
 
@@ -107,12 +110,30 @@ bool Cases::removeRow(int r) {
   if (r < 0 || r >= rowCount() || rowCount() < 2)
     return false;
   const size_t at = size_t(r) * 2;
-  slotList[at]->visible = false;
-  slotList[at + 1]->visible = false;
+  const std::shared_ptr<SubPhrase> removed[] = {slotList[at], slotList[at + 1]};
+  for (const auto& cell : removed)
+    cell->visible = false;
   slotList.erase(slotList.begin() + std::ptrdiff_t(at), slotList.begin() + std::ptrdiff_t(at + 2));
   for (size_t i = at; i < slotList.size(); ++i)
     slotList[i]->slotIndex = static_cast<uint16_t>(i);
   relayout();
+  // A caret left in a hidden cell would type where nothing shows: it moves
+  // to the same column of the row that took the removed one's place (or of
+  // the row above after the last one).
+  auto s = scene();
+  auto caretText = s && s->cursor() ? s->cursor()->activePosition().lockText() : nullptr;
+  for (int column = 0; column < 2 && caretText; ++column) {
+    for (auto v = std::static_pointer_cast<View>(caretText); v; v = v->parent()) {
+      if (v != removed[column])
+        continue;
+      const int row = std::min(r, rowCount() - 1);
+      if (auto target = cellAt(2 * row + column)) {
+        s->cursor()->setPosition(textCursorAtStart(target->firstText()));
+        s->syncSelection();
+      }
+      return true;
+    }
+  }
   return true;
 }
 

@@ -155,10 +155,13 @@ TEST_F(CasesTest, RowsAreAddedAndDeletedFromTheMenuWithUndo) {
   for (size_t i = 0; i < c->slotPhrases().size(); ++i)
     EXPECT_EQ(c->slotPhrases()[i]->slotIndex, i);
   scene->commandStack().undo();
-  // Deleting a row and undoing brings back the same cells with their text.
+  // Deleting a row and undoing brings back the same cells with their text;
+  // a caret in the deleted row moves to the row above, same column.
   auto second = c->slotPhrases()[2];
+  cursor().setPosition(textCursorAtEnd(c->slotPhrases()[3]->lastText()));
   pick(menuOf(*c, 2), "Conditional Value: Delete row");
   EXPECT_EQ(cells(*c), "x,x#0");
+  EXPECT_EQ(caretCell(), c->slotPhrases()[1]);
   scene->commandStack().undo();
   EXPECT_EQ(cells(*c), "x,x#0,#x,otherwise");
   EXPECT_EQ(c->slotPhrases()[2], second);
