@@ -12,6 +12,10 @@
 
 // Piles:
 
+// Matrices and cases:
+#include "editor/construct/Cases.h"
+#include "editor/construct/Matrix.h"
+
 // Other families: one include line each, below.
 #include "editor/construct/Placeholder.h"
 // Fences, bra-kets, horizontal braces:
@@ -36,6 +40,10 @@ const ConstructReaderEntry constructReaderTable[] = {
     {EquationModel::ViewType_Dualscript, &readAs<EquationModel::Dualscript, &Dualscript::fromModel>},
 
     // Piles:
+
+    // Matrices and cases (Matrix, Cases):
+    {EquationModel::ViewType_Matrix, &readAs<EquationModel::Matrix, &Matrix::fromModel>},
+    {EquationModel::ViewType_Cases, &readAs<EquationModel::Cases, &Cases::fromModel>},
 
     // Other families: one block each, below.
 

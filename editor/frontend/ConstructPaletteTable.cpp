@@ -5,6 +5,7 @@
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
+#include "editor/frontend/MatrixPaletteBuilders.h"
 #include "editor/frontend/FencePaletteBuilders.h"
 
 #include <map>
@@ -114,6 +115,19 @@ const std::map<int, ConstructAction> &constructTable()
         {258, {{S}, &superscript<true>, false}},
         {259, {{S}, &subscript<true>, false}},
         {260, {{S, S}, &dualscript<true>, false}},
+        // group19: matrices
+        {362, matrixPaletteAction(362)},
+        {363, matrixPaletteAction(363)},
+        {364, matrixPaletteAction(364)},
+        {365, matrixPaletteAction(365)},
+        {366, matrixPaletteAction(366)},
+        {367, matrixPaletteAction(367)},
+        {368, matrixPaletteAction(368)},
+        {369, matrixPaletteAction(369)},
+        {370, matrixPaletteAction(370)},
+        {371, matrixPaletteAction(371)},
+        {372, matrixPaletteAction(372)},
+        {373, matrixPaletteAction(373)},
     };
     return table;
 }

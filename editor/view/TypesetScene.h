@@ -30,6 +30,7 @@ class Paint;
 }  // namespace gfx
 
 namespace EquationConstruct {
+class Matrix;
 class Pile;
 }
 
@@ -106,6 +107,19 @@ public:
   void registerText(const std::shared_ptr<View>& view);
   void unregisterText(const View* view);
   size_t registeredTextCount() const { return textViews.size(); }
+
+  // Matrix commands for the cell at the cursor (SceneMatrixCommands.cpp):
+  // the matrix around the caret and the index of the cell it sits in (-1
+  // when the caret is not inside one of its cells).
+  std::pair<std::shared_ptr<EquationConstruct::Matrix>, int> enclosingMatrix() const;
+  void insertMatrixColumnLeft();
+  void insertMatrixColumnRight();
+  void insertMatrixRowAbove();
+  void insertMatrixRowBelow();
+  void deleteMatrixColumn();
+  void deleteMatrixRow();
+  bool canDeleteMatrixColumn() const;
+  bool canDeleteMatrixRow() const;
 
   void draw(Graphics& g, bool onScreen);
 

@@ -11,6 +11,8 @@ namespace {
 constexpr uint8_t kText = 1;
 constexpr uint8_t kSubPhrase = 2;
 constexpr uint8_t kPile = 46;
+constexpr uint8_t kCases = 7;
+constexpr uint8_t kMatrix = 55;
 
 struct Failure {
   std::string message;
@@ -301,6 +303,13 @@ private:
         throw Failure{"the pile's row count does not match its rows"};
       break;
     }
+    case kMatrix:
+      matrix(in, r, depth);
+      break;
+    case kCases:
+      r.leftFenceWidth = in.raw<float>();
+      gridEnd(in, r, depth);
+      break;
     default:
       if (const ViewStateConstructKind* k = viewStateConstructKind(r.kind)) {
         construct(in, r, *k, depth);
@@ -336,6 +345,42 @@ private:
       run.outlineIds.push_back(static_cast<uint32_t>(id));
     }
     r.glyphRuns.push_back(std::move(run));
+  }
+
+  // The grids: options, partition lines and fence widths, the fence runs,
+  // then cells up to a 0 byte.
+  void matrix(Cursor& in, ViewStateRecord& r, int depth) {
+    const uint64_t rows = in.compact(), columns = in.compact();
+    if (rows > 255 || columns > 255)
+      throw Failure{"matrix counts beyond 255"};
+    r.rowCount = static_cast<uint32_t>(rows);
+    r.columnCount = static_cast<uint32_t>(columns);
+    for (int i = 0; i < 4; ++i)
+      r.payload.push_back(in.byte());
+    for (auto* rules : {&r.rowRules, &r.columnRules}) {
+      const uint64_t n = in.compact();
+      if (n > in.remaining())
+        throw Failure{"partition list beyond the stream"};
+      for (uint64_t i = 0; i < n; ++i)
+        rules->push_back(in.byte());
+    }
+    r.leftFenceWidth = in.raw<float>();
+    r.rightFenceWidth = in.raw<float>();
+    gridEnd(in, r, depth);
+    if (r.children.size() != rows * columns)
+      throw Failure{"the matrix's cell count does not match its rows and columns"};
+  }
+
+  void gridEnd(Cursor& in, ViewStateRecord& r, int depth) {
+    while (in.peek() == '*')
+      glyphRun(in, r);
+    while (in.peek() != 0) {
+      ViewStateRecord cell = node(in, depth + 1);
+      if (cell.kind != kSubPhrase)
+        throw Failure{"a grid cell is not a row record"};
+      r.children.push_back(std::move(cell));
+    }
+    in.byte();
   }
 
   // After 'P': the kind's own bytes, its glyph runs, then its slots.

@@ -60,6 +60,12 @@ struct ViewStateRecord {
   uint32_t rowCount = 0;
   uint8_t horizontalAlignment = 0, verticalAlignment = 0;
   std::vector<double> alignmentOffsets;
+  // Matrix (55): rows in rowCount, its options in payload (style, vertical
+  // alignment, justification, vertical justification), its partition lines
+  // and fence widths. Cases (7): the brace width.
+  uint32_t columnCount = 0;
+  std::vector<uint8_t> rowRules, columnRules;
+  float leftFenceWidth = 0, rightFenceWidth = 0;
   // Constructs: their own data after 'P' and their glyph runs; their slots
   // are the children, a missing slot a record of kind 0.
   std::vector<uint8_t> payload;

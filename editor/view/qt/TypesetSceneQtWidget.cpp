@@ -449,6 +449,8 @@ bool TypesetSceneQtWidget::runShortcutChain(QKeyEvent *event)
         return false;
     const int key = event->key();
 
+    if (handleMatrixCommand(*s, event))
+        return true;
     if (handleNavigation(*s, event))
         return true;
 
@@ -494,6 +496,52 @@ bool TypesetSceneQtWidget::runShortcutChain(QKeyEvent *event)
                 cursor->nextSlot();
             s->syncSelection();
         }
+        postKeyRefresh();
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+// Ctrl+M inside a matrix arms one command letter: A/B insert a row above or
+// below, L/R a column left or right, D deletes the row, Shift+D the column.
+bool TypesetSceneQtWidget::handleMatrixCommand(TypesetScene &s, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (matrixCommandArmed) {
+        // A modifier pressed on its way to the letter (Shift for Shift+D)
+        // neither fires nor disarms.
+        if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta
+            || key == Qt::Key_AltGr)
+            return false;
+        matrixCommandArmed = false;
+        if (s.enclosingMatrix().first) {
+            QChar letter;
+            if (key >= Qt::Key_A && key <= Qt::Key_Z)
+                letter = QChar(u'A' + (key - Qt::Key_A));
+            else if (!event->text().isEmpty())
+                letter = event->text().at(0).toUpper();
+            const bool shift = event->modifiers() & Qt::ShiftModifier;
+            if (letter == u'A')
+                s.insertMatrixRowAbove();
+            else if (letter == u'B')
+                s.insertMatrixRowBelow();
+            else if (letter == u'L')
+                s.insertMatrixColumnLeft();
+            else if (letter == u'R')
+                s.insertMatrixColumnRight();
+            else if (letter == u'D' && !shift && s.canDeleteMatrixRow())
+                s.deleteMatrixRow();
+            else if (letter == u'D' && shift && s.canDeleteMatrixColumn())
+                s.deleteMatrixColumn();
+            s.syncSelection();
+        }
+        postKeyRefresh();
+        event->accept();
+        return true;
+    }
+    if (key == Qt::Key_M && ctrlOnly(event)) {
+        matrixCommandArmed = s.enclosingMatrix().first != nullptr;
         postKeyRefresh();
         event->accept();
         return true;

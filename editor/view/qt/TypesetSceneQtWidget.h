@@ -72,6 +72,7 @@ private:
     std::shared_ptr<TypesetScene> gatedScene() const;
     bool runShortcutChain(QKeyEvent *event);
     bool handleNavigation(TypesetScene &scene, QKeyEvent *event);
+    bool handleMatrixCommand(TypesetScene &scene, QKeyEvent *event);
     void postKeyRefresh();
     void repaintNow();
 
