@@ -21,22 +21,27 @@ double scaledMathConstant(const TypesetScene& scene, uint8_t index, double point
   return value * tables->scale(pointSize);
 }
 
-void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize) {
+SizeInfo pointSizeRecord(float pointSize) {
+  SizeInfo own;
+  own.typeSize = 0;
+  own.deltaSize = 0;
+  own.pointSize = pointSize;
+  own.usePointSize = true;
+  return own;
+}
+
+void writeConstructState(ViewStateWriter& writer, uint8_t kind, const View& construct, const SizeInfo& size) {
   writer.writeByte(kind);
   writer.writeNudges(construct.nudgeX, construct.nudgeY);
   writer.setColor(construct.color());
-  if (construct.attribute.size) {
-    writer.setSize(*construct.attribute.size);
-  } else {
-    SizeInfo own;
-    own.typeSize = 0;
-    own.deltaSize = 0;
-    own.pointSize = pointSize;
-    own.usePointSize = true;
-    writer.setSize(own);
-  }
+  writer.setSize(size);
   writer.flushColor();
   writer.flushSize();
+}
+
+void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize) {
+  writeConstructState(writer, kind, construct,
+                      construct.attribute.size ? *construct.attribute.size : pointSizeRecord(pointSize));
   writer.writeByte('P');
 }
 

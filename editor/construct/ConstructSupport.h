@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class SizeInfo;
 class SubPhrase;
 class TypesetScene;
 class View;
@@ -22,6 +23,12 @@ double scaledMathConstant(const TypesetScene& scene, uint8_t index, double point
 // Kind byte, nudge records, colour and size records (its own size record or
 // the point size it laid out at), then 'P'.
 void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize);
+
+// The same up to the size record, with the given size and without the 'P'.
+void writeConstructState(ViewStateWriter& writer, uint8_t kind, const View& construct, const SizeInfo& size);
+
+// The size record of a construct drawn at `pointSize` whatever its own record.
+SizeInfo pointSizeRecord(float pointSize);
 
 // A slot's record, or one 0 byte for a missing slot (which succeeds).
 bool writeSlotRecord(ViewStateWriter& writer, SubPhrase* slot);
