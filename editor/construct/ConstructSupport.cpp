@@ -2,6 +2,7 @@
 
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
 
@@ -43,6 +44,16 @@ void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& c
   writeConstructState(writer, kind, construct,
                       construct.attribute.size ? *construct.attribute.size : pointSizeRecord(pointSize));
   writer.writeByte('P');
+}
+
+bool fillMissingSlots(const std::shared_ptr<TypesetScene>& scene, std::vector<std::shared_ptr<SubPhrase>>& slots,
+                      const std::vector<TextAttribute>& attributes) {
+  if (!scene)
+    return false;
+  for (size_t i = 0; i < slots.size() && i < attributes.size(); ++i)
+    if (!slots[i])
+      slots[i] = SubPhrase::create(scene, attributes[i], {makeText(scene, u"", attributes[i])});
+  return true;
 }
 
 bool writeSlotRecord(ViewStateWriter& writer, SubPhrase* slot) {

@@ -3,6 +3,10 @@
 // view-state record.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "editor/view/TextAttribute.h"
 
 class SizeInfo;
 class SubPhrase;
@@ -29,6 +33,11 @@ void writeConstructState(ViewStateWriter& writer, uint8_t kind, const View& cons
 
 // The size record of a construct drawn at `pointSize` whatever its own record.
 SizeInfo pointSizeRecord(float pointSize);
+
+// Fills each missing slot with a phrase of one empty run in the attribute
+// given for its position; false without a scene.
+bool fillMissingSlots(const std::shared_ptr<TypesetScene>& scene, std::vector<std::shared_ptr<SubPhrase>>& slots,
+                      const std::vector<TextAttribute>& attributes);
 
 // A slot's record, or one 0 byte for a missing slot (which succeeds).
 bool writeSlotRecord(ViewStateWriter& writer, SubPhrase* slot);
