@@ -93,6 +93,27 @@ TEST_F(Integrals, TheSignStandsAtTheSymbolSizeAndFollowsItsTextSize) {
   EXPECT_GT(plain->ascent, 1.5 * before);
 }
 
+TEST_F(Integrals, ABareSignFollowsAChangeOfMathFontOrEquationSize) {
+  auto sign = Integral::create(scene, full(), kIntegralSign, true);
+  ASSERT_TRUE(sign);
+  append({sign, makeRun(u"")});
+  const uint16_t termesGlyph = sign->sign.glyph;
+  const float before = sign->sign.pointSize;
+  EquationModel::GlobalSetting setting = scene->typography.setting();
+  setting.set_typesize(0, "24 points");
+  scene->setGlobalSetting(setting);
+  EXPECT_NEAR(sign->sign.pointSize, 2 * before, kTolerance);
+  EXPECT_NEAR(sign->ascent, -sign->sign.inkTop, kTolerance);
+  // Another font numbers its glyphs otherwise: the sign takes the new font's.
+  EditorFontSet stix = scene->editorFontSet();
+  stix.setMathFontPath(std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/STIXMath-Regular.otf");
+  scene->setFontSet(stix);
+  uint16_t expected = 0;
+  ASSERT_TRUE(scene->mathFontTables()->glyphIndex(kIntegralSign, expected));
+  EXPECT_NE(expected, termesGlyph);
+  EXPECT_EQ(sign->sign.glyph, expected);
+}
+
 TEST_F(Integrals, LimitsBesideTheSignTakeTheScriptShifts) {
   auto lowerOnly = Integral_S::create(scene, full(), kIntegralSign, slotOf(u"0"), true);
   auto pushed = Integral_S::create(scene, full(), kIntegralSign, tallLimit(30, 2), true);
