@@ -7,6 +7,7 @@
 #include "editor/construct/IntegralLayout.h"
 #include "editor/construct/LimitGaps.h"
 #include "editor/construct/Root.h"
+#include "editor/construct/StackedSlotMoves.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"
@@ -339,15 +340,11 @@ void Integral_SN::updateLayout() {
 void Integral_SN::draw(Graphics& graphics, bool) { drawIntegralSign(graphics, *this, sign, 0); }
 
 std::shared_ptr<View> Integral_SN::positionAboveSlot(const View& from, double px) {
-  if (&from == first.get())
-    return second ? std::static_pointer_cast<View>(second->textAtX(px)) : nullptr;
-  return firstChild();
+  return raisedPositionAboveSlot(*this, from, px);
 }
 
 std::shared_ptr<View> Integral_SN::positionBelowSlot(const View& from, double px) {
-  if (&from == second.get())
-    return first ? std::static_pointer_cast<View>(first->textAtX(px)) : nullptr;
-  return nextSibling();
+  return raisedPositionBelowSlot(*this, from, px);
 }
 
 // -------------------------------------------------- Integral_SWithMainSlot
@@ -414,15 +411,11 @@ void Integral_SWithMainSlot::updateLayout() {
 void Integral_SWithMainSlot::draw(Graphics& graphics, bool) { drawIntegralSign(graphics, *this, sign, signOffset); }
 
 std::shared_ptr<View> Integral_SWithMainSlot::positionAboveSlot(const View& from, double px) {
-  if (&from == first.get())
-    return second ? std::static_pointer_cast<View>(second->textAtX(px)) : nullptr;
-  return firstChild();
+  return raisedPositionAboveSlot(*this, from, px);
 }
 
 std::shared_ptr<View> Integral_SWithMainSlot::positionBelowSlot(const View& from, double px) {
-  if (&from == second.get())
-    return first ? std::static_pointer_cast<View>(first->textAtX(px)) : nullptr;
-  return nextSibling();
+  return raisedPositionBelowSlot(*this, from, px);
 }
 
 // ------------------------------------------------- Integral_SNWithMainSlot

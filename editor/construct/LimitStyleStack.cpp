@@ -6,6 +6,7 @@
 #include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Limit.h"
 #include "editor/construct/LimitGaps.h"
+#include "editor/construct/StackedSlotMoves.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -97,15 +98,11 @@ void LimitStyleStackWithSuper::updateLayout() {
 }
 
 std::shared_ptr<View> LimitStyleStackWithSuper::positionAboveSlot(const View& from, double x) {
-  if (&from == first.get())
-    return textIn(second, x);
-  return firstChild();
+  return raisedPositionAboveSlot(*this, from, x);
 }
 
 std::shared_ptr<View> LimitStyleStackWithSuper::positionBelowSlot(const View& from, double x) {
-  if (&from == second.get())
-    return textIn(first, x);
-  return nextSibling();
+  return raisedPositionBelowSlot(*this, from, x);
 }
 
 // -------------------------------------------------- LimitStyleStackWithSub
@@ -151,15 +148,11 @@ void LimitStyleStackWithSub::updateLayout() {
 }
 
 std::shared_ptr<View> LimitStyleStackWithSub::positionAboveSlot(const View& from, double x) {
-  if (&from == second.get())
-    return textIn(first, x);
-  return firstChild();
+  return stackedPositionAboveSlot(*this, from, x);
 }
 
 std::shared_ptr<View> LimitStyleStackWithSub::positionBelowSlot(const View& from, double x) {
-  if (&from == first.get())
-    return textIn(second, x);
-  return nextSibling();
+  return stackedPositionBelowSlot(*this, from, x);
 }
 
 // ------------------------------------------ LimitStyleStackWithSubAndSuper
