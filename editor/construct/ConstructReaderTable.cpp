@@ -23,6 +23,10 @@
 #include "editor/construct/Fence.h"
 #include "editor/construct/HorizontalBrace.h"
 
+// Integrals, limits and limit-style stacks:
+#include "editor/construct/Integral.h"
+#include "editor/construct/Limit.h"
+
 namespace EquationConstruct {
 
 const ConstructReaderEntry constructReaderTable[] = {
@@ -59,6 +63,19 @@ const ConstructReaderEntry constructReaderTable[] = {
     {EquationModel::ViewType_HorizontalBrace, &readAs<EquationModel::HorizontalBrace, &HorizontalBrace::fromModel>},
     {EquationModel::ViewType_HorizontalBracket,
      &readAs<EquationModel::HorizontalBracket, &HorizontalBracket::fromModel>},
+    // Integrals (with an integrand when the node has mainChild):
+    {EquationModel::ViewType_Integral, &integralFromModel},
+    {EquationModel::ViewType_IntegralWithSub, &integralWithSubFromModel},
+    {EquationModel::ViewType_IntegralWithSubAndSuper, &integralWithSubAndSuperFromModel},
+
+    // Limit and limit-style stacks:
+    {EquationModel::ViewType_Limit, &readAs<EquationModel::Limit, &Limit::fromModel>},
+    {EquationModel::ViewType_LimitStyleStackWithSuper,
+     &readAs<EquationModel::LimitStyleStackWithSuper, &LimitStyleStackWithSuper::fromModel>},
+    {EquationModel::ViewType_LimitStyleStackWithSub,
+     &readAs<EquationModel::LimitStyleStackWithSub, &LimitStyleStackWithSub::fromModel>},
+    {EquationModel::ViewType_LimitStyleStackWithSubAndSuper,
+     &readAs<EquationModel::LimitStyleStackWithSubAndSuper, &LimitStyleStackWithSubAndSuper::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -7,6 +7,7 @@
 #include "editor/construct/Script.h"
 #include "editor/frontend/MatrixPaletteBuilders.h"
 #include "editor/frontend/FencePaletteBuilders.h"
+#include "editor/frontend/IntegralPaletteBuilders.h"
 
 #include <map>
 
@@ -128,6 +129,31 @@ const std::map<int, ConstructAction> &constructTable()
         {371, matrixPaletteAction(371)},
         {372, matrixPaletteAction(372)},
         {373, matrixPaletteAction(373)},
+        // group13: a base with a slot above, below, or both
+        {261, {{O, S}, limitStackBuilderForAction(261), false}},
+        {262, {{O, S}, limitStackBuilderForAction(262), false}},
+        {263, {{O, S, S}, limitStackBuilderForAction(263), false}},
+        // group15: integrals (integrand, then lower and upper limits)
+        {275, {{O}, integralBuilderForAction(275), false}},
+        {276, {{O, S, S}, integralBuilderForAction(276), false}},
+        {277, {{O, S, S}, integralBuilderForAction(277), false}},
+        {278, {{O, S}, integralBuilderForAction(278), false}},
+        {279, {{O, S}, integralBuilderForAction(279), false}},
+        {280, {{O}, integralBuilderForAction(280), false}},
+        {281, {{O, S}, integralBuilderForAction(281), false}},
+        {282, {{O, S}, integralBuilderForAction(282), false}},
+        {283, {{O}, integralBuilderForAction(283), false}},
+        {284, {{O, S}, integralBuilderForAction(284), false}},
+        {285, {{O, S}, integralBuilderForAction(285), false}},
+        {286, {{O}, integralBuilderForAction(286), false}},
+        {287, {{O, S}, integralBuilderForAction(287), false}},
+        {288, {{O, S}, integralBuilderForAction(288), false}},
+        {289, {{O}, integralBuilderForAction(289), false}},
+        {290, {{O, S}, integralBuilderForAction(290), false}},
+        {291, {{O, S}, integralBuilderForAction(291), false}},
+        {292, {{O}, integralBuilderForAction(292), false}},
+        {293, {{O, S}, integralBuilderForAction(293), false}},
+        {294, {{O, S}, integralBuilderForAction(294), false}},
     };
     return table;
 }

@@ -26,6 +26,20 @@ constexpr std::array kKinds{
     // Horizontal brace and bracket: label-on-top flag; run; main, label
     ViewStateConstructKind{28, 1, 2},
     ViewStateConstructKind{37, 1, 2},
+    // Integrals: a 0 byte (kinds without integrand) or the glyph name and the
+    // style byte (with integrand and a limit), the sign's advance and ink
+    // bounds (and its italic correction beside limits), the sign's outline.
+    ViewStateConstructKind{44, 21, 0, false, true},  // Integral
+    ViewStateConstructKind{18, 20, 1, false, true},  // IntegralWithMainSlot: integrand
+    ViewStateConstructKind{43, 25, 1, false, true},  // Integral_S: lower limit
+    ViewStateConstructKind{78, 25, 2, false, true},  // Integral_SN: lower, upper limit
+    ViewStateConstructKind{10, 21, 2, true, true},   // Integral_SWithMainSlot: integrand, lower limit
+    ViewStateConstructKind{53, 21, 3, true, true},   // Integral_SNWithMainSlot: integrand, lower, upper
+    // Limit: the advance and ink bounds of "lim" and of the arrow (18 floats).
+    ViewStateConstructKind{54, 72, 2},  // Limit: variable, target
+    ViewStateConstructKind{51, 0, 2},   // LimitStyleStackWithSuper: main, upper
+    ViewStateConstructKind{61, 0, 2},   // LimitStyleStackWithSub: main, lower
+    ViewStateConstructKind{75, 0, 3},   // LimitStyleStackWithSubAndSuper: main, lower, upper
 };
 
 }  // namespace

@@ -333,17 +333,9 @@ private:
       throw Failure{"glyph count beyond the stream"};
     for (uint64_t i = 0; i < n; ++i)
       run.offsets.push_back(in.raw<float>());
-    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
-      if (b != 'G')
-        throw Failure{"unknown record " + std::to_string(b) + " in a glyph run"};
-      outline(in);
-    }
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint64_t id = in.compact();
-      if (id >= doc.outlines.size())
-        throw Failure{"glyph of an undefined outline"};
-      run.outlineIds.push_back(static_cast<uint32_t>(id));
-    }
+    outlines(in, "a glyph run");
+    for (uint64_t i = 0; i < n; ++i)
+      run.outlineIds.push_back(outlineReference(in));
     r.glyphRuns.push_back(std::move(run));
   }
 
@@ -383,10 +375,33 @@ private:
     in.byte();
   }
 
-  // After 'P': the kind's own bytes, its glyph runs, then its slots.
+  // Outline definitions up to 'Q'.
+  void outlines(Cursor& in, const char* where) {
+    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
+      if (b != 'G')
+        throw Failure{"unknown record " + std::to_string(b) + " in " + where};
+      outline(in);
+    }
+  }
+
+  uint32_t outlineReference(Cursor& in) {
+    const uint64_t id = in.compact();
+    if (id >= doc.outlines.size())
+      throw Failure{"glyph of an undefined outline"};
+    return static_cast<uint32_t>(id);
+  }
+
+  // After 'P': the kind's glyph name, own bytes, glyph reference and glyph
+  // runs, then its slots.
   void construct(Cursor& in, ViewStateRecord& r, const ViewStateConstructKind& kind, int depth) {
+    if (kind.glyphName)
+      r.glyphName = in.string();
     const uint8_t* p = in.take(kind.payloadBytes);
     r.payload.assign(p, p + kind.payloadBytes);
+    if (kind.glyphReference) {
+      outlines(in, "a glyph reference");
+      r.glyphOutlineId = outlineReference(in);
+    }
     while (in.peek() == '*')
       glyphRun(in, r);
     for (int i = 0; i < kind.slotCount; ++i) {

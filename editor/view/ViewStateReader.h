@@ -69,6 +69,10 @@ struct ViewStateRecord {
   // Constructs: their own data after 'P' and their glyph runs; their slots
   // are the children, a missing slot a record of kind 0.
   std::vector<uint8_t> payload;
+  // The glyph name and the outline of the single glyph of the kinds that
+  // write them (integrals, big operators).
+  std::string glyphName;
+  uint32_t glyphOutlineId = 0;
   std::vector<ViewStateGlyphRun> glyphRuns;
   std::vector<ViewStateRecord> children;
 };
