@@ -64,6 +64,10 @@ struct ViewStateRecord {
   // are the children, a missing slot a record of kind 0.
   std::vector<uint8_t> payload;
   std::vector<ViewStateGlyphRun> glyphRuns;
+  // Constructs that describe their bytes piece by piece: the glyph name and
+  // the outline numbers of their glyph references.
+  std::string glyphName;
+  std::vector<uint32_t> glyphOutlineIds;
   std::vector<ViewStateRecord> children;
 };
 
