@@ -1,13 +1,8 @@
-// The big operators' context menus and the undoable switches between
-// neighbouring kinds (adding or removing a script or limit). Both constructs
-// stay children of their phrase; the switch decides which one the phrase's
-// chain passes through and which one holds the slots both have, so a typed
-// script survives any number of undo and redo steps.
+// The big operators' context menus and their switches between neighbouring
+// kinds (adding or removing a script or limit), each one undo step.
 #include "editor/construct/BigOperator.h"
+#include "editor/construct/KindSwitchCommand.h"
 #include "editor/construct/Menu.h"
-#include "editor/edit/Command.h"
-#include "editor/edit/CommandStack.h"
-#include "editor/edit/Cursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -17,60 +12,6 @@
 namespace EquationConstruct {
 
 namespace {
-
-class KindSwitch : public Command::Command {
-public:
-  KindSwitch(const std::shared_ptr<Construct>& old, const std::shared_ptr<Construct>& made,
-             const std::vector<std::shared_ptr<SubPhrase>>& kept)
-      : replaced(old), replacement(made), keptSlots(kept.begin(), kept.end()) {
-    if (auto before = old->previousText())
-      if (auto phrase = before->enclosingPhrase())
-        phrase->adopt(made);
-    made->setNextText(old->nextSibling());
-    made->setPreviousText(old->firstChild());
-  }
-
-  void redo() override { enter(replacement.lock(), replaced.lock()); }
-  void undo() override { enter(replaced.lock(), replacement.lock()); }
-
-private:
-  // Hides `leaving`, links `entering` into the chain, hands it the shared
-  // slots and lays it out; the caret goes just after the construct.
-  void enter(const std::shared_ptr<Construct>& entering, const std::shared_ptr<Construct>& leaving) {
-    if (leaving)
-      leaving->visible = false;
-    if (!entering)
-      return;
-    entering->visible = true;
-    auto after = entering->nextText();
-    auto before = entering->previousText();
-    if (after)
-      after->setPreviousConstruct(entering);
-    if (before)
-      before->setNextConstruct(entering);
-    for (const auto& weak : keptSlots)
-      if (auto slot = weak.lock())
-        entering->adopt(slot);
-    if (auto* nary = dynamic_cast<NaryConstruct*>(entering.get())) {
-      const auto slots = nary->slotPhrases();
-      for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i])
-          slots[i]->slotIndex = static_cast<uint16_t>(i);
-    }
-    entering->relayout();
-    // Without the replaced construct there is no "after it" to go to.
-    if (replaced.expired())
-      return;
-    if (auto s = entering->scene(); s && s->cursor() && after) {
-      s->cursor()->setPosition(textCursorAtStart(after));
-      s->syncSelection();
-    }
-  }
-
-  std::weak_ptr<Construct> replaced;
-  std::weak_ptr<Construct> replacement;
-  std::vector<std::weak_ptr<SubPhrase>> keptSlots;
-};
 
 // A new script or limit: one empty run, a script level below the construct.
 std::shared_ptr<SubPhrase> emptyScript(const std::shared_ptr<TypesetScene>& scene, const TextAttribute& attribute) {
@@ -88,8 +29,7 @@ std::shared_ptr<Kind> self(Kind& construct) {
 
 void pushSwitch(const std::shared_ptr<TypesetScene>& scene, const std::shared_ptr<Construct>& old,
                 const std::shared_ptr<Construct>& made, const std::vector<std::shared_ptr<SubPhrase>>& kept) {
-  if (made && old->previousText() && old->nextText())
-    scene->commandStack().push(std::make_unique<KindSwitch>(old, made, kept));
+  pushKindSwitch(*scene, old, made, kept);
 }
 
 template <class Kind>
