@@ -1,6 +1,7 @@
 // The big-operator palette ids: the summation and large-operator groups and
 // the operator-slot forms of the script and limit group, each one construct
 // with the values and slot sizes its form gives, as one undo step.
+#include "editor/construct/BigOperator.h"
 #include "editor/construct/Construct.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
@@ -194,6 +195,44 @@ TEST_F(BigOperatorPalette, LimitsInsideALimitStayAtTheSubSubscriptLevel)
     EXPECT_EQ(slotLevel(*m, "sub_script"), 2);
     EXPECT_EQ(slotLevel(*m, "super_script"), 2);
     EXPECT_EQ(slotLevel(*m, "mainChild"), 1);
+}
+
+// A document of every kind, typed limits and an operator outside the Basic
+// Multilingual Plane: exported, loaded into a fresh page and exported again.
+TEST_F(BigOperatorPalette, EveryKindSurvivesExportAndLoadOfTheDocument)
+{
+    for (int id : {270, 271, 272, 273, 274, 264, 265, 266, 267, 268, 269}) {
+        core.performAction(id);
+        core.insertText("x");
+        scene->cursor()->moveToLineEnd();
+    }
+    using namespace EquationConstruct;
+    const TextAttribute a = TypesetScene::defaultAttribute();
+    const auto empty = makePhraseModel({makeTextModel(*scene, u"", scriptTextAttribute(a))});
+    const auto node = [&](const EquationModel::View &c) {
+        return makePhraseModelView({makeTextModel(*scene, u"", a), c, makeTextModel(*scene, u"", a)});
+    };
+    // The large characters come from native data only.
+    ASSERT_TRUE(scene->cursor()->insertModel(node(BigChar::makeModel(*scene, 0x1D6BA, true, a))));
+    ASSERT_TRUE(scene->cursor()->insertModel(node(BigChar_S::makeModel(*scene, 0x2211, true, empty, a))));
+    ASSERT_TRUE(scene->cursor()->insertModel(node(BigChar_SN::makeModel(*scene, 0x220F, empty, empty, a))));
+    const std::vector<uint8_t> saved = core.exportDocument();
+
+    VisualEquationEditorCore other;
+    other.setMathFont(defaultMathFontPath());
+    other.loadDocument(saved);
+    EXPECT_EQ(other.exportDocument(), saved);
+    int constructs = 0;
+    std::shared_ptr<BigChar> outside;
+    for (auto c = other.typesetScene()->rootPile->row(0)->firstText()->nextConstruct(); c;
+         c = c->nextText() ? c->nextText()->nextConstruct() : nullptr) {
+        ++constructs;
+        if (auto big = std::dynamic_pointer_cast<BigChar>(c))
+            outside = big;
+    }
+    EXPECT_EQ(constructs, 14);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->codePoint, 0x1D6BAu);
 }
 
 TEST(BigOperatorQuickRow, TheSummationButtonInsertsTheFormWithBothLimits)
