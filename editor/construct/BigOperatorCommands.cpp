@@ -13,45 +13,29 @@ namespace EquationConstruct {
 
 namespace {
 
-// A new script or limit: one empty run, a script level below the construct.
-std::shared_ptr<SubPhrase> emptyScript(const std::shared_ptr<TypesetScene>& scene, const TextAttribute& attribute) {
-  TextAttribute script = scriptTextAttribute(attribute);
-  auto run = makeText(scene, u"", script);
-  if (!run)
-    return nullptr;
-  return SubPhrase::create(scene, script, {run});
-}
-
 template <class Kind>
 std::shared_ptr<Kind> self(Kind& construct) {
   return std::static_pointer_cast<Kind>(construct.shared_from_this());
 }
 
+// Only a construct that stands between two runs can be switched.
 void pushSwitch(const std::shared_ptr<TypesetScene>& scene, const std::shared_ptr<Construct>& old,
-                const std::shared_ptr<Construct>& made, const std::vector<std::shared_ptr<SubPhrase>>& kept) {
-  pushKindSwitch(*scene, old, made, kept);
-}
-
-template <class Kind>
-void addEntry(Menu& menu, Kind& construct, const char* label, void (Kind::*action)()) {
-  std::weak_ptr<Kind> weak = self(construct);
-  menu.addItem(std::make_shared<MenuItem>(label, 0, [weak, action](const MenuItem&) {
-    if (auto live = weak.lock())
-      ((*live).*action)();
-  }));
+                const std::shared_ptr<Construct>& made, std::vector<std::shared_ptr<SubPhrase>> kept) {
+  if (old->previousText() && old->nextText())
+    pushKindSwitch(*scene, old, made, std::move(kept));
 }
 
 }  // namespace
 
 void BigChar::addUnderscript() {
   if (auto s = scene())
-    pushSwitch(s, self(*this), BigChar_S::create(s, attribute, codePoint, emptyScript(s, attribute), allowOverscript),
+    pushSwitch(s, self(*this), BigChar_S::create(s, attribute, codePoint, emptyScriptSlot(s, attribute), allowOverscript),
                {});
 }
 
 void BigChar_S::addOverscript() {
   if (auto s = scene())
-    pushSwitch(s, self(*this), BigChar_SN::create(s, attribute, codePoint, slot, emptyScript(s, attribute)), {slot});
+    pushSwitch(s, self(*this), BigChar_SN::create(s, attribute, codePoint, slot, emptyScriptSlot(s, attribute)), {slot});
 }
 
 void BigChar_S::removeUnderscript() {
@@ -67,7 +51,7 @@ void BigChar_SN::removeOverscript() {
 void BigOperatorWithMainSlot::addUnderscript() {
   if (auto s = scene())
     pushSwitch(s, self(*this),
-               BigOperator_SWithMainSlot::create(s, attribute, slot, emptyScript(s, attribute), allowSuperscript,
+               BigOperator_SWithMainSlot::create(s, attribute, slot, emptyScriptSlot(s, attribute), allowSuperscript,
                                                  codePoint, useSumStyle),
                {slot});
 }
@@ -75,7 +59,7 @@ void BigOperatorWithMainSlot::addUnderscript() {
 void BigOperator_SWithMainSlot::addOverscript() {
   if (auto s = scene())
     pushSwitch(s, self(*this),
-               BigOperator_SNWithMainSlot::create(s, attribute, first, second, emptyScript(s, attribute), codePoint,
+               BigOperator_SNWithMainSlot::create(s, attribute, first, second, emptyScriptSlot(s, attribute), codePoint,
                                                   useSumStyle),
                {first, second});
 }
@@ -97,59 +81,59 @@ void BigOperator_SNWithMainSlot::removeOverscript() {
 void IntegralStyleBigOperatorWithSuper::addUnderscript() {
   if (auto s = scene())
     pushSwitch(s, self(*this),
-               IntegralStyleBigOperatorWithSubAndSuper::create(s, attribute, first, emptyScript(s, attribute), second),
+               IntegralStyleBigOperatorWithSubAndSuper::create(s, attribute, first, emptyScriptSlot(s, attribute), second),
                {first, second});
 }
 
 void SumStyleBigOperatorWithSuper::addUnderscript() {
   if (auto s = scene())
     pushSwitch(s, self(*this),
-               SumStyleBigOperatorWithSubAndSuper::create(s, attribute, first, emptyScript(s, attribute), second),
+               SumStyleBigOperatorWithSubAndSuper::create(s, attribute, first, emptyScriptSlot(s, attribute), second),
                {first, second});
 }
 
 void BigChar::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
-  addEntry(menu, *this, "Add underscript", &BigChar::addUnderscript);
+  addConstructAction(menu, *this, "Add underscript", &BigChar::addUnderscript);
 }
 
 void BigChar_S::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
   if (allowOverscript)
-    addEntry(menu, *this, "Add overscript", &BigChar_S::addOverscript);
-  addEntry(menu, *this, "Remove underscript", &BigChar_S::removeUnderscript);
+    addConstructAction(menu, *this, "Add overscript", &BigChar_S::addOverscript);
+  addConstructAction(menu, *this, "Remove underscript", &BigChar_S::removeUnderscript);
 }
 
 void BigChar_SN::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
-  addEntry(menu, *this, "Remove overscript", &BigChar_SN::removeOverscript);
+  addConstructAction(menu, *this, "Remove overscript", &BigChar_SN::removeOverscript);
 }
 
 void BigOperatorWithMainSlot::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
-  addEntry(menu, *this, "Add underscript", &BigOperatorWithMainSlot::addUnderscript);
+  addConstructAction(menu, *this, "Add underscript", &BigOperatorWithMainSlot::addUnderscript);
 }
 
 void BigOperator_SWithMainSlot::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
   if (allowSuperscript)
-    addEntry(menu, *this, "Add overscript", &BigOperator_SWithMainSlot::addOverscript);
-  addEntry(menu, *this, "Remove underscript", &BigOperator_SWithMainSlot::removeUnderscript);
+    addConstructAction(menu, *this, "Add overscript", &BigOperator_SWithMainSlot::addOverscript);
+  addConstructAction(menu, *this, "Remove underscript", &BigOperator_SWithMainSlot::removeUnderscript);
 }
 
 void BigOperator_SNWithMainSlot::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
-  addEntry(menu, *this, "Remove overscript", &BigOperator_SNWithMainSlot::removeOverscript);
+  addConstructAction(menu, *this, "Remove overscript", &BigOperator_SNWithMainSlot::removeOverscript);
 }
 
 void IntegralStyleBigOperatorWithSuper::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
-  addEntry(menu, *this, "Add underscript", &IntegralStyleBigOperatorWithSuper::addUnderscript);
+  addConstructAction(menu, *this, "Add underscript", &IntegralStyleBigOperatorWithSuper::addUnderscript);
 }
 
 void SumStyleBigOperatorWithSuper::populateMenu(Menu& menu, const SubPhrase&) {
   menu.addItem(makeMenuSeparator());
-  addEntry(menu, *this, "Add underscript", &SumStyleBigOperatorWithSuper::addUnderscript);
+  addConstructAction(menu, *this, "Add underscript", &SumStyleBigOperatorWithSuper::addUnderscript);
 }
 
 }  // namespace EquationConstruct

@@ -24,15 +24,8 @@ constexpr uint8_t kOperatorLimitsKind = 31;
 // Kind, nudges, colour and size (the own record, else the laid-out point
 // size), without the closing 'P'.
 void writeState(ViewStateWriter& writer, uint8_t kind, const View& construct, float fontSize) {
-  writer.writeByte(kind);
-  writer.setColor(construct.color());
-  if (const SizeInfo* own = ownOperatorSize(construct))
-    writer.setSize(*own);
-  else
-    writer.setSize(SizeInfo{0, 0, fontSize, true});
-  writer.writeNudges(construct.nudgeX, construct.nudgeY);
-  writer.flushColor();
-  writer.flushSize();
+  const SizeInfo* own = ownOperatorSize(construct);
+  writeConstructState(writer, kind, construct, own ? *own : pointSizeRecord(fontSize));
 }
 
 void writeMetrics(ViewStateWriter& writer, const OperatorGlyphCache& glyph) {

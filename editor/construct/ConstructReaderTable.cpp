@@ -18,6 +18,10 @@
 // Other families: one include line each, below.
 #include "editor/construct/Placeholder.h"
 
+// Integrals, limits and limit-style stacks:
+#include "editor/construct/Integral.h"
+#include "editor/construct/Limit.h"
+
 namespace EquationConstruct {
 
 const ConstructReaderEntry constructReaderTable[] = {
@@ -64,6 +68,20 @@ const ConstructReaderEntry constructReaderTable[] = {
 
     // Placeholder:
     {EquationModel::ViewType_Placeholder, &readAs<EquationModel::Placeholder, &Placeholder::fromModel>},
+
+    // Integrals (with an integrand when the node has mainChild):
+    {EquationModel::ViewType_Integral, &integralFromModel},
+    {EquationModel::ViewType_IntegralWithSub, &integralWithSubFromModel},
+    {EquationModel::ViewType_IntegralWithSubAndSuper, &integralWithSubAndSuperFromModel},
+
+    // Limit and limit-style stacks:
+    {EquationModel::ViewType_Limit, &readAs<EquationModel::Limit, &Limit::fromModel>},
+    {EquationModel::ViewType_LimitStyleStackWithSuper,
+     &readAs<EquationModel::LimitStyleStackWithSuper, &LimitStyleStackWithSuper::fromModel>},
+    {EquationModel::ViewType_LimitStyleStackWithSub,
+     &readAs<EquationModel::LimitStyleStackWithSub, &LimitStyleStackWithSub::fromModel>},
+    {EquationModel::ViewType_LimitStyleStackWithSubAndSuper,
+     &readAs<EquationModel::LimitStyleStackWithSubAndSuper, &LimitStyleStackWithSubAndSuper::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -2,6 +2,7 @@
 
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
 
@@ -21,23 +22,38 @@ double scaledMathConstant(const TypesetScene& scene, uint8_t index, double point
   return value * tables->scale(pointSize);
 }
 
-void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize) {
+SizeInfo pointSizeRecord(float pointSize) {
+  SizeInfo own;
+  own.typeSize = 0;
+  own.deltaSize = 0;
+  own.pointSize = pointSize;
+  own.usePointSize = true;
+  return own;
+}
+
+void writeConstructState(ViewStateWriter& writer, uint8_t kind, const View& construct, const SizeInfo& size) {
   writer.writeByte(kind);
   writer.writeNudges(construct.nudgeX, construct.nudgeY);
   writer.setColor(construct.color());
-  if (construct.attribute.size) {
-    writer.setSize(*construct.attribute.size);
-  } else {
-    SizeInfo own;
-    own.typeSize = 0;
-    own.deltaSize = 0;
-    own.pointSize = pointSize;
-    own.usePointSize = true;
-    writer.setSize(own);
-  }
+  writer.setSize(size);
   writer.flushColor();
   writer.flushSize();
+}
+
+void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize) {
+  writeConstructState(writer, kind, construct,
+                      construct.attribute.size ? *construct.attribute.size : pointSizeRecord(pointSize));
   writer.writeByte('P');
+}
+
+bool fillMissingSlots(const std::shared_ptr<TypesetScene>& scene, std::vector<std::shared_ptr<SubPhrase>>& slots,
+                      const std::vector<TextAttribute>& attributes) {
+  if (!scene)
+    return false;
+  for (size_t i = 0; i < slots.size() && i < attributes.size(); ++i)
+    if (!slots[i])
+      slots[i] = SubPhrase::create(scene, attributes[i], {makeText(scene, u"", attributes[i])});
+  return true;
 }
 
 bool writeSlotRecord(ViewStateWriter& writer, SubPhrase* slot) {

@@ -10,8 +10,8 @@
 namespace EquationConstruct {
 
 KindSwitchCommand::KindSwitchCommand(const std::shared_ptr<Construct>& old, const std::shared_ptr<Construct>& made,
-                                     const std::vector<std::shared_ptr<SubPhrase>>& kept)
-    : replaced(old), replacement(made), keptSlots(kept.begin(), kept.end()) {
+                                     std::vector<std::shared_ptr<SubPhrase>> shared)
+    : replaced(old), replacement(made), sharedSlots(shared.begin(), shared.end()) {
   if (!old || !made)
     return;
   if (auto before = old->previousText())
@@ -21,13 +21,18 @@ KindSwitchCommand::KindSwitchCommand(const std::shared_ptr<Construct>& old, cons
   made->setPreviousText(old->firstChild());
 }
 
-void KindSwitchCommand::redo() { enter(replacement.lock(), replaced.lock()); }
+void KindSwitchCommand::redo() {
+  applied = true;
+  enter(replacement.lock(), replaced.lock());
+}
 
-void KindSwitchCommand::undo() { enter(replaced.lock(), replacement.lock()); }
+void KindSwitchCommand::undo() {
+  applied = false;
+  enter(replaced.lock(), replacement.lock());
+}
 
-// Hides `leaving`, links `entering` into the chain, hands it the shared slots
-// and lays it out; the caret goes just after the construct.
-void KindSwitchCommand::enter(const std::shared_ptr<Construct>& entering, const std::shared_ptr<Construct>& leaving) {
+void KindSwitchCommand::enter(const std::shared_ptr<Construct>& entering,
+                              const std::shared_ptr<Construct>& leaving) const {
   if (leaving)
     leaving->visible = false;
   if (!entering)
@@ -39,29 +44,30 @@ void KindSwitchCommand::enter(const std::shared_ptr<Construct>& entering, const 
     after->setPreviousConstruct(entering);
   if (before)
     before->setNextConstruct(entering);
-  for (const auto& weak : keptSlots)
-    if (auto slot = weak.lock())
+  for (const auto& weak : sharedSlots)
+    if (auto slot = weak.lock(); slot && slot->parent() != entering)
       entering->adopt(slot);
-  if (auto* nary = dynamic_cast<NaryConstruct*>(entering.get())) {
-    const auto slots = nary->slotPhrases();
-    for (size_t i = 0; i < slots.size(); ++i)
-      if (slots[i])
-        slots[i]->slotIndex = static_cast<uint16_t>(i);
-  }
   entering->relayout();
-  // Without the replaced construct there is no "after it" to go to.
-  if (replaced.expired())
-    return;
   if (auto s = entering->scene(); s && s->cursor() && after) {
     s->cursor()->setPosition(textCursorAtStart(after));
     s->syncSelection();
   }
 }
 
+std::shared_ptr<SubPhrase> emptyScriptSlot(const std::shared_ptr<TypesetScene>& scene, const TextAttribute& attribute) {
+  TextAttribute slotAttribute = scriptTextAttribute(attribute);
+  auto run = makeText(scene, u"", slotAttribute);
+  if (!run)
+    return nullptr;
+  run->setNextConstruct(nullptr);
+  run->setPreviousConstruct(nullptr);
+  return SubPhrase::create(scene, slotAttribute, {run});
+}
+
 void pushKindSwitch(TypesetScene& scene, const std::shared_ptr<Construct>& old, const std::shared_ptr<Construct>& made,
-                    const std::vector<std::shared_ptr<SubPhrase>>& kept) {
-  if (made && old && old->previousText() && old->nextText())
-    scene.commandStack().push(std::make_unique<KindSwitchCommand>(old, made, kept));
+                    std::vector<std::shared_ptr<SubPhrase>> shared) {
+  if (made)
+    scene.commandStack().push(std::make_unique<KindSwitchCommand>(old, made, std::move(shared)));
 }
 
 }  // namespace EquationConstruct

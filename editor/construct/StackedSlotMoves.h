@@ -15,4 +15,9 @@ class BinaryConstruct;
 std::shared_ptr<View> stackedPositionAboveSlot(const BinaryConstruct& construct, const View& child, double x);
 std::shared_ptr<View> stackedPositionBelowSlot(const BinaryConstruct& construct, const View& child, double x);
 
+// The same for a construct whose second slot stands above its first: Up
+// from the first slot goes into the second, Down from the second back.
+std::shared_ptr<View> raisedPositionAboveSlot(const BinaryConstruct& construct, const View& child, double x);
+std::shared_ptr<View> raisedPositionBelowSlot(const BinaryConstruct& construct, const View& child, double x);
+
 }  // namespace EquationConstruct

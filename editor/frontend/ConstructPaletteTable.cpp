@@ -6,6 +6,7 @@
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/frontend/BigOperatorPaletteBuilders.h"
+#include "editor/frontend/IntegralPaletteBuilders.h"
 
 #include <map>
 
@@ -111,6 +112,31 @@ const std::map<int, ConstructAction> &constructTable()
         {359, {{O, S, S}, &BigOperatorBuilders::withLimits<0x22C3, true>, false}},
         {360, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x22C3, false>, false}},
         {361, {{O, S, S}, &BigOperatorBuilders::withLimits<0x22C3, false>, false}},
+        // group13: a base with a slot above, below, or both
+        {261, {{O, S}, limitStackBuilderForAction(261), false}},
+        {262, {{O, S}, limitStackBuilderForAction(262), false}},
+        {263, {{O, S, S}, limitStackBuilderForAction(263), false}},
+        // group15: integrals (integrand, then lower and upper limits)
+        {275, {{O}, integralBuilderForAction(275), false}},
+        {276, {{O, S, S}, integralBuilderForAction(276), false}},
+        {277, {{O, S, S}, integralBuilderForAction(277), false}},
+        {278, {{O, S}, integralBuilderForAction(278), false}},
+        {279, {{O, S}, integralBuilderForAction(279), false}},
+        {280, {{O}, integralBuilderForAction(280), false}},
+        {281, {{O, S}, integralBuilderForAction(281), false}},
+        {282, {{O, S}, integralBuilderForAction(282), false}},
+        {283, {{O}, integralBuilderForAction(283), false}},
+        {284, {{O, S}, integralBuilderForAction(284), false}},
+        {285, {{O, S}, integralBuilderForAction(285), false}},
+        {286, {{O}, integralBuilderForAction(286), false}},
+        {287, {{O, S}, integralBuilderForAction(287), false}},
+        {288, {{O, S}, integralBuilderForAction(288), false}},
+        {289, {{O}, integralBuilderForAction(289), false}},
+        {290, {{O, S}, integralBuilderForAction(290), false}},
+        {291, {{O, S}, integralBuilderForAction(291), false}},
+        {292, {{O}, integralBuilderForAction(292), false}},
+        {293, {{O, S}, integralBuilderForAction(293), false}},
+        {294, {{O, S}, integralBuilderForAction(294), false}},
     };
     return table;
 }

@@ -14,19 +14,34 @@ constexpr std::array kKinds{
     ViewStateConstructKind{58, 1, 2},  // Dualscript: precede flag; superscript, subscript
     ViewStateConstructKind{11, 0, 1},  // SquareRoot: sign run; radicand
     ViewStateConstructKind{21, 0, 2},  // ScriptedRoot: sign run; index, radicand
-    // Big operators: large characters, operators with an operand, operator-slot kinds.
-    ViewStateConstructKind{15, 0, 0, "dddg"},      // BigChar: box; glyph
-    ViewStateConstructKind{16, 0, 1, "fffffg"},    // BigChar_S: glyph metrics, glyph; underscript
-    ViewStateConstructKind{56, 0, 2, "fffffg"},    // BigChar_SN: overscript, underscript
-    ViewStateConstructKind{49, 0, 1, "fffffbg"},   // BigOperatorWithMainSlot: style byte; operand
-    ViewStateConstructKind{52, 0, 2, "nfffffbg"},  // BigOperator_SWithMainSlot: glyph name; operand, lower
-    ViewStateConstructKind{31, 0, 3, "nfffffbg"},  // BigOperator_SNWithMainSlot: operand, lower, upper
-    ViewStateConstructKind{32, 0, 2},              // IntegralStyleBigOperatorWithSub: operator, lower
-    ViewStateConstructKind{27, 0, 2},              // IntegralStyleBigOperatorWithSuper: operator, upper
-    ViewStateConstructKind{66, 0, 3},              // IntegralStyleBigOperatorWithSubAndSuper
-    ViewStateConstructKind{74, 0, 2},              // SumStyleBigOperatorWithSub
-    ViewStateConstructKind{48, 0, 2},              // SumStyleBigOperatorWithSuper
-    ViewStateConstructKind{60, 0, 3},              // SumStyleBigOperatorWithSubAndSuper
+    // Integrals: a 0 byte (kinds without integrand) or the glyph name and the
+    // style byte (with integrand and a limit), the sign's advance and ink
+    // bounds (and its italic correction beside limits), the sign's outline.
+    ViewStateConstructKind{44, 21, 0, false, true},  // Integral
+    ViewStateConstructKind{18, 20, 1, false, true},  // IntegralWithMainSlot: integrand
+    ViewStateConstructKind{43, 25, 1, false, true},  // Integral_S: lower limit
+    ViewStateConstructKind{78, 25, 2, false, true},  // Integral_SN: lower, upper limit
+    ViewStateConstructKind{10, 21, 2, true, true},   // Integral_SWithMainSlot: integrand, lower limit
+    ViewStateConstructKind{53, 21, 3, true, true},   // Integral_SNWithMainSlot: integrand, lower, upper
+    // Limit: the advance and ink bounds of "lim" and of the arrow (18 floats).
+    ViewStateConstructKind{54, 72, 2},  // Limit: variable, target
+    ViewStateConstructKind{51, 0, 2},   // LimitStyleStackWithSuper: main, upper
+    ViewStateConstructKind{61, 0, 2},   // LimitStyleStackWithSub: main, lower
+    ViewStateConstructKind{75, 0, 3},   // LimitStyleStackWithSubAndSuper: main, lower, upper
+    // Big operators: the operator kinds with limits write a glyph name; the
+    // glyph kinds their box or glyph metrics (and a style byte), then the glyph.
+    ViewStateConstructKind{15, 24, 0, false, true},  // BigChar: width, ascent, descent
+    ViewStateConstructKind{16, 20, 1, false, true},  // BigChar_S: underscript
+    ViewStateConstructKind{56, 20, 2, false, true},  // BigChar_SN: overscript, underscript
+    ViewStateConstructKind{49, 21, 1, false, true},  // BigOperatorWithMainSlot: operand
+    ViewStateConstructKind{52, 21, 2, true, true},   // BigOperator_SWithMainSlot: operand, lower
+    ViewStateConstructKind{31, 21, 3, true, true},   // BigOperator_SNWithMainSlot: operand, lower, upper
+    ViewStateConstructKind{32, 0, 2},                // IntegralStyleBigOperatorWithSub: operator, lower
+    ViewStateConstructKind{27, 0, 2},                // IntegralStyleBigOperatorWithSuper: operator, upper
+    ViewStateConstructKind{66, 0, 3},                // IntegralStyleBigOperatorWithSubAndSuper
+    ViewStateConstructKind{74, 0, 2},                // SumStyleBigOperatorWithSub
+    ViewStateConstructKind{48, 0, 2},                // SumStyleBigOperatorWithSuper
+    ViewStateConstructKind{60, 0, 3},                // SumStyleBigOperatorWithSubAndSuper
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // How the view-state records of the constructs are laid out after their
-// 'P': a fixed number of bytes of their own, any glyph runs ('*'), then a
-// fixed number of slot records (or pieces of their own, see below). One
-// row per construct kind.
+// 'P': a glyph name (compact length and bytes) where the kind writes one, a
+// fixed number of bytes of their own, the outline reference of a single
+// glyph ('G' records, 'Q', then a compact outline id) where the kind draws
+// one, any glyph runs ('*'), then a fixed number of slot records. One row
+// per construct kind.
 
 #include <cstdint>
 
@@ -10,11 +12,8 @@ struct ViewStateConstructKind {
   uint8_t kind = 0;
   uint8_t payloadBytes = 0;
   uint8_t slotCount = 0;
-  // When set, the bytes after 'P' piece by piece instead of payloadBytes:
-  // 'b' a byte, 'f' a 4-byte float, 'd' an 8-byte float (all kept in the
-  // payload), 'n' a glyph name (compact length and bytes), 'g' a glyph
-  // reference (outline definitions, 'Q', then the outline's compact number).
-  const char* pieces = nullptr;
+  bool glyphName = false;
+  bool glyphReference = false;
 };
 
 // The layout of a construct kind, or null for a kind that is not listed.

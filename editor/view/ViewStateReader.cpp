@@ -324,26 +324,39 @@ private:
       throw Failure{"glyph count beyond the stream"};
     for (uint64_t i = 0; i < n; ++i)
       run.offsets.push_back(in.raw<float>());
-    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
-      if (b != 'G')
-        throw Failure{"unknown record " + std::to_string(b) + " in a glyph run"};
-      outline(in);
-    }
-    for (uint64_t i = 0; i < n; ++i) {
-      const uint64_t id = in.compact();
-      if (id >= doc.outlines.size())
-        throw Failure{"glyph of an undefined outline"};
-      run.outlineIds.push_back(static_cast<uint32_t>(id));
-    }
+    outlines(in, "a glyph run");
+    for (uint64_t i = 0; i < n; ++i)
+      run.outlineIds.push_back(outlineReference(in));
     r.glyphRuns.push_back(std::move(run));
   }
 
-  // After 'P': the kind's own bytes, its glyph runs, then its slots.
+  // Outline definitions up to 'Q'.
+  void outlines(Cursor& in, const char* where) {
+    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
+      if (b != 'G')
+        throw Failure{"unknown record " + std::to_string(b) + " in " + where};
+      outline(in);
+    }
+  }
+
+  uint32_t outlineReference(Cursor& in) {
+    const uint64_t id = in.compact();
+    if (id >= doc.outlines.size())
+      throw Failure{"glyph of an undefined outline"};
+    return static_cast<uint32_t>(id);
+  }
+
+  // After 'P': the kind's glyph name, own bytes, glyph reference and glyph
+  // runs, then its slots.
   void construct(Cursor& in, ViewStateRecord& r, const ViewStateConstructKind& kind, int depth) {
+    if (kind.glyphName)
+      r.glyphName = in.string();
     const uint8_t* p = in.take(kind.payloadBytes);
     r.payload.assign(p, p + kind.payloadBytes);
-    if (kind.pieces)
-      pieces(in, r, kind.pieces);
+    if (kind.glyphReference) {
+      outlines(in, "a glyph reference");
+      r.glyphOutlineId = outlineReference(in);
+    }
     while (in.peek() == '*')
       glyphRun(in, r);
     for (int i = 0; i < kind.slotCount; ++i) {
@@ -357,40 +370,6 @@ private:
         throw Failure{"a construct's slot is not a row record"};
       r.children.push_back(std::move(slot));
     }
-  }
-
-  void pieces(Cursor& in, ViewStateRecord& r, const char* layout) {
-    for (const char* piece = layout; *piece; ++piece) {
-      size_t size = 0;
-      switch (*piece) {
-      case 'b': size = 1; break;
-      case 'f': size = 4; break;
-      case 'd': size = 8; break;
-      case 'n':
-        r.glyphName = in.string();
-        continue;
-      case 'g':
-        glyphReference(in, r);
-        continue;
-      default:
-        throw Failure{"unknown piece in a construct layout"};
-      }
-      const uint8_t* p = in.take(size);
-      r.payload.insert(r.payload.end(), p, p + size);
-    }
-  }
-
-  // Outline definitions up to 'Q', then the number of a defined outline.
-  void glyphReference(Cursor& in, ViewStateRecord& r) {
-    for (uint8_t b = in.byte(); b != 'Q'; b = in.byte()) {
-      if (b != 'G')
-        throw Failure{"unknown record " + std::to_string(b) + " before a glyph reference"};
-      outline(in);
-    }
-    const uint64_t id = in.compact();
-    if (id >= doc.outlines.size())
-      throw Failure{"glyph of an undefined outline"};
-    r.glyphOutlineIds.push_back(static_cast<uint32_t>(id));
   }
 
   ViewStateDocument& doc;

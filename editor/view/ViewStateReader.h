@@ -63,11 +63,11 @@ struct ViewStateRecord {
   // Constructs: their own data after 'P' and their glyph runs; their slots
   // are the children, a missing slot a record of kind 0.
   std::vector<uint8_t> payload;
-  std::vector<ViewStateGlyphRun> glyphRuns;
-  // Constructs that describe their bytes piece by piece: the glyph name and
-  // the outline numbers of their glyph references.
+  // The glyph name and the outline of the single glyph of the kinds that
+  // write them (integrals, big operators).
   std::string glyphName;
-  std::vector<uint32_t> glyphOutlineIds;
+  uint32_t glyphOutlineId = 0;
+  std::vector<ViewStateGlyphRun> glyphRuns;
   std::vector<ViewStateRecord> children;
 };
 

@@ -488,12 +488,11 @@ TEST_F(BigOperators, EveryKindExportsItsViewStateWithEveryMathFont) {
     std::string name;
     scene->mathFontTables()->glyphNameOfCharacter(kSum, name);
     EXPECT_EQ(doc->glyphNames[0].first, name);
-    // The six glyph kinds all refer to the same outline.
-    std::vector<uint32_t> ids;
-    for (const auto& r : row.children)
-      ids.insert(ids.end(), r.glyphOutlineIds.begin(), r.glyphOutlineIds.end());
-    ASSERT_EQ(ids.size(), 7u);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), ids[0]), 7);
+    // The seven glyph records all refer to the one outline of the summation.
+    ASSERT_EQ(doc->outlines.size() >= 1, true);
+    const uint32_t sumOutline = row.children.at(1).glyphOutlineId;
+    for (size_t k = 0; k < 7; ++k)
+      EXPECT_EQ(row.children.at(2 * k + 1).glyphOutlineId, sumOutline) << k;
     // The sum-style operator writes an empty glyph name, the beside one its name.
     EXPECT_TRUE(row.children.at(13).glyphName.empty());
     EXPECT_EQ(row.children.at(11).glyphName, name);
