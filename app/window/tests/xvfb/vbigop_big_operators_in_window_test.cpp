@@ -261,6 +261,7 @@ TEST_F(BigOperatorsInWindowTest, OneLineOfEveryFormInBothLayouts)
         editor()->refresh();
     }
     const double inlineWidth = scene->rootPile->row(0)->width;
+    editor()->setZoom(3);
     saveScreenshot(QStringLiteral("vbigop-line-inline.png"));
     core->setLayoutMode(true);
     QCoreApplication::processEvents();
