@@ -8,6 +8,9 @@
 
 // Roots and scripts:
 #include "editor/construct/Root.h"
+
+// Big operators:
+#include "editor/construct/BigOperator.h"
 #include "editor/construct/Script.h"
 
 // Piles:
@@ -42,6 +45,30 @@ const ConstructReaderEntry constructReaderTable[] = {
     {EquationModel::ViewType_Superscript, &readAs<EquationModel::Superscript, &Superscript::fromModel>},
     {EquationModel::ViewType_Subscript, &readAs<EquationModel::Subscript, &Subscript::fromModel>},
     {EquationModel::ViewType_Dualscript, &readAs<EquationModel::Dualscript, &Dualscript::fromModel>},
+
+    // Big operators (large characters, operators with an operand, operator-slot kinds):
+    {EquationModel::ViewType_Character, &readAs<EquationModel::Character, &BigChar::fromModel>},
+    {EquationModel::ViewType_CharacterWithSub, &readAs<EquationModel::CharacterWithSub, &BigChar_S::fromModel>},
+    {EquationModel::ViewType_CharacterWithSubAndSuper,
+     &readAs<EquationModel::CharacterWithSubAndSuper, &BigChar_SN::fromModel>},
+    {EquationModel::ViewType_BigOperator, &readAs<EquationModel::BigOperator, &BigOperatorWithMainSlot::fromModel>},
+    {EquationModel::ViewType_BigOperatorWithSub,
+     &readAs<EquationModel::BigOperatorWithSub, &BigOperator_SWithMainSlot::fromModel>},
+    {EquationModel::ViewType_BigOperatorWithSubAndSuper,
+     &readAs<EquationModel::BigOperatorWithSubAndSuper, &BigOperator_SNWithMainSlot::fromModel>},
+    {EquationModel::ViewType_IntegralStyleBigOperatorWithSub,
+     &readAs<EquationModel::IntegralStyleBigOperatorWithSub, &IntegralStyleBigOperatorWithSub::fromModel>},
+    {EquationModel::ViewType_IntegralStyleBigOperatorWithSuper,
+     &readAs<EquationModel::IntegralStyleBigOperatorWithSuper, &IntegralStyleBigOperatorWithSuper::fromModel>},
+    {EquationModel::ViewType_IntegralStyleBigOperatorWithSubAndSuper,
+     &readAs<EquationModel::IntegralStyleBigOperatorWithSubAndSuper,
+             &IntegralStyleBigOperatorWithSubAndSuper::fromModel>},
+    {EquationModel::ViewType_SumStyleBigOperatorWithSub,
+     &readAs<EquationModel::SumStyleBigOperatorWithSub, &SumStyleBigOperatorWithSub::fromModel>},
+    {EquationModel::ViewType_SumStyleBigOperatorWithSuper,
+     &readAs<EquationModel::SumStyleBigOperatorWithSuper, &SumStyleBigOperatorWithSuper::fromModel>},
+    {EquationModel::ViewType_SumStyleBigOperatorWithSubAndSuper,
+     &readAs<EquationModel::SumStyleBigOperatorWithSubAndSuper, &SumStyleBigOperatorWithSubAndSuper::fromModel>},
 
     // Piles:
 

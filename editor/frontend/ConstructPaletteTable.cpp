@@ -7,6 +7,7 @@
 #include "editor/construct/Script.h"
 #include "editor/frontend/MatrixPaletteBuilders.h"
 #include "editor/frontend/FencePaletteBuilders.h"
+#include "editor/frontend/BigOperatorPaletteBuilders.h"
 #include "editor/frontend/IntegralPaletteBuilders.h"
 
 #include <map>
@@ -129,6 +130,39 @@ const std::map<int, ConstructAction> &constructTable()
         {371, matrixPaletteAction(371)},
         {372, matrixPaletteAction(372)},
         {373, matrixPaletteAction(373)},
+        // group13: an operator slot with limits beside it, then under and over it
+        {264, {{O, S}, &BigOperatorBuilders::upperBeside, false}},
+        {265, {{O, S}, &BigOperatorBuilders::lowerBeside, false}},
+        {266, {{O, S, S}, &BigOperatorBuilders::limitsBeside, false}},
+        {267, {{O, S}, &BigOperatorBuilders::upperOver, false}},
+        {268, {{O, S}, &BigOperatorBuilders::lowerUnder, false}},
+        {269, {{O, S, S}, &BigOperatorBuilders::limitsUnderAndOver, false}},
+        // group14 and group18: big operators with an operand, five forms each
+        {270, {{O}, &BigOperatorBuilders::withOperand<0x2211, true>, false}},
+        {271, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x2211, true>, false}},
+        {272, {{O, S, S}, &BigOperatorBuilders::withLimits<0x2211, true>, false}},
+        {273, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x2211, false>, false}},
+        {274, {{O, S, S}, &BigOperatorBuilders::withLimits<0x2211, false>, false}},
+        {342, {{O}, &BigOperatorBuilders::withOperand<0x220F, true>, false}},
+        {343, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x220F, true>, false}},
+        {344, {{O, S, S}, &BigOperatorBuilders::withLimits<0x220F, true>, false}},
+        {345, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x220F, false>, false}},
+        {346, {{O, S, S}, &BigOperatorBuilders::withLimits<0x220F, false>, false}},
+        {347, {{O}, &BigOperatorBuilders::withOperand<0x2210, true>, false}},
+        {348, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x2210, true>, false}},
+        {349, {{O, S, S}, &BigOperatorBuilders::withLimits<0x2210, true>, false}},
+        {350, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x2210, false>, false}},
+        {351, {{O, S, S}, &BigOperatorBuilders::withLimits<0x2210, false>, false}},
+        {352, {{O}, &BigOperatorBuilders::withOperand<0x22C2, true>, false}},
+        {353, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x22C2, true>, false}},
+        {354, {{O, S, S}, &BigOperatorBuilders::withLimits<0x22C2, true>, false}},
+        {355, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x22C2, false>, false}},
+        {356, {{O, S, S}, &BigOperatorBuilders::withLimits<0x22C2, false>, false}},
+        {357, {{O}, &BigOperatorBuilders::withOperand<0x22C3, true>, false}},
+        {358, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x22C3, true>, false}},
+        {359, {{O, S, S}, &BigOperatorBuilders::withLimits<0x22C3, true>, false}},
+        {360, {{O, S}, &BigOperatorBuilders::withLowerLimit<0x22C3, false>, false}},
+        {361, {{O, S, S}, &BigOperatorBuilders::withLimits<0x22C3, false>, false}},
         // group13: a base with a slot above, below, or both
         {261, {{O, S}, limitStackBuilderForAction(261), false}},
         {262, {{O, S}, limitStackBuilderForAction(262), false}},

@@ -40,6 +40,20 @@ constexpr std::array kKinds{
     ViewStateConstructKind{51, 0, 2},   // LimitStyleStackWithSuper: main, upper
     ViewStateConstructKind{61, 0, 2},   // LimitStyleStackWithSub: main, lower
     ViewStateConstructKind{75, 0, 3},   // LimitStyleStackWithSubAndSuper: main, lower, upper
+    // Big operators: the operator kinds with limits write a glyph name; the
+    // glyph kinds their box or glyph metrics (and a style byte), then the glyph.
+    ViewStateConstructKind{15, 24, 0, false, true},  // BigChar: width, ascent, descent
+    ViewStateConstructKind{16, 20, 1, false, true},  // BigChar_S: underscript
+    ViewStateConstructKind{56, 20, 2, false, true},  // BigChar_SN: overscript, underscript
+    ViewStateConstructKind{49, 21, 1, false, true},  // BigOperatorWithMainSlot: operand
+    ViewStateConstructKind{52, 21, 2, true, true},   // BigOperator_SWithMainSlot: operand, lower
+    ViewStateConstructKind{31, 21, 3, true, true},   // BigOperator_SNWithMainSlot: operand, lower, upper
+    ViewStateConstructKind{32, 0, 2},                // IntegralStyleBigOperatorWithSub: operator, lower
+    ViewStateConstructKind{27, 0, 2},                // IntegralStyleBigOperatorWithSuper: operator, upper
+    ViewStateConstructKind{66, 0, 3},                // IntegralStyleBigOperatorWithSubAndSuper
+    ViewStateConstructKind{74, 0, 2},                // SumStyleBigOperatorWithSub
+    ViewStateConstructKind{48, 0, 2},                // SumStyleBigOperatorWithSuper
+    ViewStateConstructKind{60, 0, 3},                // SumStyleBigOperatorWithSubAndSuper
 };
 
 }  // namespace
