@@ -66,6 +66,8 @@ void VisualEquationEditorCore::applyFont(const std::string &family, int styleCod
     if (!face)
         return;
     s->applyFont(std::make_shared<gfx::Font>(std::move(face)));
+    // Other glyph widths move the selection's edges.
+    s->syncSelection();
 }
 
 void VisualEquationEditorCore::setZoomScale(double scale)
