@@ -186,7 +186,8 @@ void BM_MathFontFirstSwitch(benchmark::State &state)
 }
 BENCHMARK(BM_MathFontFirstSwitch)->Iterations(6)->Unit(benchmark::kMillisecond);
 
-void BM_MathFontSwitchBack(benchmark::State &state)
+// Alternating between two fonts already read, to the frame or the layout alone.
+void switchBack(benchmark::State &state, bool drawn)
 {
     if (!ready(state))
         return;
@@ -197,35 +198,23 @@ void BM_MathFontSwitchBack(benchmark::State &state)
     bool first = false;
     for (auto _ : state) {
         first = !first;
-        times.push_back(b.toFrame([&] { b.core.setMathFont(first ? one : two); }));
-    }
-    report(state, times);
-}
-BENCHMARK(BM_MathFontSwitchBack)->Iterations(20)->Unit(benchmark::kMillisecond);
-
-} // namespace
-
-namespace {
-
-// The switch alone, without drawing: font tables and layout.
-void BM_MathFontSwitchBackLayout(benchmark::State &state)
-{
-    if (!ready(state))
-        return;
-    FormattingBench &b = bench();
-    const std::string one = fontFile("texgyretermes-math.otf");
-    const std::string two = fontFile("latinmodern-math.otf");
-    std::vector<double> times;
-    bool first = false;
-    for (auto _ : state) {
-        first = !first;
+        auto change = [&] { b.core.setMathFont(first ? one : two); };
+        if (drawn) {
+            times.push_back(b.toFrame(change));
+            continue;
+        }
         QElapsedTimer clock;
         clock.start();
-        b.core.setMathFont(first ? one : two);
+        change();
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     report(state, times);
 }
+
+void BM_MathFontSwitchBack(benchmark::State &state) { switchBack(state, true); }
+BENCHMARK(BM_MathFontSwitchBack)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_MathFontSwitchBackLayout(benchmark::State &state) { switchBack(state, false); }
 BENCHMARK(BM_MathFontSwitchBackLayout)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
