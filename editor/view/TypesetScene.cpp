@@ -136,6 +136,19 @@ namespace {
 // Stepping a size down never goes below this (points): the smallest size the
 // size definitions accept.
 constexpr double kSmallestStepPoints = 1.0;
+
+// After a one-pass layout of the document: the views of trees outside it
+// (kept by undo steps) relayout their own tree.
+void relayoutOutside(const std::vector<std::shared_ptr<View>>& views,
+                     const std::shared_ptr<EquationConstruct::Pile>& root) {
+  for (auto& v : views) {
+    std::shared_ptr<View> top = v;
+    while (auto p = top->parent())
+      top = p;
+    if (!root || top != std::static_pointer_cast<View>(root))
+      v->relayout();
+  }
+}
 }  // namespace
 
 void TypesetScene::stepSize(int direction) {
@@ -196,14 +209,7 @@ std::unique_ptr<SceneMathFont> TypesetScene::replaceMathFont(const EditorFontSet
   relayoutDeferred = false;
   if (rootPile)
     relayoutViewTree(*rootPile);
-  // Runs outside the document (kept by undo steps) relayout their own tree.
-  for (auto& v : texts) {
-    std::shared_ptr<View> top = v;
-    while (auto p = top->parent())
-      top = p;
-    if (!rootPile || top != std::static_pointer_cast<View>(rootPile))
-      v->relayout();
-  }
+  relayoutOutside(texts, rootPile);
   return font;
 }
 
@@ -224,13 +230,7 @@ void TypesetScene::setLayoutMode(int mode) {
   if (rootPile)
     relayoutViewTree(*rootPile);
   // Views outside the document (kept by undo steps) relayout their own tree.
-  for (auto& v : watched) {
-    std::shared_ptr<View> top = v;
-    while (auto p = top->parent())
-      top = p;
-    if (!rootPile || top != std::static_pointer_cast<View>(rootPile))
-      v->relayout();
-  }
+  relayoutOutside(watched, rootPile);
 }
 
 void TypesetScene::setTextRenderMode(int mode) {
