@@ -2,16 +2,48 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/frontend/FontStyleAvailability.h"
 #include "proto/EquationModel.pb.h"
 
+class SceneMathFont;
 class TextCursor;
 class TypesetScene;
 class VisualEquationEditorDelegate;
 struct TextAttribute;
+
+// A colour of the tool bar: components 0..1.
+struct RgbaColor {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 1;
+    bool valid = false;
+};
+
+// A size record as the tool bar reads it; effectivePointSize is what the
+// document's type sizes make of it.
+struct TypeSizeState {
+    EquationModel::TypeSize typeSize = EquationModel::TypeSize_Full;
+    double deltaSize = 0;
+    double pointSize = 0;
+    bool usePointSize = false;
+    double effectivePointSize = 0;
+    bool valid = false;
+};
+
+struct SelectionFontInfo {
+    std::string family;
+    bool regular = false;
+    bool bold = false;
+    bool italic = false;
+    bool boldItalic = false;
+    bool valid = false;
+};
 
 // Owns the visual editor's scene and is the front end's only way to it.
 // The scene is built on first use with the default type sizes and fonts;
@@ -19,11 +51,17 @@ struct TextAttribute;
 class VisualEquationEditorCore
 {
 public:
+    VisualEquationEditorCore();
+    ~VisualEquationEditorCore();
+    VisualEquationEditorCore(const VisualEquationEditorCore &) = delete;
+    VisualEquationEditorCore &operator=(const VisualEquationEditorCore &) = delete;
+
     std::shared_ptr<TypesetScene> typesetScene() const { return scene(); }
 
     // The path becomes the core's math font first, so a scene built by this
-    // very call uses it; a live scene takes it only when the file is a usable
-    // math font, and keeps its previous one otherwise.
+    // very call uses it; a live scene takes it only when the file opens as a
+    // font with math tables, and keeps its previous one otherwise. Fonts
+    // already read are kept, so switching back reads nothing again.
     void setMathFont(const std::string &path);
     const std::string &mathFontPath() const { return mathFontFile; }
     // While false, the editor widget handles no input.
@@ -58,6 +96,46 @@ public:
     bool canUndo() const;
     void undo();
 
+    // State queries of the tool bar.
+    bool hasSelection() const;
+    // The Full type size in points; 0 without a scene.
+    double equationFontSize() const;
+    // The host widget's zoom (1 without one); 0 without a scene.
+    double zoomScale() const;
+    std::vector<std::string> typeSizeDefinitions() const;
+    FontStyleAvailability fontStyleAvailability(const std::string &family) const;
+    RgbaColor defaultForegroundColor() const;
+    RgbaColor caretForegroundColor() const;
+    // Invalid for a selection of mixed colours.
+    RgbaColor selectionForegroundColor() const;
+    TypeSizeState caretSizeInfo() const;
+    TypeSizeState selectionSizeInfo() const;
+    SelectionFontInfo selectionFontInfo() const;
+    bool rendersTextAsPath() const { return renderTextAsPath; }
+
+    // Formatting and size commands. They change the scene directly and
+    // record no undo step; the selection commands need a selection.
+    void setDefaultForegroundColor(const RgbaColor &color);
+    void setSelectionForegroundColor(const RgbaColor &color);
+    // Style code 0 regular, 1 bold, 2 italic, 3 bold italic.
+    void applyFont(const std::string &family, int styleCode);
+    void setZoomScale(double scale);
+    void setTextRenderSchema(bool path);
+    void setEquationFontSize(double points);
+    void setTypeSizeDefinitions(const std::vector<std::string> &definitions);
+    void applyTypeSizeFull();
+    void applyTypeSizeSubscript();
+    void applyTypeSizeSubSubscript();
+    void applyTypeSizeSymbol();
+    void applyTypeSizeSubSymbol();
+    void applyTypeSizeUser1();
+    void applyTypeSizeUser2();
+    void growTypeSize();
+    // One step smaller, never below 1 pt.
+    void shrinkTypeSize();
+    void resetSizeAdjustments();
+    void applyPointSize(double points);
+
     // The host that parses pasted LaTeX and gates input; held weakly. Without
     // it input is refused and a parse fails at once.
     void setDelegate(const std::shared_ptr<VisualEquationEditorDelegate> &delegate);
@@ -70,11 +148,13 @@ public:
 
 private:
     void installHooks(TypesetScene &scene) const;
+    void applyTypeSize(int typeSize);
     std::shared_ptr<TypesetScene> scene() const;
 
     mutable std::shared_ptr<TypesetScene> sceneObject;
     mutable bool sceneTried = false;
     std::string mathFontFile;
+    std::map<std::string, std::unique_ptr<SceneMathFont>> mathFontsRead;
     bool renderTextAsPath = false;
     std::weak_ptr<VisualEquationEditorDelegate> delegate;
     // Replies in flight hold this weakly: a reply for a core that is gone is dropped.
