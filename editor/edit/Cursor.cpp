@@ -2,6 +2,7 @@
 
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
+#include "editor/edit/RangeFormatting.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/view/SubPhrase.h"
@@ -64,50 +65,52 @@ int Cursor::selectionOrder() const {
   return 2;
 }
 
-// The selection as one cursor inside one run, when it lies in one.
-static bool singleRunSelection(const TextCursor& anchor, const TextCursor& active, TextCursor& out) {
-  auto a = anchor.lockText();
-  if (!a || a != active.lockText())
+// The two ends in document order; false without a comparable selection.
+static bool orderedEnds(const Cursor& cursor, TextCursor& first, TextCursor& last) {
+  if (!cursor.hasSelection())
     return false;
-  out = active;
-  out.anchor = anchor.position;
+  const int order = cursor.selectionOrder();
+  if (order == 2)
+    return false;
+  first = order == 0 ? cursor.anchorPosition() : cursor.activePosition();
+  last = order == 0 ? cursor.activePosition() : cursor.anchorPosition();
   return true;
 }
 
 FontRef Cursor::selectionFont() const {
-  TextCursor one;
+  TextCursor first, last;
   FontRef out{};
-  if (hasSelection() && singleRunSelection(anchor, active, one))
-    one.selectionFont(out);
+  if (orderedEnds(*this, first, last))
+    rangeFont(first, last, out);
   return out;
 }
 
 bool Cursor::selectionColor(TextColor& out) const {
-  TextCursor one;
-  return hasSelection() && singleRunSelection(anchor, active, one) && one.selectionColor(out);
+  TextCursor first, last;
+  return orderedEnds(*this, first, last) && rangeColor(first, last, out);
 }
 
 bool Cursor::selectionSize(SizeInfo& out) const {
-  TextCursor one;
-  return hasSelection() && singleRunSelection(anchor, active, one) && one.selectionSizeInfo(out);
+  TextCursor first, last;
+  return orderedEnds(*this, first, last) && rangeSizeInfo(first, last, out);
 }
 
 void Cursor::setSelectionFont(FontRef font) {
-  TextCursor one;
-  if (hasSelection() && singleRunSelection(anchor, active, one))
-    one.applyFont(std::move(font));
+  TextCursor first, last;
+  if (orderedEnds(*this, first, last))
+    applyFontToRange(first, last, std::move(font));
 }
 
 void Cursor::setSelectionColor(const TextColor& color) {
-  TextCursor one;
-  if (hasSelection() && singleRunSelection(anchor, active, one))
-    one.applyColor(color);
+  TextCursor first, last;
+  if (orderedEnds(*this, first, last))
+    applyColorToRange(first, last, color);
 }
 
 void Cursor::setSelectionSize(const SizeInfo& size) {
-  TextCursor one;
-  if (hasSelection() && singleRunSelection(anchor, active, one))
-    one.applySizeInfo(size);
+  TextCursor first, last;
+  if (orderedEnds(*this, first, last))
+    applySizeInfoToRange(first, last, size);
 }
 
 double Cursor::caretPoint() const {

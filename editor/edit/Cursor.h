@@ -38,8 +38,8 @@ public:
   FontRef selectionFont() const;
   bool selectionColor(TextColor& out) const;
   bool selectionSize(SizeInfo& out) const;
-  // Formatting of a selection inside one run (selections over constructs
-  // and lines come with the range operations); no undo command.
+  // Formatting of the selection: inside a run, across a phrase (constructs
+  // whole) or over rows; nothing without a comparable selection. No undo step.
   void setSelectionFont(FontRef font);
   void setSelectionColor(const TextColor& color);
   void setSelectionSize(const SizeInfo& size);

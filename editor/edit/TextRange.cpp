@@ -1,25 +1,13 @@
 #include "editor/edit/TextRange.h"
 
 #include "editor/construct/Pile.h"
+#include "editor/edit/RangeLevel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 
-namespace {
-
-enum class Level { None, Run, Phrase, Rows };
-
-struct Ends {
-  std::shared_ptr<Text> first;
-  std::shared_ptr<Text> last;
-  std::shared_ptr<SubPhrase> firstPhrase;
-  std::shared_ptr<SubPhrase> lastPhrase;
-  std::shared_ptr<EquationConstruct::Pile> pile;
-  Level level = Level::None;
-};
-
-Ends rangeLevel(const TextCursor& a, const TextCursor& b) {
-  Ends e;
+RangeEnds rangeEnds(const TextCursor& a, const TextCursor& b) {
+  RangeEnds e;
   if (a.hasSelection() || b.hasSelection())
     return e;
   e.first = a.lockText();
@@ -27,7 +15,7 @@ Ends rangeLevel(const TextCursor& a, const TextCursor& b) {
   if (!e.first || !e.last)
     return e;
   if (e.first == e.last) {
-    e.level = Level::Run;
+    e.level = RangeLevel::Run;
     return e;
   }
   e.firstPhrase = e.first->enclosingPhrase();
@@ -35,14 +23,16 @@ Ends rangeLevel(const TextCursor& a, const TextCursor& b) {
   if (!e.firstPhrase || !e.lastPhrase)
     return e;
   if (e.firstPhrase == e.lastPhrase) {
-    e.level = Level::Phrase;
+    e.level = RangeLevel::Phrase;
     return e;
   }
   e.pile = e.firstPhrase->enclosingPile();
   if (e.pile && e.pile == e.lastPhrase->enclosingPile())
-    e.level = Level::Rows;
+    e.level = RangeLevel::Rows;
   return e;
 }
+
+namespace {
 
 EquationModel::View runPart(const TextCursor& caret, bool tail) {
   TextCursor part = caret;
@@ -90,17 +80,17 @@ double height(const View& v) { return v.ascent + v.descent; }
 }  // namespace
 
 bool rangeToModel(TextCursor first, TextCursor last, EquationModel::View& out) {
-  Ends e = rangeLevel(first, last);
+  RangeEnds e = rangeEnds(first, last);
   switch (e.level) {
-  case Level::None:
+  case RangeLevel::None:
     return false;
-  case Level::Run: {
+  case RangeLevel::Run: {
     TextCursor one = first;
     one.setPosition(last.position, true);
     out = one.selectionToModel();
     return true;
   }
-  case Level::Phrase: {
+  case RangeLevel::Phrase: {
     if (e.last->x <= e.first->x)
       return false;
     EquationModel::SubPhrase phrase;
@@ -112,7 +102,7 @@ bool rangeToModel(TextCursor first, TextCursor last, EquationModel::View& out) {
     out.mutable_content()->PackFrom(phrase);
     return true;
   }
-  case Level::Rows:
+  case RangeLevel::Rows:
     break;
   }
   if (e.last->origin().second <= e.first->origin().second || e.firstPhrase->slotIndex >= e.lastPhrase->slotIndex)
@@ -157,21 +147,21 @@ bool rangeToModel(TextCursor first, TextCursor last, EquationModel::View& out) {
 }
 
 bool rangeContainsPoint(TextCursor first, TextCursor last, std::pair<double, double> point) {
-  Ends e = rangeLevel(first, last);
+  RangeEnds e = rangeEnds(first, last);
   const auto [x, y] = point;
   switch (e.level) {
-  case Level::None:
+  case RangeLevel::None:
     return false;
-  case Level::Run: {
+  case RangeLevel::Run: {
     auto [ox, oy] = e.first->origin();
     return oy <= y && y <= oy + height(*e.first) && first.caretX() <= x - ox && x - ox <= last.caretX();
   }
-  case Level::Phrase: {
+  case RangeLevel::Phrase: {
     auto [ox, oy] = e.firstPhrase->origin();
     return oy <= y && y <= oy + height(*e.firstPhrase) && first.caretX() + e.first->x <= x - ox &&
            x - ox <= last.caretX() + e.last->x;
   }
-  case Level::Rows:
+  case RangeLevel::Rows:
     break;
   }
   const double top = e.firstPhrase->origin().second;

@@ -6,12 +6,42 @@
 #include <string>
 #include <vector>
 
+#include "editor/frontend/FontStyleAvailability.h"
 #include "proto/EquationModel.pb.h"
 
 class TextCursor;
 class TypesetScene;
 class VisualEquationEditorDelegate;
 struct TextAttribute;
+
+// A colour of the tool bar: components 0..1.
+struct RgbaColor {
+    float red = 0;
+    float green = 0;
+    float blue = 0;
+    float alpha = 1;
+    bool valid = false;
+};
+
+// A size record as the tool bar reads it; effectivePointSize is what the
+// document's type sizes make of it.
+struct TypeSizeState {
+    EquationModel::TypeSize typeSize = EquationModel::TypeSize_Full;
+    double deltaSize = 0;
+    double pointSize = 0;
+    bool usePointSize = false;
+    double effectivePointSize = 0;
+    bool valid = false;
+};
+
+struct SelectionFontInfo {
+    std::string family;
+    bool regular = false;
+    bool bold = false;
+    bool italic = false;
+    bool boldItalic = false;
+    bool valid = false;
+};
 
 // Owns the visual editor's scene and is the front end's only way to it.
 // The scene is built on first use with the default type sizes and fonts;
@@ -58,6 +88,46 @@ public:
     bool canUndo() const;
     void undo();
 
+    // State queries of the tool bar.
+    bool hasSelection() const;
+    // The Full type size in points; 0 without a scene.
+    double equationFontSize() const;
+    // The host widget's zoom (1 without one); 0 without a scene.
+    double zoomScale() const;
+    std::vector<std::string> typeSizeDefinitions() const;
+    FontStyleAvailability fontStyleAvailability(const std::string &family) const;
+    RgbaColor defaultForegroundColor() const;
+    RgbaColor caretForegroundColor() const;
+    // Invalid for a selection of mixed colours.
+    RgbaColor selectionForegroundColor() const;
+    TypeSizeState caretSizeInfo() const;
+    TypeSizeState selectionSizeInfo() const;
+    SelectionFontInfo selectionFontInfo() const;
+    bool rendersTextAsPath() const { return renderTextAsPath; }
+
+    // Formatting and size commands. They change the scene directly and
+    // record no undo step; the selection commands need a selection.
+    void setDefaultForegroundColor(const RgbaColor &color);
+    void setSelectionForegroundColor(const RgbaColor &color);
+    // Style code 0 regular, 1 bold, 2 italic, 3 bold italic.
+    void applyFont(const std::string &family, int styleCode);
+    void setZoomScale(double scale);
+    void setTextRenderSchema(bool path);
+    void setEquationFontSize(double points);
+    void setTypeSizeDefinitions(const std::vector<std::string> &definitions);
+    void applyTypeSizeFull();
+    void applyTypeSizeSubscript();
+    void applyTypeSizeSubSubscript();
+    void applyTypeSizeSymbol();
+    void applyTypeSizeSubSymbol();
+    void applyTypeSizeUser1();
+    void applyTypeSizeUser2();
+    void growTypeSize();
+    // One step smaller, never below 1 pt.
+    void shrinkTypeSize();
+    void resetSizeAdjustments();
+    void applyPointSize(double points);
+
     // The host that parses pasted LaTeX and gates input; held weakly. Without
     // it input is refused and a parse fails at once.
     void setDelegate(const std::shared_ptr<VisualEquationEditorDelegate> &delegate);
@@ -70,6 +140,7 @@ public:
 
 private:
     void installHooks(TypesetScene &scene) const;
+    void applyTypeSize(int typeSize);
     std::shared_ptr<TypesetScene> scene() const;
 
     mutable std::shared_ptr<TypesetScene> sceneObject;

@@ -35,6 +35,10 @@ bool VisualEquationEditorEngine::initialize()
     core->setDelegate(delegate);
     core->setMathFont(mathFont);
     core->setEditable(true);
+    core->setTextRenderSchema(false);
+    core->setEquationFontSize(12.0);
+    core->setDefaultForegroundColor(RgbaColor{0, 0, 0, 1, true});
+    core->setLayoutMode(false);
     std::shared_ptr<TypesetScene> scene = core->typesetScene();
     if (!scene)
         return false;

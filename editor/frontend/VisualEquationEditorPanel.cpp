@@ -4,6 +4,7 @@
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "app/fonts/MathFontCatalog.h"
+#include "proto/Schemas.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +20,8 @@ VisualEquationEditorPanel::VisualEquationEditorPanel(QWidget *parent)
     layout->setSpacing(0);
     ensureEngine();
 }
+
+VisualEquationEditorPanel::~VisualEquationEditorPanel() = default;
 
 void VisualEquationEditorPanel::ensureEngine()
 {
@@ -82,13 +85,6 @@ QString VisualEquationEditorPanel::mathFontName() const
     return engine ? engine->mathFontName() : MathFontCatalog::instance().defaultName;
 }
 
-void VisualEquationEditorPanel::loadOfficeEquation(const OvexIM::Node::Equation &)
-{
-}
-
-void VisualEquationEditorPanel::loadEquationRecordData(const EquationTemplateEntry &)
-{
-}
 
 void VisualEquationEditorPanel::performVisualAction(int action)
 {
@@ -133,4 +129,96 @@ void VisualEquationEditorPanel::exportViewState(std::function<void(const QByteAr
         return;
     }
     engine->exportViewState(std::move(done), std::move(failed));
+}
+
+bool VisualEquationEditorPanel::isComposingInput() const
+{
+    return editor && editor->isInputMethodComposing();
+}
+
+QColor VisualEquationEditorPanel::foregroundColor() const
+{
+    return engine ? engine->foregroundColor() : QColor(Qt::black);
+}
+
+VisualEquationSizeInfo VisualEquationEditorPanel::currentSizeInfo() const
+{
+    return engine ? engine->currentSizeInfo() : VisualEquationSizeInfo{};
+}
+
+VisualEquationFontInfo VisualEquationEditorPanel::selectionFontInfo() const
+{
+    return engine ? engine->selectionFontInfo() : VisualEquationFontInfo{};
+}
+
+FontStyleAvailability VisualEquationEditorPanel::fontStyleAvailability(const QString &family) const
+{
+    return engine ? engine->fontStyleAvailability(family) : FontStyleAvailability{};
+}
+
+double VisualEquationEditorPanel::equationFontSize() const
+{
+    return engine ? engine->equationFontSize() : 12.0;
+}
+
+double VisualEquationEditorPanel::equationFontSizeOrZero() const
+{
+    return engine ? engine->equationFontSizeOrZero() : 0.0;
+}
+
+bool VisualEquationEditorPanel::rendersTextAsPath() const
+{
+    return engine && engine->rendersTextAsPath();
+}
+
+double VisualEquationEditorPanel::zoomScale() const
+{
+    return engine ? engine->zoomScale() : 1.0;
+}
+
+QStringList VisualEquationEditorPanel::typeSizeDefinitions() const
+{
+    return engine ? engine->typeSizeDefinitions() : QStringList();
+}
+
+void VisualEquationEditorPanel::setForegroundColor(const QColor &color)
+{
+    if (engine)
+        engine->setForegroundColor(color);
+}
+
+void VisualEquationEditorPanel::applyFont(const QString &family, bool bold, bool italic)
+{
+    if (engine)
+        engine->applyFont(family, bold, italic);
+}
+
+void VisualEquationEditorPanel::applyTypeSizeAction(VisualEquationTypeSizeAction action, double customPointSize)
+{
+    if (engine)
+        engine->applyTypeSizeAction(action, customPointSize);
+}
+
+void VisualEquationEditorPanel::setEquationFontSize(double points)
+{
+    if (engine)
+        engine->setEquationFontSize(points);
+}
+
+void VisualEquationEditorPanel::setTypeSizeDefinitions(const QStringList &definitions)
+{
+    if (engine)
+        engine->setTypeSizeDefinitions(definitions);
+}
+
+void VisualEquationEditorPanel::setTextRenderSchema(VisualEquationTextRenderSchema schema)
+{
+    if (engine)
+        engine->setTextRenderSchema(schema);
+}
+
+void VisualEquationEditorPanel::setZoomScale(double scale)
+{
+    if (engine)
+        engine->setZoomScale(scale);
 }

@@ -1,17 +1,25 @@
 #pragma once
 
+// The values the visual tool bar and the editor page exchange.
+
+#include "editor/frontend/FontStyleAvailability.h"
+
 #include <QString>
 
 #include <cstdint>
 
-// Values the visual tool bar hands to the page and the page reports back.
+enum class VisualEquationLayoutMode : std::uint8_t {
+    Inline = 0,
+    Display = 1,
+};
 
-enum class VisualEquationLayoutMode : std::uint8_t { Inline = 0, Display = 1 };
+// Font: text drawn with font glyphs; Path: text drawn as outlines.
+enum class VisualEquationTextRenderSchema : std::uint8_t {
+    Font = 0,
+    Path = 1,
+};
 
-// How text is drawn: with font glyphs or as outlines.
-enum class VisualEquationTextRenderSchema : std::uint8_t { Font = 0, Path = 1 };
-
-// The entries of the type-size menu; CustomPointSize carries its size beside it.
+// 0..6 apply one of the seven type sizes; the rest step, reset or set points.
 enum class VisualEquationTypeSizeAction : std::uint8_t {
     Full = 0,
     Subscript = 1,
@@ -26,8 +34,8 @@ enum class VisualEquationTypeSizeAction : std::uint8_t {
     CustomPointSize = 10,
 };
 
-// The size at the caret or of the selection: a type size (0 Full to 6 User 2)
-// grown or shrunk by deltaSize points, or an explicit point size.
+// The size at the caret or of the selection as the tool bar shows it:
+// typeSize 0 Full .. 6 User 2; pointSize is the resulting size in points.
 struct VisualEquationSizeInfo {
     bool valid = false;
     bool usePointSize = false;
@@ -36,6 +44,7 @@ struct VisualEquationSizeInfo {
     double pointSize = 0;
 };
 
+// The font of the selection.
 struct VisualEquationFontInfo {
     QString family;
     bool regular = false;
@@ -43,12 +52,4 @@ struct VisualEquationFontInfo {
     bool italic = false;
     bool boldItalic = false;
     bool valid = false;
-};
-
-// The faces an installed family offers.
-struct FontStyleAvailability {
-    bool regular = false;
-    bool bold = false;
-    bool italic = false;
-    bool boldItalic = false;
 };
