@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -396,6 +397,9 @@ void EquationEditorWindow::syncVisualToolBar()
     if (m_visualPage->isComposingInput())
         return;
     VisualEquationToolBar *bar = m_visualToolBar;
+    // A style the new caret place lacks unchecks its button, whose handler
+    // would ask the editor to drop that style: only the user's actions may.
+    const QSignalBlocker quiet(bar);
     bar->showSizeInfo(m_visualPage->currentSizeInfo());
     const VisualEquationFontInfo font = m_visualPage->selectionFontInfo();
     if (font.valid) {
