@@ -79,16 +79,8 @@ QStringList VisualEditorTypeSizeDefinitionDialog::builtInDefinitions()
 VisualEditorTypeSizeDefinitionDialog::VisualEditorTypeSizeDefinitionDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setModal(true);
-    setFixedWidth(480);
-    setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QDialog { background: #ffffff; }"));
     setWindowTitle(tr("Define Sizes"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(10);
+    QVBoxLayout *layout = prepareDialog(this, 480);
 
     QLabel *title = makeDialogTitle(this, tr("Define Sizes"));
     QLabel *description = makeDialogDescription(

@@ -17,16 +17,8 @@
 VisualEquationCustomPointSizeDialog::VisualEquationCustomPointSizeDialog(QWidget *parent, double initialPointSize)
     : QDialog(parent)
 {
-    setModal(true);
-    setFixedWidth(360);
-    setAttribute(Qt::WA_StyledBackground);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QDialog { background: #ffffff; }"));
     setWindowTitle(tr("Please Input Point Size"));
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(10);
+    QVBoxLayout *layout = prepareDialog(this, 360);
 
     auto *valueRow = new QHBoxLayout;
     valueRow->setContentsMargins(0, 4, 0, 0);

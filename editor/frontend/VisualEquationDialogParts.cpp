@@ -1,7 +1,9 @@
 #include "editor/frontend/VisualEquationDialogParts.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QPushButton *makeAlertButton(QWidget *parent, const QString &text, bool primary)
 {
@@ -51,4 +53,17 @@ QLabel *makeDialogDescription(QWidget *parent, const QString &text)
     description->setAlignment(Qt::AlignCenter);
     description->setStyleSheet(QStringLiteral("color: rgba(0, 0, 0, 0.65);"));
     return description;
+}
+
+QVBoxLayout *prepareDialog(QDialog *dialog, int width)
+{
+    dialog->setModal(true);
+    dialog->setFixedWidth(width);
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    dialog->setAutoFillBackground(true);
+    dialog->setStyleSheet(QStringLiteral("QDialog { background: #ffffff; }"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(10);
+    return layout;
 }

@@ -229,8 +229,10 @@ void VisualEquationToolBar::buildRow1(QWidget *row)
         promoteFontFamily(text);
         emit fontFamilyChanged(SystemFontFamilies::instance().familyFor(text));
     });
-    connect(boldToggle, &QToolButton::toggled, this, &VisualEquationToolBar::onBoldToggled);
-    connect(italicToggle, &QToolButton::toggled, this, &VisualEquationToolBar::onItalicToggled);
+    connect(boldToggle, &QToolButton::toggled, this,
+            [this](bool checked) { onStyleToggled(checked, bold, italic, italicToggle, italicAvailable); });
+    connect(italicToggle, &QToolButton::toggled, this,
+            [this](bool checked) { onStyleToggled(checked, italic, bold, boldToggle, boldAvailable); });
     connect(sizeSpin, &QDoubleSpinBox::valueChanged, this, [this](double v) {
         if (sizeSpin->isEnabled())
             applyFontSize(float(std::clamp(v, 1.0, 100.0)));
@@ -482,30 +484,17 @@ void VisualEquationToolBar::resetFontFamily()
 // Without a bold italic face the two styles exclude each other: turning one
 // on turns the other off and disables it. Turning one off leaves the other
 // as it is, so a family without italic keeps a chosen bold.
-void VisualEquationToolBar::onBoldToggled(bool checked)
+void VisualEquationToolBar::onStyleToggled(bool checked, bool &style, bool &otherStyle, QToolButton *otherButton,
+                                           bool otherAvailable)
 {
-    bold = checked;
-    if (!boldItalicAvailable && italicAvailable) {
+    style = checked;
+    if (!boldItalicAvailable && otherAvailable) {
         if (checked) {
-            italic = false;
-            const QSignalBlocker block(italicToggle);
-            italicToggle->setChecked(false);
+            otherStyle = false;
+            const QSignalBlocker block(otherButton);
+            otherButton->setChecked(false);
         }
-        italicToggle->setEnabled(!checked);
-    }
-    emit fontStyleChanged(bold, italic);
-}
-
-void VisualEquationToolBar::onItalicToggled(bool checked)
-{
-    italic = checked;
-    if (!boldItalicAvailable && boldAvailable) {
-        if (checked) {
-            bold = false;
-            const QSignalBlocker block(boldToggle);
-            boldToggle->setChecked(false);
-        }
-        boldToggle->setEnabled(!checked);
+        otherButton->setEnabled(!checked);
     }
     emit fontStyleChanged(bold, italic);
 }

@@ -92,8 +92,7 @@ private:
     void applyFontSize(float size);
     QString fontSizeNameFor(double size) const;
     void promoteFontFamily(const QString &text);
-    void onBoldToggled(bool checked);
-    void onItalicToggled(bool checked);
+    void onStyleToggled(bool checked, bool &style, bool &otherStyle, QToolButton *otherButton, bool otherAvailable);
     void pickColor();
     void refreshColorButton();
     void buildTypeSizeMenu();

@@ -4,7 +4,7 @@
 // TQ_SCREENSHOT_DIR set it saves the tool bar, the window, the size menu and
 // the symbol lookup; TQ_TEST_UI_LANGUAGE=zh runs it in the Chinese interface.
 #include "app/shell/AppLocale.h"
-#include "app/shell/ApplicationMain.h"
+#include "app/shell/tests/TestApplication.h"
 #include "app/widgets/AlertDialogRunner.h"
 #include "app/widgets/EquationPreviewZoomBar.h"
 #include "app/window/EquationEditorWindow.h"
@@ -14,6 +14,7 @@
 #include "editor/frontend/VisualEquationCustomPointSizeDialog.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
+#include "editor/frontend/tests/vtoolbar_modal_helper.h"
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 #include "services/ServiceEndpoints.h"
 
@@ -31,7 +32,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -44,20 +44,12 @@
 
 namespace {
 
-// The application, with its settings in a temporary home and the interface
-// language chosen before anything reads it.
+// The shell's test application, with the interface language chosen before
+// anything reads it and every service pointing at a closed port.
 QApplication &windowTestApplication()
 {
-    static int argc = 1;
-    static char name[] = "app_window_toolbar_xvfb_tests";
-    static char *argv[] = {name, nullptr};
     static QApplication *instance = [] {
-        static QTemporaryDir home;
-        ::setenv("HOME", qPrintable(home.path()), 1);
-        ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
-        ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/config")), 1);
-        auto *created = new QApplication(argc, argv);
-        configureApplication(*created);
+        QApplication *created = &testApplication();
         const char *language = std::getenv("TQ_TEST_UI_LANGUAGE");
         QSettings().setValue(QStringLiteral("uiLanguage"),
                              QString::fromLatin1(language && *language ? language : "en"));
@@ -69,43 +61,6 @@ QApplication &windowTestApplication()
         return created;
     }();
     return *instance;
-}
-
-// Runs `act` on the first popup or modal window of type T that shows while
-// the test sits in a modal loop; closes whatever is open after five seconds.
-template <typename T>
-void whenShown(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    auto *waited = new int(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, act] {
-        QWidget *top = QApplication::activePopupWidget();
-        if (!top)
-            top = QApplication::activeModalWidget();
-        if (auto *found = qobject_cast<T *>(top); found && found->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            act(found);
-            return;
-        }
-        if ((*waited += 20) > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            delete waited;
-            if (top)
-                top->close();
-        }
-    });
-    timer->start(20);
-}
-
-QAction *entryStartingWith(QMenu *menu, const QString &start)
-{
-    for (QAction *action : menu->actions())
-        if (!action->isSeparator() && action->text().startsWith(start))
-            return action;
-    return nullptr;
 }
 
 QPushButton *buttonWithText(QWidget *root, const QString &text)
@@ -189,7 +144,7 @@ protected:
     void chooseSizeEntry(const QString &start)
     {
         onSizeMenu([start](QMenu *menu) {
-            QAction *entry = entryStartingWith(menu, start);
+            QAction *entry = menuAction(menu, start);
             ASSERT_NE(entry, nullptr) << qPrintable(start);
             entry->trigger();
         });
@@ -251,7 +206,7 @@ TEST_F(ToolBarInWindowTest, EquationFontSizeUpdatesMenuAndLabelAtOnce)
     EXPECT_EQ(bar()->sizeCombo()->currentText(), QStringLiteral("24"));
     EXPECT_EQ(bar()->sizeLabel()->text(), QStringLiteral("Full = 24 pt"));
     bool fullChecked = false;
-    onSizeMenu([&](QMenu *menu) { fullChecked = entryStartingWith(menu, QStringLiteral("Full"))->isChecked(); });
+    onSizeMenu([&](QMenu *menu) { fullChecked = menuAction(menu, QStringLiteral("Full"))->isChecked(); });
     EXPECT_TRUE(fullChecked);
 }
 
@@ -265,7 +220,7 @@ TEST_F(ToolBarInWindowTest, SizeActionsOnASelectionShowInTheLabel)
     chooseSizeEntry(QStringLiteral("Zoom In"));
     EXPECT_TRUE(bar()->sizeLabel()->text().startsWith(QStringLiteral("Subscript +1 = "))) << qPrintable(bar()->sizeLabel()->text());
     QString zoomInText;
-    onSizeMenu([&](QMenu *menu) { zoomInText = entryStartingWith(menu, QStringLiteral("Zoom In"))->text(); });
+    onSizeMenu([&](QMenu *menu) { zoomInText = menuAction(menu, QStringLiteral("Zoom In"))->text(); });
     EXPECT_TRUE(zoomInText.startsWith(QStringLiteral("Zoom In(Subscript+1 = "))) << qPrintable(zoomInText);
     chooseSizeEntry(QStringLiteral("Reset Size Adjustments"));
     EXPECT_TRUE(bar()->sizeLabel()->text().startsWith(QStringLiteral("Subscript = ")));
@@ -281,7 +236,7 @@ TEST_F(ToolBarInWindowTest, SizeActionsOnASelectionShowInTheLabel)
             dialog->valueSpinBox()->setValue(9.5);
             dialog->accept();
         });
-        entryStartingWith(menu, QStringLiteral("Custom Point Size"))->trigger();
+        menuAction(menu, QStringLiteral("Custom Point Size"))->trigger();
         menu->close();
     });
     QTest::mouseClick(bar()->sizeLabel(), Qt::LeftButton);
@@ -298,7 +253,7 @@ TEST_F(ToolBarInWindowTest, DefineSizesAppliesOnlyWhenAccepted)
     auto openDefine = [this](std::function<void(VisualEditorTypeSizeDefinitionDialog *)> act) {
         whenShown<QMenu>([act](QMenu *menu) {
             whenShown<VisualEditorTypeSizeDefinitionDialog>(act);
-            entryStartingWith(menu, QStringLiteral("Define..."))->trigger();
+            menuAction(menu, QStringLiteral("Define..."))->trigger();
             menu->close();
         });
         QTest::mouseClick(bar()->sizeLabel(), Qt::LeftButton);
@@ -403,7 +358,7 @@ TEST_F(ToolBarInWindowTest, SyncFollowsTheCaretQuietlyAndWaitsForComposition)
             dialog->valueSpinBox()->setValue(20);
             dialog->accept();
         });
-        entryStartingWith(menu, QStringLiteral("Custom Point Size"))->trigger();
+        menuAction(menu, QStringLiteral("Custom Point Size"))->trigger();
         menu->close();
     });
     QTest::mouseClick(bar()->sizeLabel(), Qt::LeftButton);
