@@ -78,8 +78,8 @@ void saveShot(QWidget *widget, const QString &name)
         return;
     QDir().mkpath(QString::fromLocal8Bit(dir));
     const QString language = AppLocale::instance().isChinese() ? QStringLiteral("zh") : QStringLiteral("en");
-    // The X server's own picture: grabbing a window through Qt leaves its OpenGL editor blank.
-    const QPixmap shot = widget->isWindow() && widget->screen()
+    // The main window from the X server: grabbing it through Qt leaves its OpenGL editor blank.
+    const QPixmap shot = qobject_cast<EquationEditorWindow *>(widget) && widget->screen()
                              ? widget->screen()->grabWindow(widget->winId())
                              : widget->grab();
     shot.save(QStringLiteral("%1/%2-%3.png").arg(QString::fromLocal8Bit(dir), name, language));
