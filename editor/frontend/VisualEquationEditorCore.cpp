@@ -40,6 +40,9 @@ std::shared_ptr<TypesetScene> VisualEquationEditorCore::scene() const
     return sceneObject;
 }
 
+VisualEquationEditorCore::VisualEquationEditorCore() = default;
+VisualEquationEditorCore::~VisualEquationEditorCore() = default;
+
 void VisualEquationEditorCore::setMathFont(const std::string &path)
 {
     if (!sceneObject) {
@@ -49,14 +52,28 @@ void VisualEquationEditorCore::setMathFont(const std::string &path)
         scene();
         return;
     }
-    // A file that opens no face would leave every math measure at zero.
-    std::unique_ptr<SceneMathFont> probe = SceneMathFont::create(path);
-    if (!probe)
+    std::unique_ptr<SceneMathFont> font;
+    if (auto read = mathFontsRead.find(path); read != mathFontsRead.end()) {
+        font = std::move(read->second);
+        mathFontsRead.erase(read);
+    } else {
+        font = SceneMathFont::create(path);
+    }
+    // A file that opens no face, or has no math tables, would leave every
+    // math measure at zero.
+    if (!font)
         return;
-    mathFontFile = path;
+    if (font->tables().constants().empty()) {
+        mathFontsRead[path] = std::move(font);
+        return;
+    }
     EditorFontSet fonts = sceneObject->editorFontSet();
     fonts.setMathFontPath(path);
-    sceneObject->setFontSet(fonts);
+    std::unique_ptr<SceneMathFont> previous = sceneObject->replaceMathFont(fonts, std::move(font));
+    if (const SceneMathFont *now = sceneObject->sceneMathFont(); now && now->fontPath() == path)
+        mathFontFile = path;
+    if (previous && previous->fontPath() != path)
+        mathFontsRead[previous->fontPath()] = std::move(previous);
 }
 
 void VisualEquationEditorCore::setEditable(bool editable)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "editor/frontend/FontStyleAvailability.h"
 #include "proto/EquationModel.pb.h"
 
+class SceneMathFont;
 class TextCursor;
 class TypesetScene;
 class VisualEquationEditorDelegate;
@@ -49,11 +51,17 @@ struct SelectionFontInfo {
 class VisualEquationEditorCore
 {
 public:
+    VisualEquationEditorCore();
+    ~VisualEquationEditorCore();
+    VisualEquationEditorCore(const VisualEquationEditorCore &) = delete;
+    VisualEquationEditorCore &operator=(const VisualEquationEditorCore &) = delete;
+
     std::shared_ptr<TypesetScene> typesetScene() const { return scene(); }
 
     // The path becomes the core's math font first, so a scene built by this
-    // very call uses it; a live scene takes it only when the file is a usable
-    // math font, and keeps its previous one otherwise.
+    // very call uses it; a live scene takes it only when the file opens as a
+    // font with math tables, and keeps its previous one otherwise. Fonts
+    // already read are kept, so switching back reads nothing again.
     void setMathFont(const std::string &path);
     const std::string &mathFontPath() const { return mathFontFile; }
     // While false, the editor widget handles no input.
@@ -146,6 +154,7 @@ private:
     mutable std::shared_ptr<TypesetScene> sceneObject;
     mutable bool sceneTried = false;
     std::string mathFontFile;
+    std::map<std::string, std::unique_ptr<SceneMathFont>> mathFontsRead;
     bool renderTextAsPath = false;
     std::weak_ptr<VisualEquationEditorDelegate> delegate;
     // Replies in flight hold this weakly: a reply for a core that is gone is dropped.

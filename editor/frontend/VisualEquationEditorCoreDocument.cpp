@@ -20,8 +20,9 @@ bool parseOutsideBytes(const std::vector<uint8_t> &bytes, EquationModel::View &v
 }
 
 // A one-line document goes in as its line's content, so it joins the caret's
-// row. A setting other than the scene's keeps the whole list: inserting the
-// content alone would lose the document's type sizes and spacing.
+// row. Into an empty editor, a setting other than the scene's keeps the whole
+// list: inserting the content alone would lose the document's type sizes and
+// spacing. An editor that holds something keeps its own setting.
 EquationModel::View documentInsertion(const EquationModel::View &view, const TypesetScene &scene)
 {
     if (view.view_type() != EquationModel::ViewType_LineList)
@@ -31,7 +32,7 @@ EquationModel::View documentInsertion(const EquationModel::View &view, const Typ
         return {};
     if (list.line_size() != 1)
         return view;
-    if (list.has_globalsetting() &&
+    if (list.has_globalsetting() && scene.isEmpty() &&
         list.globalsetting().SerializeAsString() != scene.typographySettings().setting().SerializeAsString())
         return view;
     const EquationModel::Line &line = list.line(0);

@@ -132,6 +132,12 @@ void TypesetScene::applyPointSize(double points) {
   syncSelection();
 }
 
+namespace {
+// Stepping a size down never goes below this (points): the smallest size the
+// size definitions accept.
+constexpr double kSmallestStepPoints = 1.0;
+}  // namespace
+
 void TypesetScene::stepSize(int direction) {
   SizeInfo s;
   if (!hasSelection() || !cursorObject->selectionSize(s))
@@ -140,6 +146,17 @@ void TypesetScene::stepSize(int direction) {
   const double step = direction * typography.typeSizePoints(7);
   SizeInfo next = s.usePointSize ? SizeInfo{0, 0, s.pointSize + step, true}
                                  : SizeInfo{s.typeSize, direction == 0 ? 0.0 : s.deltaSize + step, 0, false};
+  // A step down stops where the text can still be seen and selected.
+  const double before = typography.pointSize(s);
+  const double after = typography.pointSize(next);
+  if (direction != 0 && after < kSmallestStepPoints && after < before) {
+    if (before <= kSmallestStepPoints)
+      return;
+    if (next.usePointSize)
+      next.pointSize = kSmallestStepPoints;
+    else
+      next.deltaSize = kSmallestStepPoints - typography.typeSizePoints(next.typeSize);
+  }
   cursorObject->setSelectionSize(next);
   syncSelection();
 }
@@ -162,6 +179,32 @@ void TypesetScene::setFontSet(const EditorFontSet& newSet) {
     mathFontObject = std::move(font);
   for (auto& v : liveViews(textViews))
     v->contentChanged();
+}
+
+std::unique_ptr<SceneMathFont> TypesetScene::replaceMathFont(const EditorFontSet& newSet,
+                                                             std::unique_ptr<SceneMathFont> font) {
+  if (!font || !font->usable())
+    return nullptr;
+  fontSet = newSet;
+  std::swap(mathFontObject, font);
+  // Every run is shaped again, but laid out only up to its construct; one
+  // pass over the document then places everything once.
+  const auto texts = liveViews(textViews);
+  relayoutDeferred = true;
+  for (auto& v : texts)
+    v->contentChanged();
+  relayoutDeferred = false;
+  if (rootPile)
+    relayoutViewTree(*rootPile);
+  // Runs outside the document (kept by undo steps) relayout their own tree.
+  for (auto& v : texts) {
+    std::shared_ptr<View> top = v;
+    while (auto p = top->parent())
+      top = p;
+    if (!rootPile || top != std::static_pointer_cast<View>(rootPile))
+      v->relayout();
+  }
+  return font;
 }
 
 void TypesetScene::setLayoutMode(int mode) {

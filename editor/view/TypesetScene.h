@@ -87,6 +87,10 @@ public:
   void setTextRenderMode(int mode);
   // Installs the math font; false (and the old one kept) when it cannot be built.
   bool setMathFont(std::unique_ptr<SceneMathFont> font);
+  // Installs a font set together with its math font, already read, and lays
+  // the document out once; gives back the math font it replaced (null when
+  // the new one is unusable and nothing changed).
+  std::unique_ptr<SceneMathFont> replaceMathFont(const EditorFontSet& fontSet, std::unique_ptr<SceneMathFont> font);
 
   // Accessors.
   const gfx::Font* mathDrawingFont() const;

@@ -200,4 +200,56 @@ TEST_F(RowsFormattingTest, CursorFormatsItsSelectionInEitherDirection) {
   EXPECT_EQ(cursor().anchorPosition().lockText(), i);
 }
 
+// Uniform and mixed colour, font and size over the three range levels: the
+// whole document gets one value, then one character inside (or outside) the
+// asked range another.
+TEST_F(RowsFormattingTest, QueriesOverEachLevelAsATable) {
+  FontRef regular = fontOf(gfx::FontStyle::normal());
+  FontRef bold = fontOf(gfx::FontStyle::bold());
+  ASSERT_TRUE(regular && bold);
+  auto x = s->first->firstText();
+  struct Case {
+    const char* name;
+    TextCursor first, last;
+    // The character made different: run and position after it.
+    std::shared_ptr<Text> odd;
+    uint32_t oddEnd;
+    bool uniform;
+  };
+  const Case cases[] = {
+      {"run, uniform", at(a, 0), at(a, 2), c, 1, true},
+      {"run, mixed", at(a, 0), at(a, 2), a, 2, false},
+      {"phrase over a construct, uniform", at(a, 1), at(c, 1), c, 2, true},
+      {"phrase, mixed inside the construct", at(a, 1), at(c, 1), x, 1, false},
+      {"phrase, mixed in the last part", at(a, 1), at(c, 1), c, 1, false},
+      {"lines, uniform", at(a, 1), at(i, 1), a, 1, true},
+      {"lines, mixed in a middle line", at(a, 1), at(i, 1), g, 2, false},
+      {"lines, mixed in the last head", at(a, 1), at(i, 1), i, 1, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const TextCursor docStart = at(a, 0), docEnd = at(i, 2);
+    applyColorToRange(docStart, docEnd, rgb(0, 1000, 0));
+    applyFontToRange(docStart, docEnd, regular);
+    applySizeInfoToRange(docStart, docEnd, SizeInfo{2, 0, 0, false});
+    applyColorToRange(at(k.odd, k.oddEnd - 1), at(k.odd, k.oddEnd), rgb(1000, 0, 0));
+    applyFontToRange(at(k.odd, k.oddEnd - 1), at(k.odd, k.oddEnd), bold);
+    applySizeInfoToRange(at(k.odd, k.oddEnd - 1), at(k.odd, k.oddEnd), SizeInfo{0, 0, 30, true});
+
+    TextColor color;
+    FontRef font;
+    SizeInfo size;
+    EXPECT_EQ(rangeColor(k.first, k.last, color), k.uniform);
+    EXPECT_EQ(rangeFont(k.first, k.last, font), k.uniform);
+    EXPECT_EQ(rangeSizeInfo(k.first, k.last, size), k.uniform);
+    if (k.uniform) {
+      EXPECT_EQ(color, rgb(0, 1000, 0));
+      EXPECT_TRUE(fontsEqual(font, regular));
+      EXPECT_EQ(size, (SizeInfo{2, 0, 0, false}));
+    } else {
+      EXPECT_FALSE(font);  // parts differ: no font reported
+    }
+  }
+}
+
 }  // namespace
