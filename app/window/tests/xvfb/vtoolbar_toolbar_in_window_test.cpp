@@ -241,6 +241,13 @@ TEST_F(ToolBarInWindowTest, SizeActionsOnASelectionShowInTheLabel)
     });
     QTest::mouseClick(bar()->sizeLabel(), Qt::LeftButton);
     EXPECT_EQ(bar()->sizeLabel()->text(), QStringLiteral("9.5 pt"));
+
+    // Shrinking stops at 1 pt: the selection stays visible.
+    chooseSizeEntry(QStringLiteral("Full"));
+    for (int i = 0; i < 15; ++i)
+        chooseSizeEntry(QStringLiteral("Zoom Out"));
+    EXPECT_GE(page()->currentSizeInfo().pointSize, 1.0);
+    EXPECT_TRUE(bar()->sizeLabel()->text().endsWith(QStringLiteral("= 1 pt"))) << qPrintable(bar()->sizeLabel()->text());
 }
 
 TEST_F(ToolBarInWindowTest, DefineSizesAppliesOnlyWhenAccepted)
