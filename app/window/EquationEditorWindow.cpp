@@ -1,10 +1,13 @@
 #include "app/window/EquationEditorWindow.h"
 
+#include "app/export/VisualEquationFormulaCopy.h"
 #include "app/shell/AppLocale.h"
 #include "app/widgets/StyleSheets.h"
 #include "app/window/EquationEditorToolBar.h"
 #include "app/window/EquationModeSwitchBar.h"
 #include "app/window/EquationTemplateAdd.h"
+#include "editor/frontend/UnicodeSymbolLookupDialog.h"
+#include "editor/frontend/VisualEditorTypeSizeDefinitionDialog.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
 #include "proto/OfficeRecord.h"
@@ -23,6 +26,9 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -282,14 +288,136 @@ void EquationEditorWindow::wireVisualPage()
             &EquationEditorWindow::onVisualActionTriggered);
     connect(m_visualPage, &VisualEquationEditorPanel::cursorSelectionChanged, this,
             &EquationEditorWindow::syncVisualToolBar);
+
+    VisualEquationToolBar *bar = m_visualToolBar;
+    connect(bar, &VisualEquationToolBar::equationFontSizeChanged, this, [this](float size) {
+        if (!m_visualPage)
+            return;
+        m_visualPage->setEquationFontSize(double(size));
+        syncVisualToolBar();
+    });
+    connect(bar, &VisualEquationToolBar::foregroundColorChanged, this, [this](const QColor &color) {
+        if (m_visualPage)
+            m_visualPage->setForegroundColor(color);
+    });
+    connect(bar, &VisualEquationToolBar::fontFamilyChanged, this, [this](const QString &family) {
+        if (!m_visualToolBar || !m_visualPage)
+            return;
+        const FontStyleAvailability offered = m_visualPage->fontStyleAvailability(family);
+        m_visualToolBar->setFontStyleAvailability(offered.bold, offered.italic, offered.boldItalic);
+        m_visualPage->applyFont(family, m_visualToolBar->isBoldChecked(), m_visualToolBar->isItalicChecked());
+    });
+    connect(bar, &VisualEquationToolBar::fontStyleChanged, this, [this](bool bold, bool italic) {
+        if (m_visualPage && m_visualToolBar)
+            m_visualPage->applyFont(m_visualToolBar->currentFontFamily(), bold, italic);
+    });
+    connect(bar, &VisualEquationToolBar::mathFontChanged, this, [this](const QString &name) {
+        if (m_visualPage)
+            m_visualPage->setMathFont(name);
+    });
+    connect(bar, &VisualEquationToolBar::equationLayoutModeChanged, this, [this](VisualEquationLayoutMode mode) {
+        if (m_visualPage)
+            m_visualPage->setLayoutMode(mode);
+    });
+    connect(bar, &VisualEquationToolBar::textRenderSchemaChanged, this,
+            [this](VisualEquationTextRenderSchema schema) {
+                if (m_visualPage)
+                    m_visualPage->setTextRenderSchema(schema);
+            });
+    connect(bar, &VisualEquationToolBar::typeSizeActionRequested, this,
+            [this](VisualEquationTypeSizeAction action, double customPointSize) {
+                if (!m_visualPage)
+                    return;
+                m_visualPage->applyTypeSizeAction(action, customPointSize);
+                syncVisualToolBar();
+            });
+    connect(bar, &VisualEquationToolBar::typeSizeDefineRequested, this, &EquationEditorWindow::defineVisualTypeSizes);
+    connect(bar, &VisualEquationToolBar::copyFormulaRequested, this, [this] {
+        // The format is read now: the format box's own signal is not followed.
+        if (m_visualPage && m_visualToolBar)
+            VisualEquationFormulaCopy::copyToClipboard(m_visualPage, m_visualToolBar->outputFormat(), this);
+    });
+    connect(bar, &VisualEquationToolBar::symbolsLookupRequested, this, &EquationEditorWindow::showSymbolLookup);
+    connect(bar, &VisualEquationToolBar::zoomScaleChanged, this, [this](float scale) {
+        if (m_visualPage)
+            m_visualPage->setZoomScale(double(scale));
+    });
+    connect(bar, &VisualEquationToolBar::undoRequested, this, [this] {
+        if (!m_visualPage)
+            return;
+        m_visualPage->undo();
+        syncVisualToolBar();
+    });
 }
 
-// Brings the visual tool bar's controls in line with the visual editor; the
-// controls arrive with the visual editor itself.
+void EquationEditorWindow::defineVisualTypeSizes()
+{
+    if (!m_visualPage)
+        return;
+    QPointer<VisualEditorTypeSizeDefinitionDialog> dialog = new VisualEditorTypeSizeDefinitionDialog(this);
+    dialog->setDefinitions(m_visualPage->typeSizeDefinitions());
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return;
+    const QStringList definitions = dialog->definitions();
+    delete dialog;
+    if (!accepted || !m_visualPage)
+        return;
+    m_visualPage->setTypeSizeDefinitions(definitions);
+    // Sizes are kept relative to Full: setting the size again applies the new definitions.
+    const double size = m_visualPage->equationFontSizeOrZero();
+    if (size > 0)
+        m_visualPage->setEquationFontSize(size);
+    syncVisualToolBar();
+}
+
+void EquationEditorWindow::showSymbolLookup()
+{
+    if (!m_visualToolBar)
+        return;
+    if (!m_symbolLookup) {
+        m_symbolLookup = new UnicodeSymbolLookupDialog(this);
+        connect(m_symbolLookup, &UnicodeSymbolLookupDialog::symbolSelected, this, [this](const QString &text) {
+            if (!m_visualPage)
+                return;
+            m_visualPage->insertText(text);
+            m_visualPage->focusEditor();
+        });
+    }
+    m_symbolLookup->showBelow(m_visualToolBar->symbolsButton());
+}
+
+// Brings the visual tool bar's controls in line with the visual editor. The
+// tool bar's setters emit nothing, so this never feeds back into the editor.
 void EquationEditorWindow::syncVisualToolBar()
 {
     if (!m_visualToolBar || !m_visualPage)
         return;
+    // Mid-composition the caret state is provisional.
+    if (m_visualPage->isComposingInput())
+        return;
+    VisualEquationToolBar *bar = m_visualToolBar;
+    // A style the new caret place lacks unchecks its button, whose handler
+    // would ask the editor to drop that style: only the user's actions may.
+    const QSignalBlocker quiet(bar);
+    bar->showSizeInfo(m_visualPage->currentSizeInfo());
+    const VisualEquationFontInfo font = m_visualPage->selectionFontInfo();
+    if (font.valid) {
+        const FontStyleAvailability offered = m_visualPage->fontStyleAvailability(font.family);
+        bar->setCurrentFontFamily(font.family, font.bold, font.italic, offered.bold, offered.italic,
+                                  offered.boldItalic);
+    } else {
+        const FontStyleAvailability offered = m_visualPage->fontStyleAvailability(bar->currentFontFamily());
+        bar->setFontStyleAvailability(offered.bold, offered.italic, offered.boldItalic);
+        bar->resetFontFamily();
+    }
+    bar->setEquationFontSize(float(m_visualPage->equationFontSize()));
+    bar->setMathFont(m_visualPage->mathFontName());
+    bar->setLayoutMode(m_visualPage->isDisplayLayout());
+    bar->setTextRenderSchema(m_visualPage->rendersTextAsPath());
+    bar->setZoomScale(float(m_visualPage->zoomScale()));
+    bar->setForegroundColorButton(m_visualPage->foregroundColor());
+    bar->setUndoEnabled(m_visualPage->canUndo());
 }
 
 void EquationEditorWindow::ensureCurrentModePage()

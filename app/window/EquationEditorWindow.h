@@ -18,6 +18,7 @@ class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
 class TemplateContainerPanel;
+class UnicodeSymbolLookupDialog;
 class VisualEquationEditorPanel;
 class VisualEquationToolBar;
 class VisualTemplateContainerPanel;
@@ -47,6 +48,7 @@ public:
     LaTeXEnginePanel *latexEnginePage() const { return m_latexEnginePage; }
     VisualEquationEditorPanel *visualPage() const { return m_visualPage; }
     VisualEquationToolBar *visualToolBar() const { return m_visualToolBar; }
+    UnicodeSymbolLookupDialog *symbolLookup() const { return m_symbolLookup; }
 
 public slots:
     // Switches to the LaTeX mode and replaces the editor's text.
@@ -78,6 +80,8 @@ private:
     void ensureVisualPage();
     void wireVisualPage();
     void syncVisualToolBar();
+    void defineVisualTypeSizes();
+    void showSymbolLookup();
     void ensureCurrentModePage();
 
     bool m_latexPageBuilt = false;
@@ -91,6 +95,7 @@ private:
     QStackedWidget *m_paletteStack = nullptr;
     QWidget *m_visualToolBarHost = nullptr;
     VisualEquationToolBar *m_visualToolBar = nullptr;
+    UnicodeSymbolLookupDialog *m_symbolLookup = nullptr;
     EditAndPreviewPanel *m_latexPage = nullptr;
     LaTeXEnginePanel *m_latexEnginePage = nullptr;
     VisualEquationEditorPanel *m_visualPage = nullptr;
