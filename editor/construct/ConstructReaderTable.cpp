@@ -14,6 +14,10 @@
 
 // Other families: one include line each, below.
 #include "editor/construct/Placeholder.h"
+// Accents, slot decorations and long division:
+#include "editor/construct/Accent.h"
+#include "editor/construct/LongDivision.h"
+#include "editor/construct/SlotDecorations.h"
 
 namespace EquationConstruct {
 
@@ -37,6 +41,18 @@ const ConstructReaderEntry constructReaderTable[] = {
 
     // Placeholder:
     {EquationModel::ViewType_Placeholder, &readAs<EquationModel::Placeholder, &Placeholder::fromModel>},
+
+    // Accents, slot decorations and long division:
+    {EquationModel::ViewType_Accent, &readAs<EquationModel::Accent, &Accent::fromModel>},
+    {EquationModel::ViewType_OverBrace, &readAs<EquationModel::OverBrace, &OverBrace::fromModel>},
+    {EquationModel::ViewType_OverLine, &readAs<EquationModel::OverLine, &OverLine::fromModel>},
+    {EquationModel::ViewType_UnderLine, &readAs<EquationModel::UnderLine, &UnderLine::fromModel>},
+    {EquationModel::ViewType_UnderBrace, &readAs<EquationModel::UnderBrace, &UnderBrace::fromModel>},
+    {EquationModel::ViewType_Vector, &readAs<EquationModel::Vector, &Vector::fromModel>},
+    {EquationModel::ViewType_OverstrikeCrossOut,
+     &readAs<EquationModel::OverstrikeCrossOut, &OverstrikeCrossOut::fromModel>},
+    {EquationModel::ViewType_Box, &readAs<EquationModel::Box, &Box::fromModel>},
+    {EquationModel::ViewType_LongDivision, &readAs<EquationModel::LongDivision, &longDivisionFromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };
