@@ -18,6 +18,10 @@
 #include "editor/construct/Accent.h"
 #include "editor/construct/LongDivision.h"
 #include "editor/construct/SlotDecorations.h"
+// Fences, bra-kets, horizontal braces:
+#include "editor/construct/Braket.h"
+#include "editor/construct/Fence.h"
+#include "editor/construct/HorizontalBrace.h"
 
 namespace EquationConstruct {
 
@@ -53,6 +57,15 @@ const ConstructReaderEntry constructReaderTable[] = {
      &readAs<EquationModel::OverstrikeCrossOut, &OverstrikeCrossOut::fromModel>},
     {EquationModel::ViewType_Box, &readAs<EquationModel::Box, &Box::fromModel>},
     {EquationModel::ViewType_LongDivision, &readAs<EquationModel::LongDivision, &longDivisionFromModel>},
+    // Fences (PartitionBox kinds, Interval, one-sided), bra-kets, horizontal braces and brackets:
+    {EquationModel::ViewType_Group, &readAs<EquationModel::Group, &PartitionBox::fromModel>},
+    {EquationModel::ViewType_Interval, &readAs<EquationModel::Interval, &Interval::fromModel>},
+    {EquationModel::ViewType_LeftSingleGroup, &readAs<EquationModel::LeftSingleGroup, &LeftSingleGroup::fromModel>},
+    {EquationModel::ViewType_RightSingleGroup, &readAs<EquationModel::RightSingleGroup, &RightSingleGroup::fromModel>},
+    {EquationModel::ViewType_BraketNotation, &readAs<EquationModel::BraketNotation, &braketFromModel>},
+    {EquationModel::ViewType_HorizontalBrace, &readAs<EquationModel::HorizontalBrace, &HorizontalBrace::fromModel>},
+    {EquationModel::ViewType_HorizontalBracket,
+     &readAs<EquationModel::HorizontalBracket, &HorizontalBracket::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -6,6 +6,7 @@
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/frontend/MarkPaletteBuilders.h"
+#include "editor/frontend/FencePaletteBuilders.h"
 
 #include <map>
 
@@ -63,6 +64,42 @@ constexpr SlotKind S = SlotKind::Script;
 const std::map<int, ConstructAction> &constructTable()
 {
     static const std::map<int, ConstructAction> table = {
+        // group11: fences, intervals, one-sided fences, bra-kets, horizontal braces and brackets
+        {211, {{O}, &fencePair<FenceGlyph::parenleft, FenceGlyph::parenright>, false}},
+        {212, {{O}, &fencePair<FenceGlyph::bracketleft, FenceGlyph::bracketright>, false}},
+        {213, {{O}, &fencePair<FenceGlyph::braceleft, FenceGlyph::braceright>, false}},
+        {214, {{O}, &fencePair<FenceGlyph::angleLeft, FenceGlyph::angleRight>, false}},
+        {215, {{O}, &fencePair<FenceGlyph::bar, FenceGlyph::bar>, false}},
+        {216, {{O}, &fencePair<FenceGlyph::doubleBar, FenceGlyph::doubleBar>, false}},
+        {217, {{O}, &fencePair<FenceGlyph::floorLeft, FenceGlyph::floorRight>, false}},
+        {218, {{O}, &fencePair<FenceGlyph::ceilLeft, FenceGlyph::ceilRight>, false}},
+        {219, {{O}, &interval<FenceGlyph::bracketleft, FenceGlyph::parenright>, false}},
+        {220, {{O}, &interval<FenceGlyph::parenleft, FenceGlyph::bracketright>, false}},
+        {221, {{O}, &ket, false}},
+        {222, {{O}, &bra, false}},
+        {223, {{O}, &interval<FenceGlyph::bracketleft, FenceGlyph::bracketleft>, false}},
+        {224, {{O}, &interval<FenceGlyph::bracketright, FenceGlyph::bracketright>, false}},
+        {225, {{O}, &interval<FenceGlyph::bracketright, FenceGlyph::bracketleft>, false}},
+        {226, {{O}, &fencePair<FenceGlyph::whiteSquareLeft, FenceGlyph::whiteSquareRight>, false}},
+        {227, {{O}, &leftFence<FenceGlyph::parenleft>, false}},
+        {228, {{O}, &rightFence<FenceGlyph::parenright>, false}},
+        {229, {{O}, &leftFence<FenceGlyph::bracketleft>, false}},
+        {230, {{O}, &rightFence<FenceGlyph::bracketright>, false}},
+        {231, {{O}, &leftFence<FenceGlyph::braceleft>, false}},
+        {232, {{O}, &rightFence<FenceGlyph::braceright>, false}},
+        {233, {{O}, &leftFence<FenceGlyph::angleLeft>, false}},
+        {234, {{O}, &rightFence<FenceGlyph::angleRight>, false}},
+        {235, {{O}, &leftFence<FenceGlyph::bar>, false}},
+        {236, {{O}, &rightFence<FenceGlyph::bar>, false}},
+        {237, {{O}, &leftFence<FenceGlyph::doubleBar>, false}},
+        {238, {{O}, &rightFence<FenceGlyph::doubleBar>, false}},
+        {239, {{O}, &leftFence<FenceGlyph::whiteSquareLeft>, false}},
+        {240, {{O}, &rightFence<FenceGlyph::whiteSquareRight>, false}},
+        {241, {{O, O}, &braket, false}},
+        {242, {{S, O}, &horizontalBrace<true>, false}},
+        {243, {{S, O}, &horizontalBrace<false>, false}},
+        {244, {{S, O}, &horizontalBracket<true>, false}},
+        {245, {{S, O}, &horizontalBracket<false>, false}},
         // group12: fractions and roots
         {246, {{O, O}, &fraction<false>, false}},
         {247, {{S, S}, &fraction<true>, false}},

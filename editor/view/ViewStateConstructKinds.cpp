@@ -26,6 +26,18 @@ constexpr std::array kKinds{
     ViewStateConstructKind{41, 1, 1},  // Box: flags
     ViewStateConstructKind{38, 0, 1},  // LongDivision: dividend
     ViewStateConstructKind{39, 0, 2},  // LongDivisionWithUp: dividend, quotient
+    // Fences: closing delimiter width (float); delimiter runs; content
+    ViewStateConstructKind{35, 4, 1},  // paired fences
+    ViewStateConstructKind{47, 4, 1},  // Interval
+    ViewStateConstructKind{36, 4, 1},  // LeftSingleGroup
+    ViewStateConstructKind{22, 4, 1},  // RightSingleGroup
+    // Bra-kets: delimiter runs; parts
+    ViewStateConstructKind{40, 0, 2},  // BraketNotation
+    ViewStateConstructKind{33, 0, 1},  // bra
+    ViewStateConstructKind{64, 0, 1},  // ket
+    // Horizontal brace and bracket: label-on-top flag; run; main, label
+    ViewStateConstructKind{28, 1, 2},
+    ViewStateConstructKind{37, 1, 2},
 };
 
 }  // namespace
