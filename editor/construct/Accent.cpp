@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/construct/ConstructSupport.h"
+#include "editor/construct/CreateInitialized.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
@@ -91,12 +92,7 @@ Accent::Accent(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std
 
 Accent::~Accent() = default;
 
-bool Accent::initialize() {
-  if (!UnaryConstruct::initialize() || !slot)
-    return false;
-  updateLayout();
-  return true;
-}
+bool Accent::initialize() { return initializeUnaryAndLayOut(*this); }
 
 void Accent::layoutInputs() {
   auto s = scene();

@@ -3,6 +3,7 @@
 
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/ConstructSupport.h"
+#include "editor/construct/CreateInitialized.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
@@ -17,8 +18,7 @@ namespace {
 template <class Kind>
 std::shared_ptr<Accent> make(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                              std::shared_ptr<SubPhrase> slot) {
-  auto c = std::make_shared<Kind>(std::move(scene), std::move(attribute), std::move(slot));
-  return c->initialize() ? c : nullptr;
+  return createInitialized<Kind>(std::move(scene), std::move(attribute), std::move(slot));
 }
 
 }  // namespace

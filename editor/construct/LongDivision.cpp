@@ -4,6 +4,7 @@
 
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/ConstructSupport.h"
+#include "editor/construct/CreateInitialized.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -57,16 +58,10 @@ LongDivision::LongDivision(std::shared_ptr<TypesetScene> scene, TextAttribute at
 std::shared_ptr<LongDivision> LongDivision::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                                    std::shared_ptr<SubPhrase> dividend,
                                                    const EquationModel::LongDivision& message) {
-  auto c = std::make_shared<LongDivision>(std::move(scene), std::move(attribute), std::move(dividend), message);
-  return c->initialize() ? c : nullptr;
+  return createInitialized<LongDivision>(std::move(scene), std::move(attribute), std::move(dividend), message);
 }
 
-bool LongDivision::initialize() {
-  if (!UnaryConstruct::initialize())
-    return false;
-  updateLayout();
-  return true;
-}
+bool LongDivision::initialize() { return initializeUnaryAndLayOut(*this); }
 
 void LongDivision::updateLayout() {
   auto s = scene();
@@ -98,9 +93,8 @@ std::shared_ptr<LongDivisionWithUp> LongDivisionWithUp::create(std::shared_ptr<T
                                                                std::shared_ptr<SubPhrase> dividend,
                                                                std::shared_ptr<SubPhrase> quotient,
                                                                const EquationModel::LongDivision& message) {
-  auto c = std::make_shared<LongDivisionWithUp>(std::move(scene), std::move(attribute), std::move(dividend),
-                                                std::move(quotient), message);
-  return c->initialize() ? c : nullptr;
+  return createInitialized<LongDivisionWithUp>(std::move(scene), std::move(attribute), std::move(dividend),
+                                               std::move(quotient), message);
 }
 
 bool LongDivisionWithUp::initialize() {

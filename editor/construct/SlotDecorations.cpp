@@ -4,6 +4,7 @@
 
 #include "editor/construct/Accent.h"
 #include "editor/construct/ConstructSupport.h"
+#include "editor/construct/CreateInitialized.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SubPhrase.h"
@@ -40,12 +41,7 @@ RuledSlot::RuledSlot(std::shared_ptr<TypesetScene> scene, TextAttribute attribut
                      bool doubleLine_)
     : UnaryConstruct(std::move(scene), std::move(attribute), std::move(slot)), doubleLine(doubleLine_) {}
 
-bool RuledSlot::initialize() {
-  if (!UnaryConstruct::initialize() || !slot)
-    return false;
-  updateLayout();
-  return true;
-}
+bool RuledSlot::initialize() { return initializeUnaryAndLayOut(*this); }
 
 int RuledSlot::layoutInputs() {
   auto s = scene();
@@ -97,16 +93,10 @@ UnderBrace::~UnderBrace() = default;
 
 std::shared_ptr<UnderBrace> UnderBrace::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                                std::shared_ptr<SubPhrase> slot) {
-  auto c = std::make_shared<UnderBrace>(std::move(scene), std::move(attribute), std::move(slot));
-  return c->initialize() ? c : nullptr;
+  return createInitialized<UnderBrace>(std::move(scene), std::move(attribute), std::move(slot));
 }
 
-bool UnderBrace::initialize() {
-  if (!UnaryConstruct::initialize() || !slot)
-    return false;
-  updateLayout();
-  return true;
-}
+bool UnderBrace::initialize() { return initializeUnaryAndLayOut(*this); }
 
 void UnderBrace::updateLayout() {
   auto s = scene();
@@ -154,16 +144,10 @@ Vector::~Vector() = default;
 
 std::shared_ptr<Vector> Vector::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                        std::shared_ptr<SubPhrase> slot, const EquationModel::Vector& message) {
-  auto c = std::make_shared<Vector>(std::move(scene), std::move(attribute), std::move(slot), message);
-  return c->initialize() ? c : nullptr;
+  return createInitialized<Vector>(std::move(scene), std::move(attribute), std::move(slot), message);
 }
 
-bool Vector::initialize() {
-  if (!UnaryConstruct::initialize())
-    return false;
-  updateLayout();
-  return true;
-}
+bool Vector::initialize() { return initializeUnaryAndLayOut(*this); }
 
 uint32_t Vector::arrowCharacter() const {
   if (hasLeftArrow && hasRightArrow)
@@ -215,16 +199,10 @@ std::shared_ptr<OverstrikeCrossOut> OverstrikeCrossOut::create(std::shared_ptr<T
                                                                TextAttribute attribute,
                                                                std::shared_ptr<SubPhrase> slot,
                                                                const EquationModel::OverstrikeCrossOut& message) {
-  auto c = std::make_shared<OverstrikeCrossOut>(std::move(scene), std::move(attribute), std::move(slot), message);
-  return c->initialize() ? c : nullptr;
+  return createInitialized<OverstrikeCrossOut>(std::move(scene), std::move(attribute), std::move(slot), message);
 }
 
-bool OverstrikeCrossOut::initialize() {
-  if (!UnaryConstruct::initialize())
-    return false;
-  updateLayout();
-  return true;
-}
+bool OverstrikeCrossOut::initialize() { return initializeUnaryAndLayOut(*this); }
 
 void OverstrikeCrossOut::updateLayout() {
   auto s = scene();
@@ -279,16 +257,10 @@ Box::Box(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shar
 
 std::shared_ptr<Box> Box::create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                  std::shared_ptr<SubPhrase> slot, const EquationModel::Box& message) {
-  auto c = std::make_shared<Box>(std::move(scene), std::move(attribute), std::move(slot), message);
-  return c->initialize() ? c : nullptr;
+  return createInitialized<Box>(std::move(scene), std::move(attribute), std::move(slot), message);
 }
 
-bool Box::initialize() {
-  if (!UnaryConstruct::initialize())
-    return false;
-  updateLayout();
-  return true;
-}
+bool Box::initialize() { return initializeUnaryAndLayOut(*this); }
 
 void Box::updateLayout() {
   auto s = scene();

@@ -2,6 +2,7 @@
 // view-state records.
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/ConstructSupport.h"
+#include "editor/construct/CreateInitialized.h"
 #include "editor/construct/SlotDecorations.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/SubPhrase.h"
@@ -17,9 +18,8 @@ namespace {
 template <class Kind, class Message>
 std::shared_ptr<Kind> makeRuled(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                 std::shared_ptr<SubPhrase> slot, const Message& m) {
-  auto c = std::make_shared<Kind>(std::move(scene), std::move(attribute), std::move(slot),
-                                  m.has_doubleline() && m.doubleline());
-  return c->initialize() ? c : nullptr;
+  return createInitialized<Kind>(std::move(scene), std::move(attribute), std::move(slot),
+                                 m.has_doubleline() && m.doubleline());
 }
 
 // A slot read only when the message carries one (initialize makes an empty one).
@@ -29,11 +29,13 @@ std::shared_ptr<SubPhrase> optionalChild(const std::shared_ptr<TypesetScene>& sc
   return m.has_child() ? viewFromModel(scene, attribute, m.child()) : nullptr;
 }
 
-// The main slot, from the empty phrase when the message has none.
-template <class Message>
-std::shared_ptr<SubPhrase> mainSlot(const std::shared_ptr<TypesetScene>& scene, const TextAttribute& attribute,
-                                    const Message& m) {
-  return viewFromModel(scene, attribute, m.mainslot());
+// A kind whose slot is the message's main slot, read from the empty phrase
+// when the message has none.
+template <class Kind, class Message>
+std::shared_ptr<Kind> fromMainSlot(std::shared_ptr<TypesetScene> scene, const Message& m) {
+  TextAttribute attribute = TextAttribute::fromModel(m.attribute());
+  auto slot = viewFromModel(scene, attribute, m.mainslot());
+  return Kind::create(std::move(scene), std::move(attribute), std::move(slot), m);
 }
 
 template <class Message>
@@ -159,9 +161,7 @@ bool UnderBrace::viewState(ViewStateWriter& writer) {
 // Vector
 
 std::shared_ptr<Vector> Vector::fromModel(std::shared_ptr<TypesetScene> scene, const EquationModel::Vector& m) {
-  TextAttribute attribute = TextAttribute::fromModel(m.attribute());
-  auto slot = mainSlot(scene, attribute, m);
-  return create(std::move(scene), std::move(attribute), std::move(slot), m);
+  return fromMainSlot<Vector>(std::move(scene), m);
 }
 
 EquationModel::View& Vector::toModel(EquationModel::View& out) {
@@ -204,9 +204,7 @@ bool Vector::viewState(ViewStateWriter& writer) {
 
 std::shared_ptr<OverstrikeCrossOut> OverstrikeCrossOut::fromModel(std::shared_ptr<TypesetScene> scene,
                                                                   const EquationModel::OverstrikeCrossOut& m) {
-  TextAttribute attribute = TextAttribute::fromModel(m.attribute());
-  auto slot = mainSlot(scene, attribute, m);
-  return create(std::move(scene), std::move(attribute), std::move(slot), m);
+  return fromMainSlot<OverstrikeCrossOut>(std::move(scene), m);
 }
 
 EquationModel::View& OverstrikeCrossOut::toModel(EquationModel::View& out) {
@@ -243,9 +241,7 @@ bool OverstrikeCrossOut::viewState(ViewStateWriter& writer) {
 // Box
 
 std::shared_ptr<Box> Box::fromModel(std::shared_ptr<TypesetScene> scene, const EquationModel::Box& m) {
-  TextAttribute attribute = TextAttribute::fromModel(m.attribute());
-  auto slot = mainSlot(scene, attribute, m);
-  return create(std::move(scene), std::move(attribute), std::move(slot), m);
+  return fromMainSlot<Box>(std::move(scene), m);
 }
 
 EquationModel::View& Box::toModel(EquationModel::View& out) {
