@@ -2,6 +2,7 @@
 // strike-out, long-division and box constructs, through the core.
 #include "editor/construct/Accent.h"
 #include "editor/construct/LongDivision.h"
+#include "editor/construct/Pile.h"
 #include "editor/construct/SlotDecorations.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
@@ -115,6 +116,31 @@ TEST_F(MarkPalette, MarksNeedACharacterBeforeTheCaretAndReplaceASelection)
     scene->commandStack().undo();
     EXPECT_EQ(run()->plainText(), u"ab");
     EXPECT_TRUE(run()->embellishmentsBefore(1).empty());
+}
+
+TEST_F(MarkPalette, MarksSurviveSavingAndLoading)
+{
+    core.insertText("x");
+    core.performAction(51); // hat
+    core.performAction(34); // slash
+    core.insertText("y");
+    core.performAction(32); // triple prime
+    const std::vector<uint8_t> saved = core.exportDocument();
+
+    VisualEquationEditorCore other;
+    other.setMathFont(defaultMathFontPath());
+    other.loadDocument(saved);
+    auto line = other.typesetScene()->rootPile->row(0)->firstText();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->plainText(), u"xy");
+    std::vector<int> x, y;
+    for (const Embellishment &e : line->embellishmentsBefore(1))
+        x.push_back(e.code);
+    for (const Embellishment &e : line->embellishmentsBefore(2))
+        y.push_back(e.code);
+    EXPECT_EQ(x, (std::vector<int>{9, 10}));
+    EXPECT_EQ(y, std::vector<int>{18});
+    EXPECT_EQ(other.exportDocument(), saved);
 }
 
 // The message of the construct that the line holds after its first text.
