@@ -57,9 +57,7 @@ std::vector<std::shared_ptr<SubPhrase>> Cursor::rowsForLines(const std::vector<s
     return rows;
   const TextAttribute atCaret = active.attributeAtCursor();
   for (auto& line : lines) {
-    // An empty line gets a run without fragments, as an emptied run has, so
-    // that undoing typing into it gives back the same bytes.
-    auto text = line.empty() ? makeText(s, EquationModel::Text{}, atCaret) : makeText(s, line, atCaret);
+    auto text = makeText(s, line, atCaret);
     auto row = text ? SubPhrase::create(s, phrase->attribute, {text}) : nullptr;
     if (!row)
       return {};
@@ -260,7 +258,7 @@ bool Cursor::insertModel(const EquationModel::View& model) {
     EquationModel::Line l;
     if (!model.content().UnpackTo(&l))
       return false;
-    if (auto row = rowFromLineModel(s, active.attributeAtCursor(), l))
+    if (auto row = rowFromLineModel(s, active.attributeAtCursor(), l, phrase->attribute))
       rows.push_back(std::move(row));
     break;
   }
@@ -270,7 +268,7 @@ bool Cursor::insertModel(const EquationModel::View& model) {
       return false;
     const EquationModel::LineList& list = *parsed;
     listModel = parsed;
-    rows = rowsFromLineList(*s, active.attributeAtCursor(), list);
+    rows = rowsFromLineList(*s, active.attributeAtCursor(), list, phrase->attribute);
     if (list.has_globalsetting() && !rows.empty())
       setting = Command::makeUpdateGlobalSettingCommand(s, list.globalsetting());
     break;

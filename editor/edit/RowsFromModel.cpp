@@ -19,8 +19,7 @@ TextAttribute rowAttribute() {
   return attribute;
 }
 
-std::shared_ptr<SubPhrase> emptyRow(const std::shared_ptr<TypesetScene>& scene) {
-  const TextAttribute attribute = rowAttribute();
+std::shared_ptr<SubPhrase> emptyRow(const std::shared_ptr<TypesetScene>& scene, const TextAttribute& attribute) {
   auto run = makeText(scene, u"", attribute);
   return run ? SubPhrase::create(scene, attribute, {run}) : nullptr;
 }
@@ -29,26 +28,37 @@ std::shared_ptr<SubPhrase> emptyRow(const std::shared_ptr<TypesetScene>& scene) 
 
 std::vector<std::shared_ptr<SubPhrase>> rowsFromLineList(TypesetScene& scene, TextAttribute attribute,
                                                          const EquationModel::LineList& lines) {
+  return rowsFromLineList(scene, std::move(attribute), lines, rowAttribute());
+}
+
+std::vector<std::shared_ptr<SubPhrase>> rowsFromLineList(TypesetScene& scene, TextAttribute attribute,
+                                                         const EquationModel::LineList& lines,
+                                                         const TextAttribute& rowAttribute) {
   std::vector<std::shared_ptr<SubPhrase>> rows;
   rows.reserve(static_cast<std::size_t>(lines.line_size()));
   for (const auto& line : lines.line())
-    if (auto row = rowFromLineModel(scene.shared_from_this(), attribute, line))
+    if (auto row = rowFromLineModel(scene.shared_from_this(), attribute, line, rowAttribute))
       rows.push_back(std::move(row));
   return rows;
 }
 
 std::shared_ptr<SubPhrase> rowFromLineModel(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                             const EquationModel::Line& line) {
+  return rowFromLineModel(std::move(scene), std::move(attribute), line, rowAttribute());
+}
+
+std::shared_ptr<SubPhrase> rowFromLineModel(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
+                                            const EquationModel::Line& line, const TextAttribute& rowAttribute) {
   if (!scene)
     return nullptr;
   if (line.child_size() == 0)
-    return emptyRow(scene);
+    return emptyRow(scene, rowAttribute);
   std::vector<std::shared_ptr<View>> built;
   const NativeData::Phrase read = NativeData::readLine(line.child(), constructBuilder(scene, built));
   auto children = phraseChildren(scene, read, built, attribute);
   if (children.empty())
-    return emptyRow(scene);
-  return SubPhrase::create(scene, rowAttribute(), std::move(children));
+    return emptyRow(scene, rowAttribute);
+  return SubPhrase::create(scene, rowAttribute, std::move(children));
 }
 
 std::shared_ptr<View> constructFromModel(std::shared_ptr<TypesetScene> scene, const EquationModel::View& view) {

@@ -22,5 +22,14 @@ std::vector<std::shared_ptr<SubPhrase>> rowsFromLineList(TypesetScene& scene, Te
 std::shared_ptr<SubPhrase> rowFromLineModel(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                             const EquationModel::Line& line);
 
+// As above, the rows getting `rowAttribute` instead: rows inserted beside the
+// caret's row take its attribute, as rows made by a line break do, so a
+// document read back gives the native data it was saved as.
+std::vector<std::shared_ptr<SubPhrase>> rowsFromLineList(TypesetScene& scene, TextAttribute attribute,
+                                                         const EquationModel::LineList& lines,
+                                                         const TextAttribute& rowAttribute);
+std::shared_ptr<SubPhrase> rowFromLineModel(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
+                                            const EquationModel::Line& line, const TextAttribute& rowAttribute);
+
 // One construct child of a line, through the construct reader table.
 std::shared_ptr<View> constructFromModel(std::shared_ptr<TypesetScene> scene, const EquationModel::View& view);

@@ -2,6 +2,7 @@
 
 #include "editor/view/ItalicCorrection.h"
 #include "editor/view/ItalicCorrectionPlaceholder.h"
+#include "editor/view/TextFontPass.h"
 #include "editor/view/TextRunStyle.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/TypographySettings.h"
@@ -50,7 +51,7 @@ void AttributeString::buildWith(const TypographySettings& typography, const Type
       continue;
     }
     builder->addText(f.text.text());
-    if (italicFont(f.attribute) && (last || !italicFont(fragments_[m + 1].attribute))) {
+    if (italicFont(f.attribute) && (last ? !followedByItalic_ : !italicFont(fragments_[m + 1].attribute))) {
       const float c = italicCorrection(typography, f);
       builder->addPlaceholder(gfx::para::PlaceholderStyle(c, 0, gfx::para::PlaceholderAlignment::kBaseline,
                                                           gfx::para::TextBaseline::kAlphabetic, 0));
@@ -131,6 +132,8 @@ void AttributeString::buildClusterMaps() {
 }
 
 int AttributeString::xAfter(int firstCluster, int count) const {
+  if (!pieces_.empty())
+    return firstCluster < 0 || count <= 0 || firstCluster >= clusterCount_ ? 0 : xAfterInPieces(firstCluster + count - 1);
   if (firstCluster < 0 || count <= 0 || fragments_.empty() || firstCluster >= clusterCount_ || !paragraph_)
     return 0;
   const auto it = clusterRanges_.find(firstCluster + count - 1);
@@ -147,6 +150,10 @@ int AttributeString::xAfter(int firstCluster, int count) const {
 }
 
 void AttributeString::draw(Graphics& graphics, gfx::Canvas& canvas, float x, float y) const {
+  if (!pieces_.empty()) {
+    drawPieces(graphics, canvas, x, y);
+    return;
+  }
   if (!paragraph_)
     return;
   paragraph_->paint(&canvas, x + leftShift_, y - top_, (renderMode_ & 0xFF) != 0);
@@ -155,4 +162,45 @@ void AttributeString::draw(Graphics& graphics, gfx::Canvas& canvas, float x, flo
       continue;
     p->draw(graphics, float(x + p->position().x), float(y + ascent_ - p->ascent()));
   }
+}
+
+std::vector<Fragment> AttributeString::fragments() const {
+  if (pieces_.empty())
+    return fragments_;
+  // Runs that a cut split join again; the joined run has the room for an
+  // italic correction when its last part has.
+  std::vector<Fragment> out;
+  for (const auto& piece : pieces_)
+    for (const auto& f : piece->fragments_) {
+      const size_t before = out.size();
+      appendMerged(out, f);
+      if (out.size() == before && !out.empty())
+        out.back().italicCorrectionAdded = f.italicCorrectionAdded;
+    }
+  return out;
+}
+
+bool AttributeString::startsItalic() const {
+  if (!pieces_.empty())
+    return pieces_.front()->startsItalic();
+  return !fragments_.empty() && italicFont(fragments_.front().attribute);
+}
+
+AttributeString::Hit AttributeString::hitTest(float x) const {
+  Hit hit;
+  if (!pieces_.empty())
+    return hitTestInPieces(x);
+  if (!paragraph_)
+    return hit;
+  const auto pos = paragraph_->getGlyphPositionAtCoordinate(x, ascent_);
+  const auto it = unitToCluster_.find(static_cast<uint32_t>(pos.position));
+  if (it == unitToCluster_.end()) {
+    hit.atStart = pos.position == 0;
+    return hit;
+  }
+  hit.found = true;
+  hit.cluster = it->second;
+  const auto range = clusterRanges_.find(static_cast<int32_t>(it->second));
+  hit.atClusterStart = range == clusterRanges_.end() || range->second.firstUnit == pos.position;
+  return hit;
 }

@@ -51,7 +51,7 @@ public:
     build(scene.typographySettings());
   }
 
-  std::vector<Fragment> fragments() const { return fragments_; }
+  std::vector<Fragment> fragments() const;
   // x inside the box after the clusters firstCluster .. firstCluster + count - 1.
   int xAfter(int firstCluster, int count) const;
 
@@ -73,14 +73,50 @@ public:
   float leftShift() const { return leftShift_; }
   float top() const { return top_; }
   int32_t renderMode() const { return renderMode_; }
-  // Null until built.
+  // Null until built, and for a line laid out in pieces.
   const gfx::para::Paragraph* paragraph() const { return paragraph_.get(); }
+
+  // A long line laid out as pieces, each shaped on its own and set side by
+  // side on one baseline, so that an edit reshapes only the piece it falls
+  // in. The pieces are built and stay unchanged while they are shared.
+  void assemble(std::vector<std::shared_ptr<const AttributeString>> pieces);
+  bool inPieces() const { return !pieces_.empty(); }
+  // Before build: the text after this piece starts with an italic
+  // fragment, so the last fragment needs no room for its italic correction.
+  void setFollowedByItalic(bool followed) { followedByItalic_ = followed; }
+  bool followedByItalic() const { return followedByItalic_; }
+  bool startsItalic() const;
+
+  // The character boundary at x from the paragraph's left edge: `found`
+  // with the character's index (and whether x hit the first unit of that
+  // character), else `atStart` when the paragraph gave its first position.
+  struct Hit {
+    bool found = false;
+    uint32_t cluster = 0;
+    bool atClusterStart = true;
+    bool atStart = false;
+  };
+  Hit hitTest(float x) const;
+  bool isBuilt() const { return paragraph_ || !pieces_.empty(); }
 
 private:
   void buildWith(const TypographySettings& typography, const TypesetScene* scene);
   // One placeholder per character of a marked fragment (AttributeStringMarks.cpp).
   void addEmbellishedFragment(gfx::para::ParagraphBuilder& builder, const TypesetScene& scene, size_t index);
   void buildClusterMaps();
+  // The same queries over the pieces.
+  int xAfterInPieces(int cluster) const;
+  Hit hitTestInPieces(float x) const;
+  void drawPieces(Graphics& graphics, gfx::Canvas& canvas, float x, float y) const;
+  bool viewStateOfPieces(ViewStateWriter& writer) const;
+  // The x where this piece's paragraph text starts, as a piece.
+  float lineWidth() const { return width_ - leftShift_; }
+  float baseline() const { return top_ + ascent_; }
+
+  std::vector<std::shared_ptr<const AttributeString>> pieces_;
+  std::vector<float> pieceOffsets_;
+  std::vector<int32_t> pieceClusters_;
+  bool followedByItalic_ = false;
 
   std::vector<std::shared_ptr<AttributeStringInternalPlaceholder>> placeholders_;
   std::unordered_map<int32_t, ClusterRange> clusterRanges_;

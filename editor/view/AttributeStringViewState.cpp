@@ -3,6 +3,8 @@
 #include "editor/view/ViewStateWriter.h"
 
 bool AttributeString::viewState(ViewStateWriter& writer) const {
+  if (!pieces_.empty())
+    return viewStateOfPieces(writer);
   if (!paragraph_)
     return false;
   for (const auto& p : placeholders_)

@@ -69,12 +69,21 @@ bool Text::initialize() {
   if (!attribute.size)
     return false;
   if (!fragments.empty() && fragments.back().attribute.hasColor)
-    setColor(fragments.back().attribute.color);
+    colorUncolored(fragments.back().attribute.color);
   else if (attribute.hasColor)
-    setColor(attribute.color);
+    colorUncolored(attribute.color);
   else
     reshape();
   return true;
+}
+
+void Text::colorUncolored(const TextColor& color) {
+  // Fragments read from a document keep the colours they were saved with.
+  View::setColor(color);
+  for (auto& f : fragments)
+    if (!f.attribute.hasColor)
+      f.attribute.setColor(color);
+  reshape();
 }
 
 void Text::changed() {
@@ -107,6 +116,8 @@ void Text::setSizeInfo(SizeInfo size) {
 }
 
 void Text::contentChanged() {
+  // Fonts, sizes or the render mode changed: no piece is current.
+  pieces.reset();
   reshape();
   relayout();
 }
@@ -284,9 +295,18 @@ void Text::removeRange(int start, int end) {
     if (end <= before)
       break;
   }
-  for (auto it : noted)
-    if (clusters(*it) == 0)
-      fragments.erase(it);
+  // A run emptied whole keeps one empty fragment, as a new run has one: the
+  // native data of an emptied document is then that of a new document.
+  for (auto n = noted.rbegin(); n != noted.rend(); ++n) {
+    auto it = *n;
+    if (clusters(*it) != 0)
+      continue;
+    if (fragments.size() == 1) {
+      it->embellishments.clear();
+      break;
+    }
+    fragments.erase(it);
+  }
   changed();
 }
 

@@ -113,10 +113,17 @@ private:
   void tidyFragments();
   int scriptLevel() const;
   void changed();
+  // The run's colour on the view and on the fragments that have none.
+  void colorUncolored(const TextColor& color);
+
+  // A long run is laid out in pieces kept from the last reshape; false when
+  // the run is laid out whole.
+  bool reshapeInPieces(TypesetScene& scene);
 
   std::list<Fragment> fragments;
   // Never null: replaced whole by every reshape.
   std::unique_ptr<AttributeString> layout;
+  std::shared_ptr<struct TextLayoutPieces> pieces;
 };
 
 std::shared_ptr<Text> makeText(std::shared_ptr<TypesetScene> scene, std::u16string text, TextAttribute attribute);

@@ -10,6 +10,7 @@
 #include "editor/view/CharacterClass.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/Text.h"
+#include "editor/view/TextFontPass.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Font.h"
 #include "gfx/FontManager.h"
@@ -49,6 +50,15 @@ const std::vector<std::string>& processLocales(TypesetScene& scene) {
   return locales;
 }
 
+Fragment withFont(const Fragment& from, const std::u16string& text, const FontRef& font) {
+  Fragment f{GraphemeString(text), from.attribute, from.embellishments, false};
+  f.attribute.font = font;
+  f.attribute.hasFont = static_cast<bool>(font);
+  return f;
+}
+
+}  // namespace
+
 void appendMerged(std::vector<Fragment>& list, Fragment f) {
   if (f.text.count() == 0)
     return;
@@ -62,70 +72,77 @@ void appendMerged(std::vector<Fragment>& list, Fragment f) {
   list.push_back(std::move(f));
 }
 
-Fragment withFont(const Fragment& from, const std::u16string& text, const FontRef& font) {
-  Fragment f{GraphemeString(text), from.attribute, from.embellishments, false};
-  f.attribute.font = font;
-  f.attribute.hasFont = static_cast<bool>(font);
-  return f;
+void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragment>& a) {
+  const EditorFontSet& fonts = scene.editorFontSet();
+  const int longest = fonts.longestFunctionNameLength();
+  const int n = static_cast<int>(f.text.count());
+  if (n == 0)
+    return;
+  if (f.attribute.hasFont) {
+    appendMerged(a, f);
+    return;
+  }
+  int i = 0;
+  while (i < n) {
+    int matched = 0;
+    for (int len = 1; len <= std::min(n - i, longest); ++len) {
+      std::u16string candidate = f.text.substring(i, len);
+      if (!fonts.functionNameTrie() && fonts.functionNameTrie()->find(candidate))
+        break;
+      if (fonts.isFunctionName(candidate))
+        matched = len;
+    }
+    if (matched > 0) {
+      appendMerged(a, withFont(f, f.text.substring(i, matched), fonts.fontForClass(0)));
+      i += matched;
+      continue;
+    }
+    std::u16string ch = f.text.cluster(i);
+    char16_t first = ch.empty() ? u'\0' : ch[0];
+    unsigned cls = first == u' ' ? 2u : characterClass(first);
+    FontRef font = fonts.fontForClass(cls);
+    char32_t cp = first;
+    if (ch.size() >= 2 && first >= 0xD800 && first < 0xDC00 && ch[1] >= 0xDC00 && ch[1] < 0xE000)
+      cp = 0x10000 + ((char32_t(first) - 0xD800) << 10) + (char32_t(ch[1]) - 0xDC00);
+    if (font && font->unicharToGlyph(cp) == 0)
+      font = fallbackFont(font, cp, processLocales(scene));
+    appendMerged(a, withFont(f, ch, font));
+    i += 1;
+  }
 }
 
-}  // namespace
+std::vector<Fragment> withColorsAndSizes(std::vector<Fragment> a, const TextColor& color,
+                                         const std::shared_ptr<SizeInfo>& size) {
+  std::vector<Fragment> c;
+  for (auto& f : a) {
+    if (!f.attribute.hasColor)
+      f.attribute.setColor(color);
+    if (!f.attribute.size)
+      f.attribute.setSizeInfo(size ? *size : SizeInfo{});
+    appendMerged(c, f);
+  }
+  return c;
+}
 
 void Text::reshape() {
   auto s = scene();
   if (!s)
     return;
   const EditorFontSet& fonts = s->editorFontSet();
-  const int longest = fonts.longestFunctionNameLength();
+  if (reshapeInPieces(*s)) {
+    width = layout->width();
+    ascent = layout->ascent();
+    descent = layout->descent();
+    return;
+  }
 
   // Step 1: fonts.
   std::vector<Fragment> a;
-  for (const auto& f : fragments) {
-    const int n = static_cast<int>(f.text.count());
-    if (n == 0)
-      continue;
-    if (f.attribute.hasFont) {
-      appendMerged(a, f);
-      continue;
-    }
-    int i = 0;
-    while (i < n) {
-      int matched = 0;
-      for (int len = 1; len <= std::min(n - i, longest); ++len) {
-        std::u16string candidate = f.text.substring(i, len);
-        if (!fonts.functionNameTrie() && fonts.functionNameTrie()->find(candidate))
-          break;
-        if (fonts.isFunctionName(candidate))
-          matched = len;
-      }
-      if (matched > 0) {
-        appendMerged(a, withFont(f, f.text.substring(i, matched), fonts.fontForClass(0)));
-        i += matched;
-        continue;
-      }
-      std::u16string ch = f.text.cluster(i);
-      char16_t first = ch.empty() ? u'\0' : ch[0];
-      unsigned cls = first == u' ' ? 2u : characterClass(first);
-      FontRef font = fonts.fontForClass(cls);
-      char32_t cp = first;
-      if (ch.size() >= 2 && first >= 0xD800 && first < 0xDC00 && ch[1] >= 0xDC00 && ch[1] < 0xE000)
-        cp = 0x10000 + ((char32_t(first) - 0xD800) << 10) + (char32_t(ch[1]) - 0xDC00);
-      if (font && font->unicharToGlyph(cp) == 0)
-        font = fallbackFont(font, cp, processLocales(*s));
-      appendMerged(a, withFont(f, ch, font));
-      i += 1;
-    }
-  }
+  for (const auto& f : fragments)
+    appendWithFonts(*s, f, a);
 
   // Step 2: colours; step 3: sizes.
-  std::vector<Fragment> c;
-  for (auto& f : a) {
-    if (!f.attribute.hasColor)
-      f.attribute.setColor(color());
-    if (!f.attribute.size)
-      f.attribute.setSizeInfo(attribute.size ? *attribute.size : SizeInfo{});
-    appendMerged(c, f);
-  }
+  std::vector<Fragment> c = withColorsAndSizes(std::move(a), color(), attribute.size);
 
   // Step 4: the layout.
   auto built = std::make_unique<AttributeString>(s->textRenderMode);
@@ -153,25 +170,23 @@ void Text::reshape() {
 
 TextCursor Text::cursorAtX(double sceneX) {
   TextCursor cursor = makeTextCursor(shared_from_this());
-  if (layout->paragraph()) {
+  if (layout->isBuilt()) {
     auto [ox, oy] = origin();
     (void)oy;
     float px = static_cast<float>(sceneX - ox - layout->leftShift());
-    auto pos = layout->paragraph()->getGlyphPositionAtCoordinate(px, layout->ascent());
-    auto it = layout->unitToCluster().find(static_cast<uint32_t>(pos.position));
-    if (it != layout->unitToCluster().end()) {
-      cursor.position = it->second;
+    const AttributeString::Hit hit = layout->hitTest(px);
+    if (hit.found) {
+      cursor.position = hit.cluster;
       // A unit inside a cluster (the italic-correction room after an italic
       // letter belongs to that letter) is no caret place: take the nearer
       // edge of the cluster, so that a click lands where xAfter draws.
-      auto range = layout->clusterRanges().find(static_cast<int32_t>(it->second));
-      if (range != layout->clusterRanges().end() && range->second.firstUnit != pos.position) {
-        const int c = static_cast<int>(it->second);
+      if (!hit.atClusterStart) {
+        const int c = static_cast<int>(hit.cluster);
         const double localX = sceneX - ox;
         if (std::abs(localX - xAfter(0, c + 1)) < std::abs(localX - xAfter(0, c)))
           cursor.position = static_cast<uint32_t>(c + 1);
       }
-    } else if (pos.position == 0) {
+    } else if (hit.atStart) {
       cursor.position = 0;
     }
   }

@@ -107,9 +107,9 @@ TEST_F(LineEditing, AScriptIsUndoneToEmptyAndRedoneToTheSameBytes) {
   }
   scene->commandStack().undo();  // the typing of "abc": one step
   EXPECT_FALSE(scene->commandStack().canUndo());
-  // Empty again (an emptied run holds no fragment where a new one holds an
-  // empty one, so the bytes of the very first state differ).
+  // Empty again, with the bytes of the new document.
   EXPECT_TRUE(scene->isEmpty());
+  EXPECT_EQ(documentBytes(), states[0]);
   scene->commandStack().redo();
   EXPECT_EQ(documentBytes(), states[1]);
   for (size_t i = 2; i < states.size(); ++i) {

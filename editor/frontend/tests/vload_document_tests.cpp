@@ -102,22 +102,18 @@ TEST(VisualEditorDocument, ASavedDocumentLoadsBackToTheSameBytes)
     oneLine.visualEngine()->insertModelData(wire(styledText("tail", 128)));
     const QByteArray single = oneLine.visualEngine()->exportDocument();
 
-    // Several lines load with their text and constructs, but not yet to the
-    // same bytes: rows are rebuilt with a default attribute.
-    {
-        VisualEquationEditorPanel target;
-        target.visualEngine()->loadDocument(several);
-        EXPECT_EQ(documentText(*sceneOf(target)), documentText(*sceneOf(source)));
-    }
-    for (const QByteArray &saved : {single}) {
+    for (const QByteArray &saved : {single, several}) {
         VisualEquationEditorPanel target;
         EXPECT_FALSE(target.canUndo());
+        const QByteArray fresh = target.exportDocument();
         target.visualEngine()->loadDocument(saved);
+        EXPECT_FALSE(documentText(*sceneOf(target)).empty());
         EXPECT_EQ(target.exportDocument(), saved);
         EXPECT_TRUE(target.canUndo());
-        // One step takes the whole document back.
+        // One step takes the whole document back, to a new page's bytes.
         target.undo();
         EXPECT_TRUE(target.isEmpty());
+        EXPECT_EQ(target.exportDocument(), fresh);
         EXPECT_FALSE(target.canUndo());
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+// The passes that turn a Text's stored fragments into the fragments it lays
+// out: a font for every character (function names upright, then the font of
+// the character's class or a fallback face), then colours and sizes.
+
+#include <memory>
+#include <vector>
+
+#include "editor/view/Fragment.h"
+
+class TypesetScene;
+class SizeInfo;
+struct TextColor;
+
+// Appends f, merged into the list's last fragment when both are unmarked and
+// equal; fragments without characters are skipped.
+void appendMerged(std::vector<Fragment>& list, Fragment f);
+
+// Appends the characters of f with their fonts.
+void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragment>& list);
+
+// Fragments without a colour take the run's, those without a size its size.
+std::vector<Fragment> withColorsAndSizes(std::vector<Fragment> list, const TextColor& color,
+                                         const std::shared_ptr<SizeInfo>& size);
