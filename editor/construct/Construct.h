@@ -78,6 +78,10 @@ public:
   std::shared_ptr<View> positionAboveSlot(const View&, double x) override { return askEnclosingPhrase(true, x); }
   std::shared_ptr<View> positionBelowSlot(const View&, double x) override { return askEnclosingPhrase(false, x); }
 
+  // The x over the slot on which marks are centred: a single character's
+  // top-accent attachment, else half the slot's width (AccentAttachment.cpp).
+  static float accentAttachmentX(const UnaryConstruct& construct);
+
   std::shared_ptr<SubPhrase> slot;
 };
 

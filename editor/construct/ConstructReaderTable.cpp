@@ -21,6 +21,10 @@
 
 // Other families: one include line each, below.
 #include "editor/construct/Placeholder.h"
+// Accents, slot decorations and long division:
+#include "editor/construct/Accent.h"
+#include "editor/construct/LongDivision.h"
+#include "editor/construct/SlotDecorations.h"
 // Fences, bra-kets, horizontal braces:
 #include "editor/construct/Braket.h"
 #include "editor/construct/Fence.h"
@@ -81,6 +85,17 @@ const ConstructReaderEntry constructReaderTable[] = {
     // Placeholder:
     {EquationModel::ViewType_Placeholder, &readAs<EquationModel::Placeholder, &Placeholder::fromModel>},
 
+    // Accents, slot decorations and long division:
+    {EquationModel::ViewType_Accent, &readAs<EquationModel::Accent, &Accent::fromModel>},
+    {EquationModel::ViewType_OverBrace, &readAs<EquationModel::OverBrace, &OverBrace::fromModel>},
+    {EquationModel::ViewType_OverLine, &readAs<EquationModel::OverLine, &OverLine::fromModel>},
+    {EquationModel::ViewType_UnderLine, &readAs<EquationModel::UnderLine, &UnderLine::fromModel>},
+    {EquationModel::ViewType_UnderBrace, &readAs<EquationModel::UnderBrace, &UnderBrace::fromModel>},
+    {EquationModel::ViewType_Vector, &readAs<EquationModel::Vector, &Vector::fromModel>},
+    {EquationModel::ViewType_OverstrikeCrossOut,
+     &readAs<EquationModel::OverstrikeCrossOut, &OverstrikeCrossOut::fromModel>},
+    {EquationModel::ViewType_Box, &readAs<EquationModel::Box, &Box::fromModel>},
+    {EquationModel::ViewType_LongDivision, &readAs<EquationModel::LongDivision, &longDivisionFromModel>},
     // Fences (PartitionBox kinds, Interval, one-sided), bra-kets, horizontal braces and brackets:
     {EquationModel::ViewType_Group, &readAs<EquationModel::Group, &PartitionBox::fromModel>},
     {EquationModel::ViewType_Interval, &readAs<EquationModel::Interval, &Interval::fromModel>},

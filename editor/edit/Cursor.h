@@ -81,6 +81,10 @@ public:
   void insertLineBreak();
   // Ctrl+K: removes from the start of the caret's run to the caret.
   void deleteToItemStart();
+  // A mark on the character before the caret, or all its marks removed; a
+  // selection is deleted first, in the same undo step (CursorMarks.cpp).
+  void addEmbellishment(int code);
+  void clearEmbellishments();
 
   // Up and Down: to the row or slot above or below at the caret's x. The
   // extend forms work only between rows of one pile.

@@ -6,6 +6,7 @@
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/frontend/MatrixPaletteBuilders.h"
+#include "editor/frontend/MarkPaletteBuilders.h"
 #include "editor/frontend/FencePaletteBuilders.h"
 #include "editor/frontend/BigOperatorPaletteBuilders.h"
 #include "editor/frontend/IntegralPaletteBuilders.h"
@@ -110,6 +111,9 @@ const std::map<int, ConstructAction> &constructTable()
         {250, {{O, O}, &skewedFraction<false, true>, true}},
         {251, {{O}, &squareRoot, false}},
         {252, {{O, S}, &scriptedRoot, false}},
+        // group12: long division, then with a quotient
+        {253, {{O}, &longDivisionModel, true}},
+        {254, {{O, O}, &longDivisionModel, true}},
         // group13: scripts after their element, then before it
         {255, {{S}, &superscript<false>, false}},
         {256, {{S}, &subscript<false>, false}},
@@ -188,6 +192,33 @@ const std::map<int, ConstructAction> &constructTable()
         {292, {{O}, integralBuilderForAction(292), false}},
         {293, {{O, S}, integralBuilderForAction(293), false}},
         {294, {{O, S}, integralBuilderForAction(294), false}},
+        // group16: accents, lines, vectors and strike-outs over one slot
+        {295, {{O}, &accent<u'\u0303'>, false}},
+        {296, {{O}, &accent<u'\u0302'>, false}},
+        {297, {{O}, &accent<u'\u25E0'>, false}},
+        {298, {{O}, &accent<u'\u25E2'>, false}},
+        {299, {{O}, &line<false, false>, true}},
+        {300, {{O}, &line<false, true>, true}},
+        {301, {{O}, &line<true, false>, true}},
+        {302, {{O}, &line<true, true>, true}},
+        {303, {{O}, &vector<8>, true}},
+        {304, {{O}, &vector<4>, true}},
+        {305, {{O}, &vector<2 | 8>, true}},
+        {306, {{O}, &vector<4 | 8>, true}},
+        {307, {{O}, &vector<1 | 8>, true}},
+        {308, {{O}, &vector<1 | 4>, true}},
+        {309, {{O}, &vector<1 | 2 | 8>, true}},
+        {310, {{O}, &vector<1 | 4 | 8>, true}},
+        {311, {{O}, &strike<1>, true}},
+        {312, {{O}, &strike<2 | 4>, true}},
+        {313, {{O}, &strike<2>, true}},
+        {314, {{O}, &strike<4>, true}},
+        // group20: boxes (left, right, top, bottom sides)
+        {374, {{O}, &box<1 | 4>, false}},
+        {375, {{O}, &box<2 | 4>, false}},
+        {376, {{O}, &box<1 | 8>, false}},
+        {377, {{O}, &box<2 | 8>, false}},
+        {378, {{O}, &box<1 | 2 | 4 | 8>, false}},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 
 #include "editor/construct/Construct.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/MarkPaletteBuilders.h"
 #include "editor/frontend/PaletteActions.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -45,6 +46,11 @@ void VisualEquationEditorCore::performAction(int action)
             s->selectionTracker().sync(cursor);
         } else if (const PaletteActions::ConstructAction *construct = PaletteActions::constructForAction(action)) {
             insertConstruct(*s, cursor, *construct);
+        } else if (const PaletteActions::MarkAction *mark = PaletteActions::markForAction(action)) {
+            if (mark->clear)
+                cursor.clearEmbellishments();
+            else
+                cursor.addEmbellishment(mark->code);
         }
     }
     const TextCursor after = cursor.activePosition();

@@ -4,6 +4,7 @@
 #include "editor/view/ItalicCorrectionPlaceholder.h"
 #include "editor/view/TextFontPass.h"
 #include "editor/view/TextRunStyle.h"
+#include "editor/view/TypesetScene.h"
 #include "editor/view/TypographySettings.h"
 
 #include "gfx/Font.h"
@@ -31,8 +32,13 @@ void AttributeString::append(std::u16string text, TextAttribute attribute, std::
   fragments_.push_back(Fragment{GraphemeString(std::move(text)), std::move(attribute), std::move(embellishments), false});
 }
 
-void AttributeString::build(const TypographySettings& typography) {
+void AttributeString::build(const TypographySettings& typography) { buildWith(typography, nullptr); }
+
+void AttributeString::build(const TypesetScene& scene) { buildWith(scene.typographySettings(), &scene); }
+
+void AttributeString::buildWith(const TypographySettings& typography, const TypesetScene* scene) {
   placeholders_.clear();
+  placedAsMarks_.assign(fragments_.size(), false);
   trailingItalicCorrection_ = 0;
   auto builder = makeParagraphBuilder();
   for (size_t m = 0; m < fragments_.size(); ++m) {
@@ -40,8 +46,10 @@ void AttributeString::build(const TypographySettings& typography) {
     const bool last = m + 1 == fragments_.size();
     f.italicCorrectionAdded = false;
     builder->pushStyle(textStyleOf(f.attribute, typography));
-    // Marks on a fragment are drawn by the decoration boxes; until then the
-    // marked characters are laid out as plain text.
+    if (scene && !f.embellishments.empty() && f.text.count() > 0) {
+      addEmbellishedFragment(*builder, *scene, m);
+      continue;
+    }
     builder->addText(f.text.text());
     if (italicFont(f.attribute) && (last ? !followedByItalic_ : !italicFont(fragments_[m + 1].attribute))) {
       const float c = italicCorrection(typography, f);
@@ -99,6 +107,9 @@ void AttributeString::buildClusterMaps() {
   for (size_t m = 0; m < fragments_.size(); ++m) {
     const Fragment& f = fragments_[m];
     std::vector<size_t> lengths = f.text.clusterLengths();
+    // A marked character stands in the paragraph as one placeholder unit.
+    if (m < placedAsMarks_.size() && placedAsMarks_[m])
+      lengths.assign(lengths.size(), 1);
     // The italic correction's placeholder unit belongs to the last character.
     if (f.italicCorrectionAdded) {
       if (lengths.empty())

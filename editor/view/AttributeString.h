@@ -7,6 +7,7 @@
 #include "editor/view/Fragment.h"
 
 #include "gfx/para/Paragraph.h"
+#include "gfx/para/ParagraphBuilder.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@ namespace gfx {
 class Canvas;
 }
 class Graphics;
+class TypesetScene;
 class TypographySettings;
 class ViewStateWriter;
 
@@ -39,7 +41,10 @@ public:
 
   void append(std::u16string text, TextAttribute attribute, std::vector<Embellishment> embellishments = {});
   // Every fragment needs a font. Sizes come from the scene's settings.
+  // Without a scene, marked characters are laid out as plain text.
   void build(const TypographySettings& typography);
+  // Marked characters become stacks of boxes drawn with the scene's math font.
+  void build(const TypesetScene& scene);
   template <class Scene>
     requires requires(const Scene& s) { s.typographySettings(); }
   void build(const Scene& scene) {
@@ -95,6 +100,9 @@ public:
   bool isBuilt() const { return paragraph_ || !pieces_.empty(); }
 
 private:
+  void buildWith(const TypographySettings& typography, const TypesetScene* scene);
+  // One placeholder per character of a marked fragment (AttributeStringMarks.cpp).
+  void addEmbellishedFragment(gfx::para::ParagraphBuilder& builder, const TypesetScene& scene, size_t index);
   void buildClusterMaps();
   // The same queries over the pieces.
   int xAfterInPieces(int cluster) const;
@@ -122,6 +130,8 @@ private:
   float leftShift_ = 0;
   float top_ = 0;
   std::unordered_map<uint32_t, uint32_t> unitToCluster_;
+  // Fragments laid out as one placeholder unit per character.
+  std::vector<bool> placedAsMarks_;
   int32_t renderMode_ = 0;
   std::unique_ptr<gfx::para::Paragraph> paragraph_;
 };

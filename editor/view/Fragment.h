@@ -35,3 +35,10 @@ EquationModel::Embellishment embellishmentToModel(const Embellishment& embellish
 
 // One fragment per TextFragment, in order; none merged or dropped.
 std::list<Fragment> fragmentsFromModel(const EquationModel::Text& text);
+
+// Splits every marked fragment of more than one character into fragments of
+// one character, each with a copy of the marks (same meaning: the marks
+// belong to every character). The editing operations keep this invariant.
+void splitMarkedFragments(std::list<Fragment>& fragments);
+// The fragments of a document text as a Text holds them.
+std::list<Fragment> textFragmentsFromModel(const EquationModel::Text& text);

@@ -40,7 +40,7 @@ Text::Text(std::shared_ptr<TypesetScene> scene, TextAttribute attribute_, std::u
 
 Text::Text(std::shared_ptr<TypesetScene> scene, TextAttribute attribute_, const EquationModel::Text& model)
     : View(std::move(scene), std::move(attribute_)), layout(std::make_unique<AttributeString>(0)) {
-  for (auto& f : fragmentsFromModel(model))
+  for (auto& f : textFragmentsFromModel(model))
     fragments.push_back(f);
 }
 
@@ -514,7 +514,7 @@ void Text::insertModelText(const EquationModel::Text& model, int index) {
     k = 0;
   }
   std::vector<Fragment> incoming;
-  for (auto& m : fragmentsFromModel(model))
+  for (auto& m : textFragmentsFromModel(model))
     incoming.push_back(m);
   if (incoming.empty())
     return;
@@ -667,6 +667,6 @@ TextCursor textCursorAtEnd(const std::shared_ptr<View>& view) {
 }
 
 void Text::setContent(const EquationModel::Text& model) {
-  fragments = fragmentsFromModel(model);
+  fragments = textFragmentsFromModel(model);
   changed();
 }
