@@ -13,8 +13,11 @@
 #include <QKeyEvent>
 #include <QOpenGLWidget>
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 // A scene with the installed text fonts and TeX Gyre Termes Math.
 inline std::shared_ptr<TypesetScene> makeBenchScene()
@@ -67,3 +70,49 @@ struct SceneOnScreen
     bool hasSurface = false;
     int swaps = 0;
 };
+
+// The two keystroke measures of a scene on screen: an "x" typed at the caret
+// and taken back each round, timed to the frame that shows it (needs the
+// OpenGL surface) or through the editing call alone. `back` puts the caret
+// back where the key goes. Empty when the measure cannot run (the state
+// then carries the error).
+template <class Back>
+std::vector<double> keystrokeToFrameTimes(benchmark::State &state, SceneOnScreen &b, Back back)
+{
+    std::vector<double> times;
+    if (!b.scene || !b.hasSurface) {
+        state.SkipWithError("no scene or no OpenGL surface");
+        return times;
+    }
+    for (auto _ : state) {
+        times.push_back(b.keystrokeToFrame());
+        state.PauseTiming();
+        b.scene->cursor()->deleteBackward();
+        back();
+        b.settle();
+        state.ResumeTiming();
+    }
+    return times;
+}
+
+template <class Back>
+std::vector<double> keystrokeLayoutTimes(benchmark::State &state, SceneOnScreen &b, Back back)
+{
+    std::vector<double> times;
+    if (!b.scene) {
+        state.SkipWithError("no scene");
+        return times;
+    }
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        b.scene->cursor()->insertString(u"x");
+        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        b.scene->cursor()->deleteBackward();
+        back();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    return times;
+}

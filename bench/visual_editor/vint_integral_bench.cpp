@@ -118,43 +118,18 @@ void report(benchmark::State &state, const std::vector<double> &times)
 void BM_IntegrandKeystrokeToFrame(benchmark::State &state)
 {
     Bench &b = bench();
-    if (!b.scene || !b.hasSurface) {
-        state.SkipWithError("no scene or no OpenGL surface");
-        return;
-    }
-    std::vector<double> times;
-    for (auto _ : state) {
-        times.push_back(b.keystrokeToFrame());
-        state.PauseTiming();
-        b.scene->cursor()->deleteBackward();
-        b.toTarget();
-        b.settle();
-        state.ResumeTiming();
-    }
-    report(state, times);
+    const std::vector<double> times = keystrokeToFrameTimes(state, b, [&] { b.toTarget(); });
+    if (!times.empty())
+        report(state, times);
 }
 BENCHMARK(BM_IntegrandKeystrokeToFrame)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 void BM_IntegrandKeystrokeLayout(benchmark::State &state)
 {
     Bench &b = bench();
-    if (!b.scene) {
-        state.SkipWithError("no scene");
-        return;
-    }
-    std::vector<double> times;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        b.scene->cursor()->insertString(u"x");
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-        state.PauseTiming();
-        b.scene->cursor()->deleteBackward();
-        b.toTarget();
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    report(state, times);
+    const std::vector<double> times = keystrokeLayoutTimes(state, b, [&] { b.toTarget(); });
+    if (!times.empty())
+        report(state, times);
 }
 BENCHMARK(BM_IntegrandKeystrokeLayout)->Iterations(200)->Unit(benchmark::kMillisecond);
 
