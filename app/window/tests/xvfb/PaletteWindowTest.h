@@ -33,7 +33,7 @@ protected:
     {
         testApplication();
         window = std::make_unique<EquationEditorWindow>();
-        window->resize(1200, 800);
+        window->resize(windowSize);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
@@ -110,6 +110,8 @@ protected:
             .save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
     }
 
+    // Set before SetUp for a wider window.
+    QSize windowSize{1200, 800};
     std::unique_ptr<EquationEditorWindow> window;
     VisualTemplateContainerPanel *palette = nullptr;
     std::shared_ptr<TypesetScene> scene;

@@ -2,6 +2,7 @@
 // server: the summation and large-operator groups, the quick summation
 // button and the operator-slot forms, filled by keys, walked with Tab and the
 // arrow keys. With TQ_SCREENSHOT_DIR set it saves the line in both layouts.
+#include "app/window/tests/xvfb/PaletteWindowTest.h"
 #include "app/shell/tests/TestApplication.h"
 #include "app/window/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
@@ -40,46 +41,15 @@ constexpr int kScripts = 12;   // group13
 constexpr int kSums = 13;      // group14
 constexpr int kOperators = 17; // group18
 
-class BigOperatorsInWindowTest : public ::testing::Test
+class BigOperatorsInWindowTest : public PaletteWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        testApplication();
-        window = std::make_unique<EquationEditorWindow>();
-        window->resize(1400, 800);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
-        ASSERT_EQ(tabs.size(), 3);
-        QTest::mouseClick(tabs.at(2), Qt::LeftButton);
-        ASSERT_NE(window->visualPage(), nullptr);
-        ASSERT_NE(window->visualPage()->editorWidget(), nullptr);
-        palette = window->findChild<VisualTemplateContainerPanel *>();
-        ASSERT_NE(palette, nullptr);
-        TQ_TRY_VERIFY(palette->isVisible());
-        window->activateWindow();
-        TQ_TRY_VERIFY(window->focusWidget() == editor());
-        scene = window->visualPage()->visualEngine()->editorCore()->typesetScene();
-        ASSERT_TRUE(scene);
-    }
+    BigOperatorsInWindowTest() { windowSize = QSize(1400, 800); }
 
-    void TearDown() override
+    // The strip's buttons of one size in reading order.
+    QList<VisualTemplateGroupButton *> stripButtonsInReadingOrder(QSize size) const
     {
-        if (palette)
-            palette->hideGroupPopup();
-        window.reset();
-    }
-
-    TypesetSceneQtWidget *editor() const { return window->visualPage()->editorWidget(); }
-
-    QList<VisualTemplateGroupButton *> stripButtons(QSize size) const
-    {
-        QList<VisualTemplateGroupButton *> found;
-        for (VisualTemplateGroupButton *b : palette->findChildren<VisualTemplateGroupButton *>())
-            if (b->size() == size && b->isVisible())
-                found.append(b);
-        // In reading order.
+        QList<VisualTemplateGroupButton *> found = stripButtons(size);
         std::sort(found.begin(), found.end(), [this](QWidget *a, QWidget *b) {
             const QPoint pa = a->mapTo(palette, QPoint()), pb = b->mapTo(palette, QPoint());
             return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
@@ -87,31 +57,8 @@ protected:
         return found;
     }
 
-    // Hovers the group's button, then clicks its item at `place` (from 0) in the pop-up.
-    void pick(int group, int place)
-    {
-        QList<VisualTemplateGroupButton *> groups;
-        for (VisualTemplateGroupButton *b : palette->findChildren<VisualTemplateGroupButton *>())
-            if (b->size() == QSize(65, 48) && b->isVisible())
-                groups.append(b);
-        ASSERT_GT(groups.size(), group);
-        QWidget *anchor = groups.at(group);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QEnterEvent enter(QPointF(5, 5), anchor->mapTo(window.get(), QPointF(5, 5)), anchor->mapToGlobal(QPointF(5, 5)));
-        QCoreApplication::sendEvent(anchor, &enter);
-        VisualTemplateGroupPanel *page = palette->groupPage(group);
-        ASSERT_NE(page, nullptr);
-        TQ_TRY_VERIFY(page->isVisible());
-        ASSERT_GT(page->layout()->count(), place);
-        QWidget *item = page->layout()->itemAt(place)->widget();
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(item, Qt::LeftButton);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QCoreApplication::processEvents();
-    }
+    void pick(int group, int place) { pickItem(group, place); }
 
-    void type(const QString &text) { QTest::keyClicks(editor(), text); }
     // A character no key of the test's keyboard makes, as a key event with its text.
     void typeCharacter(char16_t c)
     {
@@ -120,26 +67,9 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(QChar(c)));
         QCoreApplication::sendEvent(editor(), &release);
     }
-    void key(Qt::Key k) { QTest::keyClick(editor(), k); }
     std::shared_ptr<Text> caretRun() const { return scene->cursor()->activePosition().lockText(); }
     std::shared_ptr<Text> lastRun() const { return scene->rootPile->row(0)->lastText(); }
     std::shared_ptr<Construct> lastConstruct() const { return lastRun()->previousConstruct(); }
-
-    void saveScreenshot(const QString &name)
-    {
-        const QByteArray dir = qgetenv("TQ_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        editor()->refresh();
-        QCoreApplication::processEvents();
-        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-            .save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-    }
-
-    std::unique_ptr<EquationEditorWindow> window;
-    VisualTemplateContainerPanel *palette = nullptr;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 // Fills the operand, then each limit, moving with Tab; leaves with Right.
@@ -197,7 +127,7 @@ TEST_F(BigOperatorsInWindowTest, FiveFormsOfEveryOperatorFilledByKeys)
 
 TEST_F(BigOperatorsInWindowTest, QuickSummationButtonInsertsTheFormWithBothLimits)
 {
-    const QList<VisualTemplateGroupButton *> quick = stripButtons(QSize(38, 42));
+    const QList<VisualTemplateGroupButton *> quick = stripButtonsInReadingOrder(QSize(38, 42));
     ASSERT_EQ(quick.size(), 17);
     QTest::mouseClick(quick.at(12), Qt::LeftButton);
     auto sum = std::dynamic_pointer_cast<BigOperator_SNWithMainSlot>(lastConstruct());
