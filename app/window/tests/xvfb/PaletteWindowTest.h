@@ -3,7 +3,7 @@
 // TQ_SCREENSHOT_DIR set, saveScreenshot keeps the window's picture there.
 #pragma once
 
-#include "app/shell/tests/TestApplication.h"
+#include "app/window/tests/xvfb/VisualPageInWindow.h"
 #include "app/window/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
@@ -31,23 +31,12 @@ class PaletteWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testApplication();
-        window = std::make_unique<EquationEditorWindow>();
-        window->resize(windowSize);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
-        ASSERT_EQ(tabs.size(), 3);
-        QTest::mouseClick(tabs.at(2), Qt::LeftButton);
-        ASSERT_NE(window->visualPage(), nullptr);
-        ASSERT_NE(window->visualPage()->editorWidget(), nullptr);
+        showVisualPage(window, windowSize);
+        if (HasFatalFailure())
+            return;
         palette = window->findChild<VisualTemplateContainerPanel *>();
         ASSERT_NE(palette, nullptr);
         TQ_TRY_VERIFY(palette->isVisible());
-        window->activateWindow();
-        // The focus within the window: without a window manager the window
-        // itself need not become the active one.
-        TQ_TRY_VERIFY(window->focusWidget() == editor());
         scene = window->visualPage()->visualEngine()->editorCore()->typesetScene();
         ASSERT_TRUE(scene);
     }
@@ -95,9 +84,10 @@ protected:
     }
 
     void type(const QString &text) { QTest::keyClicks(editor(), text); }
-    void key(Qt::Key k) { QTest::keyClick(editor(), k); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(editor(), k, m); }
 
-    void saveScreenshot(const QString &name)
+    // The window, or only `area` within it.
+    void saveScreenshot(const QString &name, QWidget *area = nullptr)
     {
         const QByteArray dir = qgetenv("TQ_SCREENSHOT_DIR");
         if (dir.isEmpty())
@@ -105,8 +95,9 @@ protected:
         editor()->refresh();
         QCoreApplication::processEvents();
         // From the X server: the editor draws itself outside Qt's backing store.
-        const QRect area(window->mapToGlobal(QPoint(0, 0)), window->size());
-        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        QWidget *shown = area ? area : window.get();
+        const QRect rect(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+        window->screen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
             .save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
     }
 

@@ -14,11 +14,11 @@
 
 #include <memory>
 
-inline void showVisualPage(std::unique_ptr<EquationEditorWindow> &window)
+inline void showVisualPage(std::unique_ptr<EquationEditorWindow> &window, QSize size = QSize(1200, 800))
 {
     testApplication();
     window = std::make_unique<EquationEditorWindow>();
-    window->resize(1200, 800);
+    window->resize(size);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));

@@ -4,7 +4,7 @@
 // the context-menu limit commands with undo and redo, and a line of every
 // form beside a hand-written integral. With TQ_SCREENSHOT_DIR set it saves
 // that line at the default and at a 24 pt equation size.
-#include "app/shell/tests/TestApplication.h"
+#include "app/window/tests/xvfb/PaletteWindowTest.h"
 #include "app/window/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
 #include "editor/construct/Integral.h"
@@ -55,66 +55,19 @@ const IntegralSign &signOf(const std::shared_ptr<Construct> &c)
     return none;
 }
 
-class IntegralsInWindowTest : public ::testing::Test
+class IntegralsInWindowTest : public PaletteWindowTest
 {
 protected:
+    IntegralsInWindowTest() { windowSize = QSize(1600, 700); }
+
     void SetUp() override
     {
-        testApplication();
-        window = std::make_unique<EquationEditorWindow>();
-        window->resize(1600, 700);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
-        ASSERT_EQ(tabs.size(), 3);
-        QTest::mouseClick(tabs.at(2), Qt::LeftButton);
-        ASSERT_NE(window->visualPage(), nullptr);
-        ASSERT_NE(editor(), nullptr);
-        palette = window->findChild<VisualTemplateContainerPanel *>();
-        ASSERT_NE(palette, nullptr);
-        TQ_TRY_VERIFY(palette->isVisible());
-        window->activateWindow();
-        TQ_TRY_VERIFY(window->focusWidget() == editor());
+        PaletteWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         core = window->visualPage()->visualEngine()->editorCore();
-        scene = core->typesetScene();
-        ASSERT_TRUE(scene);
     }
 
-    void TearDown() override
-    {
-        if (palette)
-            palette->hideGroupPopup();
-        window.reset();
-    }
-
-    TypesetSceneQtWidget *editor() const { return window->visualPage()->editorWidget(); }
-
-    // Hovers the group's strip button, then clicks its item at `place` in the pop-up.
-    void pickItem(int group, int place)
-    {
-        QList<VisualTemplateGroupButton *> groups;
-        for (VisualTemplateGroupButton *b : palette->findChildren<VisualTemplateGroupButton *>())
-            if (b->size() == QSize(65, 48) && b->isVisible())
-                groups.append(b);
-        ASSERT_GT(groups.size(), group);
-        QWidget *anchor = groups.at(group);
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QEnterEvent enter(QPointF(5, 5), anchor->mapTo(window.get(), QPointF(5, 5)), anchor->mapToGlobal(QPointF(5, 5)));
-        QCoreApplication::sendEvent(anchor, &enter);
-        VisualTemplateGroupPanel *page = palette->groupPage(group);
-        ASSERT_NE(page, nullptr);
-        TQ_TRY_VERIFY(page->isVisible());
-        ASSERT_GT(page->layout()->count(), place);
-        QWidget *item = page->layout()->itemAt(place)->widget();
-        ASSERT_NE(item, nullptr);
-        QTest::mouseClick(item, Qt::LeftButton);
-        QCoreApplication::sendEvent(anchor, &leave);
-        QCoreApplication::processEvents();
-    }
-
-    void type(const QString &text) { QTest::keyClicks(editor(), text); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(editor(), k, m); }
     std::shared_ptr<Text> caretRun() const { return scene->cursor()->activePosition().lockText(); }
     std::shared_ptr<Construct> caretConstruct() const
     {
@@ -146,22 +99,9 @@ protected:
         return phrase;
     }
 
-    void saveScreenshot(const QString &name)
-    {
-        const QByteArray dir = qgetenv("TQ_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        editor()->refresh();
-        QCoreApplication::processEvents();
-        const QRect area(editor()->mapToGlobal(QPoint(0, 0)), editor()->size());
-        window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-            .save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
-    }
+    void saveScreenshot(const QString &name) { PaletteWindowTest::saveScreenshot(name, editor()); }
 
-    std::unique_ptr<EquationEditorWindow> window;
-    VisualTemplateContainerPanel *palette = nullptr;
     VisualEquationEditorCore *core = nullptr;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 TEST_F(IntegralsInWindowTest, EveryIntegralItemInsertsItsIntegralAndKeysFillItsSlots)
