@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -57,10 +58,15 @@ struct ServerThread
     QString session;
 };
 
+// Stopped in main while the application still runs: a queued quit posted
+// after it is gone is never delivered.
+std::unique_ptr<ServerThread> serverInstance;
+
 ServerThread &server()
 {
-    static ServerThread instance;
-    return instance;
+    if (!serverInstance)
+        serverInstance = std::make_unique<ServerThread>();
+    return *serverInstance;
 }
 
 void Health(benchmark::State &state)
@@ -113,5 +119,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    serverInstance.reset();
     return 0;
 }

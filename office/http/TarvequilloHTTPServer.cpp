@@ -3,6 +3,7 @@
 #include "platform/LoopbackSocketOwner.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -18,14 +19,22 @@ Q_LOGGING_CATEGORY(lcHttpServer, "tarvequillo.http")
 
 struct HttpConnectionState
 {
-    explicit HttpConnectionState(HttpRequestReader::Limits limits) : reader(limits) {}
+    HttpConnectionState(HttpRequestReader::Limits limits, int requestTimeoutMs, int lifetimeMs)
+        : reader(limits), requestDeadline(requestTimeoutMs), lifetimeDeadline(lifetimeMs)
+    {
+    }
     HttpRequestReader reader;
     bool answered = false;
+    QDeadlineTimer requestDeadline;
+    QDeadlineTimer lifetimeDeadline;
 };
 
 namespace {
 
 constexpr int kSweepIntervalMs = 60000;
+// Connection deadlines are checked by one timer: two timers per connection made
+// the timer list's sorted insert a large share of a busy poll burst.
+constexpr int kDeadlineCheckMs = 50;
 constexpr qsizetype kMaxLoggedBytes = 1024;
 
 // Control characters and bytes outside printable ASCII as \xNN, so a log line
@@ -69,8 +78,11 @@ TarvequilloHTTPServer::TarvequilloHTTPServer(quint16 port, QObject *parent)
     : QObject(parent)
     , m_tcpServer(new QTcpServer(this))
     , m_sweepTimer(new QTimer(this))
+    , m_deadlineTimer(new QTimer(this))
     , m_port(port)
 {
+    connect(m_deadlineTimer, &QTimer::timeout, this, &TarvequilloHTTPServer::enforceDeadlines);
+    m_deadlineTimer->setInterval(kDeadlineCheckMs);
     connect(m_tcpServer, &QTcpServer::newConnection, this, &TarvequilloHTTPServer::onNewConnection);
     connect(m_sweepTimer, &QTimer::timeout, this, &TarvequilloHTTPServer::cleanupStaleSessions);
     m_sweepTimer->setInterval(kSweepIntervalMs);
@@ -106,6 +118,7 @@ bool TarvequilloHTTPServer::listen()
 void TarvequilloHTTPServer::stop()
 {
     m_sweepTimer->stop();
+    m_deadlineTimer->stop();
     m_tcpServer->close();
     const auto sockets = m_connections.keys();
     m_connections.clear();
@@ -142,26 +155,34 @@ void TarvequilloHTTPServer::onNewConnection()
         }
         connect(socket, &QTcpSocket::readyRead, this, &TarvequilloHTTPServer::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &TarvequilloHTTPServer::onDisconnected);
-        auto state = std::make_shared<HttpConnectionState>(m_limits.request);
+        auto state = std::make_shared<HttpConnectionState>(m_limits.request, m_limits.requestTimeoutMs,
+                                                           m_limits.connectionLifetimeMs);
         m_connections.insert(socket, state);
-        // A client that never finishes its request gets 408; one that never
-        // reads its reply is cut off. The timers die with the socket.
-        QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(m_limits.requestTimeoutMs, socket, [this, guarded] {
-            if (!guarded)
-                return;
-            const auto found = m_connections.find(guarded.data());
-            if (found != m_connections.end() && !found.value()->answered)
-                answer(guarded, *found.value(), refusal(408));
-        });
-        QTimer::singleShot(m_limits.connectionLifetimeMs, socket, [this, guarded] {
-            if (guarded)
-                dropConnection(guarded);
-        });
+        if (!m_deadlineTimer->isActive())
+            m_deadlineTimer->start();
         // Bytes may have come with the connection itself.
         if (socket->bytesAvailable() > 0)
             processBuffer(socket, *state);
     }
+}
+
+// A client that never finishes its request gets 408; one that never reads its
+// reply is cut off.
+void TarvequilloHTTPServer::enforceDeadlines()
+{
+    const auto connections = m_connections;
+    for (auto it = connections.begin(); it != connections.end(); ++it) {
+        QTcpSocket *socket = it.key();
+        if (!m_connections.contains(socket))
+            continue;
+        HttpConnectionState &state = *it.value();
+        if (state.lifetimeDeadline.hasExpired())
+            dropConnection(socket);
+        else if (!state.answered && state.requestDeadline.hasExpired())
+            answer(socket, state, refusal(408));
+    }
+    if (m_connections.isEmpty())
+        m_deadlineTimer->stop();
 }
 
 void TarvequilloHTTPServer::dropConnection(QTcpSocket *socket)

@@ -80,6 +80,7 @@ public slots:
 private:
     void processBuffer(QTcpSocket *socket, HttpConnectionState &state);
     void answer(QTcpSocket *socket, HttpConnectionState &state, const HttpResponse &response);
+    void enforceDeadlines();
     void dropConnection(QTcpSocket *socket);
     bool peerIsOurUser(const QTcpSocket *socket) const;
     qint64 now() const;
@@ -95,6 +96,7 @@ private:
 
     QTcpServer *m_tcpServer;
     QTimer *m_sweepTimer;
+    QTimer *m_deadlineTimer;
     quint16 m_port;
     QString m_webRoot;
     EditHandler m_editHandler;
