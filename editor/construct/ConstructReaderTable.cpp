@@ -34,6 +34,9 @@
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
 
+// Arrows with slots:
+#include "editor/construct/ArrowWithSlots.h"
+
 namespace EquationConstruct {
 
 const ConstructReaderEntry constructReaderTable[] = {
@@ -118,6 +121,20 @@ const ConstructReaderEntry constructReaderTable[] = {
      &readAs<EquationModel::LimitStyleStackWithSub, &LimitStyleStackWithSub::fromModel>},
     {EquationModel::ViewType_LimitStyleStackWithSubAndSuper,
      &readAs<EquationModel::LimitStyleStackWithSubAndSuper, &LimitStyleStackWithSubAndSuper::fromModel>},
+
+    // Arrows with slots (single and double arrows, slot above, below or both):
+    {EquationModel::ViewType_SingleArrowWithUpSlot,
+     &readAs<EquationModel::SingleArrowWithUpSlot, &SingleArrowWithUpSlot::fromModel>},
+    {EquationModel::ViewType_SingleArrowWithBottomSlot,
+     &readAs<EquationModel::SingleArrowWithBottomSlot, &SingleArrowWithBottomSlot::fromModel>},
+    {EquationModel::ViewType_SingleArrowWithUpAndBottomSlot,
+     &readAs<EquationModel::SingleArrowWithUpAndBottomSlot, &SingleArrowWithUpAndBottomSlot::fromModel>},
+    {EquationModel::ViewType_DoubleArrowWithUpSlot,
+     &readAs<EquationModel::DoubleArrowWithUpSlot, &DoubleArrowWithUpSlot::fromModel>},
+    {EquationModel::ViewType_DoubleArrowWithBottomSlot,
+     &readAs<EquationModel::DoubleArrowWithBottomSlot, &DoubleArrowWithBottomSlot::fromModel>},
+    {EquationModel::ViewType_DoubleArrowWithUpAndBottomSlot,
+     &readAs<EquationModel::DoubleArrowWithUpAndBottomSlot, &DoubleArrowWithUpAndBottomSlot::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -10,6 +10,7 @@
 #include "editor/frontend/FencePaletteBuilders.h"
 #include "editor/frontend/BigOperatorPaletteBuilders.h"
 #include "editor/frontend/IntegralPaletteBuilders.h"
+#include "editor/frontend/ArrowPaletteBuilders.h"
 
 #include <map>
 
@@ -213,6 +214,34 @@ const std::map<int, ConstructAction> &constructTable()
         {312, {{O}, &strike<2 | 4>, true}},
         {313, {{O}, &strike<2>, true}},
         {314, {{O}, &strike<4>, true}},
+        // group17: arrows with slots, nine runs of slot above, below, both
+        {315, arrowPaletteAction(315)},
+        {316, arrowPaletteAction(316)},
+        {317, arrowPaletteAction(317)},
+        {318, arrowPaletteAction(318)},
+        {319, arrowPaletteAction(319)},
+        {320, arrowPaletteAction(320)},
+        {321, arrowPaletteAction(321)},
+        {322, arrowPaletteAction(322)},
+        {323, arrowPaletteAction(323)},
+        {324, arrowPaletteAction(324)},
+        {325, arrowPaletteAction(325)},
+        {326, arrowPaletteAction(326)},
+        {327, arrowPaletteAction(327)},
+        {328, arrowPaletteAction(328)},
+        {329, arrowPaletteAction(329)},
+        {330, arrowPaletteAction(330)},
+        {331, arrowPaletteAction(331)},
+        {332, arrowPaletteAction(332)},
+        {333, arrowPaletteAction(333)},
+        {334, arrowPaletteAction(334)},
+        {335, arrowPaletteAction(335)},
+        {336, arrowPaletteAction(336)},
+        {337, arrowPaletteAction(337)},
+        {338, arrowPaletteAction(338)},
+        {339, arrowPaletteAction(339)},
+        {340, arrowPaletteAction(340)},
+        {341, arrowPaletteAction(341)},
         // group20: boxes (left, right, top, bottom sides)
         {374, {{O}, &box<1 | 4>, false}},
         {375, {{O}, &box<2 | 4>, false}},

@@ -66,6 +66,14 @@ constexpr std::array kKinds{
     ViewStateConstructKind{74, 0, 2},                // SumStyleBigOperatorWithSub
     ViewStateConstructKind{48, 0, 2},                // SumStyleBigOperatorWithSuper
     ViewStateConstructKind{60, 0, 3},                // SumStyleBigOperatorWithSubAndSuper
+    // Arrows with slots: the arrow type, or the pair kind and the harpoon
+    // flag; the arrow runs; the up and/or bottom slot.
+    ViewStateConstructKind{69, 1, 1},  // SingleArrowWithUpSlot
+    ViewStateConstructKind{19, 1, 1},  // SingleArrowWithBottomSlot
+    ViewStateConstructKind{20, 1, 2},  // SingleArrowWithUpAndBottomSlot
+    ViewStateConstructKind{30, 2, 1},  // DoubleArrowWithUpSlot
+    ViewStateConstructKind{59, 2, 1},  // DoubleArrowWithBottomSlot
+    ViewStateConstructKind{24, 2, 2},  // DoubleArrowWithUpAndBottomSlot
 };
 
 }  // namespace
