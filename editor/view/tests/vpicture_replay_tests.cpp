@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -106,6 +108,14 @@ protected:
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(scene->exportViewState(bytes)) << what;
     std::string error;
+    // TQ_UPDATE_SEEDS=1 keeps each stream as a seed of the view-state fuzz target.
+    if (std::getenv("TQ_UPDATE_SEEDS")) {
+      std::string name = "replay_" + what;
+      for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      std::ofstream(std::string(TQ_SOURCE_DIR) + "/tools/fuzz/corpus/editor_view_state/" + name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
     auto doc = ViewStateReader::read(bytes, &error);
     ASSERT_TRUE(doc) << what << ": " << error;
     auto replayed = replayViewState(std::make_shared<ViewStateDocument>(std::move(*doc)), error);
