@@ -64,7 +64,8 @@ int inkAt(const Picture& p, int x, int y) {
 
 // The same ink in the same places: hinted glyphs against filled outlines
 // differ only along edges, so each picture is compared after a 3x3 blur.
-void expectAlike(const Picture& a, const Picture& b, const std::string& what) {
+// `share`: the part of the inked pixels allowed to differ after the blur.
+void expectAlike(const Picture& a, const Picture& b, const std::string& what, double share = 0.05) {
   ASSERT_NEAR(a.width, b.width, 1) << what;
   ASSERT_EQ(a.height, b.height) << what;
   const int w = std::min(a.width, b.width);
@@ -87,7 +88,7 @@ void expectAlike(const Picture& a, const Picture& b, const std::string& what) {
     }
   EXPECT_GT(inked, 0u) << what;
   EXPECT_NEAR(double(inkB) / double(std::max(1L, inkA)), 1.0, 0.1) << what;
-  EXPECT_LE(off, inked / 20 + 2) << what << ": " << off << " of " << inked << " inked pixels differ";
+  EXPECT_LE(double(off), double(inked) * share + 2) << what << ": " << off << " of " << inked << " inked pixels differ";
 }
 
 class ReplayedPictures : public vtree_test::SceneTest {
@@ -104,7 +105,7 @@ protected:
 
   // `radicals`: the signs' advances are not recorded and their ink edges
   // stand in, so each root may widen the picture a little.
-  void expectReplayMatches(const std::string& what, int radicals = 0) {
+  void expectReplayMatches(const std::string& what, int radicals = 0, double share = 0.05) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(scene->exportViewState(bytes)) << what;
     std::string error;
@@ -128,7 +129,7 @@ protected:
       return;
     for (double scale : {1.0, 2.0}) {
       const Picture editor = paint(*scene, scale);
-      expectAlike(editor, paint(*replayed, scale), what + " at scale " + std::to_string(int(scale)));
+      expectAlike(editor, paint(*replayed, scale), what + " at scale " + std::to_string(int(scale)), share);
     }
   }
 
@@ -186,6 +187,16 @@ TEST_F(ReplayedPictures, PilesOfFiveLinesInEachAlignment) {
     scene->rootPile->updateLayout();
     expectReplayMatches("alignment " + std::to_string(alignment));
   }
+}
+
+TEST_F(ReplayedPictures, AllThirtySixMarks) {
+  // Mark codes run from 2 to 37, one per letter.
+  for (int code = 2; code <= 37; ++code) {
+    type(code % 2 ? u"x" : u"A");
+    firstText()->addEmbellishment(code, int(firstText()->textLength()) - 1);
+  }
+  // Many small hinted mark glyphs against their outlines: more edge pixels differ.
+  expectReplayMatches("marks", 0, 0.08);
 }
 
 TEST_F(ReplayedPictures, EveryShippedMathFont) {
