@@ -1,6 +1,8 @@
 // Copy paths end to end on this computer:
 // BM_CopyAsPngRoundTrip: a view state of the bench corpus to PNG at scale 2
 //   through LaTeXVantirRenderClient and the stand-in (p95 in the counters).
+// BM_VisualCopyAsPngRoundTrip: the visual editor's view state of a 200-element
+//   document (export, HTTP, replay, encode) to PNG at scale 2 (p95 in the counters).
 // BM_RenderPdfFirstPageToPng: the engine page's raster of a one-formula PDF.
 // BM_LatexRenderWarm/<engine>: \frac{a}{b} compiled by the stand-in, warm.
 
@@ -24,6 +26,14 @@
 #include <sys/prctl.h>
 
 #include "app/export/PdfFirstPage.h"
+#include "editor/construct/Fraction.h"
+#include "editor/construct/Root.h"
+#include "editor/construct/Script.h"
+#include "editor/edit/Cursor.h"
+#include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
+#include "services/VisualEquationCloudClient.h"
 #include "gfx/Canvas.h"
 #include "gfx/Path.h"
 #include "gfx/Surface.h"
@@ -43,6 +53,7 @@ struct Environment
     QProcess host;
     std::vector<QByteArray> viewStates;
     QByteArray pdf;
+    std::shared_ptr<HostlessTypesetScene> visualScene;
 
     Environment()
     {
@@ -60,6 +71,26 @@ struct Environment
         QSettings s;
         s.setValue(QStringLiteral("services/latexViewStateUrl"), QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
         s.setValue(QStringLiteral("services/latexRenderApiUrl"), QStringLiteral("http://127.0.0.1:%1/latexRenderApi").arg(port));
+        s.setValue(QStringLiteral("services/visualViewStateUrl"), QStringLiteral("http://127.0.0.1:%1/visualViewState").arg(port));
+        visualScene = createHostlessTypesetScene(
+            installedEditorFontSet(std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf"));
+        if (visualScene) {
+            // 200 elements: 50 times a fraction, a root, a script and their texts.
+            const TextAttribute a = TypesetScene::defaultAttribute();
+            auto text = [&](const std::u16string &t) { return makeTextModel(*visualScene, t, a); };
+            auto letters = [&](const std::u16string &t) { return makePhraseModel({text(t)}); };
+            std::vector<EquationModel::View> row{text(u"")};
+            for (int i = 0; i < 50; ++i) {
+                row.push_back(EquationConstruct::Fraction::makeModel(*visualScene, letters(u"a"), letters(u"b"), a, false));
+                row.push_back(text(u"+"));
+                row.push_back(EquationConstruct::SquareRoot::makeModel(*visualScene, letters(u"x"), a));
+                row.push_back(text(u"y"));
+                row.push_back(EquationConstruct::Superscript::makeModel(*visualScene, letters(u"2"), a, false));
+                row.push_back(text(u"-"));
+            }
+            visualScene->cursor()->insertModel(makePhraseModelView(row));
+        }
+
 
         auto engine = LaTeXEngine::instance();
         const std::string tinos = "/usr/share/fonts/truetype/croscore/Tinos-";
@@ -134,6 +165,36 @@ void BM_CopyAsPngRoundTrip(benchmark::State &state)
     state.counters["p95_ms"] = percentile(ms, 0.95);
 }
 BENCHMARK(BM_CopyAsPngRoundTrip)->Unit(benchmark::kMillisecond);
+
+void BM_VisualCopyAsPngRoundTrip(benchmark::State &state)
+{
+    auto &e = env();
+    if (!e.visualScene) {
+        state.SkipWithError("no visual scene");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<uint8_t> bytes;
+        e.visualScene->exportViewState(bytes);
+        QEventLoop loop;
+        bool ok = false;
+        VisualEquationCloudClient::instance().renderViewState(
+            QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())), 0, 2,
+            [&](const ServiceRenderResult &r) { ok = !r.content.isEmpty(), loop.quit(); },
+            [&](const QString &, const QString &) { loop.quit(); }, nullptr);
+        loop.exec();
+        if (!ok) {
+            state.SkipWithError("a render failed");
+            return;
+        }
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["p95_ms"] = percentile(ms, 0.95);
+}
+BENCHMARK(BM_VisualCopyAsPngRoundTrip)->Unit(benchmark::kMillisecond);
 
 void BM_RenderPdfFirstPageToPng(benchmark::State &state)
 {

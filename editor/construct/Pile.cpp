@@ -95,7 +95,8 @@ void Pile::updateLayout() {
   alignmentOffsets.clear();
   if (horizontalAlignment == 4 || horizontalAlignment == 5) {
     std::vector<double> anchors(static_cast<size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
+    const bool recorded = s->fontValues->pileAnchors(*this, anchors) && anchors.size() == static_cast<size_t>(n);
+    for (int i = 0; i < n && !recorded; ++i) {
       double a = 0;
       if (horizontalAlignment == 4) {
         if (!slotList[i]->firstOccurrenceX(u"=", a) && !slotList[i]->firstOccurrenceX(u"<", a))

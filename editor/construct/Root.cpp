@@ -26,12 +26,6 @@ constexpr uint8_t kRadicalKernBeforeDegree = 53;
 constexpr uint8_t kRadicalKernAfterDegree = 54;
 constexpr uint8_t kRadicalDegreeBottomRaisePercent = 55;
 
-gfx::Font signFont(const TypesetScene& scene, float pointSize) {
-  gfx::Font font = scene.mathDrawingFont() ? *scene.mathDrawingFont() : gfx::Font();
-  font.setSize(pointSize);
-  return font;
-}
-
 // What the square root and the n-th root share: the sign stretched over the
 // radicand, its bar, and the box around both (the sign's left edge at 0).
 struct SignLayout {
@@ -40,15 +34,13 @@ struct SignLayout {
   double descent = 0;
 };
 
-SignLayout layoutSign(const TypesetScene& scene, GlyphRun& run, uint16_t code, double& ruleThickness, float p,
-                      const SubPhrase& radicand) {
+SignLayout layoutSign(const TypesetScene& scene, const View& root, GlyphRun& run, uint16_t code,
+                      double& ruleThickness, float p, const SubPhrase& radicand) {
   const auto& spacing = scene.typography.spacings;
   ruleThickness = spacing[kRuleEntry];
   const double height =
       radicand.descent + radicand.ascent + spacing[kGapAboveEntry] + spacing[kGapBelowEntry] + ruleThickness;
-  const gfx::Font font = signFont(scene, p);
-  if (const MathFontTables* tables = scene.mathFontTables())
-    run = GlyphRun::stretchVertical(font, *tables, code, height, p);
+  run = scene.fontValues->verticalRun(scene, root, code, height, p);
   run.shift = 0;
   const double excess = (run.ascent + run.descent) - height;
   double gapAbove = spacing[kGapAboveEntry];
@@ -59,7 +51,7 @@ SignLayout layoutSign(const TypesetScene& scene, GlyphRun& run, uint16_t code, d
   }
   run.shift = run.ascent - (gapAbove + ruleThickness + radicand.ascent);
   SignLayout out;
-  out.advance = run.glyphs.empty() ? 0.0 : font.glyphAdvance(run.glyphs.front());
+  out.advance = scene.fontValues->firstGlyphAdvance(scene, run, p);
   out.ascent = std::max(run.ascent - run.shift, gapAbove + radicand.ascent + ruleThickness);
   out.descent = std::max(run.shift + run.descent, gapBelow + radicand.descent);
   return out;
@@ -73,25 +65,25 @@ void drawSign(Graphics& graphics, const TypesetScene& scene, const View& root, c
   const size_t n = std::min(static_cast<size_t>(std::max(0, run.count)), run.glyphs.size());
   if (!canvas || n == 0)
     return;
-  const gfx::Font font = signFont(scene, p);
+  const SceneFontValues& values = *scene.fontValues;
   const TextColor color = root.color();
-  run.draw(*canvas, font, p, color, originX, root.ascent);
+  values.drawRun(scene, run, *canvas, p, color, originX, root.ascent);
   double barY = 0;
   if (n > 1) {
     double inkTop = 0;
     for (size_t i = 0; i < n; ++i) {
       const float offset = i < run.offsets.size() ? run.offsets[i] : 0.0f;
       const double y = run.orientation == GlyphRun::kVertical ? -offset : 0.0;
-      const double top = font.glyphBounds(run.glyphs[i]).top + y;
+      const double top = values.glyphInk(scene, run.glyphs[i], p).top + y;
       inkTop = i == 0 ? top : std::min(inkTop, top);
     }
     barY = root.ascent + run.shift + run.descent + inkTop + ruleThickness / 2;
   } else {
-    barY = root.ascent + run.shift + font.glyphBounds(run.glyphs.front()).top + ruleThickness / 2;
+    barY = root.ascent + run.shift + values.glyphInk(scene, run.glyphs.front(), p).top + ruleThickness / 2;
   }
   graphics.setStrokeWidth(static_cast<float>(ruleThickness));
   graphics.setColor(color);
-  graphics.drawLine(Line{originX + font.glyphAdvance(run.glyphs.front()), barY, root.width, barY});
+  graphics.drawLine(Line{originX + values.firstGlyphAdvance(scene, run, p), barY, root.width, barY});
 }
 
 }  // namespace
@@ -126,7 +118,7 @@ void SquareRoot::updateLayout() {
   if (!s || !slot)
     return;
   layoutPointSize = constructPointSize(*this, *s, *slot);
-  const SignLayout sign = layoutSign(*s, *glyphRun, radicalCode, ruleThickness, layoutPointSize, *slot);
+  const SignLayout sign = layoutSign(*s, *this, *glyphRun, radicalCode, ruleThickness, layoutPointSize, *slot);
   ascent = sign.ascent;
   descent = sign.descent;
   const double radicandX = sign.advance + s->typography.spacings[kSignGapEntry];
@@ -175,7 +167,7 @@ void ScriptedRoot::updateLayout() {
   const SubPhrase& radicand = *second;
   layoutPointSize = constructPointSize(*this, *s, *first);
   const float p = layoutPointSize;
-  const SignLayout sign = layoutSign(*s, *glyphRun, radicalCode, ruleThickness, p, radicand);
+  const SignLayout sign = layoutSign(*s, *this, *glyphRun, radicalCode, ruleThickness, p, radicand);
   ascent = sign.ascent;
   descent = sign.descent;
 

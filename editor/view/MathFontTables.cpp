@@ -136,6 +136,7 @@ bool MathFontTables::load(const std::string& path) {
     face_ = nullptr;
   }
   Tables t;
+  recordedUnitsPerEm_ = 0;
   FT_Face face = nullptr;
   if (FT_New_Face(library_, path.c_str(), 0, &face) == 0 && face->units_per_EM != 0) {
     FT_Set_Pixel_Sizes(face, 0, 16);
@@ -150,7 +151,13 @@ bool MathFontTables::load(const std::string& path) {
   return face_ != nullptr;
 }
 
-uint16_t MathFontTables::unitsPerEm() const { return face_ ? uint16_t(face_->units_per_EM) : 0; }
+uint16_t MathFontTables::unitsPerEm() const { return face_ ? uint16_t(face_->units_per_EM) : recordedUnitsPerEm_; }
+
+void MathFontTables::useRecordedConstants(uint16_t unitsPerEm, std::unordered_map<uint8_t, int32_t> constants) {
+  tables_ = Tables{};
+  tables_.constants = std::move(constants);
+  recordedUnitsPerEm_ = unitsPerEm;
+}
 
 double MathFontTables::scale(double fontSize) const {
   const uint16_t upem = unitsPerEm();

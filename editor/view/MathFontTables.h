@@ -41,6 +41,9 @@ public:
   // Reads the tables and opens the face; false when the file opens no face
   // (the tables are then empty).
   bool load(const std::string& path);
+  // Units per em and constants recorded in a view state, standing in for a
+  // face: scaling and constants work, glyph queries stay absent.
+  void useRecordedConstants(uint16_t unitsPerEm, std::unordered_map<uint8_t, int32_t> constants);
 
   // Without a face every face query is absent and unitsPerEm is 0: such a
   // font cannot be scaled and must not be used.
@@ -82,4 +85,5 @@ private:
   FT_LibraryRec_* library_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
   Tables tables_;
+  uint16_t recordedUnitsPerEm_ = 0;
 };

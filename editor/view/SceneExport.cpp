@@ -39,6 +39,12 @@ bool TypesetScene::exportViewState(std::vector<uint8_t>& out) const {
     return false;
   if (!typography.writeViewState(writer))
     return false;
+  // Fractions follow the layout mode, which nothing else in the stream
+  // carries; Inline streams leave the record out and keep their bytes.
+  if (layoutMode == 1) {
+    writer.writeByte('S');
+    writer.writeByte(1);
+  }
   if (!rootPile || !rootPile->viewState(writer)) {
     out.clear();
     return false;

@@ -13,6 +13,19 @@ SceneMathFont::SceneMathFont(std::string path) : fontPath_(std::move(path)) {
   drawingFont_ = gfx::Font(tables_.hasFace() ? gfx::Typeface::makeFromFile(fontPath_, 0) : nullptr, 18);
 }
 
+std::unique_ptr<SceneMathFont> SceneMathFont::fromRecordedConstants(uint16_t unitsPerEm,
+                                                                   std::unordered_map<uint8_t, int32_t> constants) {
+  if (unitsPerEm == 0)
+    return nullptr;
+  try {
+    auto font = std::make_unique<SceneMathFont>(std::string());
+    font->tables_.useRecordedConstants(unitsPerEm, std::move(constants));
+    return font;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 std::unique_ptr<SceneMathFont> SceneMathFont::create(std::string path) {
   try {
     auto font = std::make_unique<SceneMathFont>(std::move(path));

@@ -15,6 +15,8 @@ void SubPhrase::measure() {
   auto first = firstText();
   if (isEmpty()) {
     auto s = scene();
+    if (s && s->fontValues->emptyRowBox(*this, width, ascent, descent))
+      return;
     gfx::Font font;
     if (s && s->sceneMathFont())
       font = s->sceneMathFont()->textFont();

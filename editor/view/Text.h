@@ -52,7 +52,7 @@ public:
   TextCursor cursorAtX(double x);
   int xAfter(int start, int count) const;
   void setCaretPosition(const TextCursor& cursor);
-  float italicCorrection() const;
+  virtual float italicCorrection() const;
 
   // Range formatting and removal.
   void applyFont(int start, int end, FontRef font);

@@ -11,6 +11,7 @@
 
 #include "editor/edit/CommandStack.h"
 #include "editor/view/EditorFontSet.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SelectionTracker.h"
 #include "editor/view/TextAttribute.h"
 #include "editor/view/TypographySettings.h"
@@ -148,6 +149,8 @@ public:
   TypographySettings typography;
   std::unordered_map<int, std::shared_ptr<MenuItem>> menuItems;
   LatexParser latexParser;
+  // Where constructs take their glyph-dependent values from.
+  std::shared_ptr<const SceneFontValues> fontValues = std::make_shared<SceneFontValues>();
 
 private:
   void stepSize(int direction);

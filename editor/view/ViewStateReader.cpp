@@ -94,6 +94,12 @@ public:
       throw Failure{"missing lead byte"};
     fontBlock(in);
     typographyBlock(in);
+    if (!in.atEnd() && in.peek() == 'S') {
+      in.byte();
+      doc.layoutMode = in.byte();
+      if (doc.layoutMode > 1)
+        throw Failure{"unknown layout mode"};
+    }
     doc.root = node(in, 0);
     if (doc.root.kind != kPile)
       throw Failure{"the root record is not a pile"};

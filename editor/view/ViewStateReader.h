@@ -82,6 +82,8 @@ struct ViewStateDocument {
   std::vector<std::pair<uint8_t, int16_t>> mathConstants;
   std::vector<std::string> typeSizes;
   std::vector<std::string> spacings;
+  // 0 Inline (no 'S' record), 1 Display.
+  uint8_t layoutMode = 0;
   std::vector<std::pair<std::string, int16_t>> glyphNames;
   // Outline definitions by id, in the order they were defined.
   std::vector<gfx::Path> outlines;

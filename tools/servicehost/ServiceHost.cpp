@@ -10,6 +10,7 @@
 #include "tools/servicehost/PdfConverter.h"
 #include "tools/servicehost/ViewStateReader.h"
 #include "tools/servicehost/ViewStateRenderer.h"
+#include "tools/servicehost/VisualViewStateRenderer.h"
 
 namespace {
 
@@ -156,7 +157,9 @@ void ServiceHost::handle(const HttpRequest &request, const LoopbackHttpServer::R
     if (answerFault(request, respond))
         return;
     if (service == QLatin1String("latexViewState"))
-        renderViewState(request, respond);
+        renderViewState(request, respond, false);
+    else if (service == QLatin1String("visualViewState"))
+        renderViewState(request, respond, true);
     else if (service == QLatin1String("pdfRender"))
         renderPdf(request, respond);
     else
@@ -164,7 +167,7 @@ void ServiceHost::handle(const HttpRequest &request, const LoopbackHttpServer::R
                                  QStringLiteral("This service is not available on this computer yet")));
 }
 
-void ServiceHost::renderViewState(const HttpRequest &request, const LoopbackHttpServer::Respond &respond)
+void ServiceHost::renderViewState(const HttpRequest &request, const LoopbackHttpServer::Respond &respond, bool visual)
 {
     PictureOptions options;
     if (!pictureFormat(request.query.queryItemValue(QStringLiteral("format")), options.format)) {
@@ -177,17 +180,25 @@ void ServiceHost::renderViewState(const HttpRequest &request, const LoopbackHttp
         respond(badRequest(QStringLiteral("scaleFactor, baseDPI or dpi out of range")));
         return;
     }
-    ReadViewState state;
+    const auto *body = reinterpret_cast<const uint8_t *>(request.body.constData());
+    const size_t size = size_t(request.body.size());
     std::string error;
-    if (!readViewState(reinterpret_cast<const uint8_t *>(request.body.constData()), size_t(request.body.size()), state,
-                       error)) {
-        respond(badRequest(QStringLiteral("Unreadable view state: %1").arg(QString::fromStdString(error))));
-        return;
-    }
     RenderedPicture picture;
-    if (!renderViewStatePicture(state, options, picture, error)) {
-        respond(badRequest(QString::fromStdString(error)));
-        return;
+    if (visual) {
+        if (!renderVisualViewState(body, size, options, picture, error)) {
+            respond(badRequest(QStringLiteral("Unreadable view state: %1").arg(QString::fromStdString(error))));
+            return;
+        }
+    } else {
+        ReadViewState state;
+        if (!readViewState(body, size, state, error)) {
+            respond(badRequest(QStringLiteral("Unreadable view state: %1").arg(QString::fromStdString(error))));
+            return;
+        }
+        if (!renderViewStatePicture(state, options, picture, error)) {
+            respond(badRequest(QString::fromStdString(error)));
+            return;
+        }
     }
     HttpReply reply;
     reply.body = QByteArray(reinterpret_cast<const char *>(picture.bytes.data()), qsizetype(picture.bytes.size()));

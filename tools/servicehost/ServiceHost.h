@@ -25,7 +25,8 @@ public:
 private:
     bool authorised(const HttpRequest &request) const;
     bool answerFault(const HttpRequest &request, const LoopbackHttpServer::Respond &respond) const;
-    void renderViewState(const HttpRequest &request, const LoopbackHttpServer::Respond &respond);
+    // The LaTeX engine's view state (visual false) or the visual editor's.
+    void renderViewState(const HttpRequest &request, const LoopbackHttpServer::Respond &respond, bool visual);
     void renderPdf(const HttpRequest &request, const LoopbackHttpServer::Respond &respond);
     void renderLatex(const HttpRequest &request, const LoopbackHttpServer::Respond &respond);
 

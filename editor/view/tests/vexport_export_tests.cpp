@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -188,6 +189,32 @@ TEST_F(SceneExport, LinesAndRepeatedGlyphs) {
       glyphs += t.glyphs.size();
   EXPECT_EQ(glyphs, 4u);
   EXPECT_EQ(doc->outlines.size(), 2u);
+}
+
+TEST_F(SceneExport, DisplayModeAddsTheLayoutRecordAndInlineStreamsKeepTheirBytes) {
+  type(u"x");
+  const Bytes inlineBytes = exportBytes();
+  scene->setLayoutMode(1);
+  const Bytes display = exportBytes();
+  auto inlineDoc = ViewStateReader::read(inlineBytes);
+  auto displayDoc = ViewStateReader::read(display);
+  ASSERT_TRUE(inlineDoc && displayDoc);
+  EXPECT_EQ(inlineDoc->layoutMode, 0);
+  EXPECT_EQ(displayDoc->layoutMode, 1);
+  // The two bytes sit right after the typography block, before the root.
+  ASSERT_EQ(display.size(), inlineBytes.size() + 2);
+  const Bytes needle{'S', 1, 46};
+  const size_t at = size_t(std::search(display.begin(), display.end(), needle.begin(), needle.end()) - display.begin());
+  ASSERT_LT(at, display.size());
+  Bytes without = display;
+  without.erase(without.begin() + long(at), without.begin() + long(at) + 2);
+  EXPECT_EQ(without, inlineBytes);
+  scene->setLayoutMode(0);
+  EXPECT_EQ(exportBytes(), inlineBytes);
+
+  Bytes badMode = display;
+  badMode[at + 1] = 2;
+  EXPECT_FALSE(ViewStateReader::read(badMode));
 }
 
 TEST_F(SceneExport, AlignmentsOutsideTheirRangeAreWrittenAsCentred) {

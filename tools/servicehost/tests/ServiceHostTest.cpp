@@ -314,7 +314,8 @@ TEST_F(ServiceHostTest, RefusesWhatItShouldNotServe)
         {"nested too deep", target + hostLine + token + withBody(header + deep), header + deep, 400},
         {"scale out of range",
          "POST /latexViewState/render?format=png&scaleFactor=1000 HTTP/1.1\r\n" + hostLine + token + withBody(good), good, 400},
-        {"not built yet", "POST /visualViewState/render?format=png HTTP/1.1\r\n" + hostLine + token + withBody(good), good, 501},
+        {"a LaTeX view state to the visual route",
+         "POST /visualViewState/render?format=png HTTP/1.1\r\n" + hostLine + token + withBody(good), good, 400},
         {"served", target + hostLine + token + withBody(good), good, 200},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,36 @@
+#include "editor/view/SceneFontValues.h"
+
+#include "editor/view/MathFontTables.h"
+#include "editor/view/TypesetScene.h"
+#include "gfx/Font.h"
+
+namespace {
+
+gfx::Font mathFontAtSize(const TypesetScene& scene, float size) {
+  gfx::Font font = scene.mathDrawingFont() ? *scene.mathDrawingFont() : gfx::Font();
+  font.setSize(size);
+  return font;
+}
+
+}  // namespace
+
+GlyphRun SceneFontValues::verticalRun(const TypesetScene& scene, const View&, uint32_t codePoint, double target,
+                                      float size) const {
+  const MathFontTables* tables = scene.mathFontTables();
+  if (!tables)
+    return {};
+  return GlyphRun::stretchVertical(mathFontAtSize(scene, size), *tables, codePoint, target, size);
+}
+
+double SceneFontValues::firstGlyphAdvance(const TypesetScene& scene, const GlyphRun& run, float size) const {
+  return run.glyphs.empty() ? 0.0 : mathFontAtSize(scene, size).glyphAdvance(run.glyphs.front());
+}
+
+gfx::RectF SceneFontValues::glyphInk(const TypesetScene& scene, uint16_t glyph, float size) const {
+  return mathFontAtSize(scene, size).glyphBounds(glyph);
+}
+
+void SceneFontValues::drawRun(const TypesetScene& scene, const GlyphRun& run, gfx::Canvas& canvas, float size,
+                              TextColor color, double x, double baseline) const {
+  run.draw(canvas, mathFontAtSize(scene, size), size, color, x, baseline);
+}

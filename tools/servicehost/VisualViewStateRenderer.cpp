@@ -1,0 +1,132 @@
+#include "tools/servicehost/VisualViewStateRenderer.h"
+
+#include <cmath>
+
+#include "editor/view/ViewStateReader.h"
+#include "editor/view/ViewStateReplay.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "tools/servicehost/PngResolution.h"
+#include "tools/servicehost/ScratchFile.h"
+#include "tools/servicehost/SvgShapes.h"
+#include "tools/servicehost/EmfWriter.h"
+
+namespace {
+
+bool svgOf(TypesetScene &scene, double width, double height, double scale, std::vector<uint8_t> &bytes,
+           std::string &error)
+{
+    ScratchFile file;
+    if (file.path().empty()) {
+        error = "no scratch file";
+        return false;
+    }
+    {
+        auto surface = gfx::Surface::makeSvg(file.path(), width, height);
+        if (!surface) {
+            error = "no picture surface";
+            return false;
+        }
+        {
+            gfx::Canvas canvas(*surface);
+            drawScenePicture(scene, canvas, scale);
+        }
+        surface->finish();
+    }
+    if (!file.read(bytes)) {
+        error = "the SVG could not be read back";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool renderVisualViewState(const uint8_t *data, size_t size, const PictureOptions &options, RenderedPicture &out,
+                           std::string &error)
+{
+    auto document = ViewStateReader::read(data, size, &error);
+    if (!document)
+        return false;
+    auto scene = replayViewState(std::make_shared<ViewStateDocument>(std::move(*document)), error);
+    if (!scene)
+        return false;
+    const SceneBox box = sceneBox(*scene);
+    const double width = box.width, ascent = box.ascent, descent = box.descent;
+    if (!std::isfinite(width) || !std::isfinite(ascent + descent) || width < 0 || ascent + descent < 0 ||
+        width > 1e6 || ascent + descent > 1e6) {
+        error = "the view state has no finite size";
+        return false;
+    }
+    out = RenderedPicture{};
+    out.baselineOffset = descent;
+
+    switch (options.format) {
+    case PictureFormat::Png: {
+        const double s = options.scaleFactor * options.baseDpi / 72.0;
+        const double w = std::max(1.0, std::ceil(width * s));
+        const double h = std::max(1.0, std::ceil((ascent + descent) * s));
+        if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
+            error = "the picture would be too large";
+            return false;
+        }
+        auto surface = gfx::Surface::makeRaster(int(w), int(h));
+        if (!surface) {
+            error = "no picture surface";
+            return false;
+        }
+        {
+            gfx::Canvas canvas(*surface);
+            drawScenePicture(*scene, canvas, s);
+        }
+        out.bytes = surface->encodePng();
+        setPngResolution(out.bytes, 72.0 * s);
+        out.width = uint32_t(w);
+        out.height = uint32_t(h);
+        out.baseline = ascent * s;
+        break;
+    }
+    case PictureFormat::Svg: {
+        const double w = std::max(1.0, std::ceil(width));
+        const double h = std::max(1.0, std::ceil(ascent + descent));
+        if (w > kMaxPictureSide || h > kMaxPictureSide) {
+            error = "the picture would be too large";
+            return false;
+        }
+        if (!svgOf(*scene, w, h, 1, out.bytes, error))
+            return false;
+        out.width = uint32_t(w);
+        out.height = uint32_t(h);
+        out.baseline = ascent;
+        break;
+    }
+    case PictureFormat::Emf: {
+        // The drawing goes through Cairo's SVG paths at device scale, then
+        // into the metafile as path records.
+        const double s = options.dpi / 72.0;
+        const double w = std::max(1.0, std::ceil(width * s));
+        const double h = std::max(1.0, std::ceil((ascent + descent) * s));
+        if (w > 1e6 || h > 1e6) {
+            error = "the picture would be too large";
+            return false;
+        }
+        std::vector<uint8_t> svg;
+        if (!svgOf(*scene, w, h, s, svg, error))
+            return false;
+        std::vector<RecordedShape> shapes;
+        if (!shapesOfSvg(svg, shapes)) {
+            error = "the drawing could not be turned into paths";
+            return false;
+        }
+        if (!writeEmf(shapes, int(w), int(h), options.dpi, out.bytes)) {
+            error = "the metafile could not be written";
+            return false;
+        }
+        out.width = uint32_t(w);
+        out.height = uint32_t(h);
+        out.baseline = ascent * s;
+        break;
+    }
+    }
+    return true;
+}

@@ -1,0 +1,254 @@
+// The visual editor's view state drawn by the stand-in: the pictures of the
+// visual copy client against the editor's own drawing, and streams that must
+// be refused or bounded.
+#include "TqTestPaths.h"
+#include "ServiceHostProcess.h"
+
+#include "editor/construct/Fraction.h"
+#include "editor/construct/Root.h"
+#include "editor/edit/Cursor.h"
+#include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
+#include "editor/view/ViewStateReplay.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "services/VisualEquationCloudClient.h"
+#include "tools/servicehost/VisualViewStateRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTest>
+
+#include <cmath>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string mathFont()
+{
+    return std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf";
+}
+
+// a/b + sqrt(x), as the palette builds it.
+std::shared_ptr<HostlessTypesetScene> fractionPlusRoot()
+{
+    auto scene = createHostlessTypesetScene(installedEditorFontSet(mathFont()));
+    if (!scene)
+        return nullptr;
+    const TextAttribute a = TypesetScene::defaultAttribute();
+    auto text = [&](const std::u16string &s) { return makeTextModel(*scene, s, a); };
+    auto letters = [&](const std::u16string &s) { return makePhraseModel({text(s)}); };
+    using namespace EquationConstruct;
+    scene->cursor()->insertModel(makePhraseModelView(
+        {text(u""), Fraction::makeModel(*scene, letters(u"a"), letters(u"b"), a, false), text(u"+"),
+         SquareRoot::makeModel(*scene, letters(u"x"), a), text(u"")}));
+    return scene;
+}
+
+QByteArray viewStateOf(TypesetScene &scene)
+{
+    std::vector<uint8_t> bytes;
+    scene.exportViewState(bytes);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QImage onWhite(const QImage &image)
+{
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter(&white).drawImage(0, 0, image);
+    return white;
+}
+
+// The editor's own offscreen drawing at the scale.
+QImage editorDrawing(TypesetScene &scene, double scale)
+{
+    const SceneBox box = sceneBox(scene);
+    auto surface = gfx::Surface::makeRaster(int(std::ceil(box.width * scale)),
+                                            int(std::ceil((box.ascent + box.descent) * scale)));
+    {
+        gfx::Canvas canvas(*surface);
+        drawScenePicture(scene, canvas, scale);
+    }
+    const auto png = surface->encodePng();
+    return onWhite(QImage::fromData(png.data(), int(png.size()), "PNG"));
+}
+
+double darkness(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += 255 - qGray(image.pixel(x, y));
+    return sum;
+}
+
+QRect inkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+struct Rendered
+{
+    bool ok = false;
+    ServiceRenderResult result;
+    QString error;
+};
+
+Rendered renderThrough(const QByteArray &viewState, int format, double scale)
+{
+    Rendered r;
+    bool done = false;
+    VisualEquationCloudClient::instance().renderViewState(
+        viewState, format, scale, [&](const ServiceRenderResult &result) { r.ok = true, r.result = result, done = true; },
+        [&](const QString &title, const QString &text) { r.error = title + QLatin1String(": ") + text, done = true; },
+        nullptr);
+    if (!QTest::qWaitFor([&] { return done; }, 30000))
+        r.error = QStringLiteral("no answer");
+    return r;
+}
+
+quint32 u32(const QByteArray &bytes, qsizetype at)
+{
+    return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 |
+           quint32(quint8(bytes[at + 3])) << 24;
+}
+
+class VisualViewStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(host.port, 0) << host.allOutput().constData();
+        host.pointServicesHere();
+        scene = fractionPlusRoot();
+        ASSERT_TRUE(scene);
+        stream = viewStateOf(*scene);
+        ASSERT_FALSE(stream.isEmpty());
+    }
+    ServiceHostProcess host;
+    std::shared_ptr<HostlessTypesetScene> scene;
+    QByteArray stream;
+};
+
+TEST_F(VisualViewStateTest, PngAtBothScalesIsTheEditorsDrawingWithItsSizeAndBaseline)
+{
+    const SceneBox box = sceneBox(*scene);
+    for (double scale : {1.0, 2.0}) {
+        const Rendered r = renderThrough(stream, 0, scale);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
+        const QImage reference = editorDrawing(*scene, scale);
+        EXPECT_EQ(r.result.a, quint32(picture.width()));
+        EXPECT_EQ(r.result.b, quint32(picture.height()));
+        EXPECT_NEAR(picture.width(), box.width * scale, 1.0 + 0.1 * box.ascent * scale);
+        EXPECT_NEAR(picture.height(), (box.ascent + box.descent) * scale, 1.0);
+        EXPECT_NEAR(r.result.baseline, box.ascent * scale, 0.01);
+        // The root's sign advance is not recorded (its ink edge stands in), so
+        // the ink may sit a little further right after it.
+        EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.1) << scale;
+        const QRect got = inkBox(picture), want = inkBox(reference);
+        EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), 2) << scale;
+        EXPECT_LE(std::abs(got.bottom() - want.bottom()), 2) << scale;
+        if (qEnvironmentVariableIsSet("TQ_DUMP"))
+            picture.save(QStringLiteral("/tmp/visual_%1.png").arg(scale));
+    }
+}
+
+TEST_F(VisualViewStateTest, SvgRastersAlikeAndEmfHasPathsInItsFrame)
+{
+    const Rendered svg = renderThrough(stream, 1, 1);
+    ASSERT_TRUE(svg.ok) << svg.error.toStdString();
+    QSvgRenderer renderer(svg.result.content);
+    ASSERT_TRUE(renderer.isValid());
+    QImage raster(int(svg.result.a), int(svg.result.b), QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    {
+        QPainter p(&raster);
+        renderer.render(&p);
+    }
+    const QImage png = onWhite(QImage::fromData(renderThrough(stream, 0, 1).result.content, "PNG"));
+    ASSERT_EQ(raster.size(), png.size());
+    EXPECT_NEAR(darkness(raster) / darkness(png), 1.0, 0.1);
+    EXPECT_LE((inkBox(raster).topLeft() - inkBox(png).topLeft()).manhattanLength(), 2);
+
+    const Rendered emf = renderThrough(stream, 2, 1);
+    ASSERT_TRUE(emf.ok) << emf.error.toStdString();
+    const QByteArray &e = emf.result.content;
+    ASSERT_GT(e.size(), 108);
+    EXPECT_EQ(u32(e, 0), 1u);  // EMR_HEADER
+    EXPECT_EQ(e.mid(40, 4), QByteArray(" EMF"));
+    EXPECT_EQ(u32(e, e.size() - 20), 14u);  // EMR_EOF
+    // Path records between them: BEGINPATH (59) and FILLPATH (62).
+    int beginPaths = 0, fills = 0;
+    for (qsizetype at = u32(e, 4); at + 8 <= e.size();) {
+        const quint32 type = u32(e, at), size = u32(e, at + 4);
+        beginPaths += type == 59;
+        fills += type == 62;
+        if (size < 8)
+            break;
+        at += size;
+    }
+    EXPECT_GE(beginPaths, 5);  // a, b, +, x and the sign at least
+    EXPECT_GE(fills, 5);
+    // 1200 dpi: the picture is the drawing's size in points x 1200 / 72.
+    EXPECT_NEAR(double(emf.result.a), sceneBox(*scene).width * 1200 / 72, 1200.0 / 72 * 2);
+}
+
+TEST(VisualViewStateHostile, BrokenStreamsAreRefusedOrBounded)
+{
+    auto scene = fractionPlusRoot();
+    ASSERT_TRUE(scene);
+    const QByteArray good = viewStateOf(*scene);
+    const auto *data = reinterpret_cast<const uint8_t *>(good.constData());
+    PictureOptions options;
+    RenderedPicture out;
+    std::string error;
+    ASSERT_TRUE(renderVisualViewState(data, size_t(good.size()), options, out, error)) << error;
+
+    // Every prefix is refused; flipped bytes are refused or give a bounded picture.
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        error.clear();
+        EXPECT_FALSE(renderVisualViewState(data, size_t(n), options, out, error)) << n;
+        EXPECT_FALSE(error.empty()) << n;
+    }
+    std::mt19937 random(45);
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray flipped = good;
+        const qsizetype at = qsizetype(random() % quint32(good.size()));
+        flipped[at] = char(flipped[at] ^ char(1 << (random() % 8)));
+        if (renderVisualViewState(reinterpret_cast<const uint8_t *>(flipped.constData()), size_t(flipped.size()),
+                                  options, out, error)) {
+            EXPECT_LE(out.width, kMaxPictureSide);
+            EXPECT_LE(out.height, kMaxPictureSide);
+        }
+    }
+
+    // Rows nested 10,000 deep, counts past the body, undefined outlines, bad path verbs.
+    const QByteArray head = good.left(good.indexOf(char(46)));
+    QByteArray deep = head;
+    for (int i = 0; i < 10000; ++i)
+        deep += QByteArray::fromHex("2e01500200000250") ;
+    QByteArray pastBody = head + QByteArray::fromHex("2effffffffff7f");
+    QByteArray undefinedOutline = head + QByteArray::fromHex("2e015002000000020150") + QByteArray(29, '\0') +
+                                  QByteArray::fromHex("05" "0363") + QByteArray(16, '\0') + QByteArray::fromHex("00");
+    QByteArray badVerb = head + QByteArray::fromHex("2e015002000000020150") + QByteArray(29, '\0') +
+                         QByteArray::fromHex("07" "020509" "0000000000") + QByteArray::fromHex("00");
+    for (const QByteArray &bytes : {deep, pastBody, undefinedOutline, badVerb}) {
+        error.clear();
+        EXPECT_FALSE(renderVisualViewState(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
+                                           options, out, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+} // namespace
