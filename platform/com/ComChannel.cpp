@@ -292,22 +292,11 @@ private:
                 return errno == EAGAIN || errno == EWOULDBLOCK;
             }
             input.insert(input.end(), buffer, buffer + n);
-            size_t at = 0;
-            while (input.size() - at >= 4) {
-                const uint32_t length = uint32_t(input[at]) | uint32_t(input[at + 1]) << 8
-                                        | uint32_t(input[at + 2]) << 16 | uint32_t(input[at + 3]) << 24;
-                if (length < kHeaderSize - 4 || length > kMaxFrame - 4)
-                    return false;
-                if (input.size() - at < 4 + size_t(length))
-                    break;
-                FrameHeader h;
-                if (!parseHeader(input.data() + at, input.size() - at, h))
-                    return false;
-                std::vector<uint8_t> payload(input.begin() + long(at + kHeaderSize), input.begin() + long(at + 4 + length));
-                at += 4 + size_t(length);
-                if (!handle(c, h, std::move(payload)))
-                    return false;
-            }
+            const long long at = takeFrames(input.data(), input.size(), [&](const FrameHeader &h, std::vector<uint8_t> payload) {
+                return handle(c, h, std::move(payload));
+            });
+            if (at < 0)
+                return false;
             input.erase(input.begin(), input.begin() + long(at));
         }
     }

@@ -58,6 +58,28 @@ bool parseHeader(const uint8_t *bytes, size_t size, FrameHeader &out)
     return true;
 }
 
+long long takeFrames(const uint8_t *data, size_t size,
+                     const std::function<bool(const FrameHeader &, std::vector<uint8_t> payload)> &frame)
+{
+    size_t at = 0;
+    while (size - at >= 4) {
+        const auto length = uint32_t(getLe(data + at, 4));
+        // Refused before the rest of it arrives.
+        if (length < kHeaderSize - 4 || length > kMaxFrame - 4)
+            return -1;
+        if (size - at < 4 + size_t(length))
+            break;
+        FrameHeader h;
+        if (!parseHeader(data + at, size - at, h))
+            return -1;
+        std::vector<uint8_t> payload(data + at + kHeaderSize, data + at + 4 + length);
+        at += 4 + size_t(length);
+        if (!frame(h, std::move(payload)))
+            return -1;
+    }
+    return (long long)at;
+}
+
 FrameWriter::FrameWriter()
     : m_data(kHeaderSize, 0)
 {

@@ -6,6 +6,7 @@
 #include "platform/com/ComInterfaces.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ struct FrameHeader {
 // Reads the header at the start of bytes; false when it is not a header this
 // side accepts (bad type, interface or length).
 bool parseHeader(const uint8_t *bytes, size_t size, FrameHeader &out);
+
+// Takes the complete frames at the front of data in turn (header and
+// payload). Returns the bytes taken, or -1 when a frame is refused: a bad
+// header, a length beyond the limit, or frame() saying no.
+long long takeFrames(const uint8_t *data, size_t size,
+                     const std::function<bool(const FrameHeader &, std::vector<uint8_t> payload)> &frame);
 
 class FrameWriter
 {
