@@ -479,7 +479,9 @@ void OleContainer::finish(const std::string &error)
     if (!error.empty() && m_error.empty())
         m_error = error;
     if (m_object) {
-        call("Close OLECLOSE_NOSAVE", [&] { return m_object->Close(OLECLOSE_NOSAVE); });
+        const HRESULT hr = call("Close OLECLOSE_NOSAVE", [&] { return m_object->Close(OLECLOSE_NOSAVE); });
+        if (hr == RPC_E_DISCONNECTED && !m_written && m_error.empty())
+            m_error = "the edit ended without a change: " + describe(hr);
     }
     if (m_data)
         m_data->Release(), m_data = nullptr;
