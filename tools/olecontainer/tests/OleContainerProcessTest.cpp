@@ -1,9 +1,10 @@
 // The container and the equation server as real processes: the container
-// program starts tarvequillo through a sandbox registry and runtime folder.
-// Until the editor side lands, the server answers every edit as cancelled,
-// so an edit here never sends a picture; what is checked is who serves,
-// how many servers run, and what happens when one side goes away.
-#include "office/tests/OleTestSupport.h"
+// program starts its server through a sandbox registry and runtime folder.
+// Until the editor side lands, tarvequillo answers every edit as cancelled:
+// with it the tests check who serves, how many servers run and what happens
+// when one side goes away; a probe server that answers when told carries
+// whole edits across the processes.
+#include "ContainerTestSupport.h"
 #include "platform/com/Com.h"
 #include "platform/registry/Registry.h"
 
@@ -123,9 +124,12 @@ protected:
     void TearDown() override
     {
         // Servers this test started, however they were left.
-        for (pid_t pid : serverPids())
-            if (!ended(pid))
+        std::vector<pid_t> servers = serverPids();
+        servers.push_back(probePid());
+        for (pid_t pid : servers)
+            if (pid > 0 && !ended(pid))
                 ::kill(pid, SIGKILL);
+        unsetenv("TQ_PROBE_STATUS");
         if (!home.empty())
             setenv("HOME", home.c_str(), 1);
     }
@@ -150,6 +154,20 @@ protected:
             RegSetValueExW(server, name, 0, REG_SZ, reinterpret_cast<const BYTE *>(value.c_str()),
                            DWORD((value.size() + 1) * sizeof(char16_t)));
         RegCloseKey(server);
+    }
+    // Registers the probe server, which answers an edit when told.
+    void registerProbe()
+    {
+        Child registration({TQ_OLE_PROBE_EXE, "/RegServer"}, path("regprobe.log"));
+        ASSERT_EQ(registration.exitCode(), 0) << registration.log();
+        setenv("TQ_PROBE_STATUS", path("probe").c_str(), 1);
+    }
+    std::string probeStatus() const { return readText(path("probe")); }
+    pid_t probePid() const
+    {
+        const std::string status = probeStatus();
+        const size_t at = status.find("pid ");
+        return at == std::string::npos ? -1 : pid_t(std::atoi(status.c_str() + at + 4));
     }
     std::vector<pid_t> serverPids() const
     {
@@ -196,6 +214,47 @@ TEST_F(OleContainerProcessTest, TheContainerStartsTheServerAndASecondOneReusesIt
     EXPECT_EQ(serverPids().size(), 1u);
     third->endInput();
     EXPECT_EQ(third->exitCode(), 3) << third->log();
+}
+
+TEST_F(OleContainerProcessTest, AnEditAnsweredInTheServerProcessIsWritten)
+{
+    registerProbe();
+    auto container = openContainer("probe");
+    ASSERT_TRUE(waitFor([&] { return probeStatus().find("edit") != std::string::npos; })) << probeStatus();
+    ::kill(probePid(), SIGUSR1);
+    EXPECT_EQ(container->exitCode(), 0) << container->log();
+    // The object saved itself into the container's storage across the
+    // channel, and the picture came back as a metafile.
+    const std::string log = container->log();
+    for (const char *call : {"<- SaveObject", "-> Save same-as-load = 0x00000000", "-> write \\1Ole = 0x00000000",
+                             "<- OnDataChange 3", "<- ShowObject", "-> GetData CF_METAFILEPICT = 0x00000000",
+                             "-> GetExtent = 0x00000000", "-- wrote "})
+        EXPECT_NE(log.find(call), std::string::npos) << call << "\n" << log;
+    const std::string facts = runPython("import io,olefile,struct,sys,zipfile\n"
+                                        "z=zipfile.ZipFile(sys.argv[1])\n"
+                                        "o=olefile.OleFileIO(io.BytesIO(z.read(\"word/embeddings/oleObject1.bin\")))\n"
+                                        "e=o.openstream(\"E\").read()\n"
+                                        "print(e[8:8+struct.unpack(\"<Q\",e[:8])[0]].decode())\n"
+                                        "print(b\"MathType\\x00\\x00\\xa0\\x00\" in z.read(\"word/media/image1.wmf\"))\n",
+                                        path("probe.docx"));
+    EXPECT_EQ(facts, "probe edit\nTrue\n");
+}
+
+TEST_F(OleContainerProcessTest, AContainerKilledMidEditLeavesNoLiveObjectOnceTheEditEnds)
+{
+    registerProbe();
+    auto container = openContainer("killed");
+    ASSERT_TRUE(waitFor([&] { return probeStatus().find("edit") != std::string::npos; })) << probeStatus();
+    ASSERT_NE(probeStatus().find("live 1\n"), std::string::npos) << probeStatus();
+    ::kill(container->pid, SIGKILL);
+    container->exitCode();
+    // The open edit holds the object until it ends.
+    ::kill(probePid(), SIGUSR1);
+    ASSERT_TRUE(waitFor([&] { return probeStatus().find("answered") != std::string::npos; })) << probeStatus();
+    EXPECT_TRUE(waitFor([&] {
+        const std::string status = probeStatus();
+        return status.size() >= 7 && status.compare(status.size() - 7, 7, "live 0\n") == 0;
+    })) << probeStatus();
 }
 
 TEST_F(OleContainerProcessTest, AContainerWhoseServerWasKilledGetsDisconnected)
