@@ -483,14 +483,17 @@ void OleContainer::finish(const std::string &error)
         if (hr == RPC_E_DISCONNECTED && !m_written && m_error.empty())
             m_error = "the edit ended without a change: " + describe(hr);
     }
-    if (m_data)
+    if (m_data) {
         m_data->Release(), m_data = nullptr;
-    if (m_persist)
+        note("-> Release IDataObject");
+    }
+    if (m_persist) {
         m_persist->Release(), m_persist = nullptr;
+        note("-> Release IPersistStorage");
+    }
     if (m_object) {
-        m_object->Release();
-        note("-> Release");
-        m_object = nullptr;
+        m_object->Release(), m_object = nullptr;
+        note("-> Release IOleObject");
     }
     // The site leaves with the container: an object that still holds it (an
     // edit left open) finds no owner behind it.

@@ -80,7 +80,9 @@ TEST_F(OleContainerTest, ANewDocumentHoldsTheEditItsPresentationAndPicture)
             "-> GetExtent = 0x00000000",
             "-- wrote " + path(name),
             "-> Close OLECLOSE_NOSAVE = 0x00000000",
-            "-> Release",
+            "-> Release IDataObject",
+            "-> Release IPersistStorage",
+            "-> Release IOleObject",
         };
         EXPECT_EQ(log, expected);
         EXPECT_EQ(liveEquationObjectCount(), 0);
@@ -141,6 +143,30 @@ TEST_F(OleContainerTest, AnEditReplacesTheObjectAndKeepsEveryOtherPart)
     EXPECT_NE(runPython(kStorageFacts, path("c.ole")).find("E third edit"), std::string::npos);
 }
 
+TEST_F(OleContainerTest, APictureOfAnotherFormatGetsAWindowsMetafileBesideIt)
+{
+    server.frame = "first edit";
+    ASSERT_TRUE(run({OleContainerJob::Mode::New, {}, path("emf.docx")})) << error;
+    // As a document whose object shows an EMF preview.
+    runPython("import sys,zipfile\n"
+              "src=zipfile.ZipFile(sys.argv[1]); parts={n:src.read(n) for n in src.namelist()}; src.close()\n"
+              "r=\"word/_rels/document.xml.rels\"\n"
+              "parts[r]=parts[r].replace(b\"media/image1.wmf\",b\"media/image1.emf\")\n"
+              "parts[\"word/media/image1.emf\"]=parts.pop(\"word/media/image1.wmf\")\n"
+              "z=zipfile.ZipFile(sys.argv[1],\"w\")\n"
+              "for n,d in parts.items(): z.writestr(n,d)\n",
+              path("emf.docx"));
+    server.frame = "second edit";
+    ASSERT_TRUE(run({OleContainerJob::Mode::Edit, path("emf.docx"), {}})) << error;
+    const std::string facts = runPython("import sys,zipfile\n"
+                                        "z=zipfile.ZipFile(sys.argv[1])\n"
+                                        "print(sorted(n for n in z.namelist() if n.startswith(\"word/media\")))\n"
+                                        "print(b\"Target=\\\"media/tarvequillo1.wmf\\\"\" in z.read(\"word/_rels/document.xml.rels\"))\n"
+                                        "print(z.read(\"word/media/tarvequillo1.wmf\")[:4].hex())\n",
+                                        path("emf.docx"));
+    EXPECT_EQ(facts, "['word/media/image1.emf', 'word/media/tarvequillo1.wmf']\nTrue\nd7cdc69a\n");
+}
+
 TEST_F(OleContainerTest, EndOfInputEndsAnOpenEditWithoutWriting)
 {
     server.frame.clear();  // the editor stays open
@@ -152,7 +178,7 @@ TEST_F(OleContainerTest, EndOfInputEndsAnOpenEditWithoutWriting)
     EXPECT_FALSE(container.written());
     EXPECT_TRUE(container.error().empty());
     EXPECT_FALSE(std::ifstream(path("never.docx")).good());
-    EXPECT_EQ(log.back(), "-> Release");
+    EXPECT_EQ(log.back(), "-> Release IOleObject");
     // The editor answers after the container left: the object tells a site
     // with no container behind it, and goes once the bridge lets it go.
     OleEditResult late;
