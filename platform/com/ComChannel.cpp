@@ -347,6 +347,12 @@ HRESULT classObjectAt(const std::string &path, REFCLSID clsid, REFIID iid, void 
     sockaddr_un address{};
     if (!socketAddress(path, address))
         return CO_E_SERVER_EXEC_FAILURE;
+    // Only a socket of the user's is tried; anything else there is not followed.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return kAbsent;
+    if (!S_ISSOCK(st.st_mode) || st.st_uid != ::getuid())
+        return E_ACCESSDENIED;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return E_OUTOFMEMORY;
@@ -380,7 +386,8 @@ HRESULT classObjectAt(const std::string &path, REFCLSID clsid, REFIID iid, void 
     }
     if (FAILED(hr))
         c->shutdown();
-    return hr;
+    // A server on its way out: another one is started.
+    return hr == CO_E_SERVER_STOPPING ? kAbsent : hr;
 }
 
 } // namespace

@@ -359,6 +359,15 @@ TEST_F(ComChannel, TheSocketFolderMustBeTheUsersAlone)
 {
     const std::string run = dir + "/run";
     EXPECT_EQ(tq::com::channel::socketFolder(), run + "/tarvequillo-com");
+    // A link in place of the class's socket is not followed, nor is the
+    // program started.
+    registerPeer();
+    ASSERT_EQ(::symlink("/tmp", socketPath().c_str()), 0);
+    IUnknown *object = nullptr;
+    EXPECT_EQ(CoCreateInstance(kPeerClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                               reinterpret_cast<void **>(&object)),
+              E_ACCESSDENIED);
+    ::unlink(socketPath().c_str());
     ::chmod(run.c_str(), 0755);
     EXPECT_EQ(tq::com::channel::socketFolder(), "");
     ::chmod(run.c_str(), 0700);
@@ -367,7 +376,6 @@ TEST_F(ComChannel, TheSocketFolderMustBeTheUsersAlone)
     ::mkdir((dir + "/elsewhere").c_str(), 0700);
     ASSERT_EQ(::symlink((dir + "/elsewhere").c_str(), (run + "/tarvequillo-com").c_str()), 0);
     EXPECT_EQ(tq::com::channel::socketFolder(), "");
-    IUnknown *object = nullptr;
     EXPECT_EQ(CoCreateInstance(kPeerClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                reinterpret_cast<void **>(&object)),
               CO_E_SERVER_EXEC_FAILURE);
