@@ -117,6 +117,9 @@ class OleContainerProcessTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Run alone under a lock (see the CMakeLists.txt): tarvequillo takes a fixed port.
+        if (!std::getenv("TQ_OLECONTAINER_PROCESS_TEST"))
+            GTEST_SKIP() << "runs as olecontainer_processes";
         // The children's home too, so that no setting of the user's is touched.
         ::mkdir(path("home").c_str(), 0700);
         setenv("HOME", path("home").c_str(), 1);
