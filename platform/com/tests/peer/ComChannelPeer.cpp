@@ -332,7 +332,9 @@ int raw(const char *path, const std::string &kind)
             w.guid(IID_IClassFactory);
             frame = w.finish(FrameType::Call, Iface::ClassObject, 0, 1, 0);
         } else {
-            frame = w.finish(FrameType::Call, Iface::OleObject, 12, 1, 999);
+            // Object 2 is the test's object, handed out on the test's own
+            // connection: on this one it means nothing.
+            frame = w.finish(FrameType::Call, Iface::OleObject, 12, 1, 2);
             if (kind == "badtype")
                 frame[4] = 9;
         }
