@@ -8,6 +8,8 @@
 #include "platform/com/Messages.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -196,7 +198,17 @@ private:
     Reactor()
     {
         m_control = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        std::thread([this] { run(); }).detach();
+        m_thread = std::thread([this] { run(); });
+        // The thread ends before the queues it posts to are destroyed.
+        std::atexit([] { instance().stop(); });
+    }
+
+    void stop()
+    {
+        m_stopping = true;
+        wake();
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
     static bool answers(const sockaddr_un &address)
@@ -217,7 +229,7 @@ private:
     void run()
     {
         std::vector<ConnectionPtr> connections;
-        for (;;) {
+        while (!m_stopping) {
             std::vector<Listener> listeners;
             {
                 std::lock_guard lock(m_mutex);
@@ -239,7 +251,7 @@ private:
             const size_t polled = connections.size();
             for (const ConnectionPtr &c : connections)
                 fds.push_back({c->fd(), POLLIN, 0});
-            if (::poll(fds.data(), fds.size(), 1000) < 0)
+            if (::poll(fds.data(), fds.size(), 1000) < 0 || m_stopping)
                 continue;
             if (fds[0].revents & POLLIN) {
                 uint64_t value = 0;
@@ -333,6 +345,8 @@ private:
     }
 
     std::mutex m_mutex;
+    std::thread m_thread;
+    std::atomic<bool> m_stopping{false};
     int m_control = -1;
     std::vector<Listener> m_listeners;
     std::vector<int> m_retired;

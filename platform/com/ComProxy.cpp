@@ -45,6 +45,32 @@ HRESULT readOut(Connection &c, FrameReader &r, REFIID iid, T **out)
     return hr;
 }
 
+// A call with one 32-bit argument and nothing back.
+HRESULT callWithValue(ProxyCore &core, Iface iface, uint16_t methodId, uint32_t value)
+{
+    FrameWriter w;
+    w.u32(value);
+    return core.call(iface, methodId, w);
+}
+
+// A call that answers one 32-bit value.
+HRESULT callForValue(ProxyCore &core, Iface iface, uint16_t methodId, FrameWriter &args, DWORD *out)
+{
+    return callWith(core, iface, methodId, args, [&](FrameReader &r) {
+        *out = r.u32();
+        return S_OK;
+    });
+}
+
+HRESULT callForStat(ProxyCore &core, Iface iface, uint16_t methodId, STATSTG *stat, DWORD flags)
+{
+    if (!stat)
+        return STG_E_INVALIDPOINTER;
+    FrameWriter w;
+    w.u32(flags);
+    return callWith(core, iface, methodId, w, [&](FrameReader &r) { return readStat(r, *stat) ? S_OK : kMalformed; });
+}
+
 } // namespace
 
 ProxyCore::ProxyCore(ConnectionPtr connection, uint64_t object)
@@ -203,9 +229,7 @@ public:
     }
     HRESULT LockServer(BOOL lock) override
     {
-        FrameWriter w;
-        w.i32(lock);
-        return call(Iface::ClassFactory, m::LockServer, w);
+        return callWithValue(*this, Iface::ClassFactory, m::LockServer, uint32_t(lock));
     }
 
     // IOleObject
@@ -231,12 +255,7 @@ public:
         w.string(object);
         return call(Iface::OleObject, m::SetHostNames, w);
     }
-    HRESULT Close(DWORD saveOption) override
-    {
-        FrameWriter w;
-        w.u32(saveOption);
-        return call(Iface::OleObject, m::Close, w);
-    }
+    HRESULT Close(DWORD saveOption) override { return callWithValue(*this, Iface::OleObject, m::Close, saveOption); }
     HRESULT SetMoniker(DWORD, void *) override { return E_NOTIMPL; }
     HRESULT GetMoniker(DWORD, DWORD, void **moniker) override
     {
@@ -362,16 +381,11 @@ public:
             return E_INVALIDARG;
         FrameWriter w;
         writeInterface(connection(), w, sink, IID_IAdviseSink);
-        return callWith(*this, Iface::OleObject, m::Advise, w, [&](FrameReader &r) {
-            *connectionOut = r.u32();
-            return S_OK;
-        });
+        return callForValue(*this, Iface::OleObject, m::Advise, w, connectionOut);
     }
     HRESULT Unadvise(DWORD connectionId) override
     {
-        FrameWriter w;
-        w.u32(connectionId);
-        return call(Iface::OleObject, m::Unadvise, w);
+        return callWithValue(*this, Iface::OleObject, m::Unadvise, connectionId);
     }
     HRESULT EnumAdvise(IEnumSTATDATA **out) override
     {
@@ -385,10 +399,7 @@ public:
             return E_POINTER;
         FrameWriter w;
         w.u32(aspect);
-        return callWith(*this, Iface::OleObject, m::GetMiscStatus, w, [&](FrameReader &r) {
-            *status = r.u32();
-            return S_OK;
-        });
+        return callForValue(*this, Iface::OleObject, m::GetMiscStatus, w, status);
     }
     HRESULT SetColorScheme(void *) override { return E_NOTIMPL; }
 
@@ -447,16 +458,11 @@ public:
         writeFormat(w, *format);
         w.u32(advf);
         writeInterface(connection(), w, sink, IID_IAdviseSink);
-        return callWith(*this, Iface::DataObject, m::DAdvise, w, [&](FrameReader &r) {
-            *connectionOut = r.u32();
-            return S_OK;
-        });
+        return callForValue(*this, Iface::DataObject, m::DAdvise, w, connectionOut);
     }
     HRESULT DUnadvise(DWORD connectionId) override
     {
-        FrameWriter w;
-        w.u32(connectionId);
-        return call(Iface::DataObject, m::DUnadvise, w);
+        return callWithValue(*this, Iface::DataObject, m::DUnadvise, connectionId);
     }
     HRESULT EnumDAdvise(IEnumSTATDATA **out) override
     {
@@ -516,9 +522,7 @@ public:
     }
     HRESULT OnShowWindow(BOOL show) override
     {
-        FrameWriter w;
-        w.i32(show);
-        return call(Iface::OleClientSite, m::OnShowWindow, w);
+        return callWithValue(*this, Iface::OleClientSite, m::OnShowWindow, uint32_t(show));
     }
     HRESULT RequestNewObjectLayout() override
     {
@@ -612,12 +616,7 @@ public:
         w.u32(flags);
         return call(Iface::Storage, m::MoveElementTo, w);
     }
-    HRESULT Commit(DWORD flags) override
-    {
-        FrameWriter w;
-        w.u32(flags);
-        return call(Iface::Storage, m::StorageCommit, w);
-    }
+    HRESULT Commit(DWORD flags) override { return callWithValue(*this, Iface::Storage, m::StorageCommit, flags); }
     HRESULT Revert() override
     {
         FrameWriter w;
@@ -668,12 +667,7 @@ public:
     }
     HRESULT Stat(STATSTG *stat, DWORD flags) override
     {
-        if (!stat)
-            return STG_E_INVALIDPOINTER;
-        FrameWriter w;
-        w.u32(flags);
-        return callWith(*this, Iface::Storage, m::StorageStat, w,
-                        [&](FrameReader &r) { return readStat(r, *stat) ? S_OK : kMalformed; });
+        return callForStat(*this, Iface::Storage, m::StorageStat, stat, flags);
     }
 
 private:
@@ -802,12 +796,7 @@ public:
             writtenOut->QuadPart = writtenTotal;
         return FAILED(hr) ? hr : S_OK;
     }
-    HRESULT Commit(DWORD flags) override
-    {
-        FrameWriter w;
-        w.u32(flags);
-        return call(Iface::Stream, m::StreamCommit, w);
-    }
+    HRESULT Commit(DWORD flags) override { return callWithValue(*this, Iface::Stream, m::StreamCommit, flags); }
     HRESULT Revert() override
     {
         FrameWriter w;
@@ -817,12 +806,7 @@ public:
     HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
     HRESULT Stat(STATSTG *stat, DWORD flags) override
     {
-        if (!stat)
-            return STG_E_INVALIDPOINTER;
-        FrameWriter w;
-        w.u32(flags);
-        return callWith(*this, Iface::Stream, m::StreamStat, w,
-                        [&](FrameReader &r) { return readStat(r, *stat) ? S_OK : kMalformed; });
+        return callForStat(*this, Iface::Stream, m::StreamStat, stat, flags);
     }
     HRESULT Clone(IStream **out) override
     {

@@ -43,6 +43,29 @@ struct Text {
     LPCOLESTR get() const { return present ? s.c_str() : nullptr; }
 };
 
+// Stat of a storage or a stream, the name in the reply.
+template <class T>
+HRESULT statOut(T *object, FrameReader &r, FrameWriter &w)
+{
+    const DWORD flags = r.u32();
+    if (!r.finished())
+        return kMalformed;
+    STATSTG stat{};
+    const HRESULT hr = object->Stat(&stat, flags);
+    if (SUCCEEDED(hr))
+        writeStat(w, stat);
+    CoTaskMemFree(stat.pwcsName);
+    return hr;
+}
+
+// A call with one 32-bit argument.
+template <class Call>
+HRESULT withValue(FrameReader &r, Call &&call)
+{
+    const uint32_t value = r.u32();
+    return r.finished() ? call(value) : kMalformed;
+}
+
 void writeOut(Connection &c, FrameWriter &w, IUnknown *object, REFIID iid)
 {
     writeInterface(c, w, object, iid);
@@ -66,10 +89,8 @@ HRESULT classFactory(Connection &c, IClassFactory *f, uint16_t methodId, FrameRe
             writeOut(c, w, static_cast<IUnknown *>(out), iid);
         return hr;
     }
-    case m::LockServer: {
-        const BOOL lock = r.i32();
-        return r.finished() ? f->LockServer(lock) : kMalformed;
-    }
+    case m::LockServer:
+        return withValue(r, [&](uint32_t lock) { return f->LockServer(BOOL(lock)); });
     default:
         return E_NOTIMPL;
     }
@@ -97,10 +118,8 @@ HRESULT oleObject(Connection &c, IOleObject *o, uint16_t methodId, FrameReader &
         Text app(r), object(r);
         return r.finished() ? o->SetHostNames(app.get(), object.get()) : kMalformed;
     }
-    case m::Close: {
-        const DWORD option = r.u32();
-        return r.finished() ? o->Close(option) : kMalformed;
-    }
+    case m::Close:
+        return withValue(r, [&](DWORD option) { return o->Close(option); });
     case m::InitFromData: {
         In<IDataObject> data(c, r, IID_IDataObject);
         const BOOL creation = r.i32();
@@ -207,10 +226,8 @@ HRESULT oleObject(Connection &c, IOleObject *o, uint16_t methodId, FrameReader &
         w.u32(connection);
         return hr;
     }
-    case m::Unadvise: {
-        const DWORD connection = r.u32();
-        return r.finished() ? o->Unadvise(connection) : kMalformed;
-    }
+    case m::Unadvise:
+        return withValue(r, [&](DWORD connection) { return o->Unadvise(connection); });
     case m::GetMiscStatus: {
         const DWORD aspect = r.u32();
         if (!r.finished())
@@ -286,10 +303,8 @@ HRESULT dataObject(Connection &c, IDataObject *d, uint16_t methodId, FrameReader
         w.u32(connection);
         return hr;
     }
-    case m::DUnadvise: {
-        const DWORD connection = r.u32();
-        return r.finished() ? d->DUnadvise(connection) : kMalformed;
-    }
+    case m::DUnadvise:
+        return withValue(r, [&](DWORD connection) { return d->DUnadvise(connection); });
     default:
         return E_NOTIMPL;
     }
@@ -338,10 +353,8 @@ HRESULT clientSite(IOleClientSite *s, uint16_t methodId, FrameReader &r)
         return r.finished() ? s->SaveObject() : kMalformed;
     case m::ShowObject:
         return r.finished() ? s->ShowObject() : kMalformed;
-    case m::OnShowWindow: {
-        const BOOL show = r.i32();
-        return r.finished() ? s->OnShowWindow(show) : kMalformed;
-    }
+    case m::OnShowWindow:
+        return withValue(r, [&](uint32_t show) { return s->OnShowWindow(BOOL(show)); });
     case m::RequestNewObjectLayout:
         return r.finished() ? s->RequestNewObjectLayout() : kMalformed;
     default:
@@ -431,10 +444,8 @@ HRESULT storage(Connection &c, IStorage *s, uint16_t methodId, FrameReader &r, F
             return kMalformed;
         return s->MoveElementTo(name.get(), target.p, newName.get(), flags);
     }
-    case m::StorageCommit: {
-        const DWORD flags = r.u32();
-        return r.finished() ? s->Commit(flags) : kMalformed;
-    }
+    case m::StorageCommit:
+        return withValue(r, [&](DWORD flags) { return s->Commit(flags); });
     case m::StorageRevert:
         return r.finished() ? s->Revert() : kMalformed;
     case m::DestroyElement: {
@@ -468,17 +479,8 @@ HRESULT storage(Connection &c, IStorage *s, uint16_t methodId, FrameReader &r, F
         const DWORD mask = r.u32();
         return r.finished() ? s->SetStateBits(bits, mask) : kMalformed;
     }
-    case m::StorageStat: {
-        const DWORD flags = r.u32();
-        if (!r.finished())
-            return kMalformed;
-        STATSTG stat{};
-        const HRESULT hr = s->Stat(&stat, flags);
-        if (SUCCEEDED(hr))
-            writeStat(w, stat);
-        CoTaskMemFree(stat.pwcsName);
-        return hr;
-    }
+    case m::StorageStat:
+        return statOut(s, r, w);
     default:
         return E_NOTIMPL;
     }
@@ -523,23 +525,12 @@ HRESULT stream(Connection &c, IStream *s, uint16_t methodId, FrameReader &r, Fra
         size.QuadPart = r.u64();
         return r.finished() ? s->SetSize(size) : kMalformed;
     }
-    case m::StreamCommit: {
-        const DWORD flags = r.u32();
-        return r.finished() ? s->Commit(flags) : kMalformed;
-    }
+    case m::StreamCommit:
+        return withValue(r, [&](DWORD flags) { return s->Commit(flags); });
     case m::StreamRevert:
         return r.finished() ? s->Revert() : kMalformed;
-    case m::StreamStat: {
-        const DWORD flags = r.u32();
-        if (!r.finished())
-            return kMalformed;
-        STATSTG stat{};
-        const HRESULT hr = s->Stat(&stat, flags);
-        if (SUCCEEDED(hr))
-            writeStat(w, stat);
-        CoTaskMemFree(stat.pwcsName);
-        return hr;
-    }
+    case m::StreamStat:
+        return statOut(s, r, w);
     case m::Clone: {
         if (!r.finished())
             return kMalformed;

@@ -1,6 +1,7 @@
 // The other process of the channel tests. Started by COM with "-Embedding"
 // it serves a small embeddable class; "client" makes one object in that
-// server and waits to be killed; "raw PATH KIND" talks frames to a socket
+// server and waits to be killed ("client CLSID" describes another class's
+// object and ends); "raw PATH KIND" talks frames to a socket
 // directly and reports how the server answered (0 answered, 3 closed).
 #include "platform/com/Com.h"
 #include "platform/com/ComChannelFrame.h"
@@ -274,15 +275,34 @@ int serve()
     return 0;
 }
 
-int client()
+// With a class id: creates that class's object and prints what it says of
+// itself (a check by hand against any server).
+int client(const char *classId)
 {
     CoInitialize(nullptr);
+    CLSID clsid = kPeerClass;
+    if (classId && FAILED(CLSIDFromString(toU16(classId).c_str(), &clsid)))
+        return 2;
     IOleObject *object = nullptr;
     const HRESULT hr
-        = CoCreateInstance(kPeerClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, reinterpret_cast<void **>(&object));
+        = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IOleObject, reinterpret_cast<void **>(&object));
     if (FAILED(hr)) {
         std::printf("failed %08x\n", unsigned(hr));
         return 1;
+    }
+    if (classId) {
+        CLSID user{};
+        SIZEL extent{};
+        LPOLESTR type = nullptr;
+        const HRESULT a = object->GetUserClassID(&user);
+        const HRESULT b = object->GetExtent(DVASPECT_CONTENT, &extent);
+        const HRESULT c = object->GetUserType(USERCLASSTYPE_FULL, &type);
+        std::printf("class %s %08x extent %d x %d %08x type %s %08x\n", u16ToUtf8(guidString(user)).c_str(),
+                    unsigned(a), int(extent.cx), int(extent.cy), unsigned(b), type ? u16ToUtf8(type).c_str() : "-",
+                    unsigned(c));
+        CoTaskMemFree(type);
+        object->Release();
+        return 0;
     }
     DWORD pid = 0;
     object->GetMiscStatus(kAskProcess, &pid);
@@ -312,7 +332,9 @@ int raw(const char *path, const std::string &kind)
             w.guid(IID_IClassFactory);
             frame = w.finish(FrameType::Call, Iface::ClassObject, 0, 1, 0);
         } else {
-            frame = w.finish(FrameType::Call, Iface::OleObject, 12, 1, 999);
+            // Object 2 is the test's object, handed out on the test's own
+            // connection: on this one it means nothing.
+            frame = w.finish(FrameType::Call, Iface::OleObject, 12, 1, 2);
             if (kind == "badtype")
                 frame[4] = 9;
         }
@@ -358,9 +380,9 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "-Embedding") == 0)
             return serve();
     if (argc >= 2 && std::strcmp(argv[1], "client") == 0)
-        return client();
+        return client(argc >= 3 ? argv[2] : nullptr);
     if (argc >= 4 && std::strcmp(argv[1], "raw") == 0)
         return raw(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: %s -Embedding | client | raw PATH KIND\n", argv[0]);
+    std::fprintf(stderr, "usage: %s -Embedding | client [CLSID] | raw PATH KIND\n", argv[0]);
     return 2;
 }
