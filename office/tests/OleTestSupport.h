@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <sys/stat.h>
 #include <functional>
 #include <string>
 
@@ -24,11 +25,15 @@ struct HiveSandbox {
         dir = mkdtemp(pattern);
         setenv("TARVEQUILLO_USER_HIVE", (dir + "/user.reg").c_str(), 1);
         setenv("TARVEQUILLO_MACHINE_HIVE", (dir + "/machine.reg").c_str(), 1);
+        // Classes this process serves are published here, not beside the user's.
+        mkdir((dir + "/run").c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
     }
     ~HiveSandbox()
     {
         unsetenv("TARVEQUILLO_USER_HIVE");
         unsetenv("TARVEQUILLO_MACHINE_HIVE");
+        unsetenv("XDG_RUNTIME_DIR");
         std::system(("rm -rf '" + dir + "'").c_str());
     }
 };

@@ -1,6 +1,7 @@
 #include "platform/com/ComObjects.h"
 
 #include "platform/com/Com.h"
+#include "platform/com/ComChannel.h"
 #include "platform/com/ComObjectBase.h"
 #include "platform/registry/Registry.h"
 
@@ -286,6 +287,8 @@ void comClassesChanged()
     }
     if (hook)
         hook();
+    else
+        tq::com::channel::publishClasses();
 }
 
 HRESULT comGetRemoteClassObject(REFCLSID clsid, REFIID iid, void **out)
@@ -295,10 +298,5 @@ HRESULT comGetRemoteClassObject(REFCLSID clsid, REFIID iid, void **out)
         std::lock_guard lock(g_hookMutex);
         hook = g_remoteClassObject;
     }
-    if (hook)
-        return hook(clsid, iid, out);
-    std::u16string server;
-    if (!regReadString(HKEY_CLASSES_ROOT, u"CLSID\\" + guidString(clsid) + u"\\LocalServer32", u"", server))
-        return REGDB_E_CLASSNOTREG;
-    return CO_E_SERVER_EXEC_FAILURE;
+    return hook ? hook(clsid, iid, out) : tq::com::channel::remoteClassObject(clsid, iid, out);
 }

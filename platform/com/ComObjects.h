@@ -18,9 +18,8 @@ std::vector<CLSID> comResumedClasses();
 // The registered, resumed class object of a class with a reference, or null.
 IUnknown *comFindClassFactory(REFCLSID clsid);
 
-// Hooks for serving and reaching classes across processes. Without a channel
-// installed a class that is registered only in the registry cannot be reached
-// (CO_E_SERVER_EXEC_FAILURE) and an unregistered one fails REGDB_E_CLASSNOTREG.
+// Hooks for serving and reaching classes across processes. Without hooks
+// installed the channel over Unix sockets serves (platform/com/ComChannel.h).
 void comClassesChanged();
 HRESULT comGetRemoteClassObject(REFCLSID clsid, REFIID iid, void **out);
 void comSetChannel(std::function<void()> classesChanged,

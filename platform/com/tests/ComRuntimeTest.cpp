@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -62,6 +63,9 @@ protected:
         dir = mkdtemp(pattern);
         setenv("TARVEQUILLO_USER_HIVE", (dir + "/user.reg").c_str(), 1);
         setenv("TARVEQUILLO_MACHINE_HIVE", (dir + "/machine.reg").c_str(), 1);
+        // Classes this process serves are published here, not beside the user's.
+        mkdir((dir + "/run").c_str(), 0700);
+        setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
         ASSERT_EQ(CoInitialize(nullptr), S_OK);
     }
     void TearDown() override
@@ -69,6 +73,7 @@ protected:
         CoUninitialize();
         unsetenv("TARVEQUILLO_USER_HIVE");
         unsetenv("TARVEQUILLO_MACHINE_HIVE");
+        unsetenv("XDG_RUNTIME_DIR");
         std::system(("rm -rf '" + dir + "'").c_str());
     }
     static void setString(const std::u16string &path, const std::u16string &v, const std::u16string &name = u"")
