@@ -406,17 +406,6 @@ HRESULT classObjectAt(const std::string &path, REFCLSID clsid, REFIID iid, void 
 
 } // namespace
 
-void addConnection(const ConnectionPtr &connection)
-{
-    Reactor::instance().add(connection);
-}
-
-void install()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { comSetChannel(publishClasses, remoteClassObject); });
-}
-
 void publishClasses()
 {
     Reactor::instance().publish();

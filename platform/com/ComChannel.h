@@ -60,8 +60,6 @@ HRESULT dispatchCall(Connection &connection, IUnknown *object, Iface iface, uint
 // Makes the proxy for a remote object reached first as iid.
 ProxyCore *makeProxy(const ConnectionPtr &connection, uint64_t object, Iface iface);
 
-// Installs the channel behind COM's hooks (once per process).
-void install();
 // The class object of a class served by another process.
 HRESULT remoteClassObject(REFCLSID clsid, REFIID iid, void **out);
 // Publishes the resumed classes, withdraws the others.

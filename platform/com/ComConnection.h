@@ -86,7 +86,4 @@ private:
     std::vector<uint8_t> m_input;
 };
 
-// Hands a connected socket to the reading thread.
-void addConnection(const ConnectionPtr &connection);
-
 } // namespace tq::com::channel
