@@ -34,6 +34,10 @@
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
 
+// Arrow stacks and the dual stack:
+#include "editor/construct/ArrowStack.h"
+#include "editor/construct/DualStack.h"
+
 namespace EquationConstruct {
 
 const ConstructReaderEntry constructReaderTable[] = {
@@ -118,6 +122,11 @@ const ConstructReaderEntry constructReaderTable[] = {
      &readAs<EquationModel::LimitStyleStackWithSub, &LimitStyleStackWithSub::fromModel>},
     {EquationModel::ViewType_LimitStyleStackWithSubAndSuper,
      &readAs<EquationModel::LimitStyleStackWithSubAndSuper, &LimitStyleStackWithSubAndSuper::fromModel>},
+
+    // Arrow stacks (left or right arrow by the symbol) and the dual stack:
+    {EquationModel::ViewType_AboveStack, &readAs<EquationModel::AboveStack, &AboveStack::fromModel>},
+    {EquationModel::ViewType_BelowStack, &readAs<EquationModel::BelowStack, &BelowStack::fromModel>},
+    {EquationModel::ViewType_DualStack, &readAs<EquationModel::DualStack, &DualStack::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

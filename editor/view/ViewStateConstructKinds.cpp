@@ -66,6 +66,10 @@ constexpr std::array kKinds{
     ViewStateConstructKind{74, 0, 2},                // SumStyleBigOperatorWithSub
     ViewStateConstructKind{48, 0, 2},                // SumStyleBigOperatorWithSuper
     ViewStateConstructKind{60, 0, 3},                // SumStyleBigOperatorWithSubAndSuper
+    // Symbol stacks: the arrow stacks' attachment x (float); the symbol run; slots
+    ViewStateConstructKind{23, 4, 1},  // AboveStack: slot above
+    ViewStateConstructKind{17, 4, 1},  // BelowStack: slot below
+    ViewStateConstructKind{8, 0, 2},   // DualStack: top, bottom
 };
 
 }  // namespace
