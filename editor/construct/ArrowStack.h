@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/construct/Construct.h"
+#include "editor/construct/CreateInitialized.h"
 #include "editor/view/GlyphRun.h"
 #include "proto/EquationModel.pb.h"
 
@@ -69,39 +70,36 @@ inline constexpr uint16_t kLeftArrowSymbol = 0x2190;
 inline constexpr uint16_t kRightArrowSymbol = 0x2192;
 
 // The four kinds: each side with each arrow.
-template <class Side, uint16_t Symbol>
+template <class Kind, class Side, uint16_t Symbol>
 class FixedArrowStack : public Side {
 public:
   FixedArrowStack(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> slot)
       : Side(std::move(scene), std::move(attribute), Symbol, std::move(slot)) {}
+  // The construct laid out, or null when it cannot be initialised.
+  static std::shared_ptr<Kind> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
+                                      std::shared_ptr<SubPhrase> slot) {
+    return createInitialized<Kind>(std::move(scene), std::move(attribute), std::move(slot));
+  }
 };
 
-class AboveLeftArrowStack final : public FixedArrowStack<AboveStack, kLeftArrowSymbol> {
+class AboveLeftArrowStack final : public FixedArrowStack<AboveLeftArrowStack, AboveStack, kLeftArrowSymbol> {
 public:
   using FixedArrowStack::FixedArrowStack;
-  static std::shared_ptr<AboveLeftArrowStack> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
-                                                     std::shared_ptr<SubPhrase> slot);
 };
 
-class AboveRightArrowStack final : public FixedArrowStack<AboveStack, kRightArrowSymbol> {
+class AboveRightArrowStack final : public FixedArrowStack<AboveRightArrowStack, AboveStack, kRightArrowSymbol> {
 public:
   using FixedArrowStack::FixedArrowStack;
-  static std::shared_ptr<AboveRightArrowStack> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
-                                                      std::shared_ptr<SubPhrase> slot);
 };
 
-class BelowLeftArrowStack final : public FixedArrowStack<BelowStack, kLeftArrowSymbol> {
+class BelowLeftArrowStack final : public FixedArrowStack<BelowLeftArrowStack, BelowStack, kLeftArrowSymbol> {
 public:
   using FixedArrowStack::FixedArrowStack;
-  static std::shared_ptr<BelowLeftArrowStack> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
-                                                     std::shared_ptr<SubPhrase> slot);
 };
 
-class BelowRightArrowStack final : public FixedArrowStack<BelowStack, kRightArrowSymbol> {
+class BelowRightArrowStack final : public FixedArrowStack<BelowRightArrowStack, BelowStack, kRightArrowSymbol> {
 public:
   using FixedArrowStack::FixedArrowStack;
-  static std::shared_ptr<BelowRightArrowStack> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
-                                                      std::shared_ptr<SubPhrase> slot);
 };
 
 }  // namespace EquationConstruct

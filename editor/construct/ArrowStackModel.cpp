@@ -4,7 +4,6 @@
 
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/ConstructSupport.h"
-#include "editor/construct/CreateInitialized.h"
 #include "editor/construct/StretchStack.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
@@ -57,30 +56,6 @@ Message newModel(const TypesetScene& scene, char16_t symbol, const EquationModel
 }
 
 }  // namespace
-
-std::shared_ptr<AboveLeftArrowStack> AboveLeftArrowStack::create(std::shared_ptr<TypesetScene> scene,
-                                                                 TextAttribute attribute,
-                                                                 std::shared_ptr<SubPhrase> slot) {
-  return createInitialized<AboveLeftArrowStack>(std::move(scene), std::move(attribute), std::move(slot));
-}
-
-std::shared_ptr<AboveRightArrowStack> AboveRightArrowStack::create(std::shared_ptr<TypesetScene> scene,
-                                                                   TextAttribute attribute,
-                                                                   std::shared_ptr<SubPhrase> slot) {
-  return createInitialized<AboveRightArrowStack>(std::move(scene), std::move(attribute), std::move(slot));
-}
-
-std::shared_ptr<BelowLeftArrowStack> BelowLeftArrowStack::create(std::shared_ptr<TypesetScene> scene,
-                                                                 TextAttribute attribute,
-                                                                 std::shared_ptr<SubPhrase> slot) {
-  return createInitialized<BelowLeftArrowStack>(std::move(scene), std::move(attribute), std::move(slot));
-}
-
-std::shared_ptr<BelowRightArrowStack> BelowRightArrowStack::create(std::shared_ptr<TypesetScene> scene,
-                                                                   TextAttribute attribute,
-                                                                   std::shared_ptr<SubPhrase> slot) {
-  return createInitialized<BelowRightArrowStack>(std::move(scene), std::move(attribute), std::move(slot));
-}
 
 std::shared_ptr<AboveStack> AboveStack::fromModel(std::shared_ptr<TypesetScene> scene,
                                                   const EquationModel::AboveStack& m) {
