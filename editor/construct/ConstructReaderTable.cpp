@@ -36,6 +36,9 @@
 
 // Arrows with slots:
 #include "editor/construct/ArrowWithSlots.h"
+// Arrow stacks and the dual stack:
+#include "editor/construct/ArrowStack.h"
+#include "editor/construct/DualStack.h"
 
 namespace EquationConstruct {
 
@@ -135,6 +138,10 @@ const ConstructReaderEntry constructReaderTable[] = {
      &readAs<EquationModel::DoubleArrowWithBottomSlot, &DoubleArrowWithBottomSlot::fromModel>},
     {EquationModel::ViewType_DoubleArrowWithUpAndBottomSlot,
      &readAs<EquationModel::DoubleArrowWithUpAndBottomSlot, &DoubleArrowWithUpAndBottomSlot::fromModel>},
+    // Arrow stacks (left or right arrow by the symbol) and the dual stack:
+    {EquationModel::ViewType_AboveStack, &readAs<EquationModel::AboveStack, &AboveStack::fromModel>},
+    {EquationModel::ViewType_BelowStack, &readAs<EquationModel::BelowStack, &BelowStack::fromModel>},
+    {EquationModel::ViewType_DualStack, &readAs<EquationModel::DualStack, &DualStack::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -74,6 +74,10 @@ constexpr std::array kKinds{
     ViewStateConstructKind{30, 2, 1},  // DoubleArrowWithUpSlot
     ViewStateConstructKind{59, 2, 1},  // DoubleArrowWithBottomSlot
     ViewStateConstructKind{24, 2, 2},  // DoubleArrowWithUpAndBottomSlot
+    // Symbol stacks: the arrow stacks' attachment x (float); the symbol run; slots
+    ViewStateConstructKind{23, 4, 1},  // AboveStack: slot above
+    ViewStateConstructKind{17, 4, 1},  // BelowStack: slot below
+    ViewStateConstructKind{8, 0, 2},   // DualStack: top, bottom
 };
 
 }  // namespace
