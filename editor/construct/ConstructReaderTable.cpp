@@ -36,6 +36,8 @@
 
 // Binomials and limit stacks, underscripted words and padding:
 #include "editor/construct/Binomial.h"
+#include "editor/construct/Padding.h"
+#include "editor/construct/UnderscriptedWord.h"
 
 namespace EquationConstruct {
 
@@ -125,6 +127,10 @@ const ConstructReaderEntry constructReaderTable[] = {
     // Binomials and limit stacks:
     {EquationModel::ViewType_Binomial, &readAs<EquationModel::Binomial, &Binomial::fromModel>},
     {EquationModel::ViewType_LimitStack, &readAs<EquationModel::LimitStack, &LimitStack::fromModel>},
+    // Underscripted words and padding:
+    {EquationModel::ViewType_UnderscriptedWord,
+     &readAs<EquationModel::UnderscriptedWord, &UnderscriptedWord::fromModel>},
+    {EquationModel::ViewType_Padding, &readAs<EquationModel::Padding, &Padding::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -69,6 +69,9 @@ constexpr std::array kKinds{
     // Binomial: fence widths (2 floats), fence runs; upper, lower. LimitStack: upper, lower.
     ViewStateConstructKind{34, 8, 2},
     ViewStateConstructKind{6, 0, 2},
+    // UnderscriptedWord: word width and height (2 floats); underscript. Padding: length (double).
+    ViewStateConstructKind{45, 8, 1},
+    ViewStateConstructKind{57, 8, 0},
 };
 
 }  // namespace
