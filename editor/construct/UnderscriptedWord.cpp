@@ -6,60 +6,16 @@
 #include "editor/view/Graphics.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
+#include "editor/view/Utf16.h"
 #include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 #include "gfx/Font.h"
-#include "gfx/Utf8.h"
 
 namespace EquationConstruct {
 
 namespace {
 
 constexpr uint8_t kUnderscriptedWordKind = 45;
-
-// Characters beyond the Basic Multilingual Plane stay whole as surrogate
-// pairs, so they survive a load and a save.
-std::u16string toUtf16(const std::string& utf8) {
-  std::u16string out;
-  for (char32_t c : gfx::decodeUtf8(utf8)) {
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
-  }
-  return out;
-}
-
-std::string toUtf8(const std::u16string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;  // a lone surrogate is no character
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // The scene's math font at a size; the default font without one.
 gfx::Font wordFont(const TypesetScene& scene, float size) {
@@ -97,7 +53,7 @@ std::shared_ptr<UnderscriptedWord> UnderscriptedWord::fromModel(std::shared_ptr<
     if (!slot)
       return nullptr;
   }
-  return create(std::move(scene), std::move(attribute), toUtf16(m.word()),
+  return create(std::move(scene), std::move(attribute), utf8ToUtf16(m.word()),
                 static_cast<uint16_t>(m.symbol_code_point() & 0xFFFFu), std::move(slot));
 }
 
@@ -114,7 +70,7 @@ void UnderscriptedWord::updateLayout() {
     return;
   wordPointSize = constructPointSize(*this, *s, *slot);
   const gfx::Font font = wordFont(*s, wordPointSize);
-  const double w = font.measureText(toUtf8(word));
+  const double w = font.measureText(utf16ToUtf8(word));
   const gfx::FontMetrics metrics = font.metrics();
   const double h = double(metrics.descent) - metrics.ascent;
   width = std::max(slot->width, w);
@@ -134,14 +90,14 @@ void UnderscriptedWord::draw(Graphics& graphics, bool) {
   const gfx::Font font = wordFont(*s, wordPointSize);
   graphics.setFont(font);
   graphics.setColor(color());
-  const double w = font.measureText(toUtf8(word));
+  const double w = font.measureText(utf16ToUtf8(word));
   const gfx::FontMetrics metrics = font.metrics();
   graphics.drawTextCentered(Rect{wordX, 0, w, double(metrics.descent) - metrics.ascent}, word);
 }
 
 EquationModel::View& UnderscriptedWord::toModel(EquationModel::View& out) {
   EquationModel::UnderscriptedWord m;
-  m.set_word(toUtf8(word));
+  m.set_word(utf16ToUtf8(word));
   m.set_symbol_code_point(symbolCodePoint);
   if (slot)
     *m.mutable_child() = slot->phraseToModel();
