@@ -39,6 +39,10 @@
 // Arrow stacks and the dual stack:
 #include "editor/construct/ArrowStack.h"
 #include "editor/construct/DualStack.h"
+// Binomials and limit stacks, underscripted words and padding:
+#include "editor/construct/Binomial.h"
+#include "editor/construct/Padding.h"
+#include "editor/construct/UnderscriptedWord.h"
 
 namespace EquationConstruct {
 
@@ -142,6 +146,13 @@ const ConstructReaderEntry constructReaderTable[] = {
     {EquationModel::ViewType_AboveStack, &readAs<EquationModel::AboveStack, &AboveStack::fromModel>},
     {EquationModel::ViewType_BelowStack, &readAs<EquationModel::BelowStack, &BelowStack::fromModel>},
     {EquationModel::ViewType_DualStack, &readAs<EquationModel::DualStack, &DualStack::fromModel>},
+    // Binomials and limit stacks:
+    {EquationModel::ViewType_Binomial, &readAs<EquationModel::Binomial, &Binomial::fromModel>},
+    {EquationModel::ViewType_LimitStack, &readAs<EquationModel::LimitStack, &LimitStack::fromModel>},
+    // Underscripted words and padding:
+    {EquationModel::ViewType_UnderscriptedWord,
+     &readAs<EquationModel::UnderscriptedWord, &UnderscriptedWord::fromModel>},
+    {EquationModel::ViewType_Padding, &readAs<EquationModel::Padding, &Padding::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -78,6 +78,12 @@ constexpr std::array kKinds{
     ViewStateConstructKind{23, 4, 1},  // AboveStack: slot above
     ViewStateConstructKind{17, 4, 1},  // BelowStack: slot below
     ViewStateConstructKind{8, 0, 2},   // DualStack: top, bottom
+    // Binomial: fence widths (2 floats), fence runs; upper, lower. LimitStack: upper, lower.
+    ViewStateConstructKind{34, 8, 2},
+    ViewStateConstructKind{6, 0, 2},
+    // UnderscriptedWord: word width and height (2 floats); underscript. Padding: length (double).
+    ViewStateConstructKind{45, 8, 1},
+    ViewStateConstructKind{57, 8, 0},
 };
 
 }  // namespace
