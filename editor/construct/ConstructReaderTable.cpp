@@ -34,6 +34,11 @@
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
 
+// Binomials and limit stacks, underscripted words and padding:
+#include "editor/construct/Binomial.h"
+#include "editor/construct/Padding.h"
+#include "editor/construct/UnderscriptedWord.h"
+
 namespace EquationConstruct {
 
 const ConstructReaderEntry constructReaderTable[] = {
@@ -118,6 +123,14 @@ const ConstructReaderEntry constructReaderTable[] = {
      &readAs<EquationModel::LimitStyleStackWithSub, &LimitStyleStackWithSub::fromModel>},
     {EquationModel::ViewType_LimitStyleStackWithSubAndSuper,
      &readAs<EquationModel::LimitStyleStackWithSubAndSuper, &LimitStyleStackWithSubAndSuper::fromModel>},
+
+    // Binomials and limit stacks:
+    {EquationModel::ViewType_Binomial, &readAs<EquationModel::Binomial, &Binomial::fromModel>},
+    {EquationModel::ViewType_LimitStack, &readAs<EquationModel::LimitStack, &LimitStack::fromModel>},
+    // Underscripted words and padding:
+    {EquationModel::ViewType_UnderscriptedWord,
+     &readAs<EquationModel::UnderscriptedWord, &UnderscriptedWord::fromModel>},
+    {EquationModel::ViewType_Padding, &readAs<EquationModel::Padding, &Padding::fromModel>},
 
     {EquationModel::ViewType_Null, nullptr},  // keeps the table non-empty; Null is no construct
 };

@@ -7,35 +7,9 @@
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
+#include "editor/view/Utf16.h"
 
 namespace {
-
-std::string utf8(const std::u16string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00);
-      ++i;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 uint32_t scriptLevelOf(const TextAttribute& a) {
   if (!a.size || a.size->usePointSize)
@@ -54,7 +28,7 @@ uint32_t scriptLevelOf(const TextAttribute& a) {
 void addFragment(EquationModel::Text& m, const TypesetScene& scene, const std::u16string& text,
                  const TextAttribute& attribute, const std::vector<Embellishment>& marks) {
   auto* f = m.add_fragmentlist();
-  f->set_content(utf8(text));
+  f->set_content(utf16ToUtf8(text));
   *f->mutable_attribute() = TextAttribute::toModel(scene, attribute);
   for (auto& e : marks)
     *f->add_embellishment() = embellishmentToModel(e);

@@ -66,6 +66,12 @@ constexpr std::array kKinds{
     ViewStateConstructKind{74, 0, 2},                // SumStyleBigOperatorWithSub
     ViewStateConstructKind{48, 0, 2},                // SumStyleBigOperatorWithSuper
     ViewStateConstructKind{60, 0, 3},                // SumStyleBigOperatorWithSubAndSuper
+    // Binomial: fence widths (2 floats), fence runs; upper, lower. LimitStack: upper, lower.
+    ViewStateConstructKind{34, 8, 2},
+    ViewStateConstructKind{6, 0, 2},
+    // UnderscriptedWord: word width and height (2 floats); underscript. Padding: length (double).
+    ViewStateConstructKind{45, 8, 1},
+    ViewStateConstructKind{57, 8, 0},
 };
 
 }  // namespace
