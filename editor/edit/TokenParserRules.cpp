@@ -4,7 +4,7 @@
 
 #include "editor/construct/Accent.h"
 #include "editor/construct/BigOperator.h"
-#include "editor/construct/ConstructModelFields.h"
+#include "editor/construct/Binomial.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Integral.h"
@@ -20,30 +20,6 @@ namespace {
 using Builder = TokenRule::Builder;
 using Predicate = TokenRule::Predicate;
 using PhraseModel = EquationModel::SubPhrase;
-
-// A binomial in parentheses: upper group, then lower group.
-EquationModel::View binomialModel(const TypesetScene& scene, const PhraseModel& upper, const PhraseModel& lower,
-                                  const TextAttribute& attribute) {
-  EquationModel::Binomial m;
-  *m.add_child() = upper;
-  *m.add_child() = lower;
-  m.set_left_glyph_name("parenleft");
-  m.set_right_glyph_name("parenright");
-  *m.mutable_attribute() = TextAttribute::toModel(scene, attribute);
-  EquationModel::View out;
-  return EquationConstruct::packConstruct(out, EquationModel::ViewType_Binomial, m);
-}
-
-// A word such as "max" over its limit.
-EquationModel::View limitStackModel(const TypesetScene& scene, const PhraseModel& word, const PhraseModel& limit,
-                                    const TextAttribute& attribute) {
-  EquationModel::LimitStack m;
-  *m.add_child() = word;
-  *m.add_child() = limit;
-  *m.mutable_attribute() = TextAttribute::toModel(scene, attribute);
-  EquationModel::View out;
-  return EquationConstruct::packConstruct(out, EquationModel::ViewType_LimitStack, m);
-}
 
 PhraseModel phraseOfText(const TypesetScene& scene, const std::u16string& text, const TextAttribute& attribute) {
   PhraseModel p;
@@ -88,13 +64,13 @@ void TokenParser::registerRules() {
     return [this, word](const TypesetScene& s, const TokenVector& t, size_t& i, TextAttribute a) {
       const PhraseModel wordPhrase = phraseOfText(s, word, a);
       const PhraseModel g1 = parseGroup(s, t, i, scriptTextAttribute(a));
-      return limitStackModel(s, wordPhrase, g1, a);
+      return EquationConstruct::LimitStack::makeModel(s, wordPhrase, g1, a);
     };
   };
   const Builder binomial = [this](const TypesetScene& s, const TokenVector& t, size_t& i, TextAttribute a) {
     const PhraseModel g1 = parseGroup(s, t, i, a);
     const PhraseModel g2 = parseGroup(s, t, i, a);
-    return binomialModel(s, g1, g2, a);
+    return EquationConstruct::Binomial::makeModel(s, g1, g2, a);
   };
   auto dualscript = [this](bool subscriptFirst) -> Builder {
     return [this, subscriptFirst](const TypesetScene& s, const TokenVector& t, size_t& i, TextAttribute a) {
