@@ -331,6 +331,7 @@ void Cursor::insertSingleLine(const std::u16string& text) {
     s->commandStack().push(Command::makePairCommand(std::move(deletion), std::move(insertion)));
   }
   s->cursorSelectionChanged();
+  checkQuickInput(text);
 }
 
 }  // namespace UI

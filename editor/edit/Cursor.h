@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/edit/TokenParser.h"
 #include "editor/view/Rect.h"
 #include "editor/view/TextCursor.h"
 #include "editor/view/View.h"
@@ -111,6 +112,14 @@ public:
   // phrases and line lists. False when nothing could be inserted.
   bool insertModel(const EquationModel::View& model);
 
+  // Quick input, run after every single-line insertion with the inserted
+  // text: a typed space after a backslash word becomes its symbol, after a
+  // backslash keyword with braced arguments the construct (CursorQuickInput.cpp).
+  void checkQuickInput(const std::u16string& inserted);
+  void quickInputConvert();
+  void quickInputGroup();
+  const TokenParser& tokenParser() const { return parser; }
+
 private:
   void collapse() { anchor = active; }
   void move(bool right);
@@ -130,6 +139,7 @@ private:
   std::weak_ptr<TypesetScene> sceneLink;
   TextCursor anchor;
   TextCursor active;
+  TokenParser parser;
 };
 
 // Text split at "\r\n", "\n" and "\r"; a trailing break gives a last empty line.

@@ -37,6 +37,7 @@ void Cursor::insertText(const std::u16string& text) {
       return;
     s->commandStack().push(Command::makePairCommand(std::move(deletion), std::move(insertion)));
     s->cursorSelectionChanged();
+    checkQuickInput(text);
     return;
   }
   auto run = active.lockText();
@@ -52,6 +53,7 @@ void Cursor::insertText(const std::u16string& text) {
     s->commandStack().push(makeInsertChar(active, text));
   }
   s->cursorSelectionChanged();
+  checkQuickInput(text);
 }
 
 }  // namespace UI
