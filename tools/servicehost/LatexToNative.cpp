@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <map>
 #include <mutex>
@@ -940,8 +941,16 @@ bool startLatexParser(std::string &error)
     static bool started = false;
     std::call_once(once, [] {
         const QString folder = latexResourceDir();
-        // The parser needs no text faces: empty paths leave them out.
-        started = !folder.isEmpty() && LaTeXEngine::instance()->init(QDir(folder).absolutePath().toStdString(), "", "", "", "");
+        // The parser needs no text faces, but the engine is one per process and
+        // whoever starts it first chooses them: take the Times-metric faces the
+        // other engine users of this process take, when they are installed.
+        const auto face = [](const char *name) {
+            const std::string path = std::string("/usr/share/fonts/truetype/croscore/Tinos-") + name + ".ttf";
+            return QFileInfo::exists(QString::fromStdString(path)) ? path : std::string();
+        };
+        started = !folder.isEmpty() &&
+                  LaTeXEngine::instance()->init(QDir(folder).absolutePath().toStdString(), face("Regular"), face("Bold"),
+                                                face("Italic"), face("BoldItalic"));
     });
     if (!started)
         error = "The LaTeX parser could not start";
