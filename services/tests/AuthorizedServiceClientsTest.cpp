@@ -350,11 +350,11 @@ TEST(ServiceHostLauncher, ARequestToAQuietLoopbackAddressStartsTheStandIn)
     pointServicesAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
     setServiceHostFolderForTesting(QFileInfo(QStringLiteral(TQ_SERVICEHOST_EXE)).absolutePath());
     Outcome o;
-    // The stand-in has no MTEF parser yet: its 501 proves that it answered.
+    // The stand-in reads no MTEF: its 501 proves that it answered.
     MTEFParserClient::instance().parse("m", true, onBytes(o), onError(o));
     ASSERT_TRUE(QTest::qWaitFor([&] { return o.calls > 0; }, 20000));
     setServiceHostFolderForTesting(QString());
-    EXPECT_EQ(o.title, QStringLiteral("Not Implemented"));
+    EXPECT_EQ(o.title, QStringLiteral("Not Supported"));
     const auto children = QCoreApplication::instance()->findChildren<QProcess *>();
     ASSERT_EQ(children.size(), 1);
     children.first()->kill();

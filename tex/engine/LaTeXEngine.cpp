@@ -4,6 +4,9 @@
 
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
+#include "tex/core/formula/Formula.h"
+#include "tex/engine/LatexFrontEnd.h"
+#include "tex/engine/RenderState.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 
@@ -150,6 +153,33 @@ std::shared_ptr<tex::TeXRender> LaTeXEngine::render(const std::wstring& latex, i
     message = "Internal Error";
   }
   return nullptr;
+}
+
+bool LaTeXEngine::parse(const std::wstring& latex, const std::function<void(const core::Formula&)>& visit,
+                        std::string& message) {
+  std::lock_guard lock(mutex_);
+  if (!initialised_ || !context_ || !context_->frontEnd) {
+    message = "Internal Error";
+    return false;
+  }
+  bool error = false;
+  try {
+    tex::RenderState::Scope scope(context_->renderState);
+    auto formula = context_->frontEnd->createFormula(*context_, error, message);
+    if (!error && formula) context_->formula = formula;
+    if (!error && formula && !latex.empty()) context_->frontEnd->parse(*context_, latex, formula, error, message);
+    if (error || !formula) {
+      if (message.empty()) message = "The formula could not be parsed";
+      return false;
+    }
+    visit(*formula);
+    return true;
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "Internal Error";
+  }
+  return false;
 }
 
 bool LaTeXEngine::draw(std::shared_ptr<tex::TeXRender> render, Graphics2D& graphics, int x, int y) {

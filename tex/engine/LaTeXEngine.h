@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 class Graphics2D;
+
+namespace core {
+class Formula;
+}  // namespace core
 
 namespace tex {
 class TeXContext;
@@ -30,6 +35,11 @@ public:
   std::shared_ptr<tex::TeXRender> render(const std::wstring& latex, int textWidth, float textSize, float lineSpace,
                                          uint32_t foreground, int numberFontStyle, int letterFontStyle,
                                          int greekFontStyle, int mode, bool& error, std::string& message);
+  // Parses without laying out and hands the element tree to `visit` while the
+  // engine is still locked (elements share tables with the engine). False,
+  // with the parser's message, for source that does not parse.
+  bool parse(const std::wstring& latex, const std::function<void(const core::Formula&)>& visit,
+             std::string& message);
   bool draw(std::shared_ptr<tex::TeXRender> render, Graphics2D& graphics, int x, int y);
   bool exportViewState(std::shared_ptr<tex::TeXRender> render, std::vector<uint8_t>& out);
 

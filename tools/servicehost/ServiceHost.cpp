@@ -162,6 +162,12 @@ void ServiceHost::handle(const HttpRequest &request, const LoopbackHttpServer::R
         renderViewState(request, respond, true);
     else if (service == QLatin1String("pdfRender"))
         renderPdf(request, respond);
+    else if (service == QLatin1String("tqdataConvert"))
+        m_conversions.convertNative(request, respond);
+    else if (service == QLatin1String("latexParse"))
+        m_conversions.parseLatex(request, respond);
+    else if (service == QLatin1String("mtefParse"))
+        m_conversions.parseMtef(request, respond);
     else
         respond(HttpReply::error(501, QStringLiteral("Not Implemented"),
                                  QStringLiteral("This service is not available on this computer yet")));

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include "tools/servicehost/ConversionRoutes.h"
 #include "tools/servicehost/LatexRenderJob.h"
 #include "tools/servicehost/LoopbackHttpServer.h"
 
@@ -32,4 +33,5 @@ private:
 
     Fault m_fault;
     LatexRenderJobs m_latexJobs;
+    ConversionRoutes m_conversions;
 };

@@ -1,0 +1,180 @@
+#include "TqTestPaths.h"
+
+#include "NativeFixtures.h"
+#include "NativeShape.h"
+#include "proto/NativeDataReader.h"
+#include "tools/servicehost/ConversionRoutes.h"
+#include "tools/servicehost/LatexParseRequest.h"
+#include "tools/servicehost/LatexToNative.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fixtures;
+
+std::string parsedShape(const std::string &latex)
+{
+    LatexToNativeResult result;
+    std::string error;
+    if (!latexToNative(latex, attribute(), result, error))
+        return "error: " + error;
+    EXPECT_TRUE(result.skipped.empty()) << latex << (result.skipped.empty() ? "" : result.skipped.front());
+    return shapeOfRoot(result.view);
+}
+
+TEST(LatexParseRoute, ElementsBecomeConstructs)
+{
+    const struct
+    {
+        const char *latex;
+        const char *shape;
+    } cases[] = {
+        {R"(\frac{a}{b}+\sqrt{x})", " Fraction[a][b] +/ SquareRoot[x] "},
+        {R"(x^{2}_{i}y)", "x Dualscript[i][2/] y"},
+        {R"(\mathbf{v}\mathrm{d}\mathit{2}\boldsymbol{w})", "v*/d/2w*"},
+        {R"(\mathbb{R}\mathbb{x})", "\u211D\U0001D569/"},
+        {R"({\color{red}a}\textcolor{#00FF00}{b})", "a#FF0000b#00FF00"},
+        {R"(a\\b)", "{a}{b}"},
+        {R"(\sum_{i=1}^{n}\int_0^1\oint\iint)",
+         " BigOperatorWithSubAndSuper[i=1/][n]  IntegralWithSubAndSuper[0/][1/]  Integral  Integral "},
+        {R"(\left(a\right]\left\{b\right.\left.c\right|)", " Interval[a]  LeftSingleGroup[b]  RightSingleGroup[c] "},
+        {R"(\binom{n}{k}\begin{pmatrix}1&2\end{pmatrix}\begin{vmatrix}a\end{vmatrix})",
+         " Binomial[n][k]  Matrix[1/][2/]  Matrix[a] "},
+        {R"(\begin{cases}1&x>0\\0&x\le0\end{cases})", " Cases[1/][x>0/][0/][x\u22640/] "},
+        {R"(\hat{a}\vec{b}\overline{c}\underline{d}\overbrace{e}^{f}\underbrace{g})",
+         " Accent[a]  Accent[b]  OverLine[c]  UnderLine[d]  HorizontalBrace[e][f]  UnderBrace[g] "},
+        {R"(\cancel{a}\boxed{b}\xrightarrow[u]{o}\overrightarrow{v})",
+         " OverstrikeCrossOut[a]  Box[b]  SingleArrowWithUpAndBottomSlot[o][u]  Vector[v] "},
+        {R"(\lim_{x\to0}\sin x\alpha\not\in)", " UnderscriptedWord[x\u21920/] sin/x\u03B1\u2209/"},
+        {R"(\begin{gathered}a\\b\end{gathered})", " Pile[a][b] "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;
+}
+
+TEST(LatexParseRoute, TextsTakeTheRequestAttributeAndSlotsNone)
+{
+    TextAttribute request = attribute();
+    request.mutable_style()->mutable_size()->set_typesize(TypeSize_Full);
+    request.set_fontsize(20);
+    const HttpReply reply =
+        ConversionRoutes::latexParseReply(QByteArray::fromStdString(latexParseRequest("x^{2}", request)));
+    ASSERT_EQ(reply.status, 200) << reply.body.constData();
+    View root;
+    ASSERT_TRUE(NativeData::parseNativeData(std::string_view(reply.body.constData(), size_t(reply.body.size())), root));
+    ASSERT_EQ(root.view_type(), ViewType_SubPhrase);
+    SubPhrase phrase;
+    ASSERT_TRUE(NativeData::unpack(root, &phrase));
+    // Empty text, x; the script; an empty text after it.
+    ASSERT_EQ(phrase.child_size(), 3);
+    Text x;
+    ASSERT_TRUE(NativeData::unpack(phrase.child(0), &x));
+    ASSERT_EQ(x.fragmentlist_size(), 1);
+    EXPECT_EQ(x.fragmentlist(0).attribute().fontsize(), 20);
+    EXPECT_EQ(x.fragmentlist(0).attribute().font().familyname(), "Latin Modern Math");
+    Superscript script;
+    ASSERT_TRUE(NativeData::unpack(phrase.child(1), &script));
+    EXPECT_FALSE(script.child().has_attribute());
+    EXPECT_EQ(script.attribute().fontsize(), 20);
+    Text empty;
+    ASSERT_TRUE(NativeData::unpack(phrase.child(2), &empty));
+    EXPECT_EQ(empty.fragmentlist_size(), 0);
+}
+
+TEST(LatexParseRoute, RefusesBadRequests)
+{
+    const std::string attributeBytes = attribute().SerializeAsString();
+    const auto sized = [](const std::string &bytes) { return latexParseRequest(bytes, {}).substr(0, bytes.size() < 255 ? 1 : 4) + bytes; };
+    const std::string good = latexParseRequest("x", attribute());
+    std::string pastBody = "\xFF\x02" + std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 8) + "x";
+    const struct
+    {
+        const char *name;
+        std::string body;
+        const char *error;
+    } cases[] = {
+        {"nothing", "", "Invalid Content"},
+        {"empty LaTeX", latexParseRequest("", attribute()), "Empty Content"},
+        {"attribute missing", good.substr(0, 2), "Invalid Content"},
+        {"attribute cut short", good.substr(0, good.size() - 1), "Invalid Content"},
+        {"trailing byte", good + "x", "Invalid Content"},
+        {"length past the body", pastBody, "Invalid Content"},
+        {"unknown prefix", "\xFF\x03xx", "Invalid Content"},
+        {"invalid UTF-8", latexParseRequest("\xC3\x28", attribute()), "Invalid Content"},
+        {"overlong UTF-8", latexParseRequest("\xC0\xAF", attribute()), "Invalid Content"},
+        {"attribute does not parse", sized("x") + sized("\xFF\xFF\xFF"), "Invalid Content"},
+        {"syntax error", latexParseRequest("\\frac{a}{", attribute()), "LaTeX Syntax Error"},
+    };
+    for (const auto &c : cases) {
+        const HttpReply reply = ConversionRoutes::latexParseReply(QByteArray::fromStdString(c.body));
+        EXPECT_EQ(reply.status, 400) << c.name;
+        const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+        EXPECT_EQ(body.value(QStringLiteral("error")).toString().toStdString(), c.error) << c.name;
+        EXPECT_FALSE(body.value(QStringLiteral("message")).toString().isEmpty()) << c.name;
+    }
+}
+
+TEST(LatexParseRoute, RequestPrefixes)
+{
+    // The prefix sizes the editor writes, read back.
+    for (size_t length : {size_t(0), size_t(254), size_t(255), size_t(65535), size_t(65536)}) {
+        const std::string latex(length, 'x');
+        const std::string request = latexParseRequest(latex, attribute());
+        if (length == 254) {
+            EXPECT_EQ(request[0], '\xFE');
+        } else if (length == 255) {
+            EXPECT_EQ(request.substr(0, 4), std::string("\xFF\x00\xFF\x00", 4));
+        } else if (length == 65536) {
+            EXPECT_EQ(request.substr(0, 6), std::string("\xFF\x01\x00\x00\x01\x00", 6));
+        }
+        LatexParseRequest read;
+        std::string error;
+        EXPECT_EQ(readLatexParseRequest(request, read, error), length > 0) << length << error;
+        if (length > 0) {
+            EXPECT_EQ(read.latex, latex);
+            EXPECT_EQ(read.attribute.SerializeAsString(), attribute().SerializeAsString());
+        }
+    }
+    // An eight-byte length that fits.
+    std::string wide = std::string("\xFF\x02\x01\x00\x00\x00\x00\x00\x00\x00", 10) + "y";
+    wide += latexParseRequest("", attribute()).substr(1);
+    LatexParseRequest read;
+    std::string error;
+    EXPECT_TRUE(readLatexParseRequest(wide, read, error)) << error;
+    EXPECT_EQ(read.latex, "y");
+}
+
+QStringList paletteSnippets()
+{
+    QFile file(QStringLiteral(TQ_SOURCE_DIR "/templates/data/latex_palette.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList snippets;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (!line.startsWith('#') && parts.size() >= 3)
+            snippets << QString::fromUtf8(parts[1]);
+    }
+    return snippets;
+}
+
+TEST(LatexParseRoute, EveryPaletteSnippetLoads)
+{
+    const QStringList snippets = paletteSnippets();
+    ASSERT_EQ(snippets.size(), 229);
+    for (const QString &s : snippets) {
+        LatexToNativeResult result;
+        std::string error;
+        ASSERT_TRUE(latexToNative(s.toStdString(), attribute(), result, error)) << s.toStdString() << error;
+        EXPECT_TRUE(result.skipped.empty()) << s.toStdString() << result.skipped.front();
+        const HttpReply reply =
+            ConversionRoutes::latexParseReply(QByteArray::fromStdString(latexParseRequest(s.toStdString(), attribute())));
+        EXPECT_EQ(reply.status, 200) << s.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "ConstructSamples.h"
+#include "NativeFixtures.h"
+#include "NativeShape.h"
+#include "tools/servicehost/LatexToNative.h"
+#include "tools/servicehost/NativeFormulaWriter.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fixtures;
+
+std::string latexOf(const View &document)
+{
+    std::string out, error;
+    EXPECT_TRUE(writeNativeFormula(document, FormulaLanguage::Latex, out, error)) << error;
+    return out;
+}
+
+// Every construct kind between "x" and "y"; slots hold a, b, c... in field order.
+const std::map<ViewType, std::string> kExpectedLatex = {
+    {ViewType_Placeholder, R"(x{}y)"},
+    {ViewType_Accent, R"(x\widehat{a}y)"},
+    {ViewType_OverLine, R"(x\overline{a}y)"},
+    {ViewType_UnderLine, R"(x\underline{a}y)"},
+    {ViewType_OverBrace, R"(x\overbrace{a}y)"},
+    {ViewType_UnderBrace, R"(x\underbrace{a}y)"},
+    {ViewType_Character, R"(x\sum y)"},
+    {ViewType_CharacterWithSub, R"(x\sum_{a}y)"},
+    {ViewType_CharacterWithSubAndSuper, R"(x\sum_{a}^{b}y)"},
+    {ViewType_Binomial, R"(x\binom{a}{b}y)"},
+    {ViewType_LimitStack, R"(x\genfrac{}{}{0pt}{}{a}{b}y)"},
+    {ViewType_Cases, R"(x\begin{cases} a & b \\ c & d \end{cases}y)"},
+    {ViewType_Fraction, R"(x\frac{a}{b}y)"},
+    {ViewType_SkewedFraction, R"(x{a}/{b}y)"},
+    {ViewType_AboveStack, R"(x\xrightarrow{a}y)"},
+    {ViewType_BelowStack, R"(x\xrightarrow[a]{}y)"},
+    {ViewType_DualStack, R"(x\xrightarrow[b]{a}y)"},
+    {ViewType_Group, R"(x\left( a \right)y)"},
+    {ViewType_LeftSingleGroup, R"(x\left[ a \right.y)"},
+    {ViewType_RightSingleGroup, R"(x\left. a \right\rangle y)"},
+    {ViewType_Integral, R"(x\int{a}y)"},
+    {ViewType_IntegralWithSub, R"(x\int_{a}{b}y)"},
+    {ViewType_IntegralWithSubAndSuper, R"(x\int_{a}^{b}{c}y)"},
+    {ViewType_Limit, R"(x\lim_{a \to b}y)"},
+    {ViewType_Matrix, R"(x\begin{bmatrix} a & b \\ c & d \end{bmatrix}y)"},
+    {ViewType_Padding, R"(x\hspace{6.00pt}y)"},
+    {ViewType_SquareRoot, R"(x\sqrt{a}y)"},
+    {ViewType_ScriptedRoot, R"(x\sqrt[b]{a}y)"},
+    {ViewType_Superscript, R"(x^{a}y)"},
+    {ViewType_Subscript, R"(x_{a}y)"},
+    {ViewType_Dualscript, R"(x_{a}^{b}y)"},
+    {ViewType_UnderscriptedWord, R"(x\mathop{\mathrm{lim}}\limits_{a}y)"},
+    {ViewType_Pile, R"(x\begin{gathered} a \\ b \end{gathered}y)"},
+    {ViewType_Interval, R"(x\left( a \right]y)"},
+    {ViewType_SingleArrowWithUpSlot, R"(x\xrightarrow{a}y)"},
+    {ViewType_SingleArrowWithBottomSlot, R"(x\xrightarrow[a]{}y)"},
+    {ViewType_SingleArrowWithUpAndBottomSlot, R"(x\xrightarrow[b]{a}y)"},
+    {ViewType_DoubleArrowWithUpSlot, R"(x\mathrel{\overset{a}{\rightleftarrows}}y)"},
+    {ViewType_DoubleArrowWithBottomSlot, R"(x\mathrel{\underset{a}{\rightleftarrows}}y)"},
+    {ViewType_DoubleArrowWithUpAndBottomSlot, R"(x\mathrel{\underset{b}{\overset{a}{\rightleftarrows}}}y)"},
+    {ViewType_BigOperator, R"(x\sum{a}y)"},
+    {ViewType_BigOperatorWithSub, R"(x\sum_{a}{b}y)"},
+    {ViewType_BigOperatorWithSubAndSuper, R"(x\sum_{a}^{b}{c}y)"},
+    {ViewType_IntegralStyleBigOperatorWithSub, R"(x\mathop{a}\nolimits_{b}y)"},
+    {ViewType_IntegralStyleBigOperatorWithSuper, R"(x\mathop{a}\nolimits^{b}y)"},
+    {ViewType_IntegralStyleBigOperatorWithSubAndSuper, R"(x\mathop{a}\nolimits_{b}^{c}y)"},
+    {ViewType_SumStyleBigOperatorWithSub, R"(x\mathop{a}\limits_{b}y)"},
+    {ViewType_SumStyleBigOperatorWithSuper, R"(x\mathop{a}\limits^{b}y)"},
+    {ViewType_SumStyleBigOperatorWithSubAndSuper, R"(x\mathop{a}\limits_{b}^{c}y)"},
+    {ViewType_LimitStyleStackWithSub, R"(x\underset{b}{a}y)"},
+    {ViewType_LimitStyleStackWithSuper, R"(x\overset{b}{a}y)"},
+    {ViewType_LimitStyleStackWithSubAndSuper, R"(x\underset{b}{\overset{c}{a}}y)"},
+    {ViewType_HorizontalBrace, R"(x\overbrace{a}^{b}y)"},
+    {ViewType_HorizontalBracket, R"(x\overset{b}{\overbracket{a}}y)"},
+    {ViewType_LongDivision, R"(x{b}\,\big)\overline{a}y)"},
+    {ViewType_BraketNotation, R"(x\left\langle a \middle| b \right\rangle y)"},
+    {ViewType_Vector, R"(x\overrightarrow{a}y)"},
+    {ViewType_OverstrikeCrossOut, R"(x\cancel{a}y)"},
+    {ViewType_Box, R"(x\boxed{a}y)"},
+};
+
+TEST(NativeToLatex, EveryConstructKind)
+{
+    const auto samples = constructSamples();
+    ASSERT_EQ(samples.size(), kExpectedLatex.size());
+    for (const ConstructSample &s : samples)
+        EXPECT_EQ(latexOf(documentOf(*s.message)), kExpectedLatex.at(s.kind)) << ViewType_Name(s.kind);
+}
+
+View textWithMarks(const std::string &content, std::vector<EmbellishmentType> marks, const TextAttribute &a = attribute())
+{
+    Text t;
+    TextFragment *f = t.add_fragmentlist();
+    f->set_content(content);
+    *f->mutable_attribute() = a;
+    for (EmbellishmentType m : marks)
+        f->add_embellishment()->set_type(m);
+    return NativeData::packed(t);
+}
+
+TEST(NativeToLatex, FacesColoursAndMarks)
+{
+    const struct
+    {
+        View text;
+        std::string latex;
+    } cases[] = {
+        {text("x2"), "x2"},
+        {text("x", attribute(false, false)), "\\mathrm{x}"},
+        {text("x", attribute(true, false)), "\\mathbf{x}"},
+        {text("x", attribute(true, true)), "\\boldsymbol{x}"},
+        {text("2", attribute(false, true)), "\\mathit{2}"},
+        {text("ab+1", attribute(false, false)), "\\mathrm{ab}+1"},
+        {text("x", attribute(false, true, 0xFF0000)),
+         "\\definecolor{tqFF0000}{rgb}{1.00000,0.00196,0.00196}\\textcolor{tqFF0000}{x}"},
+        {text("\u03B1\u2264\u221E"), "\\alpha \\leq \\infty "},
+        {text("{}_%&#$\\"), "\\{\\}\\_\\%\\&\\#\\$\\backslash "},
+        {textWithMarks("x", {overSingleDot}), "\\dot{x}"},
+        {textWithMarks("f", {doublePrime}), "{f}''"},
+        {textWithMarks("v", {overRightArrow, underBar}), "\\underline{\\overrightarrow{v}}"},
+        {textWithMarks("y", {diagonalSlashThroughCharacter}, attribute(false, true, 0x0000FF)),
+         "\\definecolor{tq0000FF}{rgb}{0.00196,0.00196,1.00000}\\textcolor{tq0000FF}{\\cancel{y}}"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(latexOf(document({{c.text}})), c.latex);
+}
+
+TEST(NativeToLatex, PileAlignments)
+{
+    const auto pile = [](HorizontalAlignment alignment) {
+        Pile p;
+        p.set_horizontalalignment(alignment);
+        *p.add_child() = slot("a=1.5");
+        *p.add_child() = slot("bc<22.25");
+        p.set_row_count(2);
+        return latexOf(document({{text(""), NativeData::packed(p), text("")}}));
+    };
+    EXPECT_EQ(pile(Centered), "\\begin{gathered} a=1.5 \\\\ bc<22.25 \\end{gathered}");
+    EXPECT_EQ(pile(LeftJustification), "\\begin{array}{l} a=1.5 \\\\ bc<22.25 \\end{array}");
+    EXPECT_EQ(pile(RightJustification), "\\begin{array}{r} a=1.5 \\\\ bc<22.25 \\end{array}");
+    EXPECT_EQ(pile(RelationalOperatorAlignment), "\\begin{aligned} a&=1.5 \\\\ bc&<22.25 \\end{aligned}");
+    EXPECT_EQ(pile(DecimalPointAlignment), "\\begin{aligned} a=1&.5 \\\\ bc<22&.25 \\end{aligned}");
+    // An anchor inside a group is not the row's anchor.
+    Pile nested;
+    nested.set_horizontalalignment(RelationalOperatorAlignment);
+    Fraction f;
+    *f.add_child() = slot("p=q");
+    *f.add_child() = slot("r");
+    *nested.add_child() = phrase({text(""), NativeData::packed(f), text("=s")});
+    *nested.add_child() = slot("t");
+    EXPECT_EQ(latexOf(document({{text(""), NativeData::packed(nested), text("")}})),
+              "\\begin{aligned} \\frac{p=q}{r}&=s \\\\ t& \\end{aligned}");
+    // Several lines of the document itself.
+    EXPECT_EQ(latexOf(document({{text("a")}, {text("b")}}, LeftJustification)), "\\begin{array}{l} a \\\\ b \\end{array}");
+}
+
+// Kinds that LaTeX cannot tell apart from another kind, and what they come back as.
+const std::map<ViewType, std::string> kNormalForms = {
+    {ViewType_Placeholder, "xy"},
+    {ViewType_Padding, "xy"},
+    {ViewType_Character, "x BigOperator y"},
+    {ViewType_CharacterWithSub, "x BigOperatorWithSub[a] y"},
+    {ViewType_CharacterWithSubAndSuper, "x BigOperatorWithSubAndSuper[a][b] y"},
+    {ViewType_SkewedFraction, "xa//by"},
+    {ViewType_AboveStack, "x SingleArrowWithUpAndBottomSlot[a][] y"},
+    {ViewType_BelowStack, "x SingleArrowWithUpAndBottomSlot[][a] y"},
+    {ViewType_DualStack, "x SingleArrowWithUpAndBottomSlot[a][b] y"},
+    {ViewType_SingleArrowWithUpSlot, "x SingleArrowWithUpAndBottomSlot[a][] y"},
+    {ViewType_SingleArrowWithBottomSlot, "x SingleArrowWithUpAndBottomSlot[][a] y"},
+    {ViewType_Integral, "x Integral ay"},
+    {ViewType_IntegralWithSub, "x IntegralWithSub[a] by"},
+    {ViewType_IntegralWithSubAndSuper, "x IntegralWithSubAndSuper[a][b] cy"},
+    {ViewType_BigOperator, "x BigOperator ay"},
+    {ViewType_BigOperatorWithSub, "x BigOperatorWithSub[a] by"},
+    {ViewType_BigOperatorWithSubAndSuper, "x BigOperatorWithSubAndSuper[a][b] cy"},
+    {ViewType_Limit, "x UnderscriptedWord[a\u2192/b] y"},
+    {ViewType_DoubleArrowWithUpSlot, "x LimitStyleStackWithSuper[\u21C4/][a] y"},
+    {ViewType_DoubleArrowWithBottomSlot, "x LimitStyleStackWithSub[\u21C4/][a] y"},
+    {ViewType_DoubleArrowWithUpAndBottomSlot, "x LimitStyleStackWithSubAndSuper[\u21C4/][b][a] y"},
+    {ViewType_HorizontalBracket, "x LimitStyleStackWithSuper[a][b] y"},
+    {ViewType_LongDivision, "xb)/ OverLine[a] y"},
+};
+
+TEST(NativeToLatex, RoundTripThroughTheParser)
+{
+    for (const ConstructSample &s : constructSamples()) {
+        const View doc = documentOf(*s.message);
+        LatexToNativeResult back;
+        std::string error;
+        ASSERT_TRUE(latexToNative(latexOf(doc), attribute(), back, error)) << ViewType_Name(s.kind) << error;
+        EXPECT_TRUE(back.skipped.empty()) << ViewType_Name(s.kind);
+        const auto normal = kNormalForms.find(s.kind);
+        EXPECT_EQ(shapeOfRoot(back.view), normal == kNormalForms.end() ? shapeOfRoot(doc) : normal->second)
+            << ViewType_Name(s.kind);
+    }
+    // Faces and colours survive, nested three deep.
+    Fraction inner;
+    *inner.add_child() = phrase({text("p", attribute(true, false)), });
+    *inner.add_child() = phrase({text("q", attribute(false, false, 0x00AA00))});
+    SquareRoot root;
+    *root.mutable_child() = phrase({text("r", attribute(true, true)), NativeData::packed(inner), text("2")});
+    Superscript power;
+    *power.mutable_child() = phrase({text(""), NativeData::packed(root), text("")});
+    const View doc = document({{text("x", attribute(false, true, 0x1020F0)), NativeData::packed(power), text("=1")}});
+    LatexToNativeResult back;
+    std::string error;
+    ASSERT_TRUE(latexToNative(latexOf(doc), attribute(), back, error)) << error;
+    EXPECT_EQ(shapeOfRoot(back.view), shapeOfRoot(doc));
+}
+
+// pdflatex in a scratch folder; the log when it fails.
+QString compileWithPdflatex(const QStringList &formulas)
+{
+    QTemporaryDir dir;
+    QFile tex(dir.filePath(QStringLiteral("corpus.tex")));
+    if (!tex.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write");
+    tex.write("\\documentclass{article}\n\\usepackage{amsmath,amssymb,mathtools,xcolor,cancel}\n\\begin{document}\n");
+    for (const QString &f : formulas)
+        tex.write("\\[" + f.toUtf8() + "\\]\n");
+    tex.write("\\end{document}\n");
+    tex.close();
+    QProcess pdflatex;
+    pdflatex.setWorkingDirectory(dir.path());
+    pdflatex.start(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                                                 QStringLiteral("-no-shell-escape"), QStringLiteral("corpus.tex")});
+    if (!pdflatex.waitForFinished(120000) || pdflatex.exitCode() != 0)
+        return QString::fromUtf8(pdflatex.readAllStandardOutput().right(3000));
+    return QFile::exists(dir.filePath(QStringLiteral("corpus.pdf"))) ? QString() : QStringLiteral("no PDF");
+}
+
+TEST(NativeToLatex, CorpusCompilesWithPdflatex)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    QStringList corpus;
+    for (const ConstructSample &s : constructSamples())
+        corpus << QString::fromStdString(latexOf(documentOf(*s.message)));
+    for (int mark = 0; mark <= 35; ++mark)
+        corpus << QString::fromStdString(latexOf(document({{textWithMarks("x", {EmbellishmentType(mark)})}})));
+    for (HorizontalAlignment a : {Centered, LeftJustification, RightJustification, RelationalOperatorAlignment,
+                                  DecimalPointAlignment})
+        corpus << QString::fromStdString(latexOf(document({{text("a=1.5")}, {text("bc<2.25")}, {text("d")}}, a)));
+    corpus << QString::fromStdString(
+        latexOf(document({{text("x", attribute(true, false, 0xFF8000)), text("\u03B1\u2264{}%", attribute(false, false))}})));
+    EXPECT_EQ(compileWithPdflatex(corpus), QString());
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "ConstructSamples.h"
+#include "NativeFixtures.h"
+#include "tools/servicehost/NativeFormulaWriter.h"
+
+#include <tinyxml2.h>
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fixtures;
+
+std::string ommlOf(const View &document)
+{
+    std::string out, error;
+    EXPECT_TRUE(writeNativeFormula(document, FormulaLanguage::Omml, out, error)) << error;
+    return out;
+}
+
+// Element names in document order, "m:" ones only, and the values of m:val
+// attributes of the elements named in `valued`.
+std::string outline(const std::string &xml)
+{
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
+        return std::string("not well-formed: ") + doc.ErrorStr();
+    std::string out;
+    struct Walker : tinyxml2::XMLVisitor
+    {
+        std::string &out;
+        explicit Walker(std::string &o) : out(o) {}
+        bool VisitEnter(const tinyxml2::XMLElement &e, const tinyxml2::XMLAttribute *) override
+        {
+            const std::string name = e.Name();
+            static const char *kValued[] = {"m:type", "m:chr", "m:begChr", "m:endChr", "m:limLoc", "m:pos", "w:color"};
+            for (const char *v : kValued) {
+                if (name == v) {
+                    const char *value = e.Attribute(name == "w:color" ? "w:val" : "m:val");
+                    out += name + "=" + (value ? value : "") + " ";
+                    return true;
+                }
+            }
+            if (name.rfind("m:", 0) == 0 && name != "m:r" && name != "m:t" && name != "m:rPr" && name != "m:sty" &&
+                name != "m:e" && name != "m:oMath" && name.find("Pr") == std::string::npos)
+                out += name + " ";
+            return true;
+        }
+    } walker(out);
+    doc.Accept(&walker);
+    return out;
+}
+
+TEST(NativeToOmml, EveryKindIsWellFormedWithItsElements)
+{
+    // The elements that carry each kind (a selection of what Word expects).
+    const std::map<ViewType, std::string> expected = {
+        {ViewType_Fraction, "m:f m:num m:den "},
+        {ViewType_SkewedFraction, "m:f m:type=skw m:num m:den "},
+        {ViewType_Binomial, "m:d m:begChr=( m:endChr=) m:f m:type=noBar m:num m:den "},
+        {ViewType_SquareRoot, "m:rad m:degHide m:deg "},
+        {ViewType_ScriptedRoot, "m:rad m:deg "},
+        {ViewType_Superscript, "m:sSup m:sup "},
+        {ViewType_Subscript, "m:sSub m:sub "},
+        {ViewType_Dualscript, "m:sSubSup m:sub m:sup "},
+        {ViewType_Group, "m:d m:begChr=( m:endChr=) "},
+        {ViewType_Interval, "m:d m:begChr=( m:endChr=] "},
+        {ViewType_Matrix, "m:d m:begChr=[ m:endChr=] m:m m:mr m:mr "},
+        {ViewType_Cases, "m:d m:begChr={ m:endChr= m:m m:mr m:mr "},
+        {ViewType_Pile, "m:eqArr "},
+        {ViewType_BigOperatorWithSubAndSuper, "m:nary m:chr=\u2211 m:limLoc=undOvr m:sub m:sup "},
+        {ViewType_IntegralWithSubAndSuper, "m:nary m:chr=\u222B m:limLoc=subSup m:sub m:sup "},
+        {ViewType_Accent, "m:acc m:chr=\u0302 "},
+        {ViewType_OverBrace, "m:groupChr m:chr=\u23DE m:pos=top m:vertJc "},
+        {ViewType_UnderBrace, "m:groupChr m:chr=\u23DF m:pos=bot m:vertJc "},
+        {ViewType_OverLine, "m:bar m:pos=top "},
+        {ViewType_OverstrikeCrossOut, "m:borderBox m:hideTop m:hideBot m:hideLeft m:hideRight m:strikeBLTR "},
+        {ViewType_Box, "m:borderBox "},
+        {ViewType_BraketNotation, "m:d m:begChr=\u27E8 m:sepChr m:endChr=\u27E9 "},
+    };
+    for (const ConstructSample &s : constructSamples()) {
+        const std::string xml = ommlOf(documentOf(*s.message));
+        const std::string got = outline(xml);
+        EXPECT_EQ(got.find("not well-formed"), std::string::npos) << ViewType_Name(s.kind) << got << xml;
+        if (auto e = expected.find(s.kind); e != expected.end()) {
+            EXPECT_EQ(got, e->second) << ViewType_Name(s.kind);
+        }
+    }
+}
+
+TEST(NativeToOmml, RootFacesColoursStrikes)
+{
+    Text marked;
+    TextFragment *f = marked.add_fragmentlist();
+    f->set_content("y<&>");
+    *f->mutable_attribute() = attribute(true, false, 0xFF8000);
+    f->add_embellishment()->set_type(bottomLeftToTopRightDiagonalBar);
+    const std::string xml = ommlOf(document({{NativeData::packed(marked)}}));
+    EXPECT_EQ(outline(xml), "m:borderBox m:hideTop m:hideBot m:hideLeft m:hideRight m:strikeBLTR w:color=FF8000 ");
+    EXPECT_NE(xml.find("<m:oMath xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" "
+                       "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"),
+              std::string::npos);
+    EXPECT_NE(xml.find("<m:sty m:val=\"b\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("m:strikeBLTR m:val=\"1\""), std::string::npos);
+    EXPECT_NE(xml.find("y&lt;&amp;&gt;"), std::string::npos);
+    // Without colours there is no w namespace; several lines make one equation array.
+    const std::string plain = ommlOf(document({{text("a")}, {text("b")}}));
+    EXPECT_EQ(plain.find("xmlns:w"), std::string::npos);
+    EXPECT_EQ(outline(plain), "m:eqArr ");
+}
+
+}  // namespace
