@@ -38,7 +38,7 @@ constexpr uint8_t kStackBottomDisplayStyleShiftDown = 25;
 constexpr uint8_t kStackGapMin = 26;
 constexpr uint8_t kStackDisplayStyleGapMin = 27;
 
-class Stacks : public ConstructTest {
+class BinomialStacks : public ConstructTest {
 protected:
   TextAttribute full() const { return TypesetScene::defaultAttribute(); }
   std::shared_ptr<SubPhrase> block(double a, double d) const {
@@ -79,7 +79,7 @@ protected:
 
 // The stack constants put the slots where the rule says, in both layout
 // modes, and only a too-small gap is opened, symmetrically.
-TEST_F(Stacks, BinomialSlotsFollowTheStackConstantsOfTheLayoutMode) {
+TEST_F(BinomialStacks, BinomialSlotsFollowTheStackConstantsOfTheLayoutMode) {
   struct Case {
     double au, du, al, dl;
   };
@@ -123,7 +123,7 @@ TEST_F(Stacks, BinomialSlotsFollowTheStackConstantsOfTheLayoutMode) {
 
 // The display constants are larger, and switching the mode relays out the
 // binomials already in the document.
-TEST_F(Stacks, SwitchingToDisplayRelaysOutBinomialsInTheDocument) {
+TEST_F(BinomialStacks, SwitchingToDisplayRelaysOutBinomialsInTheDocument) {
   auto b = Binomial::create(scene, full(), slotOf(u"n", false), slotOf(u"k", false));
   ASSERT_TRUE(b);
   append({b});
@@ -136,7 +136,7 @@ TEST_F(Stacks, SwitchingToDisplayRelaysOutBinomialsInTheDocument) {
   EXPECT_NEAR(raise(*b, *b->upperSlot()), inlineRaise, kTolerance);
 }
 
-TEST_F(Stacks, BinomialFencesStretchOverATallStackAndAreDrawn) {
+TEST_F(BinomialStacks, BinomialFencesStretchOverATallStackAndAreDrawn) {
   scene->typography.setBaseSize(30);
   auto tall = Binomial::create(scene, full(), block(40, 30), block(40, 30));
   auto small = Binomial::create(scene, full(), slotOf(u"n", false), slotOf(u"k", false));
@@ -165,7 +165,7 @@ TEST_F(Stacks, BinomialFencesStretchOverATallStackAndAreDrawn) {
   EXPECT_FALSE(inkIn(x + tall->leftFenceWidth + 6, x + tall->width - tall->rightFenceWidth - 1));
 }
 
-TEST_F(Stacks, LimitStackPutsTheLimitRightUnderTheWord) {
+TEST_F(BinomialStacks, LimitStackPutsTheLimitRightUnderTheWord) {
   auto narrowLimit = LimitStack::create(scene, full(), slotOf(u"max", false), slotOf(u"x"));
   auto wideLimit = LimitStack::create(scene, full(), slotOf(u"min", false), slotOf(u"x+y+z+w"));
   ASSERT_TRUE(narrowLimit && wideLimit);
@@ -187,7 +187,7 @@ TEST_F(Stacks, LimitStackPutsTheLimitRightUnderTheWord) {
 // What quick input builds for "max": the word at the caret's size, the limit
 // one script level down; a document's slots without sizes of their own read
 // one level down, and a slot the document lacks is made at full size.
-TEST_F(Stacks, LimitStackWordAndLimitSizes) {
+TEST_F(BinomialStacks, LimitStackWordAndLimitSizes) {
   const TextAttribute small = scriptTextAttribute(full());
   auto made = load<LimitStack>(LimitStack::makeModel(*scene, phrase(u"max", full()), phrase(u"x", small), full()));
   ASSERT_TRUE(made);
@@ -207,7 +207,7 @@ TEST_F(Stacks, LimitStackWordAndLimitSizes) {
   EXPECT_EQ(saved<EquationModel::LimitStack>(*loaded).child_size(), 2);
 }
 
-TEST_F(Stacks, BinomialAlwaysHasParenthesesWhateverTheDocumentNames) {
+TEST_F(BinomialStacks, BinomialAlwaysHasParenthesesWhateverTheDocumentNames) {
   EquationModel::View node = Binomial::makeModel(*scene, phrase(u"n", full()), phrase(u"k", full()), full());
   EquationModel::Binomial m;
   ASSERT_TRUE(node.content().UnpackTo(&m));
@@ -238,7 +238,7 @@ TEST_F(Stacks, BinomialAlwaysHasParenthesesWhateverTheDocumentNames) {
 
 // Up from the upper slot leaves to the left, down from the lower slot to the
 // right; between the slots the caret keeps its column.
-TEST_F(Stacks, VerticalMovesInBothStacks) {
+TEST_F(BinomialStacks, VerticalMovesInBothStacks) {
   auto b = Binomial::create(scene, full(), slotOf(u"n", false), slotOf(u"k", false));
   auto s = LimitStack::create(scene, full(), slotOf(u"max", false), slotOf(u"x"));
   ASSERT_TRUE(b && s);
@@ -251,7 +251,7 @@ TEST_F(Stacks, VerticalMovesInBothStacks) {
   }
 }
 
-TEST_F(Stacks, UnderscriptedWordCentresWordAndSlot) {
+TEST_F(BinomialStacks, UnderscriptedWordCentresWordAndSlot) {
   auto wordWide = UnderscriptedWord::create(scene, full(), u"arg\u00A0max", 0, slotOf(u"x"));
   auto slotWide = UnderscriptedWord::create(scene, full(), u"a", 0, slotOf(u"x+y+z+w+v"));
   auto tallSlot = UnderscriptedWord::create(scene, full(), u"a", 0, block(30, 20));
@@ -270,7 +270,7 @@ TEST_F(Stacks, UnderscriptedWordCentresWordAndSlot) {
   EXPECT_NEAR(tallSlot->ascent, slotWide->ascent, kTolerance);
 }
 
-TEST_F(Stacks, UnderscriptedWordFromTheDocument) {
+TEST_F(BinomialStacks, UnderscriptedWordFromTheDocument) {
   EquationModel::UnderscriptedWord m;
   m.set_word("max\xF0\x9D\x90\x80");  // with a character beyond 16 bits
   m.set_symbol_code_point(0x12345);
@@ -293,7 +293,7 @@ TEST_F(Stacks, UnderscriptedWordFromTheDocument) {
   EXPECT_LT(withChild->slot->firstTextPointSize(), 9);  // one script level down
 }
 
-TEST_F(Stacks, PaddingIsItsLengthWideAtAnySize) {
+TEST_F(BinomialStacks, PaddingIsItsLengthWideAtAnySize) {
   TextAttribute big = full();
   big.setSizeInfo(SizeInfo{0, 0, 36, true});
   auto none = Padding::create(scene, full(), 0);
@@ -324,7 +324,7 @@ TEST_F(Stacks, PaddingIsItsLengthWideAtAnySize) {
 }
 
 // Each record reads back with its kind, its own bytes, its runs and slots.
-TEST_F(Stacks, ViewStateRecordsReadBack) {
+TEST_F(BinomialStacks, ViewStateRecordsReadBack) {
   struct Case {
     std::shared_ptr<Construct> construct;
     uint8_t kind;
