@@ -95,12 +95,7 @@ bool Accent::viewState(ViewStateWriter& writer) {
     return false;
   writeConstructPrologue(writer, viewStateKind(), *this, pointSize);
   writer.writeFloat(attachmentX);
-  const gfx::Font* font = s->mathDrawingFont();
-  if (!font || !font->typeface())
-    return false;
-  gfx::Font sized = *font;
-  sized.setSize(pointSize);
-  if (!GlyphRun::writeViewState(*glyphRun, writer, sized))
+  if (!writeMathGlyphRun(writer, *s, *glyphRun, pointSize))
     return false;
   return writeSlotRecord(writer, slot.get());
 }

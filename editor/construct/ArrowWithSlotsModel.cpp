@@ -80,13 +80,10 @@ bool prologue(ViewStateWriter& writer, const View& c, uint8_t kind, float pointS
 
 bool writeRuns(ViewStateWriter& writer, const View& c, float pointSize, std::initializer_list<const GlyphRun*> runs) {
   auto s = c.scene();
-  const gfx::Font* font = s ? s->mathDrawingFont() : nullptr;
-  if (!font || !font->typeface())
+  if (!s)
     return false;
-  gfx::Font sized = *font;
-  sized.setSize(pointSize);
   for (const GlyphRun* run : runs)
-    if (!GlyphRun::writeViewState(*run, writer, sized))
+    if (!writeMathGlyphRun(writer, *s, *run, pointSize))
       return false;
   return true;
 }

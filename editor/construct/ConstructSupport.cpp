@@ -1,10 +1,12 @@
 #include "editor/construct/ConstructSupport.h"
 
+#include "editor/view/GlyphRun.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
+#include "gfx/Font.h"
 
 namespace EquationConstruct {
 
@@ -44,6 +46,15 @@ void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& c
   writeConstructState(writer, kind, construct,
                       construct.attribute.size ? *construct.attribute.size : pointSizeRecord(pointSize));
   writer.writeByte('P');
+}
+
+bool writeMathGlyphRun(ViewStateWriter& writer, const TypesetScene& scene, const GlyphRun& run, float pointSize) {
+  const gfx::Font* font = scene.mathDrawingFont();
+  if (!font || !font->typeface())
+    return false;
+  gfx::Font sized = *font;
+  sized.setSize(pointSize);
+  return GlyphRun::writeViewState(run, writer, sized);
 }
 
 bool fillMissingSlots(const std::shared_ptr<TypesetScene>& scene, std::vector<std::shared_ptr<SubPhrase>>& slots,

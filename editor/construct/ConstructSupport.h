@@ -8,6 +8,7 @@
 
 #include "editor/view/TextAttribute.h"
 
+class GlyphRun;
 class SizeInfo;
 class SubPhrase;
 class TypesetScene;
@@ -27,6 +28,10 @@ double scaledMathConstant(const TypesetScene& scene, uint8_t index, double point
 // Kind byte, nudge records, colour and size records (its own size record or
 // the point size it laid out at), then 'P'.
 void writeConstructPrologue(ViewStateWriter& writer, uint8_t kind, const View& construct, float pointSize);
+
+// A glyph run of the scene's math drawing font at the point size; false
+// without that font.
+bool writeMathGlyphRun(ViewStateWriter& writer, const TypesetScene& scene, const GlyphRun& run, float pointSize);
 
 // The same up to the size record, with the given size and without the 'P'.
 void writeConstructState(ViewStateWriter& writer, uint8_t kind, const View& construct, const SizeInfo& size);

@@ -20,12 +20,7 @@ bool writeRoot(ViewStateWriter& writer, const View& root, uint8_t kind, float po
   if (!s)
     return false;
   writeConstructPrologue(writer, kind, root, pointSize);
-  const gfx::Font* font = s->mathDrawingFont();
-  if (!font || !font->typeface())
-    return false;
-  gfx::Font sized = *font;
-  sized.setSize(pointSize);
-  if (!GlyphRun::writeViewState(run, writer, sized))
+  if (!writeMathGlyphRun(writer, *s, run, pointSize))
     return false;
   for (const auto& slot : slots)
     if (!writeSlotRecord(writer, slot.get()))

@@ -66,12 +66,7 @@ bool prologue(ViewStateWriter& writer, const View& c, uint8_t kind, float pointS
 }
 
 bool writeRun(ViewStateWriter& writer, const TypesetScene& scene, const GlyphRun& run, float pointSize) {
-  const gfx::Font* font = scene.mathDrawingFont();
-  if (!font || !font->typeface())
-    return false;
-  gfx::Font sized = *font;
-  sized.setSize(pointSize);
-  return GlyphRun::writeViewState(run, writer, sized);
+  return writeMathGlyphRun(writer, scene, run, pointSize);
 }
 
 }  // namespace

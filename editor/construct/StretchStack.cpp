@@ -45,12 +45,7 @@ void drawStackSymbol(Graphics& graphics, const TypesetScene& scene, const GlyphR
 }
 
 bool writeStackSymbol(ViewStateWriter& writer, const TypesetScene& scene, const GlyphRun& run, float pointSize) {
-  const gfx::Font* font = scene.mathDrawingFont();
-  if (!font || !font->typeface())
-    return false;
-  gfx::Font sized = *font;
-  sized.setSize(pointSize);
-  return GlyphRun::writeViewState(run, writer, sized);
+  return writeMathGlyphRun(writer, scene, run, pointSize);
 }
 
 }  // namespace EquationConstruct

@@ -1,6 +1,6 @@
 #include "tools/servicehost/ViewStateRenderer.h"
 
-#include "tools/servicehost/PngResolution.h"
+#include "tools/servicehost/RasterPicture.h"
 
 #include <cmath>
 
@@ -66,23 +66,13 @@ bool renderViewStatePicture(const ReadViewState &state, const PictureOptions &op
         const double s = options.scaleFactor * options.baseDpi / 72.0;
         const double w = std::max(1.0, std::floor(std::floor(e.width) * s));
         const double h = std::max(1.0, std::floor(std::floor(e.height) * s));
-        if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
-            error = "the picture would be too large";
-            return false;
-        }
-        auto surface = gfx::Surface::makeRaster(int(w), int(h));
-        if (!surface) {
-            error = "no picture surface";
-            return false;
-        }
-        {
-            gfx::Canvas canvas(*surface);
+        const auto draw = [&](gfx::Canvas &canvas) {
             Graphics2D_cairo g(&canvas, kTextRenderOutlines);
             g.scale(s, s);
             render.draw(nullptr, g, 0, 0);
-        }
-        out.bytes = surface->encodePng();
-        setPngResolution(out.bytes, 72.0 * s);
+        };
+        if (!drawPngPicture(w, h, s, draw, out.bytes, error))
+            return false;
         out.width = uint32_t(w);
         out.height = uint32_t(h);
         out.baseline = e.baseline * s;

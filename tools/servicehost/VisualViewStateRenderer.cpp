@@ -6,7 +6,7 @@
 #include "editor/view/ViewStateReplay.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "tools/servicehost/PngResolution.h"
+#include "tools/servicehost/RasterPicture.h"
 #include "tools/servicehost/ScratchFile.h"
 #include "tools/servicehost/SvgShapes.h"
 #include "tools/servicehost/EmfWriter.h"
@@ -66,21 +66,9 @@ bool renderVisualViewState(const uint8_t *data, size_t size, const PictureOption
         const double s = options.scaleFactor * options.baseDpi / 72.0;
         const double w = std::max(1.0, std::ceil(width * s));
         const double h = std::max(1.0, std::ceil((ascent + descent) * s));
-        if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) {
-            error = "the picture would be too large";
+        if (!drawPngPicture(w, h, s, [&](gfx::Canvas &canvas) { drawScenePicture(*scene, canvas, s); }, out.bytes,
+                            error))
             return false;
-        }
-        auto surface = gfx::Surface::makeRaster(int(w), int(h));
-        if (!surface) {
-            error = "no picture surface";
-            return false;
-        }
-        {
-            gfx::Canvas canvas(*surface);
-            drawScenePicture(*scene, canvas, s);
-        }
-        out.bytes = surface->encodePng();
-        setPngResolution(out.bytes, 72.0 * s);
         out.width = uint32_t(w);
         out.height = uint32_t(h);
         out.baseline = ascent * s;

@@ -16,6 +16,7 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <google/protobuf/text_format.h>
@@ -28,28 +29,9 @@ namespace {
 
 using namespace EquationConstruct;
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_arrow_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
-}
-
-class ArrowPalette : public ::testing::Test
+class ArrowPalette : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        const std::string font = defaultMathFontPath();
-        ASSERT_FALSE(font.empty());
-        core.setMathFont(font);
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene && scene->cursor());
-    }
-
     UI::Cursor &cursor() { return *scene->cursor(); }
     void undoAll()
     {
@@ -63,8 +45,6 @@ protected:
         return list.line_size() > 0 ? list.line(0) : EquationModel::Line();
     }
 
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 // The fragment attribute of a text node that holds no characters.

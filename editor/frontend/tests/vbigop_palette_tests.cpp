@@ -13,6 +13,7 @@
 #include "app/fonts/MathFontCatalog.h"
 #include "templates/VisualTemplateTables.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <google/protobuf/descriptor.h>
@@ -27,28 +28,9 @@ namespace {
 
 using google::protobuf::Message;
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_big_operator_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
-}
-
-class BigOperatorPalette : public ::testing::Test
+class BigOperatorPalette : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        const std::string font = defaultMathFontPath();
-        ASSERT_FALSE(font.empty());
-        core.setMathFont(font);
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene && scene->cursor());
-    }
-
     // The line's construct node after inserting the id into an empty document.
     EquationModel::View insertAlone(int id)
     {
@@ -63,8 +45,6 @@ protected:
         return list.line(0).child_size() == 3 ? list.line(0).child(1) : EquationModel::View();
     }
 
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 std::unique_ptr<Message> unpacked(const EquationModel::View &node)

@@ -11,6 +11,7 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -21,36 +22,14 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_dispatch_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
-}
-
-class PaletteActionTest : public ::testing::Test
+class PaletteActionTest : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        const std::string font = defaultMathFontPath();
-        ASSERT_FALSE(font.empty());
-        core.setMathFont(font);
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene);
-        ASSERT_NE(scene->cursor(), nullptr);
-    }
-
     UI::Cursor &cursor() { return *scene->cursor(); }
     std::u16string lineText() const { return scene->rootPile->row(0)->firstText()->plainText(); }
     std::vector<uint8_t> document() const { return core.exportDocument(); }
     size_t undoSteps() const { return scene->commandStack().undoCount(); }
 
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 // Ids the palette has nothing for, yet: they must leave document, history
@@ -376,7 +355,7 @@ TEST_F(PaletteActionTest, LayoutModeThroughTheCore)
 
 TEST(PaletteActionsWithoutScene, DoNothing)
 {
-    ensureApplication();
+    ensureTestApplication();
     VisualEquationEditorCore core; // no math font: no scene
     core.setMathFont("/nonexistent/math.otf");
     for (int id : {0, 246, 379})

@@ -12,6 +12,7 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -21,28 +22,9 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_fence_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
-
-class FencePaletteTest : public ::testing::Test
+class FencePaletteTest : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        const std::string font = defaultMathFontPath();
-        ASSERT_FALSE(font.empty());
-        core.setMathFont(font);
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene);
-    }
-
     std::vector<EquationModel::View> lineChildren() const
     {
         EquationModel::LineList list;
@@ -52,8 +34,6 @@ protected:
         return {list.line(0).child().begin(), list.line(0).child().end()};
     }
 
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 // The script level of a slot holding one empty text.

@@ -12,6 +12,7 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -20,28 +21,9 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_integral_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
-}
-
-class IntegralPalette : public ::testing::Test
+class IntegralPalette : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        const std::string font = defaultMathFontPath();
-        ASSERT_FALSE(font.empty());
-        core.setMathFont(font);
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene);
-    }
-
     UI::Cursor &cursor() { return *scene->cursor(); }
     void undoAll()
     {
@@ -57,8 +39,6 @@ protected:
         return list.line(0).child_size() > 1 ? list.line(0).child(1) : EquationModel::View();
     }
 
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 // The script level of a slot's one empty text.

@@ -13,6 +13,7 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -21,26 +22,9 @@
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_mark_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
-}
-
-class MarkPalette : public ::testing::Test
+class MarkPalette : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        core.setMathFont(defaultMathFontPath());
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene && scene->cursor());
-    }
-
     UI::Cursor &cursor() { return *scene->cursor(); }
     std::shared_ptr<Text> run() const { return scene->cursor()->activePosition().lockText(); }
     size_t undoSteps() const { return scene->commandStack().undoCount(); }
@@ -56,9 +40,6 @@ protected:
         while (scene->commandStack().canUndo())
             scene->commandStack().undo();
     }
-
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 TEST_F(MarkPalette, MarksStackOnTheCharacterBeforeTheCaretOneUndoStepEach)

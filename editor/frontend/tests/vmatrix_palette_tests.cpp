@@ -11,33 +11,16 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_matrix_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
-}
-
-class MatrixPalette : public ::testing::Test
+class MatrixPalette : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        const std::string font = defaultMathFontPath();
-        ASSERT_FALSE(font.empty());
-        core.setMathFont(font);
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene);
-    }
     std::shared_ptr<EquationConstruct::Matrix> matrixInLine() const
     {
         return std::dynamic_pointer_cast<EquationConstruct::Matrix>(
@@ -58,8 +41,6 @@ protected:
         return t ? t->enclosingPhrase() : nullptr;
     }
 
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 TEST_F(MatrixPalette, EveryItemInsertsItsGridWithoutBorder)

@@ -16,6 +16,7 @@
 
 #include "app/fonts/MathFontCatalog.h"
 
+#include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>
 
 #include <google/protobuf/text_format.h>
@@ -28,34 +29,15 @@ namespace {
 
 using namespace EquationConstruct;
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "editor_frontend_stack_tests";
-    static char *argv[] = {name, nullptr};
-    static auto *application = new QApplication(argc, argv);
-    (void)application;
-}
-
 std::vector<uint8_t> bytesOf(const EquationModel::View &view)
 {
     const std::string s = view.SerializeAsString();
     return {s.begin(), s.end()};
 }
 
-class StackDocument : public ::testing::Test
+class StackDocument : public PageCoreTest
 {
 protected:
-    void SetUp() override
-    {
-        ensureApplication();
-        const std::string font = defaultMathFontPath();
-        ASSERT_FALSE(font.empty());
-        core.setMathFont(font);
-        scene = core.typesetScene();
-        ASSERT_TRUE(scene);
-    }
-
     // The stored document: an empty page's document whose one line holds the
     // fixture's views, as the editor writes them.
     std::vector<uint8_t> storedDocument()
@@ -92,8 +74,6 @@ protected:
         return out;
     }
 
-    VisualEquationEditorCore core;
-    std::shared_ptr<TypesetScene> scene;
 };
 
 TEST_F(StackDocument, LoadsSavesUnchangedExportsAndEditsASlot)
