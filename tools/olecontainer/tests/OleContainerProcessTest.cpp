@@ -248,7 +248,8 @@ TEST_F(OleContainerProcessTest, AContainerKilledMidEditLeavesNoLiveObjectOnceThe
     registerProbe();
     auto container = openContainer("killed");
     ASSERT_TRUE(waitFor([&] { return probeStatus().find("edit") != std::string::npos; })) << probeStatus();
-    ASSERT_NE(probeStatus().find("live 1\n"), std::string::npos) << probeStatus();
+    // The probe notes the live count on its next tick, after the edit.
+    ASSERT_TRUE(waitFor([&] { return probeStatus().find("live 1\n") != std::string::npos; })) << probeStatus();
     ::kill(container->pid, SIGKILL);
     container->exitCode();
     // The open edit holds the object until it ends.
