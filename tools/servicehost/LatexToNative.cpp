@@ -640,6 +640,26 @@ void NativeBuilder::fenced(const element::FencedElement &f, const Style &style, 
     add(m, out);
 }
 
+// \ldots and \cdots arrive as their definitions, an inner atom of three
+// dot symbols; the native text keeps them as the one character.
+char32_t ellipsisOf(const ElementPtr &e)
+{
+    auto inner = as<element::TypedElement>(e);
+    if (!inner || inner->leftAtomType() != element::kAtomInner)
+        return 0;
+    auto row = as<element::RowElement>(inner->base);
+    if (!row || row->children.size() != 3)
+        return 0;
+    std::string name;
+    for (const ElementPtr &child : row->children) {
+        auto dot = as<element::SymbolElement>(child);
+        if (!dot || (!name.empty() && dot->name != name))
+            return 0;
+        name = dot->name;
+    }
+    return name == "cdotp" ? U'\u22EF' : name == "ldotp" ? U'\u2026' : 0;
+}
+
 uint32_t accentCharOf(const std::string &name)
 {
     static const std::pair<const char *, uint32_t> kAccents[] = {
@@ -736,6 +756,8 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         Style alphabet = style;
         alphabet.doubleStruck = style.doubleStruck || ts->textStyle == "mathbb" || ts->textStyle == "mathds";
         convert(ts->base, alphabet, out);
+    } else if (auto dots = ellipsisOf(e)) {
+        character(dots, style, out);
     } else if (auto w = as<StyleWrapper>(e)) {
         convert(w->base, style, out);
     } else if (auto sc = as<ScriptsElement>(e)) {

@@ -52,6 +52,7 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
          " OverstrikeCrossOut[a]  Box[b]  SingleArrowWithUpAndBottomSlot[o][u]  Vector[v] "},
         {R"(\lim_{x\to0}\sin x\alpha\not\in)", " UnderscriptedWord[x\u21920/] sin/x\u03B1\u2209/"},
         {R"(\begin{gathered}a\\b\end{gathered})", " Pile[a][b] "},
+        {R"(a\cdots b\ldots c\dots)", "a\u22EF/b\u2026/c\u2026/"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;
