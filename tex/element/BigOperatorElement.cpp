@@ -125,6 +125,12 @@ std::shared_ptr<view::View> BigOperatorElement::stack(std::shared_ptr<view::View
     column->add(z);
     column->add(verticalKern(k5));
   }
+  if (centredOnWidest) {
+    // As TeX: the limits' italic-correction shifts may stick out; the box
+    // keeps the widest part's width and the operator's left edge.
+    column->leftmost = 0;
+    column->rightmost = column->width = y->width;
+  }
   // The result's baseline is the operator's.
   const float total = column->height + column->depth;
   column->height = x ? g + k5 + x->height + x->depth + y->height : y->height;

@@ -56,7 +56,6 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   if (!base) base = phantomM();
   auto b = childView(base, ctx, env, err, msg);
   if (!b) return nullptr;
-  std::shared_ptr<view::View> deltaView = std::make_shared<view::StrutView>(0, 0, 0, 0);
   if (!subscript && !superscript) return b;
   if (!env.font) return failLayout(err);
   const auto& font = *env.font;
@@ -99,9 +98,8 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
     glyph->shift = axisCentringShift(*glyph, font.getAxisHeight(style, ctx.context));
     row = inRow(glyph);
     delta = c.metrics ? c.metrics->italic : 0;
-    SpaceElement medium(2);
-    deltaView = childView(&medium, ctx, env, err, msg);
-    if (!deltaView) return nullptr;
+    // As TeX: the operator keeps its italic correction unless a subscript
+    // follows; nothing is added after the scripts (the row spaces atoms).
     if (delta > kNegligible && !subscript) row->add(std::make_shared<view::StrutView>(delta, 0, 0, 0));
     shiftUp = row->height - font.getSupDrop(supStyle, ctx.context);
     shiftDown = row->depth + font.getSubDrop(subStyle, ctx.context);
@@ -123,22 +121,21 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   }
 
   if (!superscript) {
-    auto x = childView(subscript, ctx, subEnv, err, msg);
+    auto x = boxedChildView(subscript, ctx, subEnv, err, msg);
     if (!x) return nullptr;
     // A lone subscript is followed by the space after scripts too.
     auto subBox = scriptBox(x, x->width, scriptAlignment, scriptSpace, ctx, env, err, msg);
     if (!subBox) return nullptr;
     subBox->shift = std::max(x->height - 0.8f * xHeight, std::max(font.getSub1(style, ctx.context), shiftDown));
     row->add(subBox);
-    row->add(deltaView);
     return row;
   }
 
-  auto x = childView(superscript, ctx, supEnv, err, msg);
+  auto x = boxedChildView(superscript, ctx, supEnv, err, msg);
   if (!x) return nullptr;
   float w = x->width;
   if (subscript && scriptAlignment == 1) {
-    auto measured = childView(subscript, ctx, subEnv, err, msg);
+    auto measured = boxedChildView(subscript, ctx, subEnv, err, msg);
     if (!measured) return nullptr;
     w = std::max(w, measured->width);
   }
@@ -154,11 +151,10 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   if (!subscript) {
     supBox->shift = -shiftUp;
     row->add(supBox);
-    row->add(deltaView);
     return row;
   }
 
-  auto y = childView(subscript, ctx, subEnv, err, msg);
+  auto y = boxedChildView(subscript, ctx, subEnv, err, msg);
   if (!y) return nullptr;
   auto subBox = scriptBox(y, w, scriptAlignment, scriptSpace, ctx, env, err, msg);
   if (!subBox) return nullptr;
@@ -183,7 +179,6 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   column->height = shiftUp + x->height;
   column->depth = shiftDown + y->depth;
   row->add(column);
-  row->add(deltaView);
   return row;
 }
 

@@ -8,6 +8,7 @@
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/element/Element.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 
@@ -98,13 +99,7 @@ std::shared_ptr<TeXRender> TeXRenderBuilder::build(TeXContext& context, std::sha
   }
   // A lone math glyph is not laid out in a row, which is where its italic
   // correction would join its width, as TeX puts it after every math character.
-  if (auto* glyph = dynamic_cast<view::CharView*>(box.get())) {
-    const auto* symbol = dynamic_cast<const element::CharSymbolElement*>(root.get());
-    if (symbol && !symbol->textSymbol) {
-      glyph->width += glyph->italic;
-      glyph->italic = 0;
-    }
-  }
+  element::foldItalicCorrection(*box, *root);
 
   if (!noWidth) {
     if (lineSpaceUnit != -1 && lineSpace != 0) {

@@ -79,6 +79,21 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\binom{n}{k}", 20.72464, 14.5001, 9.50012},
       {L"\\genfrac{[}{]}{1pt}{}{a}{b}", 15.84149, 14.5001, 9.50012},
       {L"\\left.a\\right.", 7.68588, 4.30554, 0.0},
+      // Operators with scripts: the italic correction goes when a subscript
+      // comes, nothing follows the scripts; stacked limits keep the widest
+      // part's width.
+      {L"\\int_0^1", 14.48615, 15.65013, 9.11122},
+      {L"\\int\\limits_0^1", 10.00002, 21.12231, 15.789},
+      // A lone letter as a script, numerator or radicand keeps its italic
+      // correction; Greek in scripts comes from the 7pt design.
+      {L"x_C", 12.44125, 4.30554, 1.49998},
+      {L"x_\\alpha", 11.41403, 4.30554, 1.49998},
+      {L"\\frac{f}{2}", 8.37225, 13.70952, 6.85951},
+      // Radicals: nothing after the radicand; an index as \\root sets it.
+      {L"\\sqrt{y}", 13.59496, 7.51869, 2.88127},
+      {L"\\sqrt[n]{x}", 15.67491, 8.49092, 1.90904},
+      // The null delimiter space is 1.2pt in every style.
+      {L"a^{\\frac{1}{2}}", 11.58871, 10.03845, 0.0},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);
