@@ -94,6 +94,10 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\sqrt[n]{x}", 15.67491, 8.49092, 1.90904},
       // The null delimiter space is 1.2pt in every style.
       {L"a^{\\frac{1}{2}}", 11.58871, 10.03845, 0.0},
+      // Within a word of one text font only the last letter keeps its
+      // italic correction.
+      {L"\\mathit{diff}", 16.43047, 6.94444, 1.94444},
+      {L"{\\rm ab}{\\bf cd}{\\it ef}", 31.84158, 6.94444, 1.94444},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);
