@@ -10,6 +10,7 @@
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/VerticalView.h"
 #include "tex/element/AccentedElement.h"
+#include "tex/element/BigOperatorElement.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/LayoutSupport.h"
 #include "tex/element/PlacementElements.h"
@@ -66,9 +67,8 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   const auto supStyle = static_cast<int8_t>(supEnv.style);
 
   if (base->limits == kLimits || (base->limits == kLimitsNormal && env.style == core::kStyleDisplay)) {
-    UnderOverElement under(base, subscript, 3, 0.3f, true, false);
-    UnderOverElement stacked(std::make_shared<UnderOverElement>(under), superscript, 3, 3.0f, true, true);
-    return stacked.createView(ctx, env, err, msg);
+    BigOperatorElement stacked(base, subscript, superscript);
+    return stacked.limitsView(ctx, env, err, msg);
   }
 
   std::shared_ptr<view::View> row = inRow(b);

@@ -1,5 +1,7 @@
 #include "tex/engine/TeXRenderBuilder.h"
 
+#include <cmath>
+
 #include "tex/core/breaker/LineBreaker.h"
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/DefaultTeXFont.h"
@@ -100,6 +102,9 @@ std::shared_ptr<TeXRender> TeXRenderBuilder::build(TeXContext& context, std::sha
   // A lone math glyph is not laid out in a row, which is where its italic
   // correction would join its width, as TeX puts it after every math character.
   element::foldItalicCorrection(*box, *root);
+  // A shifted box (a lowered relation alone) shows its shift in a row, as
+  // it would among other atoms.
+  if (std::fabs(box->shift) > 0) box = element::inRow(box);
 
   if (!noWidth) {
     if (lineSpaceUnit != -1 && lineSpace != 0) {

@@ -156,10 +156,14 @@ TEST_F(Scripts, LimitsAreStackedWhenTheBaseAsksForThem) {
     ASSERT_FALSE(error);
     EXPECT_EQ(c.stacked, dynamic_cast<view::VerticalView*>(v.get()) != nullptr) << int(c.limits) << int(c.style);
     if (!c.stacked) continue;
-    // Baseline of the base; 3 bp above (over a missing superscript), 0.3 bp below.
-    EXPECT_NEAR(v->height, 0.7f + 3.0f * tex::convertUnit(tex::kUnitBigPoint, e), 1e-5f);
+    // As TeX's limits in any style: the base's baseline, nothing above a
+    // missing upper limit; below, the big-operator spacings of the style.
+    EXPECT_NEAR(v->height, 0.7f, 1e-5f);
     auto iv = layOut(*chr('i'), *e.subStyle());
-    EXPECT_NEAR(v->depth, 0.2f + 0.3f * tex::convertUnit(tex::kUnitBigPoint, e) + iv->height + iv->depth, 1e-5f);
+    foldItalicCorrection(*iv, *chr('i'));
+    const auto s = static_cast<int8_t>(c.style);
+    const float gap = std::max(e.font->getBigOpSpacing4(s, nullptr) - iv->height, e.font->getBigOpSpacing2(s, nullptr));
+    EXPECT_NEAR(v->depth, 0.2f + gap + iv->height + iv->depth + e.font->getBigOpSpacing5(s, nullptr), 1e-5f);
   }
 }
 

@@ -97,6 +97,16 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // Within a word of one text font only the last letter keeps its
       // italic correction.
       {L"\\mathit{diff}", 16.43047, 6.94444, 1.94444},
+      // \overset, \underset and \stackrel set their base as an operator
+      // with \limits, as \limits does in text style; a box is never less
+      // than zero deep.
+      {L"\\overset{!}{=}", 7.7778, 11.52983, 0.0},
+      {L"\\underset{x}{\\max}", 18.61118, 4.30554, 7.0},
+      {L"\\stackrel{def}{=}", 12.64107, 12.00206, 0.0},
+      {L"\\textstyle\\sum\\limits_{i=1}^n", 12.95433, 13.51393, 9.79865},
+      // \cong: a tilde box over an equals box, 0.5pt of line skip taken
+      // away, lowered by 0.5pt, also alone.
+      {L"\\cong", 7.7778, 6.3375, 0.5},
       {L"{\\rm ab}{\\bf cd}{\\it ef}", 31.84158, 6.94444, 1.94444},
   };
   for (const auto& c : cases) {
