@@ -55,6 +55,14 @@ uint8_t ScriptsElement::rightAtomType() const { return base ? base->rightAtomTyp
 std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                        std::string& msg) {
   if (!base) base = phantomM();
+  // An accented letter before a subscript goes without its italic correction.
+  struct Restore {
+    AccentedElement* accented;
+    ~Restore() {
+      if (accented) accented->baseItalic = true;
+    }
+  } restore{subscript ? dynamic_cast<AccentedElement*>(base.get()) : nullptr};
+  if (restore.accented) restore.accented->baseItalic = false;
   auto b = childView(base, ctx, env, err, msg);
   if (!b) return nullptr;
   if (!subscript && !superscript) return b;

@@ -107,6 +107,15 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // \cong: a tilde box over an equals box, 0.5pt of line skip taken
       // away, lowered by 0.5pt, also alone.
       {L"\\cong", 7.7778, 6.3375, 0.5},
+      // \vdots and \ddots: 6pt or 7pt of kern over dots 4pt or 3pt apart;
+      // \mathstrut is a phantom parenthesis.
+      {L"\\ldots\\cdots\\vdots\\ddots", 42.7775, 15.05554, 0.0},
+      {L"\\mathstrut x", 5.71527, 7.5, 2.5},
+      // An accent box is as wide as its base with the base's italic
+      // correction, whatever the accent's skew; not before a subscript.
+      {L"\\ddot{y}", 5.2616, 6.67859, 1.94444},
+      {L"\\mathring{A}", 7.50002, 9.47221, 0.0},
+      {L"\\bar{z}_1", 9.13663, 5.67776, 1.49998},
       {L"{\\rm ab}{\\bf cd}{\\it ef}", 31.84158, 6.94444, 1.94444},
   };
   for (const auto& c : cases) {
