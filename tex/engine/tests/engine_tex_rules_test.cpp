@@ -116,6 +116,8 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\ddot{y}", 5.2616, 6.67859, 1.94444},
       {L"\\mathring{A}", 7.50002, 9.47221, 0.0},
       {L"\\bar{z}_1", 9.13663, 5.67776, 1.49998},
+      // \joinrel pulls the pieces of a long arrow 3mu together.
+      {L"\\longrightarrow", 16.11119, 3.66875, 0.0},
       {L"{\\rm ab}{\\bf cd}{\\it ef}", 31.84158, 6.94444, 1.94444},
   };
   for (const auto& c : cases) {
