@@ -75,8 +75,9 @@ TEST_F(Composite, DotsAndUnderscore) {
   EXPECT_FLOAT_EQ(v->depth, 0);
   const auto dots = elementtest::glyphsOf(v);
   ASSERT_EQ(dots.size(), 3u);
-  // As TeX's: 6pt of kern, then dots whose baselines are 4pt apart.
-  EXPECT_NEAR(v->height, 14 * unit(tex::kUnitPoint) + dots[0]->height, 1e-4);
+  // As TeX's: 6pt of kern, then dots whose baselines are 4pt apart, in
+  // points of a 10pt formula (a tenth of the text size).
+  EXPECT_NEAR(v->height, 1.4f * font->getEm(core::kStyleText, nullptr) + dots[0]->height, 1e-4);
 
   // The diagonal dots: as high as \vdots, laid across the width of three dots.
   struct DiagonalCase {

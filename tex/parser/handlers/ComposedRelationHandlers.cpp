@@ -130,7 +130,7 @@ void questeqHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Arg
 }
 
 // As TeX stacks it: a tilde row over an equals row, each a box of its own,
-// 0.5pt of line skip taken away between them, the pair lowered by 0.5pt.
+// 0.5pt (0.05em) of line skip taken away between them, the pair lowered by as much.
 void congHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&, bool& error, std::string& message) {
   auto boxed = [](ElementPtr e) -> ElementPtr {
     return std::make_shared<element::RaiseElement>(std::move(e), 255, 0.0f, 255, 0.0f, 255, 0.0f);
@@ -140,9 +140,9 @@ void congHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&,
   auto sim = requireSymbol(ctx, "sim", error, message);
   if (!sim) return;
   auto column = std::make_shared<element::VRowElement>(boxed(equals));
-  column->prepend(explicitSpace(0.0f, -0.5f, tex::kUnitPoint));
+  column->prepend(explicitSpace(0.0f, -0.05f, kEm));
   column->prepend(boxed(sim));
-  column->setRaise(tex::kUnitPoint, -0.5f);
+  column->setRaise(kEm, -0.05f);
   column->valign = 0;  // the equals row's baseline
   result = relation(column);
 }
