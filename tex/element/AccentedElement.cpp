@@ -57,7 +57,9 @@ std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx
   const auto& font = *env.font;
   const auto style = static_cast<int8_t>(env.style);
 
-  auto b = base ? childView(base, ctx, *env.crampStyle(), err, msg) : std::make_shared<view::StrutView>(0, 0, 0, 0);
+  auto b = !base        ? std::make_shared<view::StrutView>(0, 0, 0, 0)
+           : baseItalic ? boxedChildView(base, ctx, *env.crampStyle(), err, msg)
+                        : childView(base, ctx, *env.crampStyle(), err, msg);
   if (!b) return nullptr;
   const float u = b->width;
 
@@ -99,9 +101,9 @@ std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx
     y = row;
   }
 
-  const float diff = (u - y->width) * 0.5f;
-  y->shift = std::max(diff, 0.0f) + skew;
-  if (diff < 0) b = std::make_shared<view::HorizontalView>(b, y->width, 2);
+  // As TeX: the accent centred on the base and moved by the skew, the box as
+  // wide as the base whatever the accent's width.
+  y->shift = (u - y->width) * 0.5f + skew;
 
   auto column = view::makeVerticalView();
   column->add(y);
@@ -113,13 +115,9 @@ std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx
   const float total = column->height + column->depth;
   column->depth = b->depth;
   column->height = total - b->depth;
-
-  if (diff >= 0) return column;
-  auto row = view::makeHorizontalView();
-  row->add(std::make_shared<view::StrutView>(diff, 0, 0, 0));
-  row->add(column);
-  row->width = u;
-  return row;
+  column->leftmost = 0;
+  column->rightmost = column->width = u;
+  return column;
 }
 
 std::shared_ptr<Element> AccentedElement::clone() const { return std::make_shared<AccentedElement>(*this); }

@@ -28,6 +28,9 @@ public:
   std::shared_ptr<SymbolElement> accent;
   bool accentFromElement = false;
   bool accentInSubStyle = true;
+  // Cleared by a script element while it lays out the accent before a
+  // subscript: TeX puts no italic correction before a subscript.
+  bool baseItalic = true;
   std::shared_ptr<Element> base;
   std::shared_ptr<Element> innerBase;
 

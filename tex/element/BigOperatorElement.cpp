@@ -45,7 +45,6 @@ std::shared_ptr<view::View> BigOperatorElement::createView(const LayoutContext& 
   if (!base) return failLayout(err);
   if (dynamic_cast<SideSetsElement*>(base.get())) return sideSetView(ctx, env, err, msg);
   if (!env.font) return failLayout(err);
-  const auto style = static_cast<int8_t>(env.style);
 
   // \mathop{...}: the content itself is the operator, with the group's limits mode.
   if (auto* typed = dynamic_cast<TypedElement*>(base.get())) {
@@ -69,14 +68,25 @@ std::shared_ptr<view::View> BigOperatorElement::createView(const LayoutContext& 
     return scripts.createView(ctx, env, err, msg);
   }
 
+  return limitsView(ctx, env, err, msg);
+}
+
+std::shared_ptr<view::View> BigOperatorElement::limitsView(const LayoutContext& ctx, core::Environment& env,
+                                                           bool& err, std::string& msg) {
+  if (!base || !env.font) return failLayout(err);
   float italic = 0;
   std::shared_ptr<view::View> y;
-  if (!operatorItalic(base.get(), *env.font, style, italic, err)) return nullptr;
+  if (!operatorItalic(base.get(), *env.font, static_cast<int8_t>(env.style), italic, err)) return nullptr;
   y = childView(base, ctx, env, err, msg);
   if (!y) return nullptr;
-  // An operator symbol's own box is already a row; anything else is boxed so that it can be shifted.
+  // An operator symbol's own box is already a row; anything else is boxed so
+  // that it can be shifted, and as a TeX box is never less than zero high or deep.
   const auto* symbol = dynamic_cast<SymbolElement*>(base.get());
-  if (!symbol || symbol->type != kAtomLargeOperator) y = inRow(y);
+  if (!symbol || symbol->type != kAtomLargeOperator) {
+    y = inRow(y);
+    y->height = std::max(y->height, 0.0f);
+    y->depth = std::max(y->depth, 0.0f);
+  }
   return stack(y, italic, -1, ctx, env, err, msg);
 }
 
@@ -124,6 +134,12 @@ std::shared_ptr<view::View> BigOperatorElement::stack(std::shared_ptr<view::View
     place(*z, -italic * 0.5f);
     column->add(z);
     column->add(verticalKern(k5));
+  }
+  if (centredOnWidest) {
+    // As TeX: the limits' italic-correction shifts may stick out; the box
+    // keeps the widest part's width and the operator's left edge.
+    column->leftmost = 0;
+    column->rightmost = column->width = y->width;
   }
   // The result's baseline is the operator's.
   const float total = column->height + column->depth;

@@ -15,6 +15,11 @@ public:
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 
+  // The limits stacked under and over the base in the current style, as TeX
+  // does for an operator with \limits in any style.
+  std::shared_ptr<view::View> limitsView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                         std::string& msg);
+
   std::shared_ptr<Element> lowerLimit;
   std::shared_ptr<Element> upperLimit;
   std::shared_ptr<Element> base;

@@ -1,5 +1,6 @@
 #include "tex/element/CompositeCharElements.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,6 +118,11 @@ std::shared_ptr<view::View> markUnder(const std::shared_ptr<Element>& base, cons
 
 // Three dots in rows as wide as \ldots (\mathinner{\ldotp\ldotp\ldotp}),
 // each placed by one of `alignments`, 4 mu apart, standing on the baseline.
+// A TeX point of a 10pt formula, scaled with the text size like the glyphs.
+float pointOfTextSize(const LayoutContext& ctx, const core::Environment& env) {
+  return env.font ? 0.1f * env.font->getEm(core::kStyleText, ctx.context) : 0.f;
+}
+
 std::shared_ptr<view::View> diagonalDots(const int8_t (&alignments)[3], const LayoutContext& ctx,
                                          core::Environment& env, bool& err, std::string& msg) {
   auto dots = std::make_shared<RowElement>();
@@ -136,12 +142,17 @@ std::shared_ptr<view::View> diagonalDots(const int8_t (&alignments)[3], const La
     err = true;
     return nullptr;
   }
-  auto space = std::make_shared<view::StrutView>(0.f, 4 * tex::convertUnit(kMu, env), 0.f, 0.f);
-  auto column = std::make_shared<view::VerticalView>();
+  // As TeX's: the dots' baselines 7pt, 4pt and 1pt up, 7pt of kern above
+  // the top one, so the box is as high as \vdots.
+  const float pt = pointOfTextSize(ctx, env);
+  auto space = std::make_shared<view::StrutView>(0.f, std::max(0.f, 3 * pt - dot->height - dot->depth), 0.f, 0.f);
+  auto column = view::makeVerticalView();
+  column->add(std::make_shared<view::StrutView>(0.f, 7 * pt, 0.f, 0.f));
   for (int i = 0; i < 3; ++i) {
     if (i > 0) column->add(space);
     column->add(std::make_shared<view::HorizontalView>(dot, row->width, alignments[i]));
   }
+  column->add(std::make_shared<view::StrutView>(0.f, std::max(0.f, pt - dot->depth), 0.f, 0.f));
   column->height += column->depth;
   column->depth = 0;
   return column;
@@ -248,12 +259,16 @@ std::shared_ptr<view::View> VdotsElement::createView(const LayoutContext& ctx, c
                                                      std::string& msg) {
   auto dot = symbolView("ldotp", ctx, env, err, msg);
   if (!dot) return nullptr;
-  auto space = std::make_shared<view::StrutView>(0.f, 4 * tex::convertUnit(kMu, env), 0.f, 0.f);
-  auto column = std::make_shared<view::VerticalView>(dot, 0.f, static_cast<int8_t>(4));
-  column->add(space);
+  // As TeX's: 6pt of kern over three dots whose baselines are 4pt apart, all
+  // above the baseline.
+  const float pt = pointOfTextSize(ctx, env);
+  auto column = view::makeVerticalView();
+  column->add(std::make_shared<view::StrutView>(0.f, 6 * pt, 0.f, 0.f));
   column->add(dot);
-  column->add(space);
-  column->add(dot);
+  for (int i = 0; i < 2; ++i) {
+    column->add(std::make_shared<view::StrutView>(0.f, std::max(0.f, 4 * pt - dot->depth - dot->height), 0.f, 0.f));
+    column->add(dot);
+  }
   column->height += column->depth;
   column->depth = 0;
   return column;

@@ -93,8 +93,8 @@ std::shared_ptr<view::View> FencedElement::createView(const LayoutContext& ctx, 
                                                      : env.font->getDelim2(style, ctx.context))
           : std::max(delimiterFactor * extent / 500,
                      2 * extent - delimiterShortfall * tex::convertUnit(tex::kUnitBigPoint, env));
-  // TeX's \nulldelimiterspace (1.2pt at 10pt), as a fraction's sides have it.
-  const float nullSpace = 0.12f * tex::convertUnit(tex::kUnitEm, env);
+  // TeX's \nulldelimiterspace (1.2pt at 10pt in every style), as a fraction's sides have it.
+  const float nullSpace = 0.12f * env.font->getEm(core::kStyleText, ctx.context);
 
   auto result = view::makeHorizontalView();
   if (!middles.empty()) {

@@ -44,9 +44,9 @@ std::shared_ptr<view::View> FractionElement::createView(const LayoutContext& ctx
   const float theta =
       explicitThickness ? tex::convertUnit(static_cast<int8_t>(thicknessUnit), env) * thickness : drt;
 
-  auto num = childView(numerator, ctx, *env.numStyle(), err, msg);
+  auto num = boxedChildView(numerator, ctx, *env.numStyle(), err, msg);
   if (!num) return nullptr;
-  auto den = childView(denominator, ctx, *env.dnomStyle(), err, msg);
+  auto den = boxedChildView(denominator, ctx, *env.dnomStyle(), err, msg);
   if (!den) return nullptr;
 
   if (den->width > num->width) {
@@ -100,7 +100,8 @@ std::shared_ptr<view::View> FractionElement::createView(const LayoutContext& ctx
   column->depth = shiftDown + den->depth;
 
   if (!sideSpace) return column;
-  const float side = 0.12f * tex::convertUnit(tex::kUnitEm, env);
+  // TeX's \nulldelimiterspace: 1.2pt at 10pt in every style.
+  const float side = 0.12f * font.getEm(core::kStyleText, ctx.context);
   return std::make_shared<view::HorizontalView>(column, column->width + 2 * side, 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/element/SpaceElements.h"
@@ -19,6 +20,21 @@ std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, 
   auto v = child->createView(ctx, env, err, msg);
   if (err) return nullptr;
   if (!v) return failLayout(err);
+  return v;
+}
+
+void foldItalicCorrection(view::View& v, const Element& e) {
+  auto* glyph = dynamic_cast<view::CharView*>(&v);
+  const auto* symbol = dynamic_cast<const CharSymbolElement*>(&e);
+  if (!glyph || !symbol || symbol->textSymbol) return;
+  glyph->width += glyph->italic;
+  glyph->italic = 0;
+}
+
+std::shared_ptr<view::View> boxedChildView(const std::shared_ptr<Element>& child, const LayoutContext& ctx,
+                                           core::Environment& env, bool& err, std::string& msg) {
+  auto v = childView(child, ctx, env, err, msg);
+  if (v) foldItalicCorrection(*v, *child);
   return v;
 }
 

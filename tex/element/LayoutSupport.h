@@ -24,6 +24,16 @@ inline std::shared_ptr<view::View> childView(const std::shared_ptr<Element>& chi
   return childView(child.get(), ctx, env, err, msg);
 }
 
+// A lone math character keeps its italic correction as width, as it does
+// ending a row: TeX puts the correction after every math character that has
+// no subscript.
+void foldItalicCorrection(view::View& v, const Element& e);
+
+// The child's view as a box of its own (a script, a numerator, a limit): a
+// lone math character gets its italic correction.
+std::shared_ptr<view::View> boxedChildView(const std::shared_ptr<Element>& child, const LayoutContext& ctx,
+                                           core::Environment& env, bool& err, std::string& msg);
+
 // `v` itself when it already has width `w` (within 1e-7), else `v` centred in a row of width `w`.
 std::shared_ptr<view::View> centred(const std::shared_ptr<view::View>& v, float w);
 

@@ -42,12 +42,9 @@ std::shared_ptr<view::View> NthRoot::createView(const LayoutContext& ctx, core::
   float clearance = drt + std::abs(phi) / 4;
 
   auto& cramped = *env.crampStyle();
-  auto content = childView(radicand, ctx, cramped, err, msg);
+  auto content = boxedChildView(radicand, ctx, cramped, err, msg);
   if (!content) return nullptr;
   auto body = inRow(content);
-  auto space = spaceView(1, 0, 0, tex::kUnitMu, ctx, cramped, err, msg);
-  if (!space) return nullptr;
-  body->add(space);
 
   const float total = body->height + body->depth + clearance;
   auto sign = tex::createExtensibleDelimiter(ctx.context, radicalSymbol, total + drt, env, err, msg);
@@ -62,17 +59,25 @@ std::shared_ptr<view::View> NthRoot::createView(const LayoutContext& ctx, core::
   auto root = inRow(sign);
   root->add(bar);
 
-  auto index = childView(rootIndex, ctx, *env.rootStyle(), err, msg);
-  if (!index) return nullptr;
-  index->shift = (root->depth - index->depth) - (root->height + root->depth) * indexRaise;
+  // Without an index the result is the sign and its bar, as TeX's \radical.
+  if (dynamic_cast<EmptyElement*>(rootIndex.get())) return root;
 
+  // As LaTeX's \root: 5 mu, the index raised by 0.6 of the root's height
+  // above its depth, then back 10 mu onto the sign.
+  auto index = boxedChildView(rootIndex, ctx, *env.rootStyle(), err, msg);
+  if (!index) return nullptr;
+  index->shift = -0.6f * (root->height - root->depth);
+
+  auto front = spaceView(5, 0, 0, tex::kUnitMu, ctx, env, err, msg);
+  if (!front) return nullptr;
   auto back = spaceView(-10, 0, 0, tex::kUnitMu, ctx, env, err, msg);
   if (!back) return nullptr;
 
   auto result = view::makeHorizontalView();
-  // A narrow index still occupies the 10 mu the sign moves back by.
-  const float overlap = index->width + back->width;
+  // A narrow index never puts the sign left of the element's start.
+  const float overlap = front->width + index->width + back->width;
   if (overlap < 0) result->add(std::make_shared<view::StrutView>(-overlap, 0, 0, 0));
+  result->add(front);
   result->add(index);
   result->add(back);
   result->add(root);

@@ -138,6 +138,9 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
 
     // Ligatures and the kern against the next character.
     float kern = 0;
+    // Kerned against the next character of the same text font (one with an
+    // interword space): TeX gives such a character no italic correction.
+    bool midWord = false;
     while (i + 1 < n) {
       const auto& next = children[i + 1];
       auto* left = dynamic_cast<CharSymbolElement*>(atom->element.get());
@@ -159,6 +162,7 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
         continue;
       }
       kern = font.getKern(*l, *r, style);
+      midWord = l->fontId == r->fontId && font.hasSpace(l->fontId);
       break;
     }
 
@@ -195,13 +199,15 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       return nullptr;
     }
 
-    // A glyph followed by another glyph keeps its italic correction as width;
-    // so does a math glyph followed by anything else or ending the row, as
-    // TeX puts the correction after every math character without a subscript.
+    // A glyph followed by another glyph keeps its italic correction as width,
+    // unless both are of one text font; so does a math glyph followed by
+    // anything else or ending the row, as TeX puts the correction after every
+    // math character without a subscript.
     const auto* glyphElement = dynamic_cast<const CharSymbolElement*>(element.get());
     const bool textGlyph = atom->kerned || (glyphElement && glyphElement->textSymbol);
+    const bool beforeGlyph = i + 1 < n && dynamic_cast<const CharSymbolElement*>(children[i + 1].get());
     if (auto* glyphView = dynamic_cast<view::CharView*>(v.get());
-        glyphView && (dynamic_cast<const CharSymbolElement*>(next0.get()) || !textGlyph)) {
+        glyphView && (beforeGlyph ? !midWord : !textGlyph)) {
       glyphView->width += glyphView->italic;
       glyphView->italic = 0;
     }

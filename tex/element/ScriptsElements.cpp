@@ -10,6 +10,7 @@
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/VerticalView.h"
 #include "tex/element/AccentedElement.h"
+#include "tex/element/BigOperatorElement.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/LayoutSupport.h"
 #include "tex/element/PlacementElements.h"
@@ -54,9 +55,16 @@ uint8_t ScriptsElement::rightAtomType() const { return base ? base->rightAtomTyp
 std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                        std::string& msg) {
   if (!base) base = phantomM();
+  // An accented letter before a subscript goes without its italic correction.
+  struct Restore {
+    AccentedElement* accented;
+    ~Restore() {
+      if (accented) accented->baseItalic = true;
+    }
+  } restore{subscript ? dynamic_cast<AccentedElement*>(base.get()) : nullptr};
+  if (restore.accented) restore.accented->baseItalic = false;
   auto b = childView(base, ctx, env, err, msg);
   if (!b) return nullptr;
-  std::shared_ptr<view::View> deltaView = std::make_shared<view::StrutView>(0, 0, 0, 0);
   if (!subscript && !superscript) return b;
   if (!env.font) return failLayout(err);
   const auto& font = *env.font;
@@ -67,9 +75,8 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   const auto supStyle = static_cast<int8_t>(supEnv.style);
 
   if (base->limits == kLimits || (base->limits == kLimitsNormal && env.style == core::kStyleDisplay)) {
-    UnderOverElement under(base, subscript, 3, 0.3f, true, false);
-    UnderOverElement stacked(std::make_shared<UnderOverElement>(under), superscript, 3, 3.0f, true, true);
-    return stacked.createView(ctx, env, err, msg);
+    BigOperatorElement stacked(base, subscript, superscript);
+    return stacked.limitsView(ctx, env, err, msg);
   }
 
   std::shared_ptr<view::View> row = inRow(b);
@@ -99,9 +106,8 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
     glyph->shift = axisCentringShift(*glyph, font.getAxisHeight(style, ctx.context));
     row = inRow(glyph);
     delta = c.metrics ? c.metrics->italic : 0;
-    SpaceElement medium(2);
-    deltaView = childView(&medium, ctx, env, err, msg);
-    if (!deltaView) return nullptr;
+    // As TeX: the operator keeps its italic correction unless a subscript
+    // follows; nothing is added after the scripts (the row spaces atoms).
     if (delta > kNegligible && !subscript) row->add(std::make_shared<view::StrutView>(delta, 0, 0, 0));
     shiftUp = row->height - font.getSupDrop(supStyle, ctx.context);
     shiftDown = row->depth + font.getSubDrop(subStyle, ctx.context);
@@ -123,22 +129,21 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   }
 
   if (!superscript) {
-    auto x = childView(subscript, ctx, subEnv, err, msg);
+    auto x = boxedChildView(subscript, ctx, subEnv, err, msg);
     if (!x) return nullptr;
     // A lone subscript is followed by the space after scripts too.
     auto subBox = scriptBox(x, x->width, scriptAlignment, scriptSpace, ctx, env, err, msg);
     if (!subBox) return nullptr;
     subBox->shift = std::max(x->height - 0.8f * xHeight, std::max(font.getSub1(style, ctx.context), shiftDown));
     row->add(subBox);
-    row->add(deltaView);
     return row;
   }
 
-  auto x = childView(superscript, ctx, supEnv, err, msg);
+  auto x = boxedChildView(superscript, ctx, supEnv, err, msg);
   if (!x) return nullptr;
   float w = x->width;
   if (subscript && scriptAlignment == 1) {
-    auto measured = childView(subscript, ctx, subEnv, err, msg);
+    auto measured = boxedChildView(subscript, ctx, subEnv, err, msg);
     if (!measured) return nullptr;
     w = std::max(w, measured->width);
   }
@@ -154,11 +159,10 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   if (!subscript) {
     supBox->shift = -shiftUp;
     row->add(supBox);
-    row->add(deltaView);
     return row;
   }
 
-  auto y = childView(subscript, ctx, subEnv, err, msg);
+  auto y = boxedChildView(subscript, ctx, subEnv, err, msg);
   if (!y) return nullptr;
   auto subBox = scriptBox(y, w, scriptAlignment, scriptSpace, ctx, env, err, msg);
   if (!subBox) return nullptr;
@@ -183,7 +187,6 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
   column->height = shiftUp + x->height;
   column->depth = shiftDown + y->depth;
   row->add(column);
-  row->add(deltaView);
   return row;
 }
 

@@ -1,5 +1,7 @@
 #include "tex/engine/TeXRenderBuilder.h"
 
+#include <cmath>
+
 #include "tex/core/breaker/LineBreaker.h"
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/DefaultTeXFont.h"
@@ -8,6 +10,7 @@
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/element/Element.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 
@@ -98,13 +101,10 @@ std::shared_ptr<TeXRender> TeXRenderBuilder::build(TeXContext& context, std::sha
   }
   // A lone math glyph is not laid out in a row, which is where its italic
   // correction would join its width, as TeX puts it after every math character.
-  if (auto* glyph = dynamic_cast<view::CharView*>(box.get())) {
-    const auto* symbol = dynamic_cast<const element::CharSymbolElement*>(root.get());
-    if (symbol && !symbol->textSymbol) {
-      glyph->width += glyph->italic;
-      glyph->italic = 0;
-    }
-  }
+  element::foldItalicCorrection(*box, *root);
+  // A shifted box (a lowered relation alone) shows its shift in a row, as
+  // it would among other atoms.
+  if (std::fabs(box->shift) > 0) box = element::inRow(box);
 
   if (!noWidth) {
     if (lineSpaceUnit != -1 && lineSpace != 0) {

@@ -11,10 +11,13 @@ std::vector<std::pair<std::string, fontManager::FontLoader>> FontSetScriptSizes:
     for (const auto& entry : fontManager::metrics::scriptSizeFonts()) {
         list.emplace_back(entry.data->name, [entry] {
             fontManager::metrics::loadBuiltinFont(*entry.data);
-            const auto base = fontManager::fontInfoById(fontManager::fontIdByName(entry.base));
             const int id = fontManager::fontIdByName(entry.data->name);
-            if (!base || id < 0) return;
-            (entry.level == 1 ? base->scriptVersion : base->scriptScriptVersion) = id;
+            if (id < 0) return;
+            for (const char* name : {entry.base, entry.subset}) {
+                if (!name) continue;
+                const auto base = fontManager::fontInfoById(fontManager::fontIdByName(name));
+                if (base) (entry.level == 1 ? base->scriptVersion : base->scriptScriptVersion) = id;
+            }
         });
     }
     return list;

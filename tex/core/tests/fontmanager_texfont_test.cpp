@@ -125,15 +125,28 @@ TEST_F(TeXFontTest, SymbolLookupScalesTableMetrics) {
     const auto m = tableMetrics(5, 174);
     Char alpha;
     bool err = false;
-    font.getChar(alpha, "alpha", 4, err);
+    font.getChar(alpha, "alpha", 0, err);
     EXPECT_FALSE(err);
     EXPECT_EQ(alpha.c, 174);
     EXPECT_EQ(alpha.fontId, 5);
     ASSERT_TRUE(alpha.charFont);
     EXPECT_EQ(*alpha.charFont, CharFont(174, 5, 5));
     ASSERT_TRUE(alpha.metrics);
-    EXPECT_FLOAT_EQ(alpha.metrics->width, m[0] * 0.7f);
-    EXPECT_FLOAT_EQ(alpha.metrics->depth, m[2] * 0.7f);
+    EXPECT_FLOAT_EQ(alpha.metrics->width, m[0]);
+    EXPECT_FLOAT_EQ(alpha.metrics->depth, m[2]);
+    EXPECT_FLOAT_EQ(alpha.metrics->size, 1.0f);
+
+    // In a script the Greek subset takes cmmi10's 7pt design, scaled by 0.7.
+    const int script = fontInfoById(5)->scriptVersion;
+    ASSERT_GE(script, 0);
+    EXPECT_EQ(script, fontInfoById(2)->scriptVersion);
+    const auto m7 = tableMetrics(script, 174);
+    font.getChar(alpha, "alpha", 4, err);
+    EXPECT_FALSE(err);
+    EXPECT_EQ(alpha.c, 174);
+    EXPECT_EQ(alpha.fontId, script);
+    ASSERT_TRUE(alpha.metrics);
+    EXPECT_FLOAT_EQ(alpha.metrics->width, m7[0] * 0.7f);
     EXPECT_FLOAT_EQ(alpha.metrics->size, 0.7f);
 
     Char none;

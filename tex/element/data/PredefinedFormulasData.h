@@ -57,6 +57,7 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"longmapsfrom", LR"(\longleftarrow\mapsfromchar)"},
     {L"Longmapsfrom", LR"(\Longleftarrow\Mapsfromchar)"},
     {L"notin", LR"(\not\in)"},
+    {L"mathstrut", LR"(\vphantom{(})"},
     // operator names
     {L"log", LR"(\mathop{\mathrm{log}}\nolimits)"},
     {L"lg", LR"(\mathop{\mathrm{lg}}\nolimits)"},

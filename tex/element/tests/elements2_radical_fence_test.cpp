@@ -40,20 +40,29 @@ TEST_F(Radical, SignClearanceAndIndex) {
     const float mu = tex::convertUnit(tex::kUnitMu, e);
     const auto* rule = findView<view::RuleView>(v);
     ASSERT_TRUE(rule);
-    // index, back-space and root after an optional strut.
-    const auto& parts = v->children;
-    const size_t first = parts.size() == 4 ? 1 : 0;
-    const float indexWidth = parts[first]->width;
-    EXPECT_NEAR(parts[first + 1]->width, -10 * mu, 1e-6f);
-    if (indexWidth < 10 * mu) {
-      // The sign starts where the element starts.
-      ASSERT_EQ(parts.size(), 4u);
-      EXPECT_NEAR(parts[0]->width, 10 * mu - indexWidth, 1e-6f);
-    } else {
-      EXPECT_EQ(parts.size(), 3u);
+    // Without an index the result is the sign and its bar; with one, as
+    // LaTeX's \root: an optional strut, 5 mu, the index, back 10 mu, the root.
+    const view::View* rootBox = v.get();
+    if (c.index) {
+      const auto& parts = v->children;
+      ASSERT_GE(parts.size(), 4u);
+      const size_t first = parts.size() == 5 ? 1 : 0;
+      const auto& index = *parts[first + 1];
+      EXPECT_NEAR(parts[first]->width, 5 * mu, 1e-6f);
+      EXPECT_NEAR(parts[first + 2]->width, -10 * mu, 1e-6f);
+      if (index.width < 5 * mu) {
+        // The sign never starts left of the element.
+        ASSERT_EQ(parts.size(), 5u);
+        EXPECT_NEAR(parts[0]->width, 5 * mu - index.width, 1e-6f);
+      } else {
+        EXPECT_EQ(parts.size(), 4u);
+      }
+      rootBox = parts.back().get();
+      // The index is raised by 0.6 of the root's height above its depth.
+      EXPECT_NEAR(index.shift, -0.6f * (rootBox->height - rootBox->depth), 1e-5f);
     }
-    const auto& sign = *parts.back()->children.front();
-    const auto& bar = *parts.back()->children.back();
+    const auto& sign = *rootBox->children.front();
+    const auto& bar = *rootBox->children.back();
     // The rule over the radicand is as thick as the sign's top.
     EXPECT_NEAR(rule->height, sign.height, 1e-6f);
     const float drt = e.font->getDefaultRuleThickness(static_cast<int8_t>(c.style), nullptr);
@@ -68,12 +77,8 @@ TEST_F(Radical, SignClearanceAndIndex) {
     // The sign covers the radicand and its clearance.
     const auto& body = *bar.children[3];
     EXPECT_GE(sign.height + sign.depth, body.height + body.depth + drt + std::abs(phi) / 4 + drt - 1e-4f);
-    // The index's bottom is 0.55 of the root's size above the root's bottom.
-    const auto& rootBox = *parts.back();
-    EXPECT_NEAR(parts[first]->shift + parts[first]->depth, rootBox.depth - 0.55f * (rootBox.height + rootBox.depth),
-                1e-5f);
     if (!c.radicand) {
-      EXPECT_NEAR(body.width, mu, 1e-6f);  // only the 1 mu space
+      EXPECT_NEAR(body.width, 0, 1e-6f);  // nothing after the radicand
     }
   }
 }

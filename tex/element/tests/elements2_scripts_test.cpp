@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "elements2_support.h"
-#include "tex/core/glue/Glue.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/PlacementElements.h"
 #include "tex/element/ScriptsElements.h"
 #include "tex/element/UnderOverElements.h"
@@ -43,8 +43,8 @@ TEST_F(Scripts, SuperscriptShiftFollowsTheStyle) {
                     : c.param == 2 ? e.font->getSup2(s, nullptr)
                                    : e.font->getSup3(s, nullptr);
     const float expected = std::max(sup->depth + 0.25f * xHeightOf(bv, e), p);
-    // row: base, superscript box, delta view
-    ASSERT_EQ(v->children.size(), 3u);
+    // row: base, superscript box
+    ASSERT_EQ(v->children.size(), 2u);
     EXPECT_NEAR(v->children[1]->shift, -expected, 1e-5f);
     // The superscript box ends with the 0.5 bp script space.
     EXPECT_NEAR(v->children[1]->width, sup->width + 0.5f * tex::convertUnit(tex::kUnitBigPoint, e), 1e-5f);
@@ -61,7 +61,8 @@ TEST_F(Scripts, SubscriptAndBothScripts) {
   auto v = layOut(sub, e);
   ASSERT_FALSE(error);
   auto iv = layOut(*chr('i'), *e.subStyle());
-  ASSERT_EQ(v->children.size(), 3u);
+  foldItalicCorrection(*iv, *chr('i'));
+  ASSERT_EQ(v->children.size(), 2u);
   EXPECT_NEAR(v->children[1]->shift, std::max(font.getSub1(2, nullptr), iv->height - 0.8f * xh), 1e-5f);
   EXPECT_NEAR(v->children[1]->width, iv->width + 0.5f * tex::convertUnit(tex::kUnitBigPoint, e), 1e-5f);
 
@@ -102,7 +103,7 @@ TEST_F(Scripts, ItalicCorrectionMovesTheSuperscript) {
 
   ScriptsElement sup(chr('f'), nullptr, chr('2'));
   auto v = layOut(sup, e);
-  ASSERT_EQ(v->children.size(), 4u);  // f, italic strut, superscript, delta
+  ASSERT_EQ(v->children.size(), 3u);  // f, italic strut, superscript
   EXPECT_NEAR(v->children[1]->width, italic, 1e-6f);
 
   ScriptsElement both(chr('f'), chr('i'), chr('2'));
@@ -113,7 +114,7 @@ TEST_F(Scripts, ItalicCorrectionMovesTheSuperscript) {
   EXPECT_EQ(column->children[2]->shift, 0.0f);
 }
 
-TEST_F(Scripts, OperatorBaseIsCentredOnTheAxisWithAMediumSpace) {
+TEST_F(Scripts, OperatorBaseIsCentredOnTheAxisAndNothingFollowsTheScripts) {
   for (uint8_t style : {core::kStyleText, core::kStyleDisplayCramped}) {
     auto sum = symbol("sum");
     ScriptsElement scripts(sum, chr('i'), chr('n'));
@@ -126,7 +127,11 @@ TEST_F(Scripts, OperatorBaseIsCentredOnTheAxisWithAMediumSpace) {
     const float axis = e.font->getAxisHeight(static_cast<int8_t>(style), nullptr);
     // Middle of the glyph on the axis.
     EXPECT_NEAR(-op->shift + (op->height - op->depth) / 2, axis, 1e-5f);
-    EXPECT_NEAR(v->children.back()->width, tex::glueWidthOfType(nullptr, 2, e, error, message), 1e-6f);
+    // With a subscript the operator loses its italic correction (the
+    // superscript is moved by it instead) and the scripts end the row.
+    const auto* column = dynamic_cast<const view::VerticalView*>(v->children.back().get());
+    ASSERT_TRUE(column);
+    EXPECT_NEAR(v->width, op->width + column->width, 1e-5f);
     auto small = layOut(*sum, core::kStyleText);
     // Display styles take the next larger glyph.
     if (style == core::kStyleDisplayCramped) {
@@ -151,10 +156,14 @@ TEST_F(Scripts, LimitsAreStackedWhenTheBaseAsksForThem) {
     ASSERT_FALSE(error);
     EXPECT_EQ(c.stacked, dynamic_cast<view::VerticalView*>(v.get()) != nullptr) << int(c.limits) << int(c.style);
     if (!c.stacked) continue;
-    // Baseline of the base; 3 bp above (over a missing superscript), 0.3 bp below.
-    EXPECT_NEAR(v->height, 0.7f + 3.0f * tex::convertUnit(tex::kUnitBigPoint, e), 1e-5f);
+    // As TeX's limits in any style: the base's baseline, nothing above a
+    // missing upper limit; below, the big-operator spacings of the style.
+    EXPECT_NEAR(v->height, 0.7f, 1e-5f);
     auto iv = layOut(*chr('i'), *e.subStyle());
-    EXPECT_NEAR(v->depth, 0.2f + 0.3f * tex::convertUnit(tex::kUnitBigPoint, e) + iv->height + iv->depth, 1e-5f);
+    foldItalicCorrection(*iv, *chr('i'));
+    const auto s = static_cast<int8_t>(c.style);
+    const float gap = std::max(e.font->getBigOpSpacing4(s, nullptr) - iv->height, e.font->getBigOpSpacing2(s, nullptr));
+    EXPECT_NEAR(v->depth, 0.2f + gap + iv->height + iv->depth + e.font->getBigOpSpacing5(s, nullptr), 1e-5f);
   }
 }
 

@@ -75,9 +75,11 @@ TEST_F(Composite, DotsAndUnderscore) {
   EXPECT_FLOAT_EQ(v->depth, 0);
   const auto dots = elementtest::glyphsOf(v);
   ASSERT_EQ(dots.size(), 3u);
-  EXPECT_NEAR(v->height, 3 * (dots[0]->height + dots[0]->depth) + 8 * unit(5), 1e-4);
+  // As TeX's: 6pt of kern, then dots whose baselines are 4pt apart, in
+  // points of a 10pt formula (a tenth of the text size).
+  EXPECT_NEAR(v->height, 1.4f * font->getEm(core::kStyleText, nullptr) + dots[0]->height, 1e-4);
 
-  // The diagonal dots: same extent as \vdots, laid across the width of three dots.
+  // The diagonal dots: as high as \vdots, laid across the width of three dots.
   struct DiagonalCase {
     std::shared_ptr<element::Element> e;
     bool falling;
@@ -90,7 +92,9 @@ TEST_F(Composite, DotsAndUnderscore) {
     EXPECT_NEAR(d->height, v->height, 1e-4);
     EXPECT_GT(d->width, 3 * dots[0]->width);
     // The top row's dot sits left for \ddots and right for \iddots.
-    const auto& top = d->children.front();
+    ASSERT_GE(d->children.size(), 2u);
+    const auto& top = d->children[1];  // under the kern above the top dot
+    ASSERT_FALSE(top->children.empty());
     const bool dotFirst = !top->children.front()->isSpace();
     EXPECT_EQ(dotFirst, c.falling);
   }

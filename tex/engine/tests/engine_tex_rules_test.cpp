@@ -79,6 +79,46 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\binom{n}{k}", 20.72464, 14.5001, 9.50012},
       {L"\\genfrac{[}{]}{1pt}{}{a}{b}", 15.84149, 14.5001, 9.50012},
       {L"\\left.a\\right.", 7.68588, 4.30554, 0.0},
+      // Operators with scripts: the italic correction goes when a subscript
+      // comes, nothing follows the scripts; stacked limits keep the widest
+      // part's width.
+      {L"\\int_0^1", 14.48615, 15.65013, 9.11122},
+      {L"\\int\\limits_0^1", 10.00002, 21.12231, 15.789},
+      // A lone letter as a script, numerator or radicand keeps its italic
+      // correction; Greek in scripts comes from the 7pt design.
+      {L"x_C", 12.44125, 4.30554, 1.49998},
+      {L"x_\\alpha", 11.41403, 4.30554, 1.49998},
+      {L"\\frac{f}{2}", 8.37225, 13.70952, 6.85951},
+      // Radicals: nothing after the radicand; an index as \\root sets it.
+      {L"\\sqrt{y}", 13.59496, 7.51869, 2.88127},
+      {L"\\sqrt[n]{x}", 15.67491, 8.49092, 1.90904},
+      // The null delimiter space is 1.2pt in every style.
+      {L"a^{\\frac{1}{2}}", 11.58871, 10.03845, 0.0},
+      // Within a word of one text font only the last letter keeps its
+      // italic correction.
+      {L"\\mathit{diff}", 16.43047, 6.94444, 1.94444},
+      // \overset, \underset and \stackrel set their base as an operator
+      // with \limits, as \limits does in text style; a box is never less
+      // than zero deep.
+      {L"\\overset{!}{=}", 7.7778, 11.52983, 0.0},
+      {L"\\underset{x}{\\max}", 18.61118, 4.30554, 7.0},
+      {L"\\stackrel{def}{=}", 12.64107, 12.00206, 0.0},
+      {L"\\textstyle\\sum\\limits_{i=1}^n", 12.95433, 13.51393, 9.79865},
+      // \cong: a tilde box over an equals box, 0.5pt of line skip taken
+      // away, lowered by 0.5pt, also alone.
+      {L"\\cong", 7.7778, 6.3375, 0.5},
+      // \vdots and \ddots: 6pt or 7pt of kern over dots 4pt or 3pt apart;
+      // \mathstrut is a phantom parenthesis.
+      {L"\\ldots\\cdots\\vdots\\ddots", 42.7775, 15.05554, 0.0},
+      {L"\\mathstrut x", 5.71527, 7.5, 2.5},
+      // An accent box is as wide as its base with the base's italic
+      // correction, whatever the accent's skew; not before a subscript.
+      {L"\\ddot{y}", 5.2616, 6.67859, 1.94444},
+      {L"\\mathring{A}", 7.50002, 9.47221, 0.0},
+      {L"\\bar{z}_1", 9.13663, 5.67776, 1.49998},
+      // \joinrel pulls the pieces of a long arrow 3mu together.
+      {L"\\longrightarrow", 16.11119, 3.66875, 0.0},
+      {L"{\\rm ab}{\\bf cd}{\\it ef}", 31.84158, 6.94444, 1.94444},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);

@@ -41,6 +41,9 @@ struct ScriptSizeFont {
     const char* base;
     int level;
     const FontData* data;
+    // A subset of the base with the same codes (Greek and symbols drawn from
+    // cmmi10_unchanged) takes the same smaller design; null when none.
+    const char* subset = nullptr;
 };
 
 inline constexpr std::size_t kScriptSizeFontCount = 6;

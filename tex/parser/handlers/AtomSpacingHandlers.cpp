@@ -133,7 +133,7 @@ void quadHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, boo
 // relation spacing appears between them.
 void joinrelHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, bool&, std::string&) {
   result = std::make_shared<element::TypedElement>(element::kAtomRelation, element::kAtomRelation,
-                                                   explicitSpace(-2.6f, 0.0f, kMu));
+                                                   explicitSpace(-3.0f, 0.0f, kMu));  // TeX: \mathrel{\mkern-3mu}
 }
 
 }  // namespace

@@ -129,15 +129,21 @@ void questeqHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Arg
   result = relation(std::make_shared<element::UnderOverElement>(equals, scaled, kMu, 2.5f, true, true));
 }
 
+// As TeX stacks it: a tilde row over an equals row, each a box of its own,
+// 0.5pt (0.05em) of line skip taken away between them, the pair lowered by as much.
 void congHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&, bool& error, std::string& message) {
+  auto boxed = [](ElementPtr e) -> ElementPtr {
+    return std::make_shared<element::RaiseElement>(std::move(e), 255, 0.0f, 255, 0.0f, 255, 0.0f);
+  };
   auto equals = requireSymbol(ctx, "equals", error, message);
   if (!equals) return;
-  auto column = std::make_shared<element::VRowElement>(equals);
-  column->prepend(explicitSpace(0.0f, 1.5f, kMu));
   auto sim = requireSymbol(ctx, "sim", error, message);
   if (!sim) return;
-  column->prepend(sim);
-  column->setRaise(kMu, -1.0f);
+  auto column = std::make_shared<element::VRowElement>(boxed(equals));
+  column->prepend(explicitSpace(0.0f, -0.05f, kEm));
+  column->prepend(boxed(sim));
+  column->setRaise(kEm, -0.05f);
+  column->valign = 0;  // the equals row's baseline
   result = relation(column);
 }
 

@@ -3,7 +3,9 @@
 // that Unicode super- and subscript characters become.
 
 #include "tex/element/AccentedElement.h"
+#include "tex/element/BigOperatorElement.h"
 #include "tex/element/PlacementElements.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/ScriptsElements.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -20,10 +22,17 @@ using handlers::typedAtom;
 using element::UnderOverElement;
 
 constexpr int8_t kMu = 5;
-// Gaps between a base and what is stacked on it, in mu.
-constexpr float kOverGap = 2.5f;
-constexpr float kUnderGap = 0.5f;
+// The gap between a base and an accent stacked under it, in mu.
 constexpr float kAccentGap = 0.3f;
+
+// As LaTeX stacks: the base as an operator with \limits, so the limits sit
+// at TeX's big-operator spacings in every style. A row of its own carries the
+// limits mode, leaving the parsed base untouched.
+ElementPtr limitsStack(const ElementPtr& base, const ElementPtr& under, const ElementPtr& over) {
+  auto op = std::make_shared<element::RowElement>(base);
+  op->limits = element::kLimits;
+  return std::make_shared<element::BigOperatorElement>(op, under, over);
+}
 
 // \stackrel[under]{over}{base} and \stackbin: vector 1 over, 2 base, 3 under.
 template <uint8_t atomType>
@@ -35,15 +44,15 @@ void stackHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
       !handlers::parseRoot(ctx, parser, args[1], over, error)) {
     return;
   }
-  result = typedAtom(atomType, std::make_shared<UnderOverElement>(base, under, kMu, kUnderGap, true, over, kMu,
-                                                                kOverGap, true));
+  result = typedAtom(atomType, limitsStack(base, under, over));
 }
 
 // One script over or under argument 2; vector 1 is the script.
 struct OneSidedStack {
   bool over;
-  float gap;
+  float gap;  // in mu, for a stack that is not an operator's limits
   bool relation;  // spaced as a relation whatever the base
+  bool limits;    // set as an operator's limits (LaTeX's \overset, \underset)
 };
 
 template <const OneSidedStack& form>
@@ -54,13 +63,14 @@ void oneSidedHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
       !handlers::parseRoot(ctx, parser, args[1], script, error)) {
     return;
   }
-  ElementPtr stack = std::make_shared<UnderOverElement>(base, script, kMu, form.gap, true, form.over);
+  ElementPtr stack = form.limits ? limitsStack(base, form.over ? nullptr : script, form.over ? script : nullptr)
+                                 : std::make_shared<UnderOverElement>(base, script, kMu, form.gap, true, form.over);
   result = form.relation ? typedAtom(element::kAtomRelation, stack) : stack;
 }
 
-constexpr OneSidedStack kOverset{true, kOverGap, true};
-constexpr OneSidedStack kUnderset{false, kUnderGap, true};
-constexpr OneSidedStack kUnderaccent{false, kAccentGap, false};
+constexpr OneSidedStack kOverset{true, 0, true, true};
+constexpr OneSidedStack kUnderset{false, 0, true, true};
+constexpr OneSidedStack kUnderaccent{false, kAccentGap, false, false};
 
 // \undertilde{base}: a tilde as wide as the base, under it.
 void undertildeHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,

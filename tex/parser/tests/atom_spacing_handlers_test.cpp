@@ -151,7 +151,7 @@ TEST_F(AtomsAndSpaces, Joinrel) {
   EXPECT_EQ(typed->rightAtomType(), element::kAtomRelation);
   auto s = as<SpaceElement>(typed->base);
   ASSERT_TRUE(s);
-  EXPECT_FLOAT_EQ(s->width, -2.6f);
+  EXPECT_FLOAT_EQ(s->width, -3.0f);
   EXPECT_EQ(s->widthUnit, tex::kUnitMu);
   // The predefined long arrows are built with it.
   parseOk(L"\\longrightarrow \\Longleftrightarrow \\hookrightarrow");

@@ -128,12 +128,18 @@ TEST_F(ComposedRelations, StackedSymbols) {
   ASSERT_TRUE(relbar);
   EXPECT_TRUE(isSymbol(relbar->base, "minus_for_arrow"));
 
-  // \cong: a tilde over an equals sign, with a little space between.
+  // \cong: a tilde box over an equals box, 0.5pt closer than touching,
+  // on the equals sign's baseline.
   auto cong = as<element::VRowElement>(composed(L"\\cong"));
   ASSERT_TRUE(cong);
   ASSERT_EQ(cong->rows.size(), 3u);
-  EXPECT_TRUE(isSymbol(cong->rows[0], "sim"));
-  EXPECT_TRUE(isSymbol(cong->rows[2], "equals"));
+  auto boxedSymbol = [&](const std::shared_ptr<element::Element>& e, const char* name) {
+    auto box = as<element::RaiseElement>(e);
+    return box && isSymbol(box->base, name);
+  };
+  EXPECT_TRUE(boxedSymbol(cong->rows[0], "sim"));
+  EXPECT_TRUE(boxedSymbol(cong->rows[2], "equals"));
+  EXPECT_EQ(cong->valign, 0);
 }
 
 TEST_F(ComposedRelations, WithoutTheDotSymbol) {

@@ -3,8 +3,10 @@
 
 #include "parser_test_support.h"
 #include "tex/element/AccentedElement.h"
+#include "tex/element/BigOperatorElement.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/PlacementElements.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/ScriptsElements.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/UnderOverElements.h"
@@ -26,57 +28,54 @@ protected:
 };
 
 TEST_F(Stacking, StackedScriptsAndTheirSpacing) {
-  // -1: no atom-type wrapper.
+  // \stackrel, \stackbin, \overset and \underset set their base as an
+  // operator with \limits (TeX's big-operator spacings); -1: no atom-type wrapper.
   struct Case {
     const wchar_t* source;
     int atomType;
     wchar_t base, over, under;  // 0: an empty part
-    float overGap, underGap;
   };
-  for (const Case& c : {Case{L"\\stackrel{d}{=}", element::kAtomRelation, 0, L'd', 0, 2.5f, 0.5f},
-                        Case{L"\\stackrel[b]{a}{x}", element::kAtomRelation, L'x', L'a', L'b', 2.5f, 0.5f},
-                        Case{L"\\stackbin[b]{a}{x}", element::kAtomBinary, L'x', L'a', L'b', 2.5f, 0.5f},
-                        Case{L"\\overset{a}{x}", element::kAtomRelation, L'x', L'a', 0, 2.5f, 0},
-                        Case{L"\\underset{a}{x}", element::kAtomRelation, L'x', 0, L'a', 0, 0.5f},
-                        Case{L"\\underaccent{a}{x}", -1, L'x', 0, L'a', 0, 0.3f}}) {
+  for (const Case& c : {Case{L"\\stackrel{d}{=}", element::kAtomRelation, 0, L'd', 0},
+                        Case{L"\\stackrel[b]{a}{x}", element::kAtomRelation, L'x', L'a', L'b'},
+                        Case{L"\\stackbin[b]{a}{x}", element::kAtomBinary, L'x', L'a', L'b'},
+                        Case{L"\\overset{a}{x}", element::kAtomRelation, L'x', L'a', 0},
+                        Case{L"\\underset{a}{x}", element::kAtomRelation, L'x', 0, L'a'}}) {
     SCOPED_TRACE(wideToUtf8(c.source));
     ElementPtr root = parseOk(c.source)->root;
-    if (c.atomType >= 0) {
-      auto typed = std::dynamic_pointer_cast<element::TypedElement>(root);
-      ASSERT_TRUE(typed);
-      EXPECT_EQ(typed->leftAtomType(), c.atomType);
-      EXPECT_EQ(typed->rightAtomType(), c.atomType);
-      root = typed->base;
-    }
-    auto stack = std::dynamic_pointer_cast<UnderOverElement>(root);
-    ASSERT_TRUE(stack);
+    auto typed = std::dynamic_pointer_cast<element::TypedElement>(root);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->leftAtomType(), c.atomType);
+    EXPECT_EQ(typed->rightAtomType(), c.atomType);
+    auto op = std::dynamic_pointer_cast<element::BigOperatorElement>(typed->base);
+    ASSERT_TRUE(op);
+    auto base = std::dynamic_pointer_cast<element::RowElement>(op->base);
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->limits, element::kLimits);
+    ASSERT_EQ(base->children.size(), 1u);
     if (c.base) {
-      EXPECT_EQ(charOf(stack->base), c.base);
+      EXPECT_EQ(charOf(base->children[0]), c.base);
+    } else {
+      EXPECT_TRUE(std::dynamic_pointer_cast<element::SymbolElement>(base->children[0]));
     }
     if (c.over) {
-      EXPECT_EQ(charOf(stack->overScript), c.over);
-      EXPECT_FLOAT_EQ(stack->overSpace, c.overGap);
-      EXPECT_EQ(stack->overUnit, 5);
-      EXPECT_TRUE(stack->overSmall);
+      EXPECT_EQ(charOf(op->upperLimit), c.over);
     } else {
-      EXPECT_TRUE(!stack->overScript || placeholder(stack->overScript));
+      EXPECT_TRUE(!op->upperLimit || placeholder(op->upperLimit));
     }
     if (c.under) {
-      EXPECT_EQ(charOf(stack->underScript), c.under);
-      EXPECT_FLOAT_EQ(stack->underSpace, c.underGap);
-      EXPECT_EQ(stack->underUnit, 5);
-      EXPECT_TRUE(stack->underSmall);
+      EXPECT_EQ(charOf(op->lowerLimit), c.under);
     } else {
-      EXPECT_TRUE(!stack->underScript || placeholder(stack->underScript));
+      EXPECT_TRUE(!op->lowerLimit || placeholder(op->lowerLimit));
     }
   }
-  // \stackrel without its optional argument has an empty under part.
-  auto bare = std::dynamic_pointer_cast<element::TypedElement>(parseOk(L"\\stackrel{d}{=}")->root);
-  ASSERT_TRUE(bare);
-  auto stack = std::dynamic_pointer_cast<UnderOverElement>(bare->base);
+  // \underaccent stacks in its own way, 0.3 mu under the base.
+  auto stack = std::dynamic_pointer_cast<UnderOverElement>(parseOk(L"\\underaccent{a}{x}")->root);
   ASSERT_TRUE(stack);
-  EXPECT_TRUE(placeholder(stack->underScript));
-  EXPECT_TRUE(std::dynamic_pointer_cast<element::SymbolElement>(stack->base));
+  EXPECT_EQ(charOf(stack->base), L'x');
+  EXPECT_EQ(charOf(stack->underScript), L'a');
+  EXPECT_FLOAT_EQ(stack->underSpace, 0.3f);
+  EXPECT_EQ(stack->underUnit, 5);
+  EXPECT_TRUE(stack->underSmall);
 }
 
 TEST_F(Stacking, UndertildeIsAsWideAsItsBase) {
