@@ -3,6 +3,7 @@
 // through the rendering stand-in and read back as another program reads the
 // clipboard (xclip); LaTeX pasted with Ctrl+V parses into constructs. With
 // TQ_SCREENSHOT_DIR set it also keeps the window's pictures.
+#include "app/export/tests/x11/XclipTargets.h"
 #include "app/widgets/AlertDialogRunner.h"
 #include "app/window/tests/xvfb/PaletteWindowTest.h"
 #include "editor/construct/Construct.h"
@@ -32,18 +33,6 @@
 namespace {
 
 constexpr int kFractionsRoots = 11; // group12
-
-// The bytes of one clipboard target as another process reads them.
-QByteArray readTarget(const char *target)
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                          QStringLiteral("-t"), QString::fromLatin1(target)});
-    // Our event loop must run to serve the request.
-    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
-        xclip.kill();
-    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
-}
 
 // Another program owns the clipboard with this text.
 bool offerText(const QByteArray &text)
@@ -143,7 +132,7 @@ TEST_F(CopyInWindowTest, EachFormatReachesTheClipboard)
     saveScreenshot(QStringLiteral("copy-built.png"));
 
     ASSERT_EQ(copyAs(0), QStringLiteral("Formula image copied to clipboard"));
-    const QImage png = QImage::fromData(readTarget("image/png"), "PNG");
+    const QImage png = QImage::fromData(readClipboardTarget("image/png"), "PNG");
     ASSERT_FALSE(png.isNull());
     int ink = 0;
     for (int y = 0; y < png.height(); ++y)
@@ -156,14 +145,14 @@ TEST_F(CopyInWindowTest, EachFormatReachesTheClipboard)
         png.scaled(png.size() * 8).save(QString::fromLocal8Bit(dir) + QStringLiteral("/copy-as-png.png"));
 
     ASSERT_EQ(copyAs(1), QStringLiteral("Formula image copied to clipboard"));
-    const QByteArray svg = readTarget("image/svg+xml");
+    const QByteArray svg = readClipboardTarget("image/svg+xml");
     EXPECT_TRUE(svg.contains("<path"));
     QSvgRenderer renderer(svg);
     EXPECT_TRUE(renderer.isValid());
     EXPECT_GT(renderer.defaultSize().width(), renderer.defaultSize().height());
 
     ASSERT_EQ(copyAs(2), QStringLiteral("Formula image copied to clipboard"));
-    const QByteArray emf = readTarget("image/x-emf");
+    const QByteArray emf = readClipboardTarget("image/x-emf");
     ASSERT_GT(emf.size(), 108);
     EXPECT_EQ(littleEndian32(emf, 0), 1u);                        // EMR_HEADER
     EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
@@ -171,10 +160,10 @@ TEST_F(CopyInWindowTest, EachFormatReachesTheClipboard)
     EXPECT_EQ(littleEndian32(emf, emf.size() - 20), 14u);         // EMR_EOF last
 
     ASSERT_EQ(copyAs(3), QStringLiteral("LaTeX copied to clipboard"));
-    EXPECT_EQ(readTarget("UTF8_STRING"), QByteArray("\\frac{a}{b}+\\sqrt{x}"));
+    EXPECT_EQ(readClipboardTarget("UTF8_STRING"), QByteArray("\\frac{a}{b}+\\sqrt{x}"));
 
     ASSERT_EQ(copyAs(4), QStringLiteral("MathML copied to clipboard"));
-    const QByteArray omml = readTarget("UTF8_STRING");
+    const QByteArray omml = readClipboardTarget("UTF8_STRING");
     EXPECT_TRUE(omml.startsWith("<m:oMath xmlns:m=")) << omml.constData();
     EXPECT_TRUE(omml.contains("<m:f>")) << omml.constData();
     EXPECT_TRUE(omml.contains("<m:rad>")) << omml.constData();
