@@ -33,8 +33,7 @@ TemplateSnapshotSources defaults()
     s.engineRenderedOutput = [](LaTeXEnginePanel *page) { return page->renderedOutput(); };
     s.engineEquationData = [](LaTeXEnginePanel *page) { return page->serializedEquationInfo(); };
     s.pdfFirstPageToPng = renderPdfFirstPageToPng;
-    // The visual editor has no record builder yet: an empty record stops the save.
-    s.visualEquationData = [](VisualEquationEditorPanel *) { return QByteArray(); };
+    s.visualEquationData = [](VisualEquationEditorPanel *page) { return page->equationRecordData(); };
     s.exportVisualViewState = [](VisualEquationEditorPanel *page, TemplateSnapshotSources::BytesDone done,
                                  TemplateSnapshotSources::Failed failed) { page->exportViewState(done, failed); };
     s.renderVisualViewState = pngRenderer<VisualEquationCloudClient>(&VisualEquationCloudClient::renderViewState);

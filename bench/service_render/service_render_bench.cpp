@@ -3,6 +3,9 @@
 //   through LaTeXVantirRenderClient and the stand-in (p95 in the counters).
 // BM_VisualCopyAsPngRoundTrip: the visual editor's view state of a 200-element
 //   document (export, HTTP, replay, encode) to PNG at scale 2 (p95 in the counters).
+// BM_PasteLatex20000: 20,000 LaTeX characters pasted into the visual editor as
+//   Ctrl+V pastes them: the parse request over HTTP, the stand-in's parse, the
+//   checked insertion at the caret and its layout (p95 in the counters).
 // BM_RenderPdfFirstPageToPng: the engine page's raster of a one-formula PDF.
 // BM_LatexRenderWarm/<engine>: \frac{a}{b} compiled by the stand-in, warm.
 
@@ -27,9 +30,13 @@
 
 #include "app/export/PdfFirstPage.h"
 #include "editor/construct/Fraction.h"
+#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/frontend/VisualEquationEditorDelegate.h"
+#include "editor/view/qt/NativeClipboard.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -72,6 +79,7 @@ struct Environment
         s.setValue(QStringLiteral("services/latexViewStateUrl"), QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
         s.setValue(QStringLiteral("services/latexRenderApiUrl"), QStringLiteral("http://127.0.0.1:%1/latexRenderApi").arg(port));
         s.setValue(QStringLiteral("services/visualViewStateUrl"), QStringLiteral("http://127.0.0.1:%1/visualViewState").arg(port));
+        s.setValue(QStringLiteral("services/latexParseUrl"), QStringLiteral("http://127.0.0.1:%1/latexParse").arg(port));
         visualScene = createHostlessTypesetScene(
             installedEditorFontSet(std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf"));
         if (visualScene) {
@@ -195,6 +203,68 @@ void BM_VisualCopyAsPngRoundTrip(benchmark::State &state)
     state.counters["p95_ms"] = percentile(ms, 0.95);
 }
 BENCHMARK(BM_VisualCopyAsPngRoundTrip)->Unit(benchmark::kMillisecond);
+
+// One paste into a fresh editor: its time in ms, or a negative value when the
+// LaTeX did not parse into constructs.
+double pasteIntoFreshEditor(const QString &pasted, const std::shared_ptr<VisualEquationEditorDelegate> &delegate)
+{
+    VisualEquationEditorCore core;
+    core.setMathFont(std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf");
+    core.setDelegate(delegate);
+    auto scene = core.typesetScene();
+    if (!scene)
+        return -1;
+    // The paste is over once its completion has inserted the reply.
+    QEventLoop loop;
+    bool answered = false;
+    auto parse = scene->latexParser;
+    scene->latexParser = [&, parse](TypesetScene &s, std::u16string text, const TextAttribute &attribute,
+                                    TypesetScene::ParseCompletion completion) {
+        parse(s, std::move(text), attribute, [&, completion](bool ok, std::string message, EquationModel::View view) {
+            completion(ok, std::move(message), std::move(view));
+            answered = true;
+            loop.quit();
+        });
+    };
+    QElapsedTimer timer;
+    timer.start();
+    pasteText(*scene, pasted);
+    if (!answered)
+        loop.exec();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    // Parsed, not pasted as plain text: the line starts with a fraction.
+    const bool parsed = std::dynamic_pointer_cast<EquationConstruct::Fraction>(
+                            scene->rootPile->row(0)->firstText()->nextConstruct()) != nullptr;
+    core.setDelegate({});
+    return parsed ? ms : -1;
+}
+
+void BM_PasteLatex20000(benchmark::State &state)
+{
+    env();
+    std::string latex;
+    while (latex.size() < 20000)
+        latex += "\\frac{a_{1}}{b^{2}}+\\sqrt{x}-\\alpha\\cdot y ";
+    latex.resize(20000);
+    const QString pasted = QString::fromStdString(latex);
+    auto delegate = std::make_shared<VisualEquationEditorDelegate>();
+    // The stand-in starts its engine on the first parse.
+    if (pasteIntoFreshEditor(pasted, delegate) < 0) {
+        state.SkipWithError("the paste did not parse");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const double took = pasteIntoFreshEditor(pasted, delegate);
+        if (took < 0) {
+            state.SkipWithError("the paste did not parse");
+            return;
+        }
+        ms.push_back(took);
+    }
+    state.counters["p95_ms"] = percentile(ms, 0.95);
+}
+BENCHMARK(BM_PasteLatex20000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_RenderPdfFirstPageToPng(benchmark::State &state)
 {

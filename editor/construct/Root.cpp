@@ -51,7 +51,10 @@ SignLayout layoutSign(const TypesetScene& scene, const View& root, GlyphRun& run
   }
   run.shift = run.ascent - (gapAbove + ruleThickness + radicand.ascent);
   SignLayout out;
+  // The run keeps the advance as its width: the view state records it, so a
+  // replay places the radicand without the font.
   out.advance = scene.fontValues->firstGlyphAdvance(scene, run, p);
+  run.width = out.advance;
   out.ascent = std::max(run.ascent - run.shift, gapAbove + radicand.ascent + ruleThickness);
   out.descent = std::max(run.shift + run.descent, gapBelow + radicand.descent);
   return out;
@@ -83,7 +86,7 @@ void drawSign(Graphics& graphics, const TypesetScene& scene, const View& root, c
   }
   graphics.setStrokeWidth(static_cast<float>(ruleThickness));
   graphics.setColor(color);
-  graphics.drawLine(Line{originX + values.firstGlyphAdvance(scene, run, p), barY, root.width, barY});
+  graphics.drawLine(Line{originX + run.width, barY, root.width, barY});
 }
 
 }  // namespace

@@ -54,10 +54,8 @@ GlyphRun RecordedFontValues::verticalRun(const TypesetScene&, const View& owner,
   return it->second.empty() ? GlyphRun() : it->second.front();
 }
 
-double RecordedFontValues::firstGlyphAdvance(const TypesetScene&, const GlyphRun& run, float size) const {
-  if (run.glyphs.empty() || run.glyphs.front() >= outlines.size())
-    return run.width;
-  return outlines[run.glyphs.front()].bounds().right * size;
+double RecordedFontValues::firstGlyphAdvance(const TypesetScene&, const GlyphRun& run, float) const {
+  return run.width;
 }
 
 gfx::RectF RecordedFontValues::glyphInk(const TypesetScene&, uint16_t glyph, float size) const {

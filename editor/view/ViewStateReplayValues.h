@@ -40,8 +40,8 @@ public:
       : document(std::move(doc)), outlines(document->outlines) {}
 
   GlyphRun verticalRun(const TypesetScene&, const View& owner, uint32_t, double, float) const override;
-  // The record keeps no advance: the ink's right edge stands in for it (a
-  // radical sign ends where its bar starts).
+  // A run's recorded width: the constructs that ask for the advance keep it
+  // there after their layout.
   double firstGlyphAdvance(const TypesetScene&, const GlyphRun& run, float size) const override;
   gfx::RectF glyphInk(const TypesetScene&, uint16_t glyph, float size) const override;
   void drawRun(const TypesetScene&, const GlyphRun& run, gfx::Canvas& canvas, float size, TextColor color, double x,

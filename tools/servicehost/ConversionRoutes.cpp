@@ -1,7 +1,5 @@
 #include "tools/servicehost/ConversionRoutes.h"
 
-#include <QPointer>
-
 #include "proto/NativeDataReader.h"
 #include "tools/servicehost/LatexParseRequest.h"
 #include "tools/servicehost/LatexToNative.h"
@@ -24,42 +22,26 @@ HttpReply bytesReply(const std::string &bytes, const char *contentType)
 
 }  // namespace
 
-ConversionRoutes::ConversionRoutes(QObject *parent) : QObject(parent)
-{
-    m_pool.setMaxThreadCount(2);
-}
-
-ConversionRoutes::~ConversionRoutes()
-{
-    m_pool.waitForDone();
-}
-
-void ConversionRoutes::answerOffThread(std::function<HttpReply()> work, const LoopbackHttpServer::Respond &respond)
-{
-    QPointer<ConversionRoutes> self(this);
-    m_pool.start([self, work = std::move(work), respond] {
-        const HttpReply reply = work();
-        if (self)
-            QMetaObject::invokeMethod(self.data(), [respond, reply] { respond(reply); }, Qt::QueuedConnection);
-    });
-}
+ConversionRoutes::ConversionRoutes(QObject *parent) : QObject(parent) {}
 
 void ConversionRoutes::convertNative(const HttpRequest &request, const LoopbackHttpServer::Respond &respond)
 {
     const QString format = request.query.queryItemValue(QStringLiteral("format"));
     const QByteArray body = request.body;
-    answerOffThread([format, body] { return nativeConversionReply(format, body); }, respond);
+    m_workers.answer([format, body] { return nativeConversionReply(format, body); }, respond);
 }
 
 void ConversionRoutes::parseLatex(const HttpRequest &request, const LoopbackHttpServer::Respond &respond)
 {
     const QByteArray body = request.body;
-    answerOffThread([body] { return latexParseReply(body); }, respond);
+    m_workers.answer([body] { return latexParseReply(body); }, respond);
 }
 
 void ConversionRoutes::parseMtef(const HttpRequest &request, const LoopbackHttpServer::Respond &respond)
 {
-    respond(mtefParseReply(request.query.queryItemValue(QStringLiteral("format")), request.body));
+    const QString format = request.query.queryItemValue(QStringLiteral("format"));
+    const QByteArray body = request.body;
+    m_workers.answer([format, body] { return mtefParseReply(format, body); }, respond);
 }
 
 HttpReply ConversionRoutes::nativeConversionReply(const QString &format, const QByteArray &body)

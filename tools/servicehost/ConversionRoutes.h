@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QObject>
-#include <QThreadPool>
 
 #include "tools/servicehost/HttpMessage.h"
 #include "tools/servicehost/LoopbackHttpServer.h"
+#include "tools/servicehost/OffThreadReplies.h"
 
 // The routes that convert equations: native data to LaTeX or Office MathML,
 // a LaTeX parse request to native data, and MTEF (which nothing here can
@@ -14,7 +14,6 @@ class ConversionRoutes : public QObject
     Q_OBJECT
 public:
     explicit ConversionRoutes(QObject *parent = nullptr);
-    ~ConversionRoutes() override;
 
     void convertNative(const HttpRequest &request, const LoopbackHttpServer::Respond &respond);
     void parseLatex(const HttpRequest &request, const LoopbackHttpServer::Respond &respond);
@@ -26,7 +25,5 @@ public:
     static HttpReply mtefParseReply(const QString &format, const QByteArray &body);
 
 private:
-    void answerOffThread(std::function<HttpReply()> work, const LoopbackHttpServer::Respond &respond);
-
-    QThreadPool m_pool;
+    OffThreadReplies m_workers{2};
 };

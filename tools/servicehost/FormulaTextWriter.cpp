@@ -10,6 +10,28 @@
 
 namespace {
 
+// The characters of a fragment. The engine's wide strings hold UTF-16, so a
+// character beyond the BMP arrives as a surrogate pair and is joined here.
+std::u32string codePointsOf(const std::string &utf8)
+{
+    const std::wstring wide = utf8ToWide(utf8);
+    std::u32string out;
+    out.reserve(wide.size());
+    for (size_t i = 0; i < wide.size(); ++i) {
+        const auto u = char32_t(wide[i]) & 0xFFFF;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < wide.size()) {
+            const auto low = char32_t(wide[i + 1]) & 0xFFFF;
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                out.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(u);
+    }
+    return out;
+}
+
 using namespace EquationModel;
 
 enum class OmmlMark { Accent, After, Strike, UnderBar, Under };
@@ -154,8 +176,7 @@ std::string hexColour(const FragmentStyle &style)
 std::string latexOfFragment(const TextFragment &fragment)
 {
     const FragmentStyle style = fragmentStyleOf(fragment.attribute());
-    const std::wstring wide = utf8ToWide(fragment.content());
-    std::string out = latexOfContent(std::u32string(wide.begin(), wide.end()), style);
+    std::string out = latexOfContent(codePointsOf(fragment.content()), style);
     for (const Embellishment &mark : fragment.embellishment())
         out = replacedContent(markOf(mark.type()).latex, out);
     if (style.coloured) {
@@ -184,12 +205,11 @@ std::string ommlRun(const std::string &utf8, const FragmentStyle &style, bool an
 std::string ommlOfFragment(const TextFragment &fragment)
 {
     const FragmentStyle style = fragmentStyleOf(fragment.attribute());
-    const std::wstring wide = utf8ToWide(fragment.content());
     bool anyItalic = false;
     std::string content;
-    for (wchar_t c : wide) {
-        anyItalic = anyItalic || takesFace(char32_t(c));
-        content += c == L'\u2212' ? std::string("\u2212") : utf8Of(char32_t(c));
+    for (char32_t c : codePointsOf(fragment.content())) {
+        anyItalic = anyItalic || takesFace(c);
+        content += c == U'\u2212' ? std::string("\u2212") : utf8Of(c);
     }
     std::string out = ommlRun(content, style, anyItalic);
     for (const Embellishment &e : fragment.embellishment()) {

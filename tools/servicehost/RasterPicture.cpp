@@ -2,7 +2,7 @@
 
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "tools/servicehost/PngResolution.h"
+#include "tools/servicehost/PngEncoder.h"
 #include "tools/servicehost/ViewStateRenderer.h"
 
 bool drawPngPicture(double width, double height, double scale, const std::function<void(gfx::Canvas &)> &draw,
@@ -21,7 +21,10 @@ bool drawPngPicture(double width, double height, double scale, const std::functi
         gfx::Canvas canvas(*surface);
         draw(canvas);
     }
-    png = surface->encodePng();
-    setPngResolution(png, 72.0 * scale);
+    png = encodePng(surface->pixels(), surface->width(), surface->height(), surface->stride(), 72.0 * scale);
+    if (png.empty()) {
+        error = "the picture could not be encoded";
+        return false;
+    }
     return true;
 }

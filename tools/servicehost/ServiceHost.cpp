@@ -186,25 +186,25 @@ void ServiceHost::renderViewState(const HttpRequest &request, const LoopbackHttp
         respond(badRequest(QStringLiteral("scaleFactor, baseDPI or dpi out of range")));
         return;
     }
-    const auto *body = reinterpret_cast<const uint8_t *>(request.body.constData());
-    const size_t size = size_t(request.body.size());
+    const QByteArray body = request.body;
+    m_pictures.answer([options, body, visual] { return viewStateReply(options, body, visual); }, respond);
+}
+
+HttpReply ServiceHost::viewStateReply(const PictureOptions &options, const QByteArray &body, bool visual)
+{
+    const auto *data = reinterpret_cast<const uint8_t *>(body.constData());
+    const size_t size = size_t(body.size());
     std::string error;
     RenderedPicture picture;
     if (visual) {
-        if (!renderVisualViewState(body, size, options, picture, error)) {
-            respond(badRequest(QStringLiteral("Unreadable view state: %1").arg(QString::fromStdString(error))));
-            return;
-        }
+        if (!renderVisualViewState(data, size, options, picture, error))
+            return badRequest(QStringLiteral("Unreadable view state: %1").arg(QString::fromStdString(error)));
     } else {
         ReadViewState state;
-        if (!readViewState(body, size, state, error)) {
-            respond(badRequest(QStringLiteral("Unreadable view state: %1").arg(QString::fromStdString(error))));
-            return;
-        }
-        if (!renderViewStatePicture(state, options, picture, error)) {
-            respond(badRequest(QString::fromStdString(error)));
-            return;
-        }
+        if (!readViewState(data, size, state, error))
+            return badRequest(QStringLiteral("Unreadable view state: %1").arg(QString::fromStdString(error)));
+        if (!renderViewStatePicture(state, options, picture, error))
+            return badRequest(QString::fromStdString(error));
     }
     HttpReply reply;
     reply.body = QByteArray(reinterpret_cast<const char *>(picture.bytes.data()), qsizetype(picture.bytes.size()));
@@ -213,7 +213,7 @@ void ServiceHost::renderViewState(const HttpRequest &request, const LoopbackHttp
                      {"X-Baseline-Offset", QByteArray::number(picture.baselineOffset, 'g', 10)},
                      {"a", QByteArray::number(picture.width)},
                      {"b", QByteArray::number(picture.height)}};
-    respond(reply);
+    return reply;
 }
 
 void ServiceHost::renderPdf(const HttpRequest &request, const LoopbackHttpServer::Respond &respond)

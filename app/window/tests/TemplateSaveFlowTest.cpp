@@ -4,7 +4,15 @@
 #include "app/widgets/TarvequilloBusyOverlay.h"
 #include "app/window/EquationTemplateAdd.h"
 #include "app/window/TemplateSnapshotSources.h"
+#include "editor/construct/Fraction.h"
+#include "editor/construct/Root.h"
+#include "editor/edit/Cursor.h"
+#include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
+#include "editor/view/TypesetScene.h"
 #include "templates/EquationTemplateEditorDialog.h"
 #include "templates/EquationTemplateGroupEditorDialog.h"
 #include "templates/EquationTemplateStore.h"
@@ -378,8 +386,8 @@ TEST_F(TemplateSaveFlowTest, GroupsAreAddedRenamedAndRefusedWithAlerts)
 
 namespace {
 
-// The view-state render stand-in on a free loopback port, the LaTeX
-// view-state service pointed at it.
+// The view-state render stand-in on a free loopback port, both view-state
+// services pointed at it.
 class RenderStandIn
 {
 public:
@@ -393,10 +401,13 @@ public:
         }
         QSettings().setValue(QStringLiteral("services/latexViewStateUrl"),
                              QStringLiteral("http://127.0.0.1:%1/latexViewState").arg(port));
+        QSettings().setValue(QStringLiteral("services/visualViewStateUrl"),
+                             QStringLiteral("http://127.0.0.1:%1/visualViewState").arg(port));
     }
     ~RenderStandIn()
     {
         QSettings().remove(QStringLiteral("services/latexViewStateUrl"));
+        QSettings().remove(QStringLiteral("services/visualViewStateUrl"));
         process.kill();
         process.waitForFinished(5000);
     }
@@ -456,4 +467,59 @@ TEST_F(TemplateSaveFlowTest, LatexEquationIsSavedThroughTheRealPreviewAndRenderS
     ASSERT_TRUE(QTest::qWaitFor([&] { return !atOne.isNull(); }, 30000));
     EXPECT_NEAR(thumbnail.width(), atOne.width() * scale, 2.0);
     EXPECT_NEAR(thumbnail.height(), atOne.height() * scale, 2.0);
+}
+
+TEST_F(TemplateSaveFlowTest, VisualEquationIsSavedWithItsRecordAndAThumbnailOfItsViewState)
+{
+    RenderStandIn standIn;
+    ASSERT_GT(standIn.port, 0);
+    VisualEquationEditorCore *core = visualPage->visualEngine()->editorCore();
+    ASSERT_NE(core, nullptr);
+    auto scene = core->typesetScene();
+    ASSERT_TRUE(scene);
+    // a/b + sqrt(x), as the palette and keys build it.
+    const TextAttribute a = TypesetScene::defaultAttribute();
+    auto text = [&](const std::u16string &t) { return makeTextModel(*scene, t, a); };
+    auto letters = [&](const std::u16string &t) { return makePhraseModel({text(t)}); };
+    ASSERT_TRUE(scene->cursor()->insertModel(makePhraseModelView(
+        {text(u""), EquationConstruct::Fraction::makeModel(*scene, letters(u"a"), letters(u"b"), a, false), text(u"+"),
+         EquationConstruct::SquareRoot::makeModel(*scene, letters(u"x"), a), text(u"")})));
+    ASSERT_FALSE(visualPage->isEmpty());
+
+    TemplateSnapshotSources &s = templateSnapshotSources();
+    QByteArray viewState;
+    s.exportVisualViewState = [&viewState, real = s.exportVisualViewState](VisualEquationEditorPanel *panel, auto done,
+                                                                            auto failed) {
+        real(panel, [&viewState, done](const QByteArray &bytes) { viewState = bytes; done(bytes); }, failed);
+    };
+    QSize preview;
+    onNextDialog<EquationTemplateEditorDialog>(&polls, [&](EquationTemplateEditorDialog &dialog) {
+        preview = dialog.previewLabel()->pixmap().size();
+        dialog.setTemplateName(QStringLiteral("a over b plus root x"));
+        dialog.confirmButton()->click();
+    });
+    addTemplate(EquationEditorMode::Visual);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved == 1 || !alerts.isEmpty(); }, 30000));
+    EXPECT_TRUE(alerts.isEmpty()) << qPrintable(alerts.join(QLatin1Char('|')));
+    EXPECT_FALSE(preview.isEmpty());
+    const QList<EquationTemplateEntry> entries = savedEntries();
+    ASSERT_EQ(entries.size(), 1);
+    // The record is the page's own (version 4, the native document inside).
+    EXPECT_EQ(entries.first().data, visualPage->equationRecordData());
+    const QImage thumbnail = QImage::fromData(entries.first().image, "PNG");
+    ASSERT_FALSE(thumbnail.isNull());
+    // The visual view state drawn at the screen's scale, with ink in it.
+    ASSERT_FALSE(viewState.isEmpty());
+    const double scale = QGuiApplication::primaryScreen()->devicePixelRatio();
+    QImage atOne;
+    s.renderVisualViewState(viewState, 1.0, nullptr, [&](const QByteArray &png) { atOne = QImage::fromData(png, "PNG"); },
+                            [](const QString &, const QString &) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !atOne.isNull(); }, 30000));
+    EXPECT_NEAR(thumbnail.width(), atOne.width() * scale, 2.0);
+    EXPECT_NEAR(thumbnail.height(), atOne.height() * scale, 2.0);
+    int ink = 0;
+    for (int y = 0; y < thumbnail.height(); ++y)
+        for (int x = 0; x < thumbnail.width(); ++x)
+            ink += qAlpha(thumbnail.pixel(x, y)) > 128;
+    EXPECT_GT(ink, 20);
 }

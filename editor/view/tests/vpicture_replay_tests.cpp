@@ -103,9 +103,7 @@ protected:
     ASSERT_TRUE(cursor().insertModel(makePhraseModelView({text(u""), construct, text(u"")})));
   }
 
-  // `radicals`: the signs' advances are not recorded and their ink edges
-  // stand in, so each root may widen the picture a little.
-  void expectReplayMatches(const std::string& what, int radicals = 0, double share = 0.05) {
+  void expectReplayMatches(const std::string& what, double share = 0.05) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(scene->exportViewState(bytes)) << what;
     std::string error;
@@ -121,12 +119,9 @@ protected:
     ASSERT_TRUE(doc) << what << ": " << error;
     auto replayed = replayViewState(std::make_shared<ViewStateDocument>(std::move(*doc)), error);
     ASSERT_TRUE(replayed) << what << ": " << error;
-    EXPECT_NEAR(replayed->rootPile->width, scene->rootPile->width, 1e-3 + 0.1 * radicals * scene->rootPile->ascent)
-        << what;
+    EXPECT_NEAR(replayed->rootPile->width, scene->rootPile->width, 1e-3) << what;
     EXPECT_NEAR(replayed->rootPile->ascent, scene->rootPile->ascent, 1e-3) << what;
     EXPECT_NEAR(replayed->rootPile->descent, scene->rootPile->descent, 1e-3) << what;
-    if (radicals > 0)
-      return;
     for (double scale : {1.0, 2.0}) {
       const Picture editor = paint(*scene, scale);
       expectAlike(editor, paint(*replayed, scale), what + " at scale " + std::to_string(int(scale)), share);
@@ -171,10 +166,22 @@ TEST_F(ReplayedPictures, ConstructsNestedColouredSizedAndEmptyDrawAsInTheEditor)
 }
 
 TEST_F(ReplayedPictures, RootsKeepTheirShape) {
+  // A fraction under a sign, an n-th root, an empty index, roots nested and a
+  // radicand tall enough for an assembled sign: each sign's advance places
+  // its radicand, so any difference shows in the widths.
   const auto fraction = Fraction::makeModel(*scene, letters(u"a"), letters(u"b"), attr(), false);
   insert(SquareRoot::makeModel(*scene, makePhraseModel({text(u""), fraction, text(u"")}), attr()));
   insert(ScriptedRoot::makeModel(*scene, letters(u"y+1"), letters(u"3"), attr()));
-  expectReplayMatches("roots", 2);
+  insert(ScriptedRoot::makeModel(*scene, letters(u"z"), letters(u""), attr()));
+  const auto inner = SquareRoot::makeModel(*scene, letters(u"x"), attr());
+  insert(SquareRoot::makeModel(*scene, makePhraseModel({text(u"1+"), inner, text(u"")}), attr()));
+  auto tower = Fraction::makeModel(*scene, letters(u"p"), letters(u"q"), attr(), false);
+  for (int i = 0; i < 4; ++i)
+    tower = Fraction::makeModel(*scene, makePhraseModel({text(u""), tower, text(u"")}), letters(u"r"), attr(), false);
+  insert(SquareRoot::makeModel(*scene, makePhraseModel({text(u""), tower, text(u"")}), attr()));
+  expectReplayMatches("roots");
+  scene->setLayoutMode(1);
+  expectReplayMatches("roots in display mode");
 }
 
 TEST_F(ReplayedPictures, PilesOfFiveLinesInEachAlignment) {
@@ -196,7 +203,7 @@ TEST_F(ReplayedPictures, AllThirtySixMarks) {
     firstText()->addEmbellishment(code, int(firstText()->textLength()) - 1);
   }
   // Many small hinted mark glyphs against their outlines: more edge pixels differ.
-  expectReplayMatches("marks", 0, 0.08);
+  expectReplayMatches("marks", 0.08);
 }
 
 TEST_F(ReplayedPictures, EveryShippedMathFont) {
@@ -209,6 +216,7 @@ TEST_F(ReplayedPictures, EveryShippedMathFont) {
     scene = createHostlessTypesetScene(installedEditorFontSet(entry.path().string()));
     ASSERT_TRUE(scene) << name;
     nestedEquation();
+    insert(ScriptedRoot::makeModel(*scene, letters(u"x"), letters(u"3"), attr()));
     expectReplayMatches(name);
     ++fonts;
   }

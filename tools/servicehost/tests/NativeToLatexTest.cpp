@@ -216,31 +216,37 @@ TEST(NativeToLatex, RoundTripThroughTheParser)
     EXPECT_EQ(shapeOfRoot(back.view), shapeOfRoot(doc));
 }
 
-// pdflatex in a scratch folder; the log when it fails.
-QString compileWithPdflatex(const QStringList &formulas)
+// The program in a scratch folder with the given packages; the log when it fails.
+QString compileCorpus(const QString &program, const QByteArray &packages, const QStringList &formulas)
 {
     QTemporaryDir dir;
     QFile tex(dir.filePath(QStringLiteral("corpus.tex")));
     if (!tex.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write");
-    tex.write("\\documentclass{article}\n\\usepackage{amsmath,amssymb,mathtools,xcolor,cancel}\n\\begin{document}\n");
+    tex.write("\\documentclass{article}\n" + packages + "\\begin{document}\n");
     for (const QString &f : formulas)
         tex.write("\\[" + f.toUtf8() + "\\]\n");
     tex.write("\\end{document}\n");
     tex.close();
-    QProcess pdflatex;
-    pdflatex.setWorkingDirectory(dir.path());
-    pdflatex.start(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
-                                                 QStringLiteral("-no-shell-escape"), QStringLiteral("corpus.tex")});
-    if (!pdflatex.waitForFinished(120000) || pdflatex.exitCode() != 0)
-        return QString::fromUtf8(pdflatex.readAllStandardOutput().right(3000));
+    QProcess latex;
+    latex.setWorkingDirectory(dir.path());
+    latex.start(program, {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                          QStringLiteral("-no-shell-escape"), QStringLiteral("corpus.tex")});
+    if (!latex.waitForFinished(240000) || latex.exitCode() != 0)
+        return QString::fromUtf8(latex.readAllStandardOutput().right(3000));
+    // A character the fonts lack is only logged.
+    QFile log(dir.filePath(QStringLiteral("corpus.log")));
+    if (log.open(QIODevice::ReadOnly)) {
+        const QByteArray text = log.readAll();
+        if (const qsizetype at = text.indexOf("Missing character"); at >= 0)
+            return QString::fromUtf8(text.mid(at, 200));
+    }
     return QFile::exists(dir.filePath(QStringLiteral("corpus.pdf"))) ? QString() : QStringLiteral("no PDF");
 }
 
-TEST(NativeToLatex, CorpusCompilesWithPdflatex)
+// Every construct kind, all marks, the five alignments, faces and colours.
+QStringList constructCorpus()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
-        GTEST_SKIP() << "pdflatex is not installed";
     QStringList corpus;
     for (const ConstructSample &s : constructSamples())
         corpus << QString::fromStdString(latexOf(documentOf(*s.message)));
@@ -251,7 +257,41 @@ TEST(NativeToLatex, CorpusCompilesWithPdflatex)
         corpus << QString::fromStdString(latexOf(document({{text("a=1.5")}, {text("bc<2.25")}, {text("d")}}, a)));
     corpus << QString::fromStdString(
         latexOf(document({{text("x", attribute(true, false, 0xFF8000)), text("\u03B1\u2264{}%", attribute(false, false))}})));
-    EXPECT_EQ(compileWithPdflatex(corpus), QString());
+    return corpus;
+}
+
+TEST(NativeToLatex, CorpusCompilesWithPdflatex)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    EXPECT_EQ(compileCorpus(QStringLiteral("pdflatex"), "\\usepackage{amsmath,amssymb,mathtools,xcolor,cancel}\n",
+                            constructCorpus()),
+              QString());
+}
+
+// Characters without a LaTeX command, inside the BMP or beyond it, are written
+// as they are (in Office MathML too); xelatex with unicode-math typesets them,
+// beside the whole corpus.
+TEST(NativeToLatex, CharactersWithoutACommandCompileWithXelatex)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xelatex")).isEmpty())
+        GTEST_SKIP() << "xelatex is not installed";
+    QStringList corpus = constructCorpus();
+    // Vector cross, xor, between, ring in equal, amalgamation, very much less, Fraktur A.
+    for (const char *c : {"\u2A2F", "\u22BB", "\u226C", "\u2256", "\u2A3F", "\u22D8", "\U0001D504"}) {
+        const std::string latex = latexOf(document({{text(std::string("a") + c + "b")}}));
+        EXPECT_NE(latex.find(c), std::string::npos) << latex << " writes a command for " << c << " ("
+                                                    << QByteArray::fromStdString(latex).toHex().constData() << ")";
+        corpus << QString::fromStdString(latex);
+        std::string omml, error;
+        ASSERT_TRUE(writeNativeFormula(document({{text(std::string("a") + c + "b")}}), FormulaLanguage::Omml, omml, error));
+        EXPECT_NE(omml.find(c), std::string::npos) << omml;
+        // Bold, upright and coloured as well.
+        corpus << QString::fromStdString(latexOf(document({{text(c, attribute(true, false, 0x2040C0))}})));
+    }
+    const QString log = compileCorpus(QStringLiteral("xelatex"),
+                                      "\\usepackage{amsmath,mathtools,xcolor,cancel}\n\\usepackage{unicode-math}\n", corpus);
+    EXPECT_TRUE(log.isEmpty()) << qPrintable(log);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "app/export/LatexInstantFormulaCopy.h"
+#include "app/export/tests/x11/XclipTargets.h"
 #include "tools/servicehost/testing/ServiceHostStart.h"
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LatexRenderBridge.h"
@@ -42,18 +43,6 @@ QApplication *app()
         return created;
     }();
     return instance;
-}
-
-// The bytes of one clipboard target as another process reads them.
-QByteArray readTarget(const char *target)
-{
-    QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                          QStringLiteral("-t"), QString::fromLatin1(target)});
-    // Our event loop must run to serve the request.
-    if (!QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000))
-        xclip.kill();
-    return xclip.exitCode() == 0 ? xclip.readAllStandardOutput() : QByteArray();
 }
 
 class ClipboardTargets : public ::testing::Test
@@ -85,23 +74,23 @@ TEST_F(ClipboardTargets, OtherProgramsReadEachFormat)
 
     putImageOnClipboard(png, 0, nullptr);
     for (const char *target : {"image/png", "PNG"}) {
-        const QByteArray got = readTarget(target);
+        const QByteArray got = readClipboardTarget(target);
         EXPECT_EQ(got, png) << target;
         EXPECT_EQ(QImage::fromData(got, "PNG").size(), QSize(30, 12)) << target;
     }
 
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><path d=\"M0 0L10 10\"/></svg>";
     putImageOnClipboard(svg, 1, nullptr);
-    EXPECT_TRUE(QSvgRenderer(readTarget("image/svg+xml")).isValid());
+    EXPECT_TRUE(QSvgRenderer(readClipboardTarget("image/svg+xml")).isValid());
 
     const QByteArray emf = QByteArray("\x01\0\0\0", 4) + QByteArray(36, '\0') + " EMF" + QByteArray(60, '\0');
     putImageOnClipboard(emf, 2, nullptr);
-    EXPECT_EQ(readTarget("image/x-emf"), emf);
+    EXPECT_EQ(readClipboardTarget("image/x-emf"), emf);
 
     const QByteArray latex = QStringLiteral("\\frac{α}{β} ≤ ∑").toUtf8();
     putFormulaOnClipboard(latex, 3, nullptr);
-    EXPECT_EQ(readTarget("UTF8_STRING"), latex);
-    EXPECT_EQ(readTarget("text/plain;charset=utf-8"), latex);
+    EXPECT_EQ(readClipboardTarget("UTF8_STRING"), latex);
+    EXPECT_EQ(readClipboardTarget("text/plain;charset=utf-8"), latex);
 }
 
 TEST_F(ClipboardTargets, ATypedFormulaCopiesThroughTheStandIn)
@@ -123,7 +112,7 @@ TEST_F(ClipboardTargets, ATypedFormulaCopiesThroughTheStandIn)
     LatexInstantFormulaCopy::copyToClipboard(&panel, LatexInstantOutputPng, &panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 30000));
     EXPECT_EQ(alerts.first(), QStringLiteral("Formula image copied to clipboard"));
-    const QImage image = QImage::fromData(readTarget("image/png"), "PNG");
+    const QImage image = QImage::fromData(readClipboardTarget("image/png"), "PNG");
     ASSERT_FALSE(image.isNull());
     int ink = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -133,7 +122,7 @@ TEST_F(ClipboardTargets, ATypedFormulaCopiesThroughTheStandIn)
 
     LatexInstantFormulaCopy::copyToClipboard(&panel, LatexInstantOutputSvg, &panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }, 30000));
-    EXPECT_TRUE(readTarget("image/svg+xml").contains("<path"));
+    EXPECT_TRUE(readClipboardTarget("image/svg+xml").contains("<path"));
     host.kill();
     host.waitForFinished(5000);
 }
