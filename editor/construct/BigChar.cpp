@@ -33,7 +33,7 @@ void BigChar::updateLayout() {
   auto s = scene();
   if (!s)
     return;
-  measureOperatorGlyph(*s, codePoint, operatorPointSize(*this, *s), false, glyph);
+  measureOperatorGlyph(*s, *this, codePoint, operatorPointSize(*this, *s), false, glyph);
   width = glyphWidth(glyph);
   ascent = std::max(0.0, inkAscent(glyph));
   descent = std::max(0.0, inkDescent(glyph));
@@ -41,7 +41,7 @@ void BigChar::updateLayout() {
 
 void BigChar::draw(Graphics& graphics, bool) {
   if (auto s = scene())
-    drawOperatorGlyph(graphics, *s, *this, operatorGlyphOf(*s, codePoint, glyph.fontSize), glyph.fontSize, 0,
+    drawOperatorGlyph(graphics, *s, *this, glyph.glyphId, glyph.fontSize, 0,
                       ascent);
 }
 
@@ -71,7 +71,7 @@ void BigChar_S::updateLayout() {
     return;
   const SubPhrase& under = *slot;
   const float size = operatorPointSize(*this, *s);
-  measureOperatorGlyph(*s, codePoint, size, false, glyph);
+  measureOperatorGlyph(*s, *this, codePoint, size, false, glyph);
   const double g = glyphWidth(glyph);
   const double w = std::max(under.width, g);
   const double drop = limitDrop(*s, size, under, true);
@@ -85,7 +85,7 @@ void BigChar_S::updateLayout() {
 
 void BigChar_S::draw(Graphics& graphics, bool) {
   if (auto s = scene())
-    drawOperatorGlyph(graphics, *s, *this, operatorGlyphOf(*s, codePoint, glyph.fontSize), glyph.fontSize,
+    drawOperatorGlyph(graphics, *s, *this, glyph.glyphId, glyph.fontSize,
                       glyph.glyphOffsetX, ascent);
 }
 
@@ -116,7 +116,7 @@ void BigChar_SN::updateLayout() {
   const SubPhrase& over = *first;
   const SubPhrase& under = *second;
   const float size = operatorPointSize(*this, *s);
-  measureOperatorGlyph(*s, codePoint, size, false, glyph);
+  measureOperatorGlyph(*s, *this, codePoint, size, false, glyph);
   const double g = glyphWidth(glyph);
   const double w = std::max({over.width, under.width, g});
   const double rise = limitRise(*s, size, over, true);
@@ -133,7 +133,7 @@ void BigChar_SN::updateLayout() {
 
 void BigChar_SN::draw(Graphics& graphics, bool) {
   if (auto s = scene())
-    drawOperatorGlyph(graphics, *s, *this, operatorGlyphOf(*s, codePoint, glyph.fontSize), glyph.fontSize,
+    drawOperatorGlyph(graphics, *s, *this, glyph.glyphId, glyph.fontSize,
                       glyph.glyphOffsetX, ascent);
 }
 

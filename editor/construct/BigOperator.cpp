@@ -20,7 +20,7 @@ void layoutWithLimits(View& op, const TypesetScene& s, uint32_t codePoint, bool 
                       OperatorGlyphCache& glyph, std::string& glyphName, SubPhrase& main, SubPhrase& lower,
                       SubPhrase* upper) {
   const float size = operatorPointSize(op, s);
-  measureOperatorGlyph(s, codePoint, size, true, glyph);
+  measureOperatorGlyph(s, op, codePoint, size, true, glyph);
   const double g = glyphWidth(glyph);
   const double top = -inkAscent(glyph);
   const double bottom = inkDescent(glyph);
@@ -48,7 +48,7 @@ void layoutWithLimits(View& op, const TypesetScene& s, uint32_t codePoint, bool 
     lower.y = op.ascent + bottom + drop - lower.ascent;
   } else {
     glyph.glyphOffsetX = 0;
-    const double ic = italicCorrection(s, glyph.glyphId, size, glyphName);
+    const double ic = italicCorrection(s, op, glyph.glyphId, size, glyphName);
     const double gap = besideGap(s);
     const double xL = g - ic + gap;
     const double xU = g + gap;
@@ -106,7 +106,7 @@ void BigOperatorWithMainSlot::updateLayout() {
     return;
   const SubPhrase& main = *slot;
   const float size = operatorPointSize(*this, *s);
-  measureOperatorGlyph(*s, codePoint, size, false, glyph);
+  measureOperatorGlyph(*s, *this, codePoint, size, false, glyph);
   glyph.glyphOffsetX = 0;
   width = glyph.glyphAdvance + trailingSpace(*s, size) + main.width;
   ascent = std::max(main.ascent, inkAscent(glyph));
@@ -151,7 +151,7 @@ void BigOperator_SWithMainSlot::updateLayout() {
 
 void BigOperator_SWithMainSlot::draw(Graphics& graphics, bool) {
   if (auto s = scene())
-    drawOperatorGlyph(graphics, *s, *this, operatorGlyphOf(*s, codePoint, glyph.fontSize), glyph.fontSize,
+    drawOperatorGlyph(graphics, *s, *this, glyph.glyphId, glyph.fontSize,
                       glyph.glyphOffsetX, ascent);
 }
 

@@ -28,15 +28,6 @@ bool isCramped(const View& construct) {
   return std::dynamic_pointer_cast<SquareRoot>(owner) || std::dynamic_pointer_cast<ScriptedRoot>(owner);
 }
 
-gfx::Paint glyphPaint(const View& construct) {
-  const TextColor color = construct.color();
-  gfx::Paint paint;
-  paint.setAntiAlias(true);
-  paint.setStyle(gfx::PaintStyle::Fill);
-  paint.setColor(0xFF000000u | uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | uint32_t(color.blue()));
-  return paint;
-}
-
 }  // namespace
 
 const SizeInfo* ownOperatorSize(const View& construct) {
@@ -67,14 +58,19 @@ gfx::Font operatorFont(const TypesetScene& scene, float size) {
   return font;
 }
 
-uint16_t operatorGlyphOf(const TypesetScene& scene, uint32_t codePoint, float size) {
-  return operatorFont(scene, size).unicharToGlyph(char32_t(codePoint));
-}
-
-void measureOperatorGlyph(const TypesetScene& scene, uint32_t codePoint, float size, bool outlineBounds,
-                          OperatorGlyphCache& glyph) {
-  const gfx::Font font = operatorFont(scene, size);
+void measureOperatorGlyph(const TypesetScene& scene, const View& construct, uint32_t codePoint, float size,
+                          bool outlineBounds, OperatorGlyphCache& glyph) {
   glyph.fontSize = size;
+  // advance, ink top, bottom, left, right
+  if (const RecordedMeasures* recorded = scene.fontValues->recordedMeasures(construct);
+      recorded && recorded->values.size() >= 5) {
+    const auto& v = recorded->values;
+    glyph.glyphId = recorded->glyph;
+    glyph.glyphAdvance = float(v[0]);
+    glyph.glyphBounds = {float(v[1]), float(v[2]), float(v[3]), float(v[4])};
+    return;
+  }
+  const gfx::Font font = operatorFont(scene, size);
   glyph.glyphId = font.unicharToGlyph(char32_t(codePoint));
   glyph.glyphAdvance = font.glyphAdvance(glyph.glyphId);
   gfx::RectF box = font.glyphBounds(glyph.glyphId);
@@ -162,12 +158,8 @@ ScriptLimits scriptLimits(const TypesetScene& scene, const View& construct, floa
 
 void drawOperatorGlyph(Graphics& graphics, const TypesetScene& scene, const View& construct, uint16_t glyphId,
                        float size, double x, double baseline) {
-  gfx::Canvas* canvas = graphics.canvas();
-  if (!canvas)
-    return;
-  const gfx::Font font = operatorFont(scene, size);
-  const gfx::Point position{0, 0};
-  canvas->drawGlyphs(1, &glyphId, &position, gfx::Point{float(x), float(baseline)}, font, glyphPaint(construct));
+  if (gfx::Canvas* canvas = graphics.canvas())
+    scene.fontValues->drawMathGlyph(scene, *canvas, glyphId, size, construct.color(), x, baseline);
 }
 
 }  // namespace EquationConstruct::bigop
@@ -178,9 +170,16 @@ std::shared_ptr<View> enterSlot(const std::shared_ptr<SubPhrase>& slot, double x
   return slot ? std::static_pointer_cast<View>(slot->textAtX(x)) : nullptr;
 }
 
-double italicCorrection(const TypesetScene& scene, uint16_t glyphId, float size, std::string& glyphName) {
+double italicCorrection(const TypesetScene& scene, const View& construct, uint16_t glyphId, float size,
+                        std::string& glyphName) {
   glyphName.clear();
   const MathFontTables* tables = scene.mathFontTables();
+  if (const RecordedMeasures* recorded = scene.fontValues->recordedMeasures(construct)) {
+    glyphName = recorded->glyphName;
+    return recorded->italicsCorrection && tables
+               ? float(*recorded->italicsCorrection * tables->scale(std::max(0.0f, size)))
+               : 0.0;
+  }
   if (!tables || !tables->glyphName(glyphId, glyphName))
     return 0;
   int32_t correction = 0;

@@ -42,9 +42,10 @@ const SizeInfo* ownOperatorSize(const View& construct);
 gfx::Font operatorFont(const TypesetScene& scene, float size);
 
 // Measures the glyph of the code point into the cache (the offset is left
-// alone). With outlineBounds the outline's box replaces the font's box.
-void measureOperatorGlyph(const TypesetScene& scene, uint32_t codePoint, float size, bool outlineBounds,
-                          OperatorGlyphCache& glyph);
+// alone). With outlineBounds the outline's box replaces the font's box. A
+// replayed construct takes its record's values.
+void measureOperatorGlyph(const TypesetScene& scene, const View& construct, uint32_t codePoint, float size,
+                          bool outlineBounds, OperatorGlyphCache& glyph);
 
 // The advance widened by any ink right of it.
 double glyphWidth(const OperatorGlyphCache& glyph);
@@ -81,8 +82,6 @@ ScriptLimits scriptLimits(const TypesetScene& scene, const View& construct, floa
 // Paints the glyph with its origin at (x, baseline) in the construct's coordinates.
 void drawOperatorGlyph(Graphics& graphics, const TypesetScene& scene, const View& construct, uint16_t glyphId,
                        float size, double x, double baseline);
-// The glyph of a code point through the math font.
-uint16_t operatorGlyphOf(const TypesetScene& scene, uint32_t codePoint, float size);
 
 // Centres `inner` in `width`.
 inline double centred(double width, double inner) { return (width - inner) / 2; }
@@ -94,7 +93,9 @@ namespace EquationConstruct::bigop {
 // The Text of a slot at the caret's x; null without the slot.
 std::shared_ptr<View> enterSlot(const std::shared_ptr<SubPhrase>& slot, double x);
 
-// The italic correction of the glyph at the size, and its name in the font.
-double italicCorrection(const TypesetScene& scene, uint16_t glyphId, float size, std::string& glyphName);
+// The italic correction of the glyph at the size, and its name in the font
+// (a replayed construct: in its record).
+double italicCorrection(const TypesetScene& scene, const View& construct, uint16_t glyphId, float size,
+                        std::string& glyphName);
 
 }  // namespace EquationConstruct::bigop

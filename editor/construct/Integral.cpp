@@ -117,6 +117,8 @@ gfx::Font integralSignFont(const TypesetScene& scene, float pointSize) {
 }
 
 float integralPointSize(const View& integral, const TypesetScene& scene) {
+  if (const RecordedMeasures* recorded = scene.fontValues->recordedMeasures(integral); recorded && recorded->pointSize > 0)
+    return recorded->pointSize;
   const TypographySettings& t = scene.typographySettings();
   const double symbol = t.typeSizePoints(kSymbolTypeSize);
   if (!integral.attribute.size)
@@ -129,7 +131,19 @@ float integralPointSize(const View& integral, const TypesetScene& scene) {
   return static_cast<float>(full > 0 ? own * symbol / full : own);
 }
 
-void measureIntegralSign(const TypesetScene& scene, IntegralSign& sign, bool outlineBounds) {
+void measureIntegralSign(const TypesetScene& scene, const View& integral, IntegralSign& sign, bool outlineBounds) {
+  // advance, ink top, bottom, left, right
+  if (const RecordedMeasures* recorded = scene.fontValues->recordedMeasures(integral);
+      recorded && recorded->values.size() >= 5) {
+    const auto& v = recorded->values;
+    sign.glyph = recorded->glyph;
+    sign.advance = float(v[0]);
+    sign.inkTop = float(v[1]);
+    sign.inkBottom = float(v[2]);
+    sign.inkLeft = float(v[3]);
+    sign.inkRight = float(v[4]);
+    return;
+  }
   const gfx::Font font = integralSignFont(scene, sign.pointSize);
   sign.glyph = font.unicharToGlyph(static_cast<char32_t>(sign.codePoint & 0xFFFFu));
   sign.advance = font.glyphAdvance(sign.glyph);
@@ -148,8 +162,18 @@ void measureIntegralSign(const TypesetScene& scene, IntegralSign& sign, bool out
   sign.inkBottom = bounds.bottom;
 }
 
-double integralItalicCorrection(const TypesetScene& scene, const IntegralSign& sign, std::string* glyphName) {
+double integralItalicCorrection(const TypesetScene& scene, const View& integral, const IntegralSign& sign,
+                                std::string* glyphName) {
   const MathFontTables* tables = scene.mathFontTables();
+  // A record keeps the correction in points after the sign's metrics, or
+  // the glyph's name and its correction in design units.
+  if (const RecordedMeasures* recorded = scene.fontValues->recordedMeasures(integral)) {
+    if (recorded->values.size() >= 6)
+      return recorded->values[5];
+    if (glyphName)
+      *glyphName = recorded->glyphName;
+    return recorded->italicsCorrection && tables ? *recorded->italicsCorrection * tables->scale(sign.pointSize) : 0.0;
+  }
   std::string name;
   if (!tables || !tables->glyphName(sign.glyph, name))
     return 0;
@@ -166,15 +190,7 @@ void drawIntegralSign(Graphics& graphics, const View& integral, const IntegralSi
   gfx::Canvas* canvas = graphics.canvas();
   if (!s || !canvas)
     return;
-  const gfx::Font font = integralSignFont(*s, sign.pointSize);
-  const TextColor color = integral.color();
-  gfx::Paint paint;
-  paint.setAntiAlias(true);
-  paint.setStyle(gfx::PaintStyle::Fill);
-  paint.setColor(0xFF000000u | uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | uint32_t(color.blue()));
-  const gfx::Point at{0, 0};
-  canvas->drawGlyphs(1, &sign.glyph, &at, gfx::Point{static_cast<float>(x), static_cast<float>(integral.ascent)},
-                     font, paint);
+  s->fontValues->drawMathGlyph(*s, *canvas, sign.glyph, sign.pointSize, integral.color(), x, integral.ascent);
 }
 
 // ---------------------------------------------------------------- Integral
@@ -202,7 +218,7 @@ void Integral::updateLayout() {
   if (!s)
     return;
   sign.pointSize = integralPointSize(*this, *s);
-  measureIntegralSign(*s, sign, false);
+  measureIntegralSign(*s, *this, sign, false);
   width = sign.fullWidth();
   ascent = std::max(0.0, -double(sign.inkTop));
   descent = std::max(0.0, double(sign.inkBottom));
@@ -243,7 +259,7 @@ void IntegralWithMainSlot::updateLayout() {
     return;
   const SubPhrase& integrand = *slot;
   sign.pointSize = integralPointSize(*this, *s);
-  measureIntegralSign(*s, sign, false);
+  measureIntegralSign(*s, *this, sign, false);
   width = sign.advance + integrandGap(*s, sign.pointSize) + integrand.width;
   ascent = std::max(integrand.ascent, -double(sign.inkTop));
   descent = std::max(integrand.descent, double(sign.inkBottom));
@@ -282,8 +298,8 @@ void Integral_S::updateLayout() {
   const SubPhrase& lower = *slot;
   const float p = integralPointSize(*this, *s);
   sign.pointSize = p;
-  measureIntegralSign(*s, sign, false);
-  italicCorrection = static_cast<float>(integralItalicCorrection(*s, sign, nullptr));
+  measureIntegralSign(*s, *this, sign, false);
+  italicCorrection = static_cast<float>(integralItalicCorrection(*s, *this, sign, nullptr));
   const double shift = lowerScriptShift(*s, p, lower);
   const double lowerX = sign.overhang() + sign.advance - italicCorrection;
   width = std::max(lowerX + lower.width, sign.fullWidth()) + scaledMathConstant(*s, kSpaceAfterScript, p);
@@ -324,8 +340,8 @@ void Integral_SN::updateLayout() {
   const SubPhrase& upper = *second;
   const float p = integralPointSize(*this, *s);
   sign.pointSize = p;
-  measureIntegralSign(*s, sign, false);
-  italicCorrection = static_cast<float>(integralItalicCorrection(*s, sign, nullptr));
+  measureIntegralSign(*s, *this, sign, false);
+  italicCorrection = static_cast<float>(integralItalicCorrection(*s, *this, sign, nullptr));
   const ScriptShifts shifts = bothScriptShifts(*s, *this, p, lower, upper);
   const double k = sign.overhang() + sign.advance;
   const double lowerX = k - italicCorrection;
@@ -384,7 +400,7 @@ void Integral_SWithMainSlot::updateLayout() {
   const SubPhrase& lower = *second;
   const float p = integralPointSize(*this, *s);
   sign.pointSize = p;
-  measureIntegralSign(*s, sign, true);
+  measureIntegralSign(*s, *this, sign, true);
   const double e = sign.fullWidth();
   const double g = integrandGap(*s, p);
   if (useSumStyle) {
@@ -397,7 +413,7 @@ void Integral_SWithMainSlot::updateLayout() {
     placeSlot(*second, (w - lower.width) / 2, ascent + sign.inkBottom + drop - lower.ascent);
   } else {
     signOffset = 0;
-    const double c = integralItalicCorrection(*s, sign, &glyphName);
+    const double c = integralItalicCorrection(*s, *this, sign, &glyphName);
     const double lowerX = e - c + s->typography.spacings[kLimitGapEntry];
     width = g + std::max(lowerX + lower.width, e) + integrand.width;
     const double shift = lowerScriptShift(*s, p, lower);
@@ -463,7 +479,7 @@ void Integral_SNWithMainSlot::updateLayout() {
   const SubPhrase& upper = *upperSlot;
   const float p = integralPointSize(*this, *s);
   sign.pointSize = p;
-  measureIntegralSign(*s, sign, true);
+  measureIntegralSign(*s, *this, sign, true);
   const double e = sign.fullWidth();
   const double g = integrandGap(*s, p);
   if (useSumStyle) {
@@ -479,7 +495,7 @@ void Integral_SNWithMainSlot::updateLayout() {
     placeSlot(*lowerSlot, (w - lower.width) / 2, ascent + sign.inkBottom + drop - lower.ascent);
   } else {
     signOffset = 0;
-    const double c = integralItalicCorrection(*s, sign, &glyphName);
+    const double c = integralItalicCorrection(*s, *this, sign, &glyphName);
     const double gapX = s->typography.spacings[kLimitGapEntry];
     const double lowerX = e - c + gapX;
     const double upperX = e + gapX;

@@ -70,28 +70,17 @@ void Limit::updateLayout() {
   const SubPhrase& to = *second;
   layoutPointSize = constructPointSize(*this, *s, var);
 
-  // "lim" measured at the size it is drawn at.
-  const gfx::Font limFont = textFontAt(*s, layoutPointSize);
-  limAdvance = limFont.measureText(kLim);
-  const std::vector<uint16_t> glyphs = limFont.textToGlyphs(kLim);
+  measure(*s);
   double a = 0;
   double d = 0;
   for (size_t i = 0; i < 3; ++i) {
-    const gfx::RectF b = i < glyphs.size() ? limFont.glyphBounds(glyphs[i]) : gfx::RectF{};
-    limGlyphBounds[i * 4 + 0] = b.top;
-    limGlyphBounds[i * 4 + 1] = b.bottom;
-    limGlyphBounds[i * 4 + 2] = b.left;
-    limGlyphBounds[i * 4 + 3] = b.right;
-    a = std::max(a, -double(b.top));
-    d = std::max(d, double(b.bottom));
+    a = std::max(a, -double(limGlyphBounds[i * 4 + 0]));
+    d = std::max(d, double(limGlyphBounds[i * 4 + 1]));
   }
   ascent = a;
   descent = d;
 
-  const gfx::Font arrowFont = textFontAt(*s, arrowSize(*s, layoutPointSize));
-  gfx::RectF arrowInk;
-  arrowAdvance = arrowFont.measureText(kArrow, &arrowInk);
-  arrowBounds = {arrowInk.top, arrowInk.bottom, arrowInk.left, arrowInk.right};
+  const gfx::RectF arrowInk{arrowBounds[2], arrowBounds[0], arrowBounds[3], arrowBounds[1]};
   const double arrowHeight = double(arrowInk.bottom) - arrowInk.top;
 
   const double over = std::max(0.0, double(arrowInk.right) - arrowAdvance);
@@ -112,6 +101,36 @@ void Limit::updateLayout() {
   second->x = arrowX + span;
   second->y = rowBottom - toHeight - (rowHeight - toHeight) / 2;
   arrowBaseline = rowBottom - arrowHeight - (rowHeight - arrowHeight) / 2 - arrowInk.top;
+}
+
+// "lim" at the size it is drawn at and the arrow at its smaller size, or
+// the values of a replayed limit's record, in the record's order.
+void Limit::measure(const TypesetScene& s) {
+  if (const RecordedMeasures* recorded = s.fontValues->recordedMeasures(*this);
+      recorded && recorded->values.size() == 18) {
+    const auto& v = recorded->values;
+    limAdvance = float(v[0]);
+    for (size_t i = 0; i < limGlyphBounds.size(); ++i)
+      limGlyphBounds[i] = float(v[1 + i]);
+    arrowAdvance = float(v[13]);
+    for (size_t i = 0; i < arrowBounds.size(); ++i)
+      arrowBounds[i] = float(v[14 + i]);
+    return;
+  }
+  const gfx::Font limFont = textFontAt(s, layoutPointSize);
+  limAdvance = limFont.measureText(kLim);
+  const std::vector<uint16_t> glyphs = limFont.textToGlyphs(kLim);
+  for (size_t i = 0; i < 3; ++i) {
+    const gfx::RectF b = i < glyphs.size() ? limFont.glyphBounds(glyphs[i]) : gfx::RectF{};
+    limGlyphBounds[i * 4 + 0] = b.top;
+    limGlyphBounds[i * 4 + 1] = b.bottom;
+    limGlyphBounds[i * 4 + 2] = b.left;
+    limGlyphBounds[i * 4 + 3] = b.right;
+  }
+  const gfx::Font arrowFont = textFontAt(s, arrowSize(s, layoutPointSize));
+  gfx::RectF arrowInk;
+  arrowAdvance = arrowFont.measureText(kArrow, &arrowInk);
+  arrowBounds = {arrowInk.top, arrowInk.bottom, arrowInk.left, arrowInk.right};
 }
 
 void Limit::draw(Graphics& graphics, bool) {

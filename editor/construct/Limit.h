@@ -48,6 +48,9 @@ public:
   float arrowAdvance = 0;
   // top, bottom, left, right.
   std::array<float, 4> arrowBounds{};
+
+private:
+  void measure(const TypesetScene& scene);
 };
 
 class LimitStyleStackWithSuper : public BinaryConstruct {

@@ -48,11 +48,10 @@ gfx::Font fenceFont(const TypesetScene& scene, float pointSize) {
 
 // A fence stretched to `height` on the math axis; without a math font, or
 // for character 0, a run with no glyph of exactly that height.
-GlyphRun fenceRun(const TypesetScene& scene, uint16_t character, double height, float pointSize) {
-  const gfx::Font* font = scene.mathDrawingFont();
-  const MathFontTables* tables = scene.mathFontTables();
-  if (font && tables)
-    return GlyphRun::stretchVertical(*font, *tables, character, height, pointSize);
+GlyphRun fenceRun(const TypesetScene& scene, const View& matrix, uint16_t character, double height,
+                  float pointSize) {
+  if (scene.mathFontTables() && (scene.mathDrawingFont() || scene.fontValues->recordedMeasures(matrix)))
+    return scene.fontValues->verticalRun(scene, matrix, character, height, pointSize);
   GlyphRun run(GlyphRun::kVertical, {}, {});
   run.ascent = run.descent = height * 0.5;
   return run;
@@ -185,12 +184,18 @@ void Matrix::updateLayout() {
   }
   const double T = rowLines.back();
 
-  leftRun = fenceRun(*s, fenceGlyphCharacter(leftGlyphName), T, layoutPointSize);
-  rightRun = fenceRun(*s, fenceGlyphCharacter(rightGlyphName), T, layoutPointSize);
+  leftRun = fenceRun(*s, *this, fenceGlyphCharacter(leftGlyphName), T, layoutPointSize);
+  rightRun = fenceRun(*s, *this, fenceGlyphCharacter(rightGlyphName), T, layoutPointSize);
   ascent = leftRun.ascent - leftRun.shift;
   descent = leftRun.shift + leftRun.descent;
-  leftFenceWidth = fenceWidth(leftRun);
-  rightFenceWidth = fenceWidth(rightRun);
+  // A replayed matrix keeps the fence widths of its record.
+  if (const RecordedMeasures* recorded = s->fontValues->recordedMeasures(*this); recorded && recorded->values.size() == 2) {
+    leftFenceWidth = float(recorded->values[0]);
+    rightFenceWidth = float(recorded->values[1]);
+  } else {
+    leftFenceWidth = fenceWidth(leftRun);
+    rightFenceWidth = fenceWidth(rightRun);
+  }
   width = leftFenceWidth + gridWidth + rightFenceWidth;
 
   const double dy = (ascent + descent - T) * 0.5;
@@ -239,11 +244,15 @@ void Matrix::draw(Graphics& graphics, bool) {
     const float x = static_cast<float>(columnLines[k]) + thickness * 0.5f;
     stroke(columnPartitions[k], x, 0, x, h);
   }
-  const gfx::Font font = fenceFont(*s, layoutPointSize);
-  if (hasVisibleGlyph(leftRun))
-    leftRun.draw(*canvas, font, layoutPointSize, c, 0, ascent);
-  if (hasVisibleGlyph(rightRun))
-    rightRun.draw(*canvas, font, layoutPointSize, c, width - fenceWidth(rightRun), ascent);
+  // A replayed run's glyphs are outline numbers, where 0 is an outline too.
+  const bool replayed = s->fontValues->recordedMeasures(*this) != nullptr;
+  auto visible = [replayed](const GlyphRun& run) {
+    return hasVisibleGlyph(run) || (replayed && run.count > 0 && !run.glyphs.empty());
+  };
+  if (visible(leftRun))
+    s->fontValues->drawRun(*s, leftRun, *canvas, layoutPointSize, c, 0, ascent);
+  if (visible(rightRun))
+    s->fontValues->drawRun(*s, rightRun, *canvas, layoutPointSize, c, width - rightFenceWidth, ascent);
 }
 
 std::shared_ptr<View> Matrix::positionAboveSlot(const View& slot, double px) {

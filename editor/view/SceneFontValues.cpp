@@ -2,7 +2,9 @@
 
 #include "editor/view/MathFontTables.h"
 #include "editor/view/TypesetScene.h"
+#include "gfx/Canvas.h"
 #include "gfx/Font.h"
+#include "gfx/Paint.h"
 
 namespace {
 
@@ -33,4 +35,18 @@ gfx::RectF SceneFontValues::glyphInk(const TypesetScene& scene, uint16_t glyph, 
 void SceneFontValues::drawRun(const TypesetScene& scene, const GlyphRun& run, gfx::Canvas& canvas, float size,
                               TextColor color, double x, double baseline) const {
   run.draw(canvas, mathFontAtSize(scene, size), size, color, x, baseline);
+}
+
+void SceneFontValues::drawMathGlyph(const TypesetScene& scene, gfx::Canvas& canvas, uint16_t glyph, float size,
+                                    TextColor color, double x, double baseline) const {
+  gfx::Font font = mathFontAtSize(scene, size);
+  font.setSubpixel(true);
+  font.setHinting(gfx::FontHinting::Normal);
+  font.setEdging(gfx::FontEdging::SubpixelAntiAlias);
+  gfx::Paint paint;
+  paint.setAntiAlias(true);
+  paint.setStyle(gfx::PaintStyle::Fill);
+  paint.setColor(0xFF000000u | uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | uint32_t(color.blue()));
+  const gfx::Point at{0, 0};
+  canvas.drawGlyphs(1, &glyph, &at, gfx::Point{float(x), float(baseline)}, font, paint);
 }

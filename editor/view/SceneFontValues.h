@@ -5,6 +5,8 @@
 // drawing produce the picture without the font.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "editor/view/GlyphRun.h"
@@ -22,6 +24,20 @@ class Canvas;
 namespace EquationConstruct {
 class Pile;
 }
+
+// What a construct measured in the fonts, as its view-state record keeps it
+// (integral signs, big operators, the limit's word and arrow, matrix fences).
+struct RecordedMeasures {
+  // The single glyph the construct draws, an outline of the record.
+  uint16_t glyph = 0;
+  // The size the glyph was measured at; 0 when the construct's own size holds.
+  float pointSize = 0;
+  // The measured numbers in the order of the record.
+  std::vector<double> values;
+  // The glyph's name and italics correction (design units) when the record names it.
+  std::string glyphName;
+  std::optional<int32_t> italicsCorrection;
+};
 
 class SceneFontValues {
 public:
@@ -42,4 +58,13 @@ public:
   // The alignment anchors of a pile's rows; false when the pile finds them
   // in its Texts.
   virtual bool pileAnchors(const EquationConstruct::Pile&, std::vector<double>&) const { return false; }
+
+  // Integrals, big operators, limits and matrices.
+  // What `owner` measured when its record was written; null when it
+  // measures in the fonts itself.
+  virtual const RecordedMeasures* recordedMeasures(const View&) const { return nullptr; }
+  // One math glyph at `size`, its origin at (x, baseline), as integral signs
+  // and big operators draw theirs.
+  virtual void drawMathGlyph(const TypesetScene& scene, gfx::Canvas& canvas, uint16_t glyph, float size,
+                             TextColor color, double x, double baseline) const;
 };

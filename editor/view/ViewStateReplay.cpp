@@ -102,6 +102,7 @@ public:
     ReplayInput in{scene, r, replayAttribute(r.state), std::move(slots), values};
     std::shared_ptr<View> v = build(in);
     values.pending.clear();
+    values.pendingMeasures.reset();
     if (!v)
       throw ReplayFailure{"construct kind " + std::to_string(r.kind) + " could not be built"};
     return v;

@@ -20,6 +20,33 @@ constexpr ReplayKind kReplayKinds[] = {
     {29, replaySubscript},
     {46, replayPile},
     {58, replayDualscript},
+    // Integrals.
+    {44, replayIntegral},
+    {18, replayIntegralWithMainSlot},
+    {43, replayIntegral_S},
+    {78, replayIntegral_SN},
+    {10, replayIntegral_SWithMainSlot},
+    {53, replayIntegral_SNWithMainSlot},
+    // Big operators.
+    {15, replayBigChar},
+    {16, replayBigChar_S},
+    {56, replayBigChar_SN},
+    {49, replayBigOperatorWithMainSlot},
+    {52, replayBigOperator_SWithMainSlot},
+    {31, replayBigOperator_SNWithMainSlot},
+    {32, replayIntegralStyleBigOperatorWithSub},
+    {27, replayIntegralStyleBigOperatorWithSuper},
+    {66, replayIntegralStyleBigOperatorWithSubAndSuper},
+    {74, replaySumStyleBigOperatorWithSub},
+    {48, replaySumStyleBigOperatorWithSuper},
+    {60, replaySumStyleBigOperatorWithSubAndSuper},
+    // Limits and limit-style stacks.
+    {54, replayLimit},
+    {51, replayLimitStyleStackWithSuper},
+    {61, replayLimitStyleStackWithSub},
+    {75, replayLimitStyleStackWithSubAndSuper},
+    // Matrix.
+    {55, replayMatrix},
 };
 
 }  // namespace

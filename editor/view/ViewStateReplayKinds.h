@@ -26,6 +26,17 @@ struct ReplayInput {
 
   bool flag(size_t i) const { return i < record.payload.size() && record.payload[i] != 0; }
   std::shared_ptr<SubPhrase> slot(size_t i) const { return i < slots.size() ? slots[i] : nullptr; }
+
+  // Integrals, big operators, limits and matrices: the record's own bytes
+  // read as numbers (throw ReplayFailure past them or when not finite), and
+  // the slot count a kind must have (throw otherwise).
+  double floatAt(size_t offset) const;
+  double doubleAt(size_t offset) const;
+  std::vector<double> floatsAt(size_t offset, size_t count) const;
+  void requireSlots(size_t count) const;
+  // The construct built next answers its measures from these values (the
+  // record's glyph, its name and italics correction go along).
+  void pendMeasures(std::vector<double> measured, float pointSize = 0) const;
 };
 
 // Null when the construct refuses the record; throw ReplayFailure for a
@@ -45,3 +56,34 @@ std::shared_ptr<View> replayDualscript(ReplayInput&);
 std::shared_ptr<View> replaySquareRoot(ReplayInput&);
 std::shared_ptr<View> replayScriptedRoot(ReplayInput&);
 std::shared_ptr<View> replayPile(ReplayInput&);
+
+// Integrals.
+std::shared_ptr<View> replayIntegral(ReplayInput&);
+std::shared_ptr<View> replayIntegralWithMainSlot(ReplayInput&);
+std::shared_ptr<View> replayIntegral_S(ReplayInput&);
+std::shared_ptr<View> replayIntegral_SN(ReplayInput&);
+std::shared_ptr<View> replayIntegral_SWithMainSlot(ReplayInput&);
+std::shared_ptr<View> replayIntegral_SNWithMainSlot(ReplayInput&);
+
+// Big operators: large characters, operators with an operand, operator slots.
+std::shared_ptr<View> replayBigChar(ReplayInput&);
+std::shared_ptr<View> replayBigChar_S(ReplayInput&);
+std::shared_ptr<View> replayBigChar_SN(ReplayInput&);
+std::shared_ptr<View> replayBigOperatorWithMainSlot(ReplayInput&);
+std::shared_ptr<View> replayBigOperator_SWithMainSlot(ReplayInput&);
+std::shared_ptr<View> replayBigOperator_SNWithMainSlot(ReplayInput&);
+std::shared_ptr<View> replayIntegralStyleBigOperatorWithSub(ReplayInput&);
+std::shared_ptr<View> replayIntegralStyleBigOperatorWithSuper(ReplayInput&);
+std::shared_ptr<View> replayIntegralStyleBigOperatorWithSubAndSuper(ReplayInput&);
+std::shared_ptr<View> replaySumStyleBigOperatorWithSub(ReplayInput&);
+std::shared_ptr<View> replaySumStyleBigOperatorWithSuper(ReplayInput&);
+std::shared_ptr<View> replaySumStyleBigOperatorWithSubAndSuper(ReplayInput&);
+
+// Limits and limit-style stacks.
+std::shared_ptr<View> replayLimit(ReplayInput&);
+std::shared_ptr<View> replayLimitStyleStackWithSuper(ReplayInput&);
+std::shared_ptr<View> replayLimitStyleStackWithSub(ReplayInput&);
+std::shared_ptr<View> replayLimitStyleStackWithSubAndSuper(ReplayInput&);
+
+// Matrix.
+std::shared_ptr<View> replayMatrix(ReplayInput&);

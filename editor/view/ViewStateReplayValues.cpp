@@ -5,6 +5,7 @@
 
 #include "editor/view/TypesetScene.h"
 #include "gfx/Canvas.h"
+#include "gfx/Font.h"
 
 void checkReplayNumbers(std::initializer_list<double> numbers) {
   for (double v : numbers)
@@ -45,13 +46,24 @@ TextAttribute replayAttribute(const ViewStateState& s) {
   return a;
 }
 
-GlyphRun RecordedFontValues::verticalRun(const TypesetScene&, const View& owner, uint32_t, double, float) const {
+GlyphRun RecordedFontValues::verticalRun(const TypesetScene& scene, const View& owner, uint32_t codePoint,
+                                         double target, float size) const {
   auto it = runs.find(&owner);
   if (it == runs.end()) {
     it = runs.emplace(&owner, std::move(pending)).first;
     pending.clear();
   }
-  return it->second.empty() ? GlyphRun() : it->second.front();
+  // No character: the glyphless run of the requested extent, as live.
+  if (codePoint == 0 && scene.mathFontTables())
+    return GlyphRun::stretchVertical(gfx::Font(), *scene.mathFontTables(), 0, target, size);
+  // The k-th character asked for is the record's k-th run.
+  auto& asked = runCharacters[&owner];
+  size_t index = size_t(std::find(asked.begin(), asked.end(), codePoint) - asked.begin());
+  if (index == asked.size())
+    asked.push_back(codePoint);
+  if (it->second.empty())
+    return GlyphRun();
+  return it->second[std::min(index, it->second.size() - 1)];
 }
 
 double RecordedFontValues::firstGlyphAdvance(const TypesetScene&, const GlyphRun& run, float) const {
@@ -98,4 +110,22 @@ bool RecordedFontValues::pileAnchors(const EquationConstruct::Pile& pile, std::v
   }
   out = it->second;
   return true;
+}
+
+const RecordedMeasures* RecordedFontValues::recordedMeasures(const View& owner) const {
+  auto it = measures.find(&owner);
+  if (it == measures.end()) {
+    if (!pendingMeasures)
+      return nullptr;
+    it = measures.emplace(&owner, std::move(*pendingMeasures)).first;
+    pendingMeasures.reset();
+  }
+  return &it->second;
+}
+
+void RecordedFontValues::drawMathGlyph(const TypesetScene&, gfx::Canvas& canvas, uint16_t glyph, float size,
+                                       TextColor color, double x, double baseline) const {
+  if (glyph < outlines.size())
+    fillReplayOutline(canvas, outlines[glyph], size, x, baseline,
+                      replayColor(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue())));
 }

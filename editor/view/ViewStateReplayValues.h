@@ -5,6 +5,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,11 +50,22 @@ public:
   bool emptyRowBox(const SubPhrase& row, double& w, double& a, double& d) const override;
   bool pileAnchors(const EquationConstruct::Pile& pile, std::vector<double>& out) const override;
 
+  // Integrals, big operators, limits and matrices: the record's measured
+  // values, `pendingMeasures` while its construct is built.
+  const RecordedMeasures* recordedMeasures(const View& owner) const override;
+  void drawMathGlyph(const TypesetScene&, gfx::Canvas& canvas, uint16_t glyph, float size, TextColor color, double x,
+                     double baseline) const override;
+  mutable std::unordered_map<const View*, RecordedMeasures> measures;
+  mutable std::optional<RecordedMeasures> pendingMeasures;
+
   std::shared_ptr<const ViewStateDocument> document;
   const std::vector<gfx::Path>& outlines;
   // Runs by the view that asked first; `pending` holds the record's runs
   // while its construct is built.
   mutable std::unordered_map<const View*, std::vector<GlyphRun>> runs;
+  // The characters each view asked runs for, in the order the record keeps
+  // the runs (a matrix's left fence, then its right one).
+  mutable std::unordered_map<const View*, std::vector<uint32_t>> runCharacters;
   mutable std::vector<GlyphRun> pending;
   std::unordered_map<const SubPhrase*, std::array<double, 3>> rowBoxes;
   mutable std::unordered_map<const EquationConstruct::Pile*, std::vector<double>> anchors;

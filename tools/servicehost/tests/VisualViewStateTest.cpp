@@ -4,7 +4,12 @@
 #include "TqTestPaths.h"
 #include "ServiceHostProcess.h"
 
+#include "editor/construct/BigOperator.h"
 #include "editor/construct/Fraction.h"
+#include "editor/construct/Integral.h"
+#include "editor/construct/Limit.h"
+#include "editor/construct/Matrix.h"
+#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/HostlessTypesetScene.h"
@@ -22,6 +27,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -248,6 +254,71 @@ TEST(VisualViewStateHostile, BrokenStreamsAreRefusedOrBounded)
         EXPECT_FALSE(renderVisualViewState(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()),
                                            options, out, error));
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// Integrals, big operators, limits and matrices through the route: the
+// picture is the editor's; a record that cannot be replayed is refused.
+TEST_F(VisualViewStateTest, OperatorsLimitsAndMatricesArePicturedAndBrokenOnesRefused)
+{
+    auto operators = createHostlessTypesetScene(installedEditorFontSet(mathFont()));
+    ASSERT_TRUE(operators);
+    const TextAttribute a = TypesetScene::defaultAttribute();
+    auto text = [&](const std::u16string &s) { return makeTextModel(*operators, s, a); };
+    auto letters = [&](const std::u16string &s) { return makePhraseModel({text(s)}); };
+    using namespace EquationConstruct;
+    const TypesetScene &s = *operators;
+    operators->cursor()->insertModel(makePhraseModelView(
+        {text(u""), Integral_SNWithMainSlot::makeModel(s, 0x222B, letters(u"f"), letters(u"0"), letters(u"1"), a, false),
+         text(u"+"), BigOperator_SNWithMainSlot::makeModel(s, 0x2211, letters(u"k"), letters(u"n"), letters(u"k=1"), a, true),
+         text(u"+"), Limit::makeModel(s, letters(u"x"), letters(u"0"), a), text(u"+"),
+         Matrix::makeModel(s, {letters(u"a"), letters(u"b"), letters(u"c"), letters(u"d")}, 2, 2, EquationModel::Paren, a),
+         text(u"")}));
+    const QByteArray good = viewStateOf(*operators);
+    const Rendered r = renderThrough(good, 0, 2);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
+    const QImage reference = editorDrawing(*operators, 2);
+    ASSERT_EQ(picture.size(), reference.size());
+    EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.05);
+    // Filled outlines against hinted glyphs: the ink's edges within a pixel.
+    const QRect got = inkBox(picture), want = inkBox(reference);
+    for (int d : {got.left() - want.left(), got.top() - want.top(), got.right() - want.right(),
+                  got.bottom() - want.bottom()})
+        EXPECT_LE(std::abs(d), 1);
+    EXPECT_NEAR(r.result.baseline, sceneBox(*operators).ascent * 2, 0.01);
+
+    // The integral's record with its sign's advance made infinite.
+    std::shared_ptr<Integral_SNWithMainSlot> integral;
+    for (const auto &child : operators->rootPile->row(0)->childViews())
+        if (auto i = std::dynamic_pointer_cast<Integral_SNWithMainSlot>(child))
+            integral = i;
+    ASSERT_TRUE(integral);
+    QByteArray metrics(8, '\0');
+    std::memcpy(metrics.data(), &integral->sign.advance, 4);
+    std::memcpy(metrics.data() + 4, &integral->sign.inkTop, 4);
+    const qsizetype advance = good.indexOf(metrics);
+    ASSERT_GT(advance, 0);
+    QByteArray broken = good;
+    broken.replace(advance, 4, QByteArray::fromHex("0000807f"));
+    const Rendered refused = renderThrough(broken, 0, 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.error.isEmpty());
+
+    // Flipped bits anywhere in these records: refused or a bounded picture.
+    PictureOptions options;
+    RenderedPicture out;
+    std::string error;
+    std::mt19937 random(55);
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray flipped = good;
+        const qsizetype at = qsizetype(random() % quint32(good.size()));
+        flipped[at] = char(flipped[at] ^ char(1 << (random() % 8)));
+        if (renderVisualViewState(reinterpret_cast<const uint8_t *>(flipped.constData()), size_t(flipped.size()),
+                                  options, out, error)) {
+            EXPECT_LE(out.width, kMaxPictureSide);
+            EXPECT_LE(out.height, kMaxPictureSide);
+        }
     }
 }
 
