@@ -91,7 +91,7 @@ protected:
     // Closes as a window manager does and waits for the export question; a
     // preview that is not ready yet ("Cannot export this equation yet.") is
     // acknowledged and the close tried again.
-    bool closeForQuestion(unsigned long window)
+    bool closeForQuestion(unsigned long window, int seconds = 60)
     {
         return waitFor(
             [&] {
@@ -104,7 +104,7 @@ protected:
                                5)
                     && desktop::window("Export Equation");
             },
-            60);
+            seconds);
     }
     // The question's buttons: No has the focus, Yes is next.
     void answer(bool yes)
@@ -270,6 +270,46 @@ TEST_F(OleEditProcessTest, AKilledContainerLeavesAnEditThatStillEndsAndTheServer
     // With its last object gone the server quits by itself.
     ASSERT_EQ(serverPids().size(), 1u);
     EXPECT_TRUE(waitFor([&] { return ended(serverPids().front()); }, 30));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OleEditProcessTest, AnEngineEquationIsCompiledExportedAndReopenedWithItsStoredPdf)
+{
+    auto first = container({"new", path("engine.docx")}, "engine.log");
+    const unsigned long window = editorWindow();
+    ASSERT_NE(window, 0u) << first->log();
+    clickIn(window, 141, 37);   // the "LaTeX Engine" mode
+    clickIn(window, 632, 544);  // its body
+    desktop::type("x^2+1");
+    clickIn(window, 947, 416);  // Render: texlive through the render stand-in
+    // Until the PDF is there the close only says it cannot export yet.
+    ASSERT_TRUE(closeForQuestion(window, 180));
+    desktop::screenshot("ole-engine-question");
+    answer(true);
+    EXPECT_EQ(first->exitCode(), 0) << first->log();
+    const auto made = saved("engine.docx");
+    ASSERT_TRUE(made) << first->log();
+    EXPECT_EQ(made->record.version(), 5);
+    EXPECT_NE(made->record.data().find("x^2+1"), std::string::npos);
+    EXPECT_NE(made->record.data().find("%PDF"), std::string::npos);
+    EXPECT_TRUE(isEmf(made->message.content()));
+
+    // Opened again the stored PDF is there at once: the first close asks.
+    auto second = container({"edit", path("engine.docx"), path("engine2.docx")}, "engine2.log");
+    const unsigned long again = editorWindow();
+    ASSERT_NE(again, 0u) << second->log();
+    desktop::screenshot("ole-engine-reopened");
+    desktop::requestClose(again);
+    ASSERT_TRUE(waitFor([] { return desktop::window("Export Equation") != 0; }, 10));
+    answer(true);
+    EXPECT_EQ(second->exitCode(), 0) << second->log();
+    const auto reopened = saved("engine2.docx");
+    ASSERT_TRUE(reopened) << second->log();
+    EXPECT_EQ(reopened->record.data(), made->record.data());
+    EXPECT_EQ(reopened->message.baseline(), made->message.baseline());
 }
 
 } // namespace
