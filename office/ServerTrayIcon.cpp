@@ -118,3 +118,10 @@ bool confirmServerExit(TarvequilloOleServer *server)
     QCoreApplication::quit();
     return true;
 }
+
+bool mainWindowMayClose(TarvequilloOleServer *server)
+{
+    if (tray().icon || !server)
+        return true;
+    return confirmServerExit(server);
+}

@@ -20,3 +20,8 @@ QSystemTrayIcon *serverTrayIcon();
 // documents hold equation objects. True when the user chose to exit (the
 // server is stopped and the application told to quit).
 bool confirmServerExit(TarvequilloOleServer *server);
+
+// Whether the main window may close. With a tray icon the program keeps
+// running behind it; without one closing the window is the way out, so it
+// asks the exit question (and the window stays unless the user exits).
+bool mainWindowMayClose(TarvequilloOleServer *server);

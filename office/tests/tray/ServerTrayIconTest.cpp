@@ -135,6 +135,11 @@ TEST_F(ServerTray, WithoutATrayHostTheServerStartsWithoutIcon)
     server.setOpenMainWindowHandler([] {});
     ASSERT_TRUE(server.start());
     EXPECT_EQ(serverTrayIcon(), nullptr);
+
+    // Nothing would be left to end the program: closing the main window asks.
+    BoxAnswer answer(QMessageBox::No);
+    EXPECT_FALSE(mainWindowMayClose(&server));
+    EXPECT_EQ(answer.text, QStringLiteral("Exit Tarvequillo?"));
 }
 
 TEST_F(ServerTray, TheIconOfEachKindOfStartOffersItsEntries)
@@ -148,6 +153,12 @@ TEST_F(ServerTray, TheIconOfEachKindOfStartOffersItsEntries)
     EXPECT_EQ(icon->toolTip(), QStringLiteral("Tarvequillo\nRunning in background"));
     EXPECT_EQ(menuTexts(icon), (QStringList{QStringLiteral("Open Tarvequillo"), QStringLiteral("|"),
                                              QStringLiteral("Exit Tarvequillo...")}));
+    {
+        // Behind the icon the program runs on: the main window just closes.
+        BoxAnswer unexpected(QMessageBox::No);
+        EXPECT_TRUE(mainWindowMayClose(&server));
+        EXPECT_TRUE(unexpected.text.isEmpty());
+    }
     menuAction(icon, QStringLiteral("Open Tarvequillo"))->trigger();
     EXPECT_EQ(opened, 1);
     emit icon->activated(QSystemTrayIcon::DoubleClick);
