@@ -76,14 +76,27 @@ public:
     }
 };
 
+// The quiet period after the last reference goes: a new reference or
+// another release within it starts the wait over.
+constexpr DWORD kShutdownTimeoutMs = 5000;
+
 DWORD shutdownThread(void *)
 {
     Module &m = module();
     HANDLE event = m.shutdownEvent;
-    WaitForSingleObject(event, INFINITE);
-    if (m.stopping) {
-        CloseHandle(event);
-        return 0;
+    for (;;) {
+        WaitForSingleObject(event, INFINITE);
+        DWORD wait = WAIT_OBJECT_0;
+        while (!m.stopping && wait == WAIT_OBJECT_0) {
+            m.activity = false;
+            wait = WaitForSingleObject(event, kShutdownTimeoutMs);
+        }
+        if (m.stopping) {
+            CloseHandle(event);
+            return 0;
+        }
+        if (!m.activity && comServerProcessCount() == 0)
+            break;
     }
     m.shutdownEvent = nullptr;
     CloseHandle(event);
@@ -129,6 +142,8 @@ HINSTANCE currentModuleHandle()
 
 ULONG lockModule()
 {
+    // A reference taken during the quiet period keeps the server.
+    module().activity = true;
     return CoAddRefServerProcess();
 }
 
@@ -147,11 +162,10 @@ HRESULT TarvequilloOleAliasClassFactory::CreateInstance(IUnknown *outer, REFIID 
 
 HRESULT TarvequilloOleAliasClassFactory::LockServer(BOOL lock)
 {
-    if (lock) {
-        CoAddRefServerProcess();
-    } else if (CoReleaseServerProcess() == 0) {
-        shutdownStep();
-    }
+    if (lock)
+        lockModule();
+    else
+        releaseModuleReference();
     return S_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/MainWindowLifecycle.h"
 #include "app/widgets/ApplicationIcon.h"
 #include "office/ComCommandLine.h"
+#include "office/ServerTrayIcon.h"
 #include "office/TarvequilloHTTPServerController.h"
 #include "office/TarvequilloOleServer.h"
 #include "office/TarvequilloServerController.h"
@@ -84,15 +85,18 @@ int runTarvequillo(int argc, char **argv)
     platform::quitOnTerminationSignals(application.get());
 
     EquationEditorWindow *window = nullptr;
+    TarvequilloOleServer *oleServer = nullptr;
     std::function<void()> show;
     if (!embedded) {
-        show = [app = application.get(), slot = &window] { showMainWindow(app, slot); };
+        show = [app = application.get(), slot = &window, server = &oleServer] {
+            showMainWindow(app, slot, [server] { return mainWindowMayClose(*server); });
+        };
         PrimaryInstanceGuard::listen(show);
     }
 
     auto controller = std::make_unique<TarvequilloServerController>();
     // Lives until the process ends: office programs may still hold its objects.
-    auto *oleServer = new TarvequilloOleServer();
+    oleServer = new TarvequilloOleServer();
     oleServer->setApplication(application.get());
     if (embedded)
         oleServer->setEmbeddingMode(true);

@@ -24,8 +24,9 @@ namespace {
 class MainWindowCloseFilter : public QObject
 {
 public:
-    MainWindowCloseFilter(std::function<void()> onClose, QObject *parent)
+    MainWindowCloseFilter(std::function<bool()> mayClose, std::function<void()> onClose, QObject *parent)
         : QObject(parent)
+        , m_mayClose(std::move(mayClose))
         , m_onClose(std::move(onClose))
     {
     }
@@ -35,12 +36,15 @@ public:
         if (event->type() != QEvent::Close)
             return QObject::eventFilter(watched, event);
         event->ignore();
+        if (m_mayClose && !m_mayClose())
+            return true;
         if (m_onClose)
             m_onClose();
         return true;
     }
 
 private:
+    std::function<bool()> m_mayClose;
     std::function<void()> m_onClose;
 };
 
@@ -57,7 +61,7 @@ void scheduleWindowDeletion(QApplication *application, EquationEditorWindow **sl
 
 } // namespace
 
-void showMainWindow(QApplication *application, EquationEditorWindow **slot)
+void showMainWindow(QApplication *application, EquationEditorWindow **slot, std::function<bool()> mayClose)
 {
     if (*slot && (*slot)->isVisible()) {
         (*slot)->raise();
@@ -71,7 +75,8 @@ void showMainWindow(QApplication *application, EquationEditorWindow **slot)
     *slot = window;
     const QPointer<EquationEditorWindow> guarded(window);
     auto *filter = new MainWindowCloseFilter(
-        [application, slot, guarded] { scheduleWindowDeletion(application, slot, guarded); }, window);
+        std::move(mayClose), [application, slot, guarded] { scheduleWindowDeletion(application, slot, guarded); },
+        window);
     window->installEventFilter(filter);
 
     window->show();

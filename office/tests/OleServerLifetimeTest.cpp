@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -48,6 +50,56 @@ TEST(OleServerLifetime, ServesItsClassesWhileStartedAndAnswersEditsAsCancelled)
                                reinterpret_cast<void **>(&again)),
               REGDB_E_CLASSNOTREG);
     CoUninitialize();
+}
+
+TEST(OleServerLifetime, StopGivesTheServerReferenceBackOnceHoweverOftenItRuns)
+{
+    oleTestApplication();
+    HiveSandbox hives;
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    QObject application;
+    TarvequilloOleServer server;
+    server.setApplication(&application);
+    ASSERT_TRUE(server.start());
+    const ULONG whileRunning = CoAddRefServerProcess();
+    CoReleaseServerProcess();
+    EXPECT_EQ(whileRunning, 2u);  // the server's own and this one
+
+    // The exit confirmation stops it, then the end of the run again.
+    server.stop();
+    server.stop();
+    EXPECT_EQ(CoAddRefServerProcess(), 1u);
+    CoReleaseServerProcess();
+    CoUninitialize();
+}
+
+TEST(OleServerLifetime, AnOfficeStartedServerQuitsAQuietPeriodAfterItsLastObject)
+{
+    oleTestApplication();
+    HiveSandbox hives;
+    // As start-up does for "-Embedding", before the server exists.
+    ASSERT_TRUE(initComServer());
+    QObject application;
+    TarvequilloOleServer server;
+    server.setApplication(&application);
+    server.setEmbeddingMode(true);
+    ASSERT_TRUE(server.start());
+
+    IUnknown *object = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_TarvequilloEquationOop, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                               reinterpret_cast<void **>(&object)),
+              S_OK);
+    QElapsedTimer clock;
+    clock.start();
+    object->Release();
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    giveUp.start(20000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_GE(clock.elapsed(), 4000);
+    EXPECT_EQ(liveEquationObjectCount(), 0);
+    server.stop();
 }
 
 } // namespace

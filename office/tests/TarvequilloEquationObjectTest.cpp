@@ -115,6 +115,11 @@ TEST_F(OleObjectTest, VerbsOpenTheEditorOnceAndBringItForward)
     struct Other : TarvequilloServer {
         bool start() override { return true; }
         void stop() override {}
+        void sendResult(const QString &, const OvexIM::Node::Equation &, const QByteArray &, uint32_t, uint32_t,
+                        uint32_t, TarvequilloClient *, const QByteArray &) override
+        {
+        }
+        void finishEdit(const QString &, TarvequilloClient *) override {}
     } other;
     ASSERT_TRUE(setOleBridge(&host, &other));
     EXPECT_EQ(object->DoVerb(OLEIVERB_SHOW, nullptr, nullptr, 0, nullptr, nullptr), OLE_E_NOTRUNNING);

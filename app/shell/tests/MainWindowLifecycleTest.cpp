@@ -92,6 +92,24 @@ TEST_F(MainWindowLifecycleTest, ClosingTheWindowKeepsTheProcessAndTheNextRequest
     EXPECT_EQ(editorWindowCount(), 1);
 }
 
+TEST_F(MainWindowLifecycleTest, AClosePassesOnlyWhenItIsAllowed)
+{
+    bool allow = false;
+    int asked = 0;
+    showMainWindow(&app(), &slot, [&] { return ++asked, allow; });
+    QPointer<EquationEditorWindow> window(slot);
+    EXPECT_FALSE(window->close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+
+    allow = true;
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    EXPECT_EQ(slot, nullptr);
+}
+
 TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)
 {
     showMainWindow(&app(), &slot);

@@ -10,10 +10,10 @@
 #include "cmake/TqQtWait.h"
 #include "office/http/TarvequilloHTTPServer.h"
 #include "office/http/tests/HttpTestClient.h"
+#include "office/tests/RenderStandIn.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "proto/Schemas.h"
 #include "services/TarvequilloWexelClient.h"
-#include "tools/servicehost/testing/ServiceHostStart.h"
 #include "tools/wexel/testing/WexelStandIn.h"
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/EquationPreviewPanel.h"
@@ -41,31 +41,10 @@ using namespace httptest;
 
 namespace {
 
-// The render stand-in with every picture service pointed at it.
-class StandIn
+class StandIn : public RenderStandIn
 {
 public:
-    StandIn() { start(); }
-    ~StandIn() { stop(); }
-    void start()
-    {
-        port = startServiceHost(process, QStringLiteral(TQ_SERVICEHOST_EXE));
-        pointAt(port);
-    }
-    void stop()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    static void pointAt(int port)
-    {
-        QSettings settings;
-        for (const char *name : {"latexViewState", "pdfRender", "visualViewState"})
-            settings.setValue(QStringLiteral("services/%1Url").arg(QLatin1String(name)),
-                              QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(QLatin1String(name)));
-    }
-    QProcess process;
-    int port = 0;
+    StandIn() : RenderStandIn(QStringLiteral(TQ_SERVICEHOST_EXE)) {}
 };
 
 QByteArray info(const OvexIM::Node::Equation &record)
