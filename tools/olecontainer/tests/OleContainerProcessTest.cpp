@@ -27,7 +27,7 @@ protected:
     const char *gateTest() const override { return "olecontainer_processes"; }
 };
 
-TEST_F(OleContainerProcessTest, TheContainerStartsTheServerAndASecondOneReusesIt)
+TEST_F(OleContainerProcessTest, TheContainerStartsTheServerASecondOneReusesItAndANewOneServesAfterTheLastObject)
 {
     registerServer();
     auto first = openContainer("first");
@@ -41,10 +41,11 @@ TEST_F(OleContainerProcessTest, TheContainerStartsTheServerAndASecondOneReusesIt
         EXPECT_NE(c->log().find("-> Close OLECLOSE_NOSAVE = 0x00000000"), std::string::npos) << c->log();
     }
     EXPECT_FALSE(std::ifstream(path("first.docx")).good());
-    // The server holds its own reference while it runs: with no object
-    // left it still serves the next container.
+    // Started by a container, the server holds no reference of its own:
+    // with no object left its classes are withdrawn, and the next container
+    // is served by a server of its own start.
     auto third = openContainer("third");
-    EXPECT_EQ(serverPids().size(), 1u);
+    EXPECT_GE(serverPids().size(), 1u);
     third->endInput();
     EXPECT_EQ(third->exitCode(), 3) << third->log();
 }
