@@ -1,5 +1,7 @@
 #include "editor/view/SceneFontValues.h"
 
+#include <algorithm>
+
 #include "editor/view/MathFontTables.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Font.h"
@@ -33,4 +35,21 @@ gfx::RectF SceneFontValues::glyphInk(const TypesetScene& scene, uint16_t glyph, 
 void SceneFontValues::drawRun(const TypesetScene& scene, const GlyphRun& run, gfx::Canvas& canvas, float size,
                               TextColor color, double x, double baseline) const {
   run.draw(canvas, mathFontAtSize(scene, size), size, color, x, baseline);
+}
+
+GlyphRun SceneFontValues::horizontalRun(const TypesetScene& scene, const View&, uint32_t codePoint, double target,
+                                        float size) const {
+  const MathFontTables* tables = scene.mathFontTables();
+  uint16_t glyph = 0;
+  if (!tables || !scene.mathDrawingFont() || !tables->glyphIndex(codePoint, glyph))
+    return GlyphRun(GlyphRun::kHorizontal, {}, {});
+  return GlyphRun::stretchHorizontal(mathFontAtSize(scene, size), *tables, glyph, target, size);
+}
+
+double SceneFontValues::delimiterWidth(const TypesetScene& scene, const GlyphRun& run, float size) const {
+  if (!scene.mathDrawingFont() || run.count <= 0 || run.glyphs.empty())
+    return 0;
+  const gfx::Font font = mathFontAtSize(scene, size);
+  const uint16_t glyph = run.glyphs.front();
+  return std::max<double>(font.glyphAdvance(glyph), font.glyphBounds(glyph).right);
 }

@@ -46,12 +46,29 @@ TextAttribute replayAttribute(const ViewStateState& s) {
 }
 
 GlyphRun RecordedFontValues::verticalRun(const TypesetScene&, const View& owner, uint32_t, double, float) const {
+  return runOf(owner);
+}
+
+GlyphRun RecordedFontValues::runOf(const View& owner) const {
   auto it = runs.find(&owner);
   if (it == runs.end()) {
     it = runs.emplace(&owner, std::move(pending)).first;
     pending.clear();
   }
-  return it->second.empty() ? GlyphRun() : it->second.front();
+  if (it->second.empty())
+    return GlyphRun();
+  size_t& next = nextRun[&owner];
+  const GlyphRun& run = it->second[next % it->second.size()];
+  next = (next + 1) % it->second.size();
+  return run;
+}
+
+GlyphRun RecordedFontValues::horizontalRun(const TypesetScene&, const View& owner, uint32_t, double, float) const {
+  return runOf(owner);
+}
+
+double RecordedFontValues::delimiterWidth(const TypesetScene&, const GlyphRun& run, float) const {
+  return run.count > 0 && !run.glyphs.empty() ? run.width : 0.0;
 }
 
 double RecordedFontValues::firstGlyphAdvance(const TypesetScene&, const GlyphRun& run, float size) const {

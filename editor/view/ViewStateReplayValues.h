@@ -48,6 +48,11 @@ public:
                double baseline) const override;
   bool emptyRowBox(const SubPhrase& row, double& w, double& a, double& d) const override;
   bool pileAnchors(const EquationConstruct::Pile& pile, std::vector<double>& out) const override;
+  // Fences, bra-kets, cases and horizontal braces: the runs come in the
+  // order they were recorded, whatever their orientation, and a delimiter
+  // run's recorded width is its delimiter width.
+  GlyphRun horizontalRun(const TypesetScene&, const View& owner, uint32_t, double, float) const override;
+  double delimiterWidth(const TypesetScene&, const GlyphRun& run, float) const override;
 
   std::shared_ptr<const ViewStateDocument> document;
   const std::vector<gfx::Path>& outlines;
@@ -55,7 +60,13 @@ public:
   // while its construct is built.
   mutable std::unordered_map<const View*, std::vector<GlyphRun>> runs;
   mutable std::vector<GlyphRun> pending;
+  // Which of its runs an owner asks for next: a layout asks for its runs in
+  // the order it records them, and every layout pass asks for all of them.
+  mutable std::unordered_map<const View*, size_t> nextRun;
   std::unordered_map<const SubPhrase*, std::array<double, 3>> rowBoxes;
   mutable std::unordered_map<const EquationConstruct::Pile*, std::vector<double>> anchors;
   std::vector<double> pendingAnchors;
+
+private:
+  GlyphRun runOf(const View& owner) const;
 };
