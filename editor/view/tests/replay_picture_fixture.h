@@ -95,6 +95,15 @@ protected:
     return makeTextModel(*scene, s, a);
   }
   EquationModel::View text(const std::u16string& s) const { return text(s, attr()); }
+  TextAttribute redAt20Points() const {
+    TextAttribute red = attr();
+    red.setColor(TextColor(0, "", 1000, 0, 0));
+    SizeInfo big;
+    big.usePointSize = true;
+    big.pointSize = 20;
+    red.setSizeInfo(big);
+    return red;
+  }
   EquationModel::SubPhrase letters(const std::u16string& s) const { return makePhraseModel({text(s)}); }
   void insert(const EquationModel::View& construct) const {
     ASSERT_TRUE(cursor().insertModel(makePhraseModelView({text(u""), construct, text(u"")})));

@@ -1,6 +1,7 @@
 // Fences, bra-kets, horizontal braces and brackets, cases and long division
 // replayed from the view state draw as the editor draws them, and records
 // of theirs that do not fit their construct are refused.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,12 +123,7 @@ TEST_F(FenceReplay, EveryKindDrawsAsInTheEditor) {
 
 TEST_F(FenceReplay, NestedColouredSizedAndInDisplayMode) {
   // A bra-ket inside a fence inside cases, in red at 20 points.
-  TextAttribute red = attr();
-  red.setColor(TextColor(0, "", 1000, 0, 0));
-  SizeInfo big;
-  big.usePointSize = true;
-  big.pointSize = 20;
-  red.setSizeInfo(big);
+  const TextAttribute red = redAt20Points();
   const auto braket = BraketNotation::makeModel(*scene, letters(u"a"), tall(), red);
   const auto fence =
       PartitionBox::makeModel(*scene, "uni27E8", "uni27E9", makePhraseModel({text(u"", red), braket, text(u"", red)}),
@@ -138,6 +134,26 @@ TEST_F(FenceReplay, NestedColouredSizedAndInDisplayMode) {
   expectReplayMatches("nested fences");
   scene->setLayoutMode(1);
   expectReplayMatches("nested fences in display mode");
+}
+
+// Delimiter variants and assemblies differ from font to font.
+TEST_F(FenceReplay, EveryShippedMathFont) {
+  const std::string folder = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/";
+  int fonts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("ath") == std::string::npos || entry.path().extension() != ".otf")
+      continue;
+    scene = createHostlessTypesetScene(installedEditorFontSet(entry.path().string()));
+    ASSERT_TRUE(scene) << name;
+    insert(PartitionBox::makeModel(*scene, "braceleft", "braceright", tall(), attr()));
+    insert(BraketNotation::makeModel(*scene, letters(u"a"), tall(), attr()));
+    insert(cases({tall(), letters(u"x>0"), letters(u"0"), letters(u"")}));
+    insert(Interval::makeModel(*scene, "bracketleft", "parenright", tall(), attr()));
+    expectReplayMatches(name);
+    ++fonts;
+  }
+  EXPECT_GE(fonts, 7);
 }
 
 // The construct record after "y=": the row's second child.

@@ -40,12 +40,7 @@ TEST_F(ReplayedPictures, ConstructsNestedColouredSizedAndEmptyDrawAsInTheEditor)
   expectReplayMatches("nested constructs");
 
   // Three deep, in colour and at 20 points, with an empty denominator.
-  TextAttribute red = attr();
-  red.setColor(TextColor(0, "", 1000, 0, 0));
-  SizeInfo big;
-  big.usePointSize = true;
-  big.pointSize = 20;
-  red.setSizeInfo(big);
+  const TextAttribute red = redAt20Points();
   const auto innermost = Fraction::makeModel(*scene, makePhraseModel({text(u"c", red)}), letters(u""), red, false);
   const auto middle = Subscript::makeModel(*scene, makePhraseModel({text(u"", red), innermost, text(u"", red)}), red, false);
   insert(Superscript::makeModel(*scene, makePhraseModel({text(u"", red), middle, text(u"z", red)}), red, false));
