@@ -1,7 +1,6 @@
 // Fences, bra-kets, horizontal braces and brackets, cases and long division
 // replayed from the view state draw as the editor draws them, and records
 // of theirs that do not fit their construct are refused.
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,22 +137,14 @@ TEST_F(FenceReplay, NestedColouredSizedAndInDisplayMode) {
 
 // Delimiter variants and assemblies differ from font to font.
 TEST_F(FenceReplay, EveryShippedMathFont) {
-  const std::string folder = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/";
-  int fonts = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find("ath") == std::string::npos || entry.path().extension() != ".otf")
-      continue;
-    scene = createHostlessTypesetScene(installedEditorFontSet(entry.path().string()));
-    ASSERT_TRUE(scene) << name;
-    insert(PartitionBox::makeModel(*scene, "braceleft", "braceright", tall(), attr()));
-    insert(BraketNotation::makeModel(*scene, letters(u"a"), tall(), attr()));
-    insert(cases({tall(), letters(u"x>0"), letters(u"0"), letters(u"")}));
-    insert(Interval::makeModel(*scene, "bracketleft", "parenright", tall(), attr()));
-    expectReplayMatches(name);
-    ++fonts;
-  }
-  EXPECT_GE(fonts, 7);
+  EXPECT_GE(inEveryShippedMathFont([this](const std::string& name) {
+              insert(PartitionBox::makeModel(*scene, "braceleft", "braceright", tall(), attr()));
+              insert(BraketNotation::makeModel(*scene, letters(u"a"), tall(), attr()));
+              insert(cases({tall(), letters(u"x>0"), letters(u"0"), letters(u"")}));
+              insert(Interval::makeModel(*scene, "bracketleft", "parenright", tall(), attr()));
+              expectReplayMatches(name);
+            }),
+            7);
 }
 
 // The construct record after "y=": the row's second child.

@@ -80,19 +80,11 @@ TEST_F(ReplayedPictures, AllThirtySixMarks) {
 }
 
 TEST_F(ReplayedPictures, EveryShippedMathFont) {
-  const std::string folder = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/";
-  int fonts = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find("ath") == std::string::npos || entry.path().extension() != ".otf")
-      continue;
-    scene = createHostlessTypesetScene(installedEditorFontSet(entry.path().string()));
-    ASSERT_TRUE(scene) << name;
-    nestedEquation();
-    expectReplayMatches(name);
-    ++fonts;
-  }
-  EXPECT_GE(fonts, 7);
+  EXPECT_GE(inEveryShippedMathFont([this](const std::string& name) {
+              nestedEquation();
+              expectReplayMatches(name);
+            }),
+            7);
 }
 
 TEST_F(ReplayedPictures, StreamsThatCannotBeReplayedGiveAReason) {
