@@ -61,9 +61,9 @@ void BraketNotation::updateLayout() {
   const double pad = s->typography.spacings[kOvershootEntry];
   const double gap = s->typography.spacings[kGapEntry];
   const double target = std::max(l.ascent, r.ascent) + pad + std::max(l.descent, r.descent) + pad;
-  leftRun = layoutFenceRun(*s, kLeftAngle, target, p);
-  barRun = layoutFenceRun(*s, kBar, target, p);
-  rightRun = layoutFenceRun(*s, kRightAngle, target, p);
+  leftRun = layoutFenceRun(*s, *this, kLeftAngle, target, p);
+  barRun = layoutFenceRun(*s, *this, kBar, target, p);
+  rightRun = layoutFenceRun(*s, *this, kRightAngle, target, p);
   width = gap + l.width + gap + barRun.width + gap + r.width + gap + leftRun.width + rightRun.width;
   ascent = std::max({above(leftRun), above(barRun), above(rightRun), l.ascent, r.ascent});
   descent = std::max({below(leftRun), below(barRun), below(rightRun), l.descent, r.descent});
@@ -118,8 +118,8 @@ void BraketHalf::updateLayout() {
   const double pad = s->typography.spacings[kOvershootEntry];
   const double gap = s->typography.spacings[kGapEntry];
   const double target = content.descent + content.ascent + 2 * pad;
-  firstRun = layoutFenceRun(*s, firstCode, target, p);
-  secondRun = layoutFenceRun(*s, secondCode, target, p);
+  firstRun = layoutFenceRun(*s, *this, firstCode, target, p);
+  secondRun = layoutFenceRun(*s, *this, secondCode, target, p);
   width = gap + content.width + gap + firstRun.width + secondRun.width;
   ascent = std::max({above(firstRun), above(secondRun), content.ascent});
   descent = std::max({below(firstRun), below(secondRun), content.descent});

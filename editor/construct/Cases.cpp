@@ -5,7 +5,7 @@
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/ConstructSupport.h"
 #include "editor/view/Graphics.h"
-#include "editor/view/MathFontTables.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -84,20 +84,12 @@ void Cases::updateLayout() {
     content += rowAscent[r] + rowDescent[r] + (r > 0 ? rowGap : 0);
   }
 
-  const gfx::Font* font = s->mathDrawingFont();
-  const MathFontTables* tables = s->mathFontTables();
-  braceWidth = 0;
-  if (font && tables) {
-    glyphRun = GlyphRun::stretchVertical(*font, *tables, braceCode, content, layoutPointSize);
-    if (!glyphRun.glyphs.empty()) {
-      const gfx::Font sized = braceFont(*s, layoutPointSize);
-      const uint16_t g = glyphRun.glyphs.front();
-      braceWidth = std::max(sized.glyphAdvance(g), sized.glyphBounds(g).right);
-    }
-  } else {
-    glyphRun = GlyphRun(GlyphRun::kVertical, {}, {});
+  const SceneFontValues& values = *s->fontValues;
+  glyphRun = values.verticalRun(*s, *this, braceCode, content, layoutPointSize);
+  braceWidth = static_cast<float>(values.delimiterWidth(*s, glyphRun, layoutPointSize));
+  // Without a math font the rows still stand where the brace would be.
+  if (glyphRun.glyphs.empty() && glyphRun.height() == 0)
     glyphRun.ascent = glyphRun.descent = content * 0.5;
-  }
   ascent = glyphRun.ascent - glyphRun.shift;
   descent = glyphRun.shift + glyphRun.descent;
   width = braceWidth + w1 + columnGap + w2;
@@ -120,7 +112,7 @@ void Cases::draw(Graphics& graphics, bool) {
   gfx::Canvas* canvas = graphics.canvas();
   if (!s || !canvas)
     return;
-  glyphRun.draw(*canvas, braceFont(*s, layoutPointSize), layoutPointSize, color(), 0, ascent);
+  s->fontValues->drawRun(*s, glyphRun, *canvas, layoutPointSize, color(), 0, ascent);
 }
 
 std::shared_ptr<View> Cases::positionBelowSlot(const View& slot, double px) {

@@ -6,10 +6,9 @@
 
 #include "editor/construct/ConstructSupport.h"
 #include "editor/view/Graphics.h"
-#include "editor/view/MathFontTables.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "gfx/Font.h"
 #include "proto/DelimiterGlyphs.h"
 
 namespace EquationConstruct {
@@ -66,31 +65,19 @@ std::string rightFenceGlyphName(uint16_t fenceCode) {
 }
 
 double measureFenceWidth(const TypesetScene& scene, const GlyphRun& run, float p) {
-  const gfx::Font* font = scene.mathDrawingFont();
-  if (!font || run.count <= 0 || run.glyphs.empty())
-    return 0;
-  gfx::Font sized = *font;
-  sized.setSize(p);
-  const uint16_t glyph = run.glyphs.front();
-  return std::max<double>(sized.glyphAdvance(glyph), sized.glyphBounds(glyph).right);
+  return scene.fontValues->delimiterWidth(scene, run, p);
 }
 
-GlyphRun layoutFenceRun(const TypesetScene& scene, uint32_t codePoint, double target, float p) {
-  const gfx::Font* font = scene.mathDrawingFont();
-  const MathFontTables* tables = scene.mathFontTables();
-  if (!font || !tables)
-    return GlyphRun();
-  GlyphRun run = GlyphRun::stretchVertical(*font, *tables, codePoint, target, p);
+GlyphRun layoutFenceRun(const TypesetScene& scene, const View& owner, uint32_t codePoint, double target, float p) {
+  GlyphRun run = scene.fontValues->verticalRun(scene, owner, codePoint, target, p);
   run.width = measureFenceWidth(scene, run, p);
   return run;
 }
 
 void drawFenceRun(Graphics& graphics, const TypesetScene& scene, const View& owner, const GlyphRun& run, float p,
                   double x) {
-  gfx::Canvas* canvas = graphics.canvas();
-  const gfx::Font* font = scene.mathDrawingFont();
-  if (canvas && font)
-    run.draw(*canvas, *font, p, owner.color(), x, owner.ascent);
+  if (gfx::Canvas* canvas = graphics.canvas())
+    scene.fontValues->drawRun(scene, run, *canvas, p, owner.color(), x, owner.ascent);
 }
 
 // Paired fences and intervals.
@@ -124,8 +111,8 @@ void TwoSidedFence::updateLayout() {
   const float p = layoutPointSize;
   const double gap = s->typography.spacings[kFenceGapEntry];
   const double target = content.ascent + content.descent + 2 * s->typography.spacings[kOvershootEntry];
-  leftRun = layoutFenceRun(*s, fenceCodePoint(leftGlyphName), target, p);
-  rightRun = layoutFenceRun(*s, fenceCodePoint(rightGlyphName), target, p);
+  leftRun = layoutFenceRun(*s, *this, fenceCodePoint(leftGlyphName), target, p);
+  rightRun = layoutFenceRun(*s, *this, fenceCodePoint(rightGlyphName), target, p);
   width = leftRun.width + gap + content.width + gap + rightRun.width;
   ascent = std::max(above(leftRun), above(rightRun));
   descent = std::max(below(leftRun), below(rightRun));
@@ -188,7 +175,8 @@ void SingleGroup::updateLayout() {
     return;
   const SubPhrase& content = *slot;
   layoutPointSize = constructPointSize(*this, *s, content);
-  glyphRun = layoutFenceRun(*s, fenceCodePoint(glyphName), content.ascent + content.descent, layoutPointSize);
+  glyphRun =
+      layoutFenceRun(*s, *this, fenceCodePoint(glyphName), content.ascent + content.descent, layoutPointSize);
   fenceWidth = static_cast<float>(glyphRun.width);
   width = fenceWidth + content.width;
   ascent = above(glyphRun);

@@ -28,11 +28,12 @@ uint16_t fenceCodePoint(std::string_view glyphName);
 std::string leftFenceGlyphName(uint16_t fenceCode);
 std::string rightFenceGlyphName(uint16_t fenceCode);
 
-// The stretched delimiter of `codePoint` for a content `target` tall, centred
-// on the math axis, at point size p. Its width is the fence width (below).
+// The stretched delimiter `owner` draws for `codePoint`, for a content
+// `target` tall, centred on the math axis, at point size p. Its width is the fence width (below).
 // A code point the font cannot show (0 included) gives a run without glyphs
 // and width 0, which draws nothing.
-GlyphRun layoutFenceRun(const TypesetScene& scene, uint32_t codePoint, double target, float p);
+GlyphRun layoutFenceRun(const TypesetScene& scene, const View& owner, uint32_t codePoint, double target,
+                        float p);
 
 // The width a delimiter takes: the larger of its first glyph's advance and
 // the right edge of that glyph's ink, at p; 0 for a run without glyphs.

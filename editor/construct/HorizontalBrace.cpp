@@ -5,11 +5,10 @@
 #include "editor/construct/ConstructSupport.h"
 #include "editor/construct/StackedSlotMoves.h"
 #include "editor/view/Graphics.h"
-#include "editor/view/MathFontTables.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "gfx/Font.h"
 
 namespace EquationConstruct {
 
@@ -49,12 +48,11 @@ void HorizontalDelimiter::updateLayout() {
   const float p = constructPointSize(*this, *s, m);
   layoutPointSize = p;
   const double gap = s->typography.spacings[kGapEntry];
-  const gfx::Font* font = s->mathDrawingFont();
-  const MathFontTables* tables = s->mathFontTables();
-  uint16_t glyph = 0;
-  if (!font || !tables || !tables->glyphIndex(delimiterCode(), glyph))
+  GlyphRun run = s->fontValues->horizontalRun(*s, *this, delimiterCode(), m.width, p);
+  // A font without the delimiter leaves the last layout standing.
+  if (run.glyphs.empty())
     return;
-  glyphRun = GlyphRun::stretchHorizontal(*font, *tables, glyph, m.width, p);
+  glyphRun = std::move(run);
   glyphRun.shift = -glyphRun.descent;
   const double h = glyphRun.ascent + glyphRun.descent;
   const double labelHeight = label.ascent + label.descent;
@@ -78,10 +76,9 @@ void HorizontalDelimiter::updateLayout() {
 void HorizontalDelimiter::draw(Graphics& graphics, bool) {
   auto s = scene();
   gfx::Canvas* canvas = graphics.canvas();
-  const gfx::Font* font = s ? s->mathDrawingFont() : nullptr;
-  if (!canvas || !font)
+  if (!canvas || !s)
     return;
-  glyphRun.draw(*canvas, *font, layoutPointSize, color(), (width - glyphRun.width) / 2, braceBottom);
+  s->fontValues->drawRun(*s, glyphRun, *canvas, layoutPointSize, color(), (width - glyphRun.width) / 2, braceBottom);
 }
 
 // Up and down follow the slots' order on the page: with the label on top

@@ -1,5 +1,7 @@
 #include "editor/view/SceneFontValues.h"
 
+#include <algorithm>
+
 #include "editor/view/MathFontTables.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Canvas.h"
@@ -49,4 +51,21 @@ void SceneFontValues::drawMathGlyph(const TypesetScene& scene, gfx::Canvas& canv
   paint.setColor(0xFF000000u | uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | uint32_t(color.blue()));
   const gfx::Point at{0, 0};
   canvas.drawGlyphs(1, &glyph, &at, gfx::Point{float(x), float(baseline)}, font, paint);
+}
+
+GlyphRun SceneFontValues::horizontalRun(const TypesetScene& scene, const View&, uint32_t codePoint, double target,
+                                        float size) const {
+  const MathFontTables* tables = scene.mathFontTables();
+  uint16_t glyph = 0;
+  if (!tables || !scene.mathDrawingFont() || !tables->glyphIndex(codePoint, glyph))
+    return GlyphRun(GlyphRun::kHorizontal, {}, {});
+  return GlyphRun::stretchHorizontal(mathFontAtSize(scene, size), *tables, glyph, target, size);
+}
+
+double SceneFontValues::delimiterWidth(const TypesetScene& scene, const GlyphRun& run, float size) const {
+  if (!scene.mathDrawingFont() || run.count <= 0 || run.glyphs.empty())
+    return 0;
+  const gfx::Font font = mathFontAtSize(scene, size);
+  const uint16_t glyph = run.glyphs.front();
+  return std::max<double>(font.glyphAdvance(glyph), font.glyphBounds(glyph).right);
 }

@@ -67,4 +67,13 @@ public:
   // and big operators draw theirs.
   virtual void drawMathGlyph(const TypesetScene& scene, gfx::Canvas& canvas, uint16_t glyph, float size,
                              TextColor color, double x, double baseline) const;
+
+  // Fences, bra-kets, cases and horizontal braces.
+  // The horizontal run `owner` draws for the character, at least `target`
+  // wide; a run without glyphs when the font has no such glyph.
+  virtual GlyphRun horizontalRun(const TypesetScene& scene, const View& owner, uint32_t codePoint, double target,
+                                 float size) const;
+  // The width a delimiter takes: the larger of its first glyph's advance and
+  // that glyph's ink right edge; 0 for a run without glyphs.
+  virtual double delimiterWidth(const TypesetScene& scene, const GlyphRun& run, float size) const;
 };

@@ -47,6 +47,19 @@ constexpr ReplayKind kReplayKinds[] = {
     {75, replayLimitStyleStackWithSubAndSuper},
     // Matrix.
     {55, replayMatrix},
+    // Fences, bra-kets, horizontal braces and brackets, cases and long division.
+    {7, replayCases},
+    {22, replayRightSingleGroup},
+    {28, replayHorizontalBrace},
+    {33, replayBra},
+    {35, replayPairedFence},
+    {36, replayLeftSingleGroup},
+    {37, replayHorizontalBrace},
+    {38, replayLongDivision},
+    {39, replayLongDivisionWithUp},
+    {40, replayBraket},
+    {47, replayInterval},
+    {64, replayKet},
 };
 
 }  // namespace

@@ -87,3 +87,15 @@ std::shared_ptr<View> replayLimitStyleStackWithSubAndSuper(ReplayInput&);
 
 // Matrix.
 std::shared_ptr<View> replayMatrix(ReplayInput&);
+// Fences, bra-kets, horizontal braces and brackets, cases and long division.
+std::shared_ptr<View> replayPairedFence(ReplayInput&);
+std::shared_ptr<View> replayInterval(ReplayInput&);
+std::shared_ptr<View> replayLeftSingleGroup(ReplayInput&);
+std::shared_ptr<View> replayRightSingleGroup(ReplayInput&);
+std::shared_ptr<View> replayBraket(ReplayInput&);
+std::shared_ptr<View> replayBra(ReplayInput&);
+std::shared_ptr<View> replayKet(ReplayInput&);
+std::shared_ptr<View> replayHorizontalBrace(ReplayInput&);
+std::shared_ptr<View> replayCases(ReplayInput&);
+std::shared_ptr<View> replayLongDivision(ReplayInput&);
+std::shared_ptr<View> replayLongDivisionWithUp(ReplayInput&);

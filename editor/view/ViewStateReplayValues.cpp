@@ -48,15 +48,27 @@ TextAttribute replayAttribute(const ViewStateState& s) {
 
 GlyphRun RecordedFontValues::verticalRun(const TypesetScene& scene, const View& owner, uint32_t codePoint,
                                          double target, float size) const {
+  // No character: the glyphless run of the requested extent, as live.
+  if (codePoint == 0 && scene.mathFontTables())
+    return GlyphRun::stretchVertical(gfx::Font(), *scene.mathFontTables(), 0, target, size);
+  return runOf(owner, codePoint);
+}
+
+GlyphRun RecordedFontValues::horizontalRun(const TypesetScene&, const View& owner, uint32_t codePoint, double,
+                                           float) const {
+  if (codePoint == 0)
+    return GlyphRun(GlyphRun::kHorizontal, {}, {});
+  return runOf(owner, codePoint);
+}
+
+// The k-th character a view asks for is its record's k-th run, whatever the
+// orientation (a matrix's left fence, then its right one; a bra-ket's three).
+GlyphRun RecordedFontValues::runOf(const View& owner, uint32_t codePoint) const {
   auto it = runs.find(&owner);
   if (it == runs.end()) {
     it = runs.emplace(&owner, std::move(pending)).first;
     pending.clear();
   }
-  // No character: the glyphless run of the requested extent, as live.
-  if (codePoint == 0 && scene.mathFontTables())
-    return GlyphRun::stretchVertical(gfx::Font(), *scene.mathFontTables(), 0, target, size);
-  // The k-th character asked for is the record's k-th run.
   auto& asked = runCharacters[&owner];
   size_t index = size_t(std::find(asked.begin(), asked.end(), codePoint) - asked.begin());
   if (index == asked.size())
@@ -64,6 +76,10 @@ GlyphRun RecordedFontValues::verticalRun(const TypesetScene& scene, const View& 
   if (it->second.empty())
     return GlyphRun();
   return it->second[std::min(index, it->second.size() - 1)];
+}
+
+double RecordedFontValues::delimiterWidth(const TypesetScene&, const GlyphRun& run, float) const {
+  return run.count > 0 && !run.glyphs.empty() ? run.width : 0.0;
 }
 
 double RecordedFontValues::firstGlyphAdvance(const TypesetScene&, const GlyphRun& run, float) const {

@@ -49,6 +49,10 @@ public:
                double baseline) const override;
   bool emptyRowBox(const SubPhrase& row, double& w, double& a, double& d) const override;
   bool pileAnchors(const EquationConstruct::Pile& pile, std::vector<double>& out) const override;
+  // Fences, bra-kets, cases and horizontal braces: a delimiter run's
+  // recorded width is its delimiter width.
+  GlyphRun horizontalRun(const TypesetScene&, const View& owner, uint32_t, double, float) const override;
+  double delimiterWidth(const TypesetScene&, const GlyphRun& run, float) const override;
 
   // Integrals, big operators, limits and matrices: the record's measured
   // values, `pendingMeasures` while its construct is built.
@@ -70,4 +74,7 @@ public:
   std::unordered_map<const SubPhrase*, std::array<double, 3>> rowBoxes;
   mutable std::unordered_map<const EquationConstruct::Pile*, std::vector<double>> anchors;
   std::vector<double> pendingAnchors;
+
+private:
+  GlyphRun runOf(const View& owner, uint32_t codePoint) const;
 };

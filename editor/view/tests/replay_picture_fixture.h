@@ -10,7 +10,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,9 +96,36 @@ protected:
     return makeTextModel(*scene, s, a);
   }
   EquationModel::View text(const std::u16string& s) const { return text(s, attr()); }
+  TextAttribute redAt20Points() const {
+    TextAttribute red = attr();
+    red.setColor(TextColor(0, "", 1000, 0, 0));
+    SizeInfo big;
+    big.usePointSize = true;
+    big.pointSize = 20;
+    red.setSizeInfo(big);
+    return red;
+  }
   EquationModel::SubPhrase letters(const std::u16string& s) const { return makePhraseModel({text(s)}); }
   void insert(const EquationModel::View& construct) const {
     ASSERT_TRUE(cursor().insertModel(makePhraseModelView({text(u""), construct, text(u"")})));
+  }
+
+  // Runs `check` on a fresh scene in each shipped math font; the number of fonts.
+  int inEveryShippedMathFont(const std::function<void(const std::string& fontName)>& check) {
+    const std::string folder = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/";
+    int fonts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find("ath") == std::string::npos || entry.path().extension() != ".otf")
+        continue;
+      scene = createHostlessTypesetScene(installedEditorFontSet(entry.path().string()));
+      EXPECT_TRUE(scene) << name;
+      if (!scene)
+        continue;
+      check(name);
+      ++fonts;
+    }
+    return fonts;
   }
 
   void expectReplayMatches(const std::string& what, double share = 0.05) {

@@ -14,8 +14,9 @@
 namespace {
 
 using namespace EquationConstruct;
+using namespace vtree_test;
 
-class ReplayedPictures : public vtree_test::ReplayPictureTest {
+class ReplayedPictures : public ReplayPictureTest {
 protected:
   // x^2 + (a/b)^c <= {}^k_n (y_i^2 + 1)_j with a skewed fraction.
   void nestedEquation() {
@@ -39,12 +40,7 @@ TEST_F(ReplayedPictures, ConstructsNestedColouredSizedAndEmptyDrawAsInTheEditor)
   expectReplayMatches("nested constructs");
 
   // Three deep, in colour and at 20 points, with an empty denominator.
-  TextAttribute red = attr();
-  red.setColor(TextColor(0, "", 1000, 0, 0));
-  SizeInfo big;
-  big.usePointSize = true;
-  big.pointSize = 20;
-  red.setSizeInfo(big);
+  const TextAttribute red = redAt20Points();
   const auto innermost = Fraction::makeModel(*scene, makePhraseModel({text(u"c", red)}), letters(u""), red, false);
   const auto middle = Subscript::makeModel(*scene, makePhraseModel({text(u"", red), innermost, text(u"", red)}), red, false);
   insert(Superscript::makeModel(*scene, makePhraseModel({text(u"", red), middle, text(u"z", red)}), red, false));
@@ -96,20 +92,12 @@ TEST_F(ReplayedPictures, AllThirtySixMarks) {
 }
 
 TEST_F(ReplayedPictures, EveryShippedMathFont) {
-  const std::string folder = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/";
-  int fonts = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find("ath") == std::string::npos || entry.path().extension() != ".otf")
-      continue;
-    scene = createHostlessTypesetScene(installedEditorFontSet(entry.path().string()));
-    ASSERT_TRUE(scene) << name;
-    nestedEquation();
-    insert(ScriptedRoot::makeModel(*scene, letters(u"x"), letters(u"3"), attr()));
-    expectReplayMatches(name);
-    ++fonts;
-  }
-  EXPECT_GE(fonts, 7);
+  EXPECT_GE(inEveryShippedMathFont([this](const std::string& name) {
+              nestedEquation();
+              insert(ScriptedRoot::makeModel(*scene, letters(u"x"), letters(u"3"), attr()));
+              expectReplayMatches(name);
+            }),
+            7);
 }
 
 TEST_F(ReplayedPictures, StreamsThatCannotBeReplayedGiveAReason) {

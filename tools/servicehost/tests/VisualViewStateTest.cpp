@@ -5,7 +5,10 @@
 #include "ServiceHostProcess.h"
 
 #include "editor/construct/BigOperator.h"
+#include "editor/construct/Cases.h"
+#include "editor/construct/Fence.h"
 #include "editor/construct/Fraction.h"
+#include "editor/construct/HorizontalBrace.h"
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
 #include "editor/construct/Matrix.h"
@@ -320,6 +323,61 @@ TEST_F(VisualViewStateTest, OperatorsLimitsAndMatricesArePicturedAndBrokenOnesRe
             EXPECT_LE(out.height, kMaxPictureSide);
         }
     }
+
+// (x/2) and cases over a brace, through the route: drawn as the editor draws
+// them; the same stream with the brace width not a number is refused.
+TEST(VisualViewStateFences, FencesAndCasesAreDrawnAndABadBraceWidthIsRefused)
+{
+    ServiceHostProcess host;
+    ASSERT_GT(host.port, 0) << host.allOutput().constData();
+    host.pointServicesHere();
+    auto scene = createHostlessTypesetScene(installedEditorFontSet(mathFont()));
+    ASSERT_TRUE(scene);
+    const TextAttribute a = TypesetScene::defaultAttribute();
+    auto text = [&](const std::u16string &s) { return makeTextModel(*scene, s, a); };
+    auto letters = [&](const std::u16string &s) { return makePhraseModel({text(s)}); };
+    using namespace EquationConstruct;
+    EquationModel::Cases cases;
+    for (const char16_t *cell : {u"1", u"x>0", u"0", u"x\u22640"})
+        *cases.add_child() = letters(cell);
+    *cases.mutable_attribute() = TextAttribute::toModel(*scene, a);
+    EquationModel::View casesNode;
+    casesNode.set_view_type(EquationModel::ViewType_Cases);
+    casesNode.mutable_content()->PackFrom(cases);
+    const auto half = Fraction::makeModel(*scene, letters(u"x"), letters(u"2"), a, false);
+    ASSERT_TRUE(scene->cursor()->insertModel(makePhraseModelView(
+        {text(u""), PartitionBox::makeModel(*scene, "parenleft", "parenright", makePhraseModel({text(u""), half, text(u"")}), a),
+         text(u"+"), HorizontalBrace::makeModel(*scene, makePhraseModel({text(u""), casesNode, text(u"")}), letters(u"n"), false, a),
+         text(u"")})));
+    const QByteArray stream = viewStateOf(*scene);
+    const Rendered r = renderThrough(stream, 0, 2);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
+    const QImage reference = editorDrawing(*scene, 2);
+    ASSERT_EQ(picture.size(), reference.size());
+    EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.05);
+    EXPECT_LE((inkBox(picture).topLeft() - inkBox(reference).topLeft()).manhattanLength(), 1);
+    EXPECT_LE((inkBox(picture).bottomRight() - inkBox(reference).bottomRight()).manhattanLength(), 1);
+    if (qEnvironmentVariableIsSet("TQ_DUMP"))
+        picture.save(QStringLiteral("/tmp/visual_fences.png"));
+
+    // The brace width is the float after the Cases record's 'P'.
+    std::shared_ptr<Cases> made;
+    for (const auto &v : scene->rootPile->row(0)->childViews())
+        if (auto brace = std::dynamic_pointer_cast<HorizontalBrace>(v))
+            for (const auto &w : brace->mainSlot()->childViews())
+                if (auto c = std::dynamic_pointer_cast<Cases>(w))
+                    made = c;
+    ASSERT_TRUE(made);
+    const float width = made->braceWidth, nan = NAN;
+    const QByteArray widthBytes(reinterpret_cast<const char *>(&width), 4);
+    const qsizetype at = stream.indexOf(QByteArray("P") + widthBytes);
+    ASSERT_GE(at, 0);
+    QByteArray broken = stream;
+    broken.replace(at + 1, 4, QByteArray(reinterpret_cast<const char *>(&nan), 4));
+    const Rendered refused = renderThrough(broken, 0, 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.error.isEmpty());
 }
 
 } // namespace
