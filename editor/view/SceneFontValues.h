@@ -23,6 +23,14 @@ namespace EquationConstruct {
 class Pile;
 }
 
+// What a construct drawn from a record laid out with the font: its glyph
+// runs in record order and its own recorded numbers (attachment points,
+// fence widths, word boxes).
+struct RecordedConstructValues {
+  std::vector<GlyphRun> runs;
+  std::vector<double> numbers;
+};
+
 class SceneFontValues {
 public:
   virtual ~SceneFontValues() = default;
@@ -42,4 +50,8 @@ public:
   // The alignment anchors of a pile's rows; false when the pile finds them
   // in its Texts.
   virtual bool pileAnchors(const EquationConstruct::Pile&, std::vector<double>&) const { return false; }
+
+  // Accents, decorations, arrows, stacks, binomials: the runs and numbers a
+  // construct recorded; null when it lays them out from the fonts.
+  virtual const RecordedConstructValues* recordedConstruct(const View&) const { return nullptr; }
 };

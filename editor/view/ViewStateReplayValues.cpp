@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/view/TypesetScene.h"
+#include "editor/view/View.h"
 #include "gfx/Canvas.h"
 
 void checkReplayNumbers(std::initializer_list<double> numbers) {
@@ -100,4 +101,16 @@ bool RecordedFontValues::pileAnchors(const EquationConstruct::Pile& pile, std::v
   }
   out = it->second;
   return true;
+}
+
+const RecordedConstructValues* RecordedFontValues::recordedConstruct(const View& owner) const {
+  auto it = constructs.find(&owner);
+  if (it == constructs.end()) {
+    // The construct being built is in no row yet; views in rows took theirs.
+    if (!pendingConstruct || owner.parent())
+      return nullptr;
+    it = constructs.emplace(&owner, std::move(*pendingConstruct)).first;
+    pendingConstruct.reset();
+  }
+  return &it->second;
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,8 @@ public:
                double baseline) const override;
   bool emptyRowBox(const SubPhrase& row, double& w, double& a, double& d) const override;
   bool pileAnchors(const EquationConstruct::Pile& pile, std::vector<double>& out) const override;
+  // The construct being built takes `pendingConstruct` when it first asks.
+  const RecordedConstructValues* recordedConstruct(const View& owner) const override;
 
   std::shared_ptr<const ViewStateDocument> document;
   const std::vector<gfx::Path>& outlines;
@@ -58,4 +61,6 @@ public:
   std::unordered_map<const SubPhrase*, std::array<double, 3>> rowBoxes;
   mutable std::unordered_map<const EquationConstruct::Pile*, std::vector<double>> anchors;
   std::vector<double> pendingAnchors;
+  mutable std::unordered_map<const View*, RecordedConstructValues> constructs;
+  mutable std::optional<RecordedConstructValues> pendingConstruct;
 };

@@ -1,0 +1,133 @@
+// Pictures of a scene and of its view state replayed, compared pixel by
+// pixel after a blur: the fixture of the replay tests of every construct family.
+#pragma once
+
+#include "TqTestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/construct/Pile.h"
+#include "editor/view/Graphics.h"
+#include "editor/view/ViewStateReader.h"
+#include "editor/view/ViewStateReplay.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "vtree_scene_fixture.h"
+
+namespace replay_test {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // BGRA premultiplied
+};
+
+// The editor's offscreen drawing: no placeholders, no caret.
+inline Picture paint(TypesetScene& scene, double scale) {
+  const auto& root = *scene.rootPile;
+  Picture p;
+  p.width = std::max(1, int(std::ceil(root.width * scale)));
+  p.height = std::max(1, int(std::ceil((root.ascent + root.descent) * scale)));
+  auto surface = gfx::Surface::makeRaster(p.width, p.height);
+  {
+    gfx::Canvas canvas(*surface);
+    canvas.clear(0xFFFFFFFFu);
+    canvas.scale(float(scale), float(scale));
+    scene.draw(*makeGraphicsForCairo(&canvas), false);
+  }
+  if (const char* dump = std::getenv("TQ_DUMP")) {
+    static int n = 0;
+    surface->writePng(std::string(dump) + "/" + std::to_string(n++) + ".png");
+  }
+  const uint8_t* data = surface->pixels();
+  for (int y = 0; y < p.height; ++y)
+    p.pixels.insert(p.pixels.end(), data + y * surface->stride(), data + y * surface->stride() + p.width * 4);
+  return p;
+}
+
+// Darkness of a pixel, 0 (white) to 255.
+inline int inkAt(const Picture& p, int x, int y) {
+  const uint8_t* px = &p.pixels[size_t(y * p.width + x) * 4];
+  return 255 - (px[0] + px[1] + px[2]) / 3;
+}
+
+// The same ink in the same places: hinted glyphs against filled outlines
+// differ only along edges, so each picture is compared after a 3x3 blur.
+// `share`: the part of the inked pixels allowed to differ after the blur.
+inline void expectAlike(const Picture& a, const Picture& b, const std::string& what, double share = 0.05) {
+  ASSERT_NEAR(a.width, b.width, 1) << what;
+  ASSERT_EQ(a.height, b.height) << what;
+  const int w = std::min(a.width, b.width);
+  auto blurred = [w](const Picture& p, int x, int y) {
+    int sum = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        sum += inkAt(p, std::clamp(x + dx, 0, w - 1), std::clamp(y + dy, 0, p.height - 1));
+    return sum / 9;
+  };
+  long inkA = 0, inkB = 0;
+  size_t inked = 0, off = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < w; ++x) {
+      inkA += inkAt(a, x, y);
+      inkB += inkAt(b, x, y);
+      const int ba = blurred(a, x, y), bb = blurred(b, x, y);
+      inked += ba > 64;
+      off += std::abs(ba - bb) > 64;
+    }
+  EXPECT_GT(inked, 0u) << what;
+  EXPECT_NEAR(double(inkB) / double(std::max(1L, inkA)), 1.0, 0.1) << what;
+  EXPECT_LE(double(off), double(inked) * share + 2) << what << ": " << off << " of " << inked << " inked pixels differ";
+}
+
+class ReplayPictureTest : public vtree_test::SceneTest {
+protected:
+  TextAttribute attr() const { return TypesetScene::defaultAttribute(); }
+  EquationModel::View text(const std::u16string& s, const TextAttribute& a) const {
+    return makeTextModel(*scene, s, a);
+  }
+  EquationModel::View text(const std::u16string& s) const { return text(s, attr()); }
+  EquationModel::SubPhrase letters(const std::u16string& s) const { return makePhraseModel({text(s)}); }
+  void insert(const EquationModel::View& construct) const {
+    ASSERT_TRUE(cursor().insertModel(makePhraseModelView({text(u""), construct, text(u"")})));
+  }
+
+  // `radicals`: the signs' advances are not recorded and their ink edges
+  // stand in, so each root may widen the picture a little.
+  void expectReplayMatches(const std::string& what, int radicals = 0, double share = 0.05) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(scene->exportViewState(bytes)) << what;
+    std::string error;
+    // TQ_UPDATE_SEEDS=1 keeps each stream as a seed of the view-state fuzz target.
+    if (std::getenv("TQ_UPDATE_SEEDS")) {
+      std::string name = "replay_" + what;
+      for (char& c : name)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      std::ofstream(std::string(TQ_SOURCE_DIR) + "/tools/fuzz/corpus/editor_view_state/" + name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    auto doc = ViewStateReader::read(bytes, &error);
+    ASSERT_TRUE(doc) << what << ": " << error;
+    auto replayed = replayViewState(std::make_shared<ViewStateDocument>(std::move(*doc)), error);
+    ASSERT_TRUE(replayed) << what << ": " << error;
+    EXPECT_NEAR(replayed->rootPile->width, scene->rootPile->width, 1e-3 + 0.1 * radicals * scene->rootPile->ascent)
+        << what;
+    EXPECT_NEAR(replayed->rootPile->ascent, scene->rootPile->ascent, 1e-3) << what;
+    EXPECT_NEAR(replayed->rootPile->descent, scene->rootPile->descent, 1e-3) << what;
+    if (radicals > 0)
+      return;
+    for (double scale : {1.0, 2.0}) {
+      const Picture editor = paint(*scene, scale);
+      expectAlike(editor, paint(*replayed, scale), what + " at scale " + std::to_string(int(scale)), share);
+    }
+  }
+};
+
+}  // namespace replay_test
