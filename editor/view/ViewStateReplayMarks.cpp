@@ -23,6 +23,15 @@ std::shared_ptr<View> accentOf(ReplayInput& in, uint32_t character) {
   });
 }
 
+// One rule or two.
+template <class Kind, class Message>
+std::shared_ptr<View> ruled(ReplayInput& in) {
+  requireSlots(in);
+  Message m;
+  m.set_doubleline(in.flag(0));
+  return Kind::create(in.scene, in.attribute, in.slot(0), m);
+}
+
 uint8_t flags(const ReplayInput& in) { return in.record.payload.empty() ? 0 : in.record.payload[0]; }
 
 }  // namespace
@@ -33,19 +42,9 @@ std::shared_ptr<View> replayArcAccent(ReplayInput& in) { return accentOf(in, kAr
 
 std::shared_ptr<View> replayJointStatusAccent(ReplayInput& in) { return accentOf(in, kJointStatus); }
 
-std::shared_ptr<View> replayOverLine(ReplayInput& in) {
-  requireSlots(in);
-  EquationModel::OverLine m;
-  m.set_doubleline(in.flag(0));
-  return OverLine::create(in.scene, in.attribute, in.slot(0), m);
-}
+std::shared_ptr<View> replayOverLine(ReplayInput& in) { return ruled<OverLine, EquationModel::OverLine>(in); }
 
-std::shared_ptr<View> replayUnderLine(ReplayInput& in) {
-  requireSlots(in);
-  EquationModel::UnderLine m;
-  m.set_doubleline(in.flag(0));
-  return UnderLine::create(in.scene, in.attribute, in.slot(0), m);
-}
+std::shared_ptr<View> replayUnderLine(ReplayInput& in) { return ruled<UnderLine, EquationModel::UnderLine>(in); }
 
 std::shared_ptr<View> replayUnderBrace(ReplayInput& in) {
   const float attachment = recordedNumber<float>(in, 0);

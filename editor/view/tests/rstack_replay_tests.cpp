@@ -229,7 +229,7 @@ TEST_F(ReplayedMarksAndStacks, HostileRecordsAreRefused) {
   };
   auto setFloat = [](ViewStateRecord& r, size_t offset, float v) { std::memcpy(r.payload.data() + offset, &v, 4); };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const std::vector<std::pair<std::string, std::function<void(ViewStateDocument&)>>> faults = {
+  const std::vector<replay_test::DocumentFault> faults = {
       {"accent attachment not finite", [&](ViewStateDocument& d) { setFloat(find(d, 4), 0, nan); }},
       {"accent without its run", [&](ViewStateDocument& d) { find(d, 4).glyphRuns.clear(); }},
       {"accent without its slot", [&](ViewStateDocument& d) { find(d, 4).children.clear(); }},
@@ -253,13 +253,7 @@ TEST_F(ReplayedMarksAndStacks, HostileRecordsAreRefused) {
     std::string error;
     ASSERT_TRUE(replayViewState(std::make_shared<ViewStateDocument>(*doc), error)) << error;
   }
-  for (const auto& [what, change] : faults) {
-    auto copy = std::make_shared<ViewStateDocument>(*doc);
-    change(*copy);
-    std::string error;
-    EXPECT_FALSE(replayViewState(copy, error)) << what;
-    EXPECT_FALSE(error.empty()) << what;
-  }
+  replay_test::expectEachFaultRefused(*doc, faults);
 }
 
 }  // namespace

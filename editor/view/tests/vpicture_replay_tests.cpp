@@ -104,7 +104,7 @@ TEST_F(ReplayedPictures, StreamsThatCannotBeReplayedGiveAReason) {
   ASSERT_TRUE(scene->exportViewState(bytes));
   auto doc = ViewStateReader::read(bytes);
   ASSERT_TRUE(doc);
-  const std::vector<std::pair<std::string, std::function<void(ViewStateDocument&)>>> faults = {
+  const std::vector<replay_test::DocumentFault> faults = {
       {"not finite", [](ViewStateDocument& d) { d.root.children[0].children[0].width = NAN; }},
       {"huge", [](ViewStateDocument& d) { d.root.children[0].children[0].ascent = 1e300; }},
       {"no units", [](ViewStateDocument& d) { d.unitsPerEm = 0; }},
@@ -116,13 +116,7 @@ TEST_F(ReplayedPictures, StreamsThatCannotBeReplayedGiveAReason) {
          d.root.children[0].children.push_back(d.root.children[0].children[0]);
        }},
   };
-  for (const auto& [what, change] : faults) {
-    auto copy = std::make_shared<ViewStateDocument>(*doc);
-    change(*copy);
-    std::string error;
-    EXPECT_FALSE(replayViewState(copy, error)) << what;
-    EXPECT_FALSE(error.empty()) << what;
-  }
+  replay_test::expectEachFaultRefused(*doc, faults);
 }
 
 }  // namespace
