@@ -7,6 +7,7 @@
 #include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Canvas.h"
@@ -45,9 +46,13 @@ gfx::Paint strokePaint(const View& view, double width) {
 
 }  // namespace
 
-void drawHorizontalRun(Graphics& graphics, const TypesetScene& scene, const GlyphRun& run, float pointSize,
-                       TextColor color, double originX, double originY) {
+void drawHorizontalRun(Graphics& graphics, const TypesetScene& scene, const View& owner, const GlyphRun& run,
+                       float pointSize, TextColor color, double originX, double originY) {
   gfx::Canvas* canvas = graphics.canvas();
+  if (canvas && scene.fontValues->recordedConstruct(owner)) {
+    scene.fontValues->drawRun(scene, run, *canvas, pointSize, color, originX, originY - run.shift);
+    return;
+  }
   const size_t n = std::min(size_t(std::max(0, run.count)), run.glyphs.size());
   if (!canvas || n == 0 || !scene.mathDrawingFont())
     return;
@@ -64,14 +69,19 @@ void drawHorizontalRun(Graphics& graphics, const TypesetScene& scene, const Glyp
 }
 
 std::pair<double, double> firstGlyphInk(const TypesetScene& scene, const GlyphRun& run, float pointSize) {
-  const gfx::Font font = mathFontAt(scene, pointSize);
   const uint16_t glyph = run.glyphs.empty() ? 0 : run.glyphs.front();
-  const gfx::RectF b = font.glyphBounds(glyph);
+  const gfx::RectF b = scene.fontValues->glyphInk(scene, glyph, pointSize);
   return {b.left, b.right};
 }
 
-bool stretchOverWidth(const TypesetScene& scene, GlyphRun& run, uint32_t character, double width,
-                      float pointSize) {
+bool stretchOverWidth(const TypesetScene& scene, const View& owner, size_t index, GlyphRun& run,
+                      uint32_t character, double width, float pointSize) {
+  if (const RecordedConstructValues* recorded = scene.fontValues->recordedConstruct(owner)) {
+    if (index >= recorded->runs.size())
+      return false;
+    run = recorded->runs[index];
+    return true;
+  }
   const MathFontTables* tables = scene.mathFontTables();
   uint16_t glyph = 0;
   if (!tables || !scene.mathDrawingFont() || !tables->glyphIndex(character & 0xFFFFu, glyph) || glyph == 0)
@@ -106,7 +116,7 @@ void Accent::layoutInputs() {
 }
 
 bool Accent::layoutRun(uint32_t character) {
-  return stretchOverWidth(*scene(), *glyphRun, character, slot->width, pointSize);
+  return stretchOverWidth(*scene(), *this, 0, *glyphRun, character, slot->width, pointSize);
 }
 
 void Accent::updateLayout() {
@@ -134,7 +144,7 @@ void Accent::draw(Graphics& graphics, bool) {
     const auto [left, right] = firstGlyphInk(*s, run, pointSize);
     originX = attachmentX + slot->x - (right - left) * 0.5 - left;
   }
-  drawHorizontalRun(graphics, *s, run, pointSize, color(), originX, ascent - rise + run.shift);
+  drawHorizontalRun(graphics, *s, *this, run, pointSize, color(), originX, ascent - rise + run.shift);
 }
 
 void StrokedAccent::updateLayout() {

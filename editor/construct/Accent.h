@@ -107,14 +107,16 @@ protected:
 };
 
 // A run of math-font glyphs along x, drawn at an origin with the glyphs at
-// their offsets; the shared drawing of accents, braces and arrows.
-void drawHorizontalRun(Graphics& graphics, const TypesetScene& scene, const GlyphRun& run, float pointSize,
-                       TextColor color, double originX, double originY);
+// their offsets; the shared drawing of accents, braces and arrows. `owner`
+// is the construct that laid the run out.
+void drawHorizontalRun(Graphics& graphics, const TypesetScene& scene, const View& owner, const GlyphRun& run,
+                       float pointSize, TextColor color, double originX, double originY);
 // Ink bounds (left, right) of the run's first glyph at the point size.
 std::pair<double, double> firstGlyphInk(const TypesetScene& scene, const GlyphRun& run, float pointSize);
 // The stretched run of a character over a width, a single glyph measured by
-// its ink; false when the math font lacks the character.
-bool stretchOverWidth(const TypesetScene& scene, GlyphRun& run, uint32_t character, double width,
-                      float pointSize);
+// its ink; false when the math font lacks the character. A construct drawn
+// from a record takes its `index`-th recorded run instead.
+bool stretchOverWidth(const TypesetScene& scene, const View& owner, size_t index, GlyphRun& run,
+                      uint32_t character, double width, float pointSize);
 
 }  // namespace EquationConstruct

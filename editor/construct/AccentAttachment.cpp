@@ -2,6 +2,7 @@
 #include "editor/construct/Construct.h"
 
 #include "editor/view/MathFontTables.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -29,6 +30,9 @@ float UnaryConstruct::accentAttachmentX(const UnaryConstruct& construct) {
   const SubPhrase* slot = construct.slot.get();
   if (!scene || !slot)
     return 0;
+  // A construct drawn from a record recorded its attachment point first.
+  if (const RecordedConstructValues* recorded = scene->fontValues->recordedConstruct(construct))
+    return recorded->numbers.empty() ? float(slot->width * 0.5) : float(recorded->numbers.front());
   const float half = float(slot->width * 0.5);
   const auto first = slot->firstText();
   const MathFontTables* tables = scene->mathFontTables();

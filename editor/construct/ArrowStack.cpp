@@ -25,7 +25,7 @@ void ArrowStack::updateLayout() {
   if (!s || !slot)
     return;
   layoutPointSize = constructPointSize(*this, *s, *slot);
-  if (!stretchOverWidth(*s, glyphRun, symbolCode, slot->width, layoutPointSize))
+  if (!stretchOverWidth(*s, *this, 0, glyphRun, symbolCode, slot->width, layoutPointSize))
     return;
   width = std::max(slot->width, glyphRun.width);
   placeSlot(*s);
@@ -53,7 +53,7 @@ void ArrowStack::draw(Graphics& graphics, bool) {
   if (!s)
     return;
   const double slotX = slot ? slot->x : 0.0;
-  drawStackSymbol(graphics, *s, glyphRun, layoutPointSize, color(), ascent, attachmentX + slotX);
+  drawStackSymbol(graphics, *s, *this, glyphRun, layoutPointSize, color(), ascent, attachmentX + slotX);
 }
 
 }  // namespace EquationConstruct

@@ -86,16 +86,16 @@ EquationModel::SingleArrowType SingleArrowShape::modelType() const {
                           : EquationModel::SingleArrowTypeRight;
 }
 
-bool SingleArrowShape::layout(const TypesetScene& scene, double w, float size) {
+bool SingleArrowShape::layout(const TypesetScene& scene, const View& owner, double w, float size) {
   pointSize = size;
-  return stretchOverWidth(scene, glyphRun, glyphCharacter(), w + 2.0 * size, size);
+  return stretchOverWidth(scene, owner, 0, glyphRun, glyphCharacter(), w + 2.0 * size, size);
 }
 
 double SingleArrowShape::width(double w) const { return std::max(w + 2.0 * pointSize, glyphRun.width); }
 
 void SingleArrowShape::draw(Graphics& graphics, const View& c) const {
   if (auto s = c.scene())
-    drawHorizontalRun(graphics, *s, glyphRun, pointSize, c.color(), 0, c.ascent);
+    drawHorizontalRun(graphics, *s, c, glyphRun, pointSize, c.color(), 0, c.ascent);
 }
 
 // Double arrows ----------------------------------------------------------
@@ -113,10 +113,10 @@ double DoubleArrowShape::upperLength(double w) const { return w + (pairKind == 1
 
 double DoubleArrowShape::lowerLength(double w) const { return w + (pairKind == 0 ? pointSize : 2.0 * pointSize); }
 
-bool DoubleArrowShape::layout(const TypesetScene& scene, double w, float size) {
+bool DoubleArrowShape::layout(const TypesetScene& scene, const View& owner, double w, float size) {
   pointSize = size;
-  return stretchOverWidth(scene, upperRun, harpoon ? kRightHarpoon : kRightArrow, upperLength(w), size) &&
-         stretchOverWidth(scene, lowerRun, harpoon ? kLeftHarpoon : kLeftArrow, lowerLength(w), size);
+  return stretchOverWidth(scene, owner, 0, upperRun, harpoon ? kRightHarpoon : kRightArrow, upperLength(w), size) &&
+         stretchOverWidth(scene, owner, 1, lowerRun, harpoon ? kLeftHarpoon : kLeftArrow, lowerLength(w), size);
 }
 
 double DoubleArrowShape::width(double w) const {
@@ -134,13 +134,13 @@ void DoubleArrowShape::draw(Graphics& graphics, const View& c, bool slotAboveOnl
   const double upperX = (c.width - upperRun.width) * 0.5;
   const double lowerX = (c.width - lowerRun.width) * 0.5;
   if (slotAboveOnly) {
-    drawHorizontalRun(graphics, *s, upperRun, pointSize, c.color(), upperX, c.ascent - runBottom(upperRun));
-    drawHorizontalRun(graphics, *s, lowerRun, pointSize, c.color(), lowerX,
+    drawHorizontalRun(graphics, *s, c, upperRun, pointSize, c.color(), upperX, c.ascent - runBottom(upperRun));
+    drawHorizontalRun(graphics, *s, c, lowerRun, pointSize, c.color(), lowerX,
                       c.ascent + c.descent - runBottom(lowerRun));
     return;
   }
-  drawHorizontalRun(graphics, *s, upperRun, pointSize, c.color(), upperX, c.ascent);
-  drawHorizontalRun(graphics, *s, lowerRun, pointSize, c.color(), lowerX, c.ascent + lowerOffset());
+  drawHorizontalRun(graphics, *s, c, upperRun, pointSize, c.color(), upperX, c.ascent);
+  drawHorizontalRun(graphics, *s, c, lowerRun, pointSize, c.color(), lowerX, c.ascent + lowerOffset());
 }
 
 // SingleArrowWithUpSlot ---------------------------------------------------
@@ -163,7 +163,7 @@ bool SingleArrowWithUpSlot::initialize() { return initializeUnaryAndLayOut(*this
 
 void SingleArrowWithUpSlot::updateLayout() {
   auto s = scene();
-  if (!s || !slot || !arrow.layout(*s, slot->width, constructPointSize(*this, *s, *slot)))
+  if (!s || !slot || !arrow.layout(*s, *this, slot->width, constructPointSize(*this, *s, *slot)))
     return;
   placeArrowSlots(*this, *s, arrow.width(slot->width), runTop(arrow.glyphRun), runBottom(arrow.glyphRun),
                   std::nullopt, slot.get(), nullptr);
@@ -190,7 +190,7 @@ bool SingleArrowWithBottomSlot::initialize() { return initializeUnaryAndLayOut(*
 
 void SingleArrowWithBottomSlot::updateLayout() {
   auto s = scene();
-  if (!s || !slot || !arrow.layout(*s, slot->width, constructPointSize(*this, *s, *slot)))
+  if (!s || !slot || !arrow.layout(*s, *this, slot->width, constructPointSize(*this, *s, *slot)))
     return;
   placeArrowSlots(*this, *s, arrow.width(slot->width), runTop(arrow.glyphRun), runBottom(arrow.glyphRun),
                   std::nullopt, nullptr, slot.get());
@@ -227,7 +227,7 @@ void SingleArrowWithUpAndBottomSlot::updateLayout() {
   if (!s || !first || !second)
     return;
   const double w = widerSlot(*first, *second);
-  if (!arrow.layout(*s, w, constructPointSize(*this, *s, *first)))
+  if (!arrow.layout(*s, *this, w, constructPointSize(*this, *s, *first)))
     return;
   placeArrowSlots(*this, *s, arrow.width(w), runTop(arrow.glyphRun), runBottom(arrow.glyphRun), std::nullopt,
                   first.get(), second.get());
@@ -265,7 +265,7 @@ bool DoubleArrowWithUpSlot::initialize() { return initializeUnaryAndLayOut(*this
 // arrow hangs below it.
 void DoubleArrowWithUpSlot::updateLayout() {
   auto s = scene();
-  if (!s || !slot || !arrows.layout(*s, slot->width, constructPointSize(*this, *s, *slot)))
+  if (!s || !slot || !arrows.layout(*s, *this, slot->width, constructPointSize(*this, *s, *slot)))
     return;
   const GlyphRun& upper = arrows.upperRun;
   const double upAscent = std::max(slot->descent, runTop(upper)) + slot->ascent + runBottom(upper);
@@ -294,7 +294,7 @@ bool DoubleArrowWithBottomSlot::initialize() { return initializeUnaryAndLayOut(*
 
 void DoubleArrowWithBottomSlot::updateLayout() {
   auto s = scene();
-  if (!s || !slot || !arrows.layout(*s, slot->width, constructPointSize(*this, *s, *slot)))
+  if (!s || !slot || !arrows.layout(*s, *this, slot->width, constructPointSize(*this, *s, *slot)))
     return;
   placeArrowSlots(*this, *s, arrows.width(slot->width), runTop(arrows.upperRun),
                   runBottom(arrows.lowerRun) + arrows.lowerOffset(), std::nullopt, nullptr, slot.get());
@@ -331,7 +331,7 @@ void DoubleArrowWithUpAndBottomSlot::updateLayout() {
   if (!s || !first || !second)
     return;
   const double w = widerSlot(*first, *second);
-  if (!arrows.layout(*s, w, constructPointSize(*this, *s, *first)))
+  if (!arrows.layout(*s, *this, w, constructPointSize(*this, *s, *first)))
     return;
   placeArrowSlots(*this, *s, arrows.width(w), runTop(arrows.upperRun),
                   runBottom(arrows.lowerRun) + arrows.lowerOffset(), std::nullopt, first.get(), second.get());

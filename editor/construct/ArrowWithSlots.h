@@ -40,7 +40,7 @@ struct SingleArrowShape {
   char32_t glyphCharacter() const;
   EquationModel::SingleArrowType modelType() const;
   // Lays the run out over slots `w` wide; false when the font lacks the arrow.
-  bool layout(const TypesetScene& scene, double w, float size);
+  bool layout(const TypesetScene& scene, const View& owner, double w, float size);
   double width(double w) const;
   void draw(Graphics& graphics, const View& construct) const;
   bool writeViewState(ViewStateWriter& writer, const View& construct, uint8_t kind) const;
@@ -61,7 +61,7 @@ struct DoubleArrowShape {
   double lowerLength(double w) const;
   // Lays both runs out over slots `w` wide; false when the font lacks one of
   // the arrows (the upper run may then be new already).
-  bool layout(const TypesetScene& scene, double w, float size);
+  bool layout(const TypesetScene& scene, const View& owner, double w, float size);
   double width(double w) const;
   // How far the lower arrow's baseline lies below the upper arrow's.
   double lowerOffset() const;

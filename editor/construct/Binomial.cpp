@@ -8,6 +8,7 @@
 #include "editor/construct/StackedSlotMoves.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Font.h"
@@ -121,7 +122,11 @@ void Binomial::updateLayout() {
 
   const gfx::Font* font = s->mathDrawingFont();
   const MathFontTables* tables = s->mathFontTables();
-  if (font && tables) {
+  const RecordedConstructValues* recorded = s->fontValues->recordedConstruct(*this);
+  if (recorded && recorded->runs.size() == 2) {
+    leftFence = recorded->runs[0];
+    rightFence = recorded->runs[1];
+  } else if (font && tables) {
     leftFence = GlyphRun::stretchVertical(*font, *tables, binomialFenceCharacter(leftGlyphName), fenceHeight, p);
     rightFence = GlyphRun::stretchVertical(*font, *tables, binomialFenceCharacter(rightGlyphName), fenceHeight, p);
   } else {
@@ -145,8 +150,13 @@ void Binomial::updateLayout() {
     shift += (slackAbove - slackBelow) / 2;
   leftFence.shift = rightFence.shift = shift;
 
-  leftFenceWidth = font ? fenceWidth(*font, leftFence, p) : 0;
-  rightFenceWidth = font ? fenceWidth(*font, rightFence, p) : 0;
+  if (recorded && recorded->numbers.size() == 2) {
+    leftFenceWidth = float(recorded->numbers[0]);
+    rightFenceWidth = float(recorded->numbers[1]);
+  } else {
+    leftFenceWidth = font ? fenceWidth(*font, leftFence, p) : 0;
+    rightFenceWidth = font ? fenceWidth(*font, rightFence, p) : 0;
+  }
   leftFence.width = leftFenceWidth;
   rightFence.width = rightFenceWidth;
 
@@ -163,12 +173,11 @@ void Binomial::updateLayout() {
 void Binomial::draw(Graphics& graphics, bool) {
   auto s = scene();
   gfx::Canvas* canvas = graphics.canvas();
-  const gfx::Font* font = s ? s->mathDrawingFont() : nullptr;
-  if (!canvas || !font)
+  if (!canvas || !s || !s->mathDrawingFont())
     return;
   // The runs carry the binomial's shift, so both stand on its baseline.
-  leftFence.draw(*canvas, *font, fencePointSize, color(), 0, ascent);
-  rightFence.draw(*canvas, *font, fencePointSize, color(), width - rightFenceWidth, ascent);
+  s->fontValues->drawRun(*s, leftFence, *canvas, fencePointSize, color(), 0, ascent);
+  s->fontValues->drawRun(*s, rightFence, *canvas, fencePointSize, color(), width - rightFenceWidth, ascent);
 }
 
 // LimitStack.

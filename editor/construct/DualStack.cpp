@@ -52,7 +52,7 @@ void DualStack::updateLayout() {
   SubPhrase& bottom = *second;
   layoutPointSize = constructPointSize(*this, *s, top);
   const double target = std::max(top.width, bottom.width);
-  if (!stretchOverWidth(*s, glyphRun, symbolCode, target, layoutPointSize))
+  if (!stretchOverWidth(*s, *this, 0, glyphRun, symbolCode, target, layoutPointSize))
     return;
   width = std::max(target, glyphRun.width);
   const double up = stackTopShift(*s, layoutPointSize, top.descent, glyphRun);
@@ -70,7 +70,7 @@ void DualStack::draw(Graphics& graphics, bool) {
   auto s = scene();
   if (!s)
     return;
-  drawStackSymbol(graphics, *s, glyphRun, layoutPointSize, color(), ascent, std::nullopt);
+  drawStackSymbol(graphics, *s, *this, glyphRun, layoutPointSize, color(), ascent, std::nullopt);
 }
 
 std::shared_ptr<View> DualStack::positionAboveSlot(const View& slot, double x) {

@@ -104,7 +104,7 @@ void UnderBrace::updateLayout() {
     return;
   attachmentX = accentAttachmentX(*this);
   pointSize = constructPointSize(*this, *s, *slot);
-  if (!stretchOverWidth(*s, *glyphRun, braceChar, slot->width, pointSize))
+  if (!stretchOverWidth(*s, *this, 0, *glyphRun, braceChar, slot->width, pointSize))
     return;
   const GlyphRun& run = *glyphRun;
   width = std::max(slot->width, run.width);
@@ -126,7 +126,7 @@ void UnderBrace::draw(Graphics& graphics, bool) {
     const auto [left, right] = firstGlyphInk(*s, run, pointSize);
     originX = attachmentX + slot->x - (right - left) * 0.5 - left;
   }
-  drawHorizontalRun(graphics, *s, run, pointSize, color(), originX, braceBaselineY);
+  drawHorizontalRun(graphics, *s, *this, run, pointSize, color(), originX, braceBaselineY);
 }
 
 // Vector -----------------------------------------------------------------
@@ -163,7 +163,7 @@ void Vector::updateLayout() {
     return;
   pointSize = constructPointSize(*this, *s, *slot);
   const double gap = spacing(*s, kInnerGapEntry);
-  if (!stretchOverWidth(*s, *glyphRun, arrowCharacter(), slot->width, pointSize))
+  if (!stretchOverWidth(*s, *this, 0, *glyphRun, arrowCharacter(), slot->width, pointSize))
     return;
   const GlyphRun& run = *glyphRun;
   width = std::max(slot->width, run.width);
@@ -183,7 +183,7 @@ void Vector::draw(Graphics& graphics, bool) {
     return;
   const GlyphRun& run = *glyphRun;
   const double y = arrowUnderSlot ? (ascent + descent) - (run.shift + run.descent) : run.ascent - run.shift;
-  drawHorizontalRun(graphics, *s, run, pointSize, color(), 0, y);
+  drawHorizontalRun(graphics, *s, *this, run, pointSize, color(), 0, y);
 }
 
 // Strike-outs --------------------------------------------------------------

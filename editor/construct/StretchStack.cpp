@@ -34,14 +34,14 @@ double stackBottomShift(const TypesetScene& scene, float pointSize, double slotA
   return raised(shift, scaledMathConstant(scene, kGapBelowMin, pointSize), shift - slotAscent - symbolBottom(run));
 }
 
-void drawStackSymbol(Graphics& graphics, const TypesetScene& scene, const GlyphRun& run, float pointSize,
-                     TextColor color, double baselineY, std::optional<double> inkCentre) {
+void drawStackSymbol(Graphics& graphics, const TypesetScene& scene, const View& owner, const GlyphRun& run,
+                     float pointSize, TextColor color, double baselineY, std::optional<double> inkCentre) {
   double originX = 0;
   if (run.count <= 1) {
     const auto [left, right] = firstGlyphInk(scene, run, pointSize);
     originX = (inkCentre ? *inkCentre - (right - left) * 0.5 : 0.0) - left;
   }
-  drawHorizontalRun(graphics, scene, run, pointSize, color, originX, baselineY);
+  drawHorizontalRun(graphics, scene, owner, run, pointSize, color, originX, baselineY);
 }
 
 bool writeStackSymbol(ViewStateWriter& writer, const TypesetScene& scene, const GlyphRun& run, float pointSize) {

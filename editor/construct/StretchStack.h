@@ -11,6 +11,7 @@
 class GlyphRun;
 class Graphics;
 class TypesetScene;
+class View;
 class ViewStateWriter;
 
 namespace EquationConstruct {
@@ -29,8 +30,8 @@ double stackBottomShift(const TypesetScene& scene, float pointSize, double slotA
 // Draws the symbol on the baseline at `baselineY`: a single glyph with its
 // ink centred on `inkCentre`, or starting at x 0 without one; an assembly
 // from x 0.
-void drawStackSymbol(Graphics& graphics, const TypesetScene& scene, const GlyphRun& run, float pointSize,
-                     TextColor color, double baselineY, std::optional<double> inkCentre);
+void drawStackSymbol(Graphics& graphics, const TypesetScene& scene, const View& owner, const GlyphRun& run,
+                     float pointSize, TextColor color, double baselineY, std::optional<double> inkCentre);
 
 // The symbol's '*' record with the scene's math font at the point size;
 // false without a math font or when a glyph's outline cannot be written.

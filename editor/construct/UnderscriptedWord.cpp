@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "editor/construct/ConstructSupport.h"
+#include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/Utf16.h"
@@ -23,6 +25,26 @@ gfx::Font wordFont(const TypesetScene& scene, float size) {
   gfx::Font font = math ? *math : gfx::Font();
   font.setSize(size);
   return font;
+}
+
+// The word's glyphs as the drawing places them in a box `w` × `h` at x:
+// centred on their ink, offsets from the construct's left edge, the
+// baseline in the run's shift.
+GlyphRun placedWord(const gfx::Font& font, const std::u16string& word, double x, double w, double h) {
+  const std::string utf8 = utf16ToUtf8(word);
+  gfx::RectF ink;
+  font.measureText(utf8, &ink);
+  std::vector<uint16_t> glyphs = font.textToGlyphs(utf8);
+  std::vector<float> offsets(glyphs.size());
+  float advance = float(x + (w - (ink.right - ink.left)) * 0.5);
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    offsets[i] = advance;
+    advance += font.glyphAdvance(glyphs[i]);
+  }
+  GlyphRun run(GlyphRun::kHorizontal, std::move(glyphs), std::move(offsets));
+  run.shift = (ink.bottom - ink.top + h) * 0.5;
+  run.width = w;
+  return run;
 }
 
 }  // namespace
@@ -69,10 +91,17 @@ void UnderscriptedWord::updateLayout() {
   if (!s || !slot)
     return;
   wordPointSize = constructPointSize(*this, *s, *slot);
-  const gfx::Font font = wordFont(*s, wordPointSize);
-  const double w = font.measureText(utf16ToUtf8(word));
-  const gfx::FontMetrics metrics = font.metrics();
-  const double h = double(metrics.descent) - metrics.ascent;
+  double w = 0, h = 0;
+  const RecordedConstructValues* recorded = s->fontValues->recordedConstruct(*this);
+  if (recorded && recorded->numbers.size() == 2) {
+    w = recorded->numbers[0];
+    h = recorded->numbers[1];
+  } else {
+    const gfx::Font font = wordFont(*s, wordPointSize);
+    w = font.measureText(utf16ToUtf8(word));
+    const gfx::FontMetrics metrics = font.metrics();
+    h = double(metrics.descent) - metrics.ascent;
+  }
   width = std::max(slot->width, w);
   ascent = h / 2;
   descent = h / 2 + slot->ascent + slot->descent;
@@ -87,6 +116,12 @@ void UnderscriptedWord::draw(Graphics& graphics, bool) {
   auto s = scene();
   if (!s)
     return;
+  // Drawn from a record: the word's recorded glyphs.
+  if (const RecordedConstructValues* recorded = s->fontValues->recordedConstruct(*this)) {
+    if (graphics.canvas() && !recorded->runs.empty())
+      s->fontValues->drawRun(*s, recorded->runs.front(), *graphics.canvas(), wordPointSize, color(), 0, 0);
+    return;
+  }
   const gfx::Font font = wordFont(*s, wordPointSize);
   graphics.setFont(font);
   graphics.setColor(color());
@@ -109,11 +144,16 @@ EquationModel::View& UnderscriptedWord::toModel(EquationModel::View& out) {
 }
 
 bool UnderscriptedWord::viewState(ViewStateWriter& writer) {
-  if (!scene())
+  auto s = scene();
+  if (!s)
     return false;
   writeConstructPrologue(writer, kUnderscriptedWordKind, *this, wordPointSize);
   writer.writeFloat(wordWidth);
   writer.writeFloat(wordHeight);
+  // The word's glyphs, so that a picture of the record shows the word.
+  const GlyphRun run = placedWord(wordFont(*s, wordPointSize), word, wordX, wordWidth, wordHeight);
+  if (!writeMathGlyphRun(writer, *s, run, wordPointSize))
+    return false;
   return writeSlotRecord(writer, slot.get());
 }
 

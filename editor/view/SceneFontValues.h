@@ -39,6 +39,14 @@ struct RecordedMeasures {
   std::optional<int32_t> italicsCorrection;
 };
 
+// What a construct drawn from a record laid out with the font: its glyph
+// runs in record order and its own recorded numbers (attachment points,
+// fence widths, word boxes).
+struct RecordedConstructValues {
+  std::vector<GlyphRun> runs;
+  std::vector<double> numbers;
+};
+
 class SceneFontValues {
 public:
   virtual ~SceneFontValues() = default;
@@ -76,4 +84,8 @@ public:
   // The width a delimiter takes: the larger of its first glyph's advance and
   // that glyph's ink right edge; 0 for a run without glyphs.
   virtual double delimiterWidth(const TypesetScene& scene, const GlyphRun& run, float size) const;
+
+  // Accents, decorations, arrows, stacks, binomials: the runs and numbers a
+  // construct recorded; null when it lays them out from the fonts.
+  virtual const RecordedConstructValues* recordedConstruct(const View&) const { return nullptr; }
 };

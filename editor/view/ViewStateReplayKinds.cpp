@@ -60,6 +60,31 @@ constexpr ReplayKind kReplayKinds[] = {
     {40, replayBraket},
     {47, replayInterval},
     {64, replayKet},
+    // Accents and slot decorations.
+    {4, replayAccent},
+    {72, replayArcAccent},
+    {73, replayJointStatusAccent},
+    {5, replayOverLine},
+    {25, replayUnderLine},
+    {14, replayUnderBrace},
+    {65, replayVector},
+    {26, replayOverstrike},
+    {41, replayBox},
+    // Arrows with slots, arrow stacks and the dual stack.
+    {69, replaySingleArrowWithUpSlot},
+    {19, replaySingleArrowWithBottomSlot},
+    {20, replaySingleArrowWithUpAndBottomSlot},
+    {30, replayDoubleArrowWithUpSlot},
+    {59, replayDoubleArrowWithBottomSlot},
+    {24, replayDoubleArrowWithUpAndBottomSlot},
+    {23, replayAboveStack},
+    {17, replayBelowStack},
+    {8, replayDualStack},
+    // Binomials, limit stacks, underscripted words and padding.
+    {34, replayBinomial},
+    {6, replayLimitStack},
+    {45, replayUnderscriptedWord},
+    {57, replayPadding},
 };
 
 }  // namespace

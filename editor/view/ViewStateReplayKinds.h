@@ -99,3 +99,30 @@ std::shared_ptr<View> replayHorizontalBrace(ReplayInput&);
 std::shared_ptr<View> replayCases(ReplayInput&);
 std::shared_ptr<View> replayLongDivision(ReplayInput&);
 std::shared_ptr<View> replayLongDivisionWithUp(ReplayInput&);
+// Accents and slot decorations.
+std::shared_ptr<View> replayAccent(ReplayInput&);
+std::shared_ptr<View> replayArcAccent(ReplayInput&);
+std::shared_ptr<View> replayJointStatusAccent(ReplayInput&);
+std::shared_ptr<View> replayOverLine(ReplayInput&);
+std::shared_ptr<View> replayUnderLine(ReplayInput&);
+std::shared_ptr<View> replayUnderBrace(ReplayInput&);
+std::shared_ptr<View> replayVector(ReplayInput&);
+std::shared_ptr<View> replayOverstrike(ReplayInput&);
+std::shared_ptr<View> replayBox(ReplayInput&);
+
+// Arrows with slots, arrow stacks and the dual stack.
+std::shared_ptr<View> replaySingleArrowWithUpSlot(ReplayInput&);
+std::shared_ptr<View> replaySingleArrowWithBottomSlot(ReplayInput&);
+std::shared_ptr<View> replaySingleArrowWithUpAndBottomSlot(ReplayInput&);
+std::shared_ptr<View> replayDoubleArrowWithUpSlot(ReplayInput&);
+std::shared_ptr<View> replayDoubleArrowWithBottomSlot(ReplayInput&);
+std::shared_ptr<View> replayDoubleArrowWithUpAndBottomSlot(ReplayInput&);
+std::shared_ptr<View> replayAboveStack(ReplayInput&);
+std::shared_ptr<View> replayBelowStack(ReplayInput&);
+std::shared_ptr<View> replayDualStack(ReplayInput&);
+
+// Binomials, limit stacks, underscripted words and padding.
+std::shared_ptr<View> replayBinomial(ReplayInput&);
+std::shared_ptr<View> replayLimitStack(ReplayInput&);
+std::shared_ptr<View> replayUnderscriptedWord(ReplayInput&);
+std::shared_ptr<View> replayPadding(ReplayInput&);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/view/TypesetScene.h"
+#include "editor/view/View.h"
 #include "gfx/Canvas.h"
 #include "gfx/Font.h"
 
@@ -144,4 +145,16 @@ void RecordedFontValues::drawMathGlyph(const TypesetScene&, gfx::Canvas& canvas,
   if (glyph < outlines.size())
     fillReplayOutline(canvas, outlines[glyph], size, x, baseline,
                       replayColor(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue())));
+}
+
+const RecordedConstructValues* RecordedFontValues::recordedConstruct(const View& owner) const {
+  auto it = constructs.find(&owner);
+  if (it == constructs.end()) {
+    // The construct being built is in no row yet; views in rows took theirs.
+    if (!pendingConstruct || owner.parent())
+      return nullptr;
+    it = constructs.emplace(&owner, std::move(*pendingConstruct)).first;
+    pendingConstruct.reset();
+  }
+  return &it->second;
 }

@@ -62,6 +62,9 @@ public:
   mutable std::unordered_map<const View*, RecordedMeasures> measures;
   mutable std::optional<RecordedMeasures> pendingMeasures;
 
+  // The construct being built takes `pendingConstruct` when it first asks.
+  const RecordedConstructValues* recordedConstruct(const View& owner) const override;
+
   std::shared_ptr<const ViewStateDocument> document;
   const std::vector<gfx::Path>& outlines;
   // Runs by the view that asked first; `pending` holds the record's runs
@@ -74,6 +77,8 @@ public:
   std::unordered_map<const SubPhrase*, std::array<double, 3>> rowBoxes;
   mutable std::unordered_map<const EquationConstruct::Pile*, std::vector<double>> anchors;
   std::vector<double> pendingAnchors;
+  mutable std::unordered_map<const View*, RecordedConstructValues> constructs;
+  mutable std::optional<RecordedConstructValues> pendingConstruct;
 
 private:
   GlyphRun runOf(const View& owner, uint32_t codePoint) const;

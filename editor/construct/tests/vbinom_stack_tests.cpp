@@ -333,7 +333,7 @@ TEST_F(BinomialStacks, ViewStateRecordsReadBack) {
   const Case cases[] = {
       {Binomial::create(scene, full(), slotOf(u"n", false), slotOf(u"k", false)), 34, 8, 2, 2},
       {LimitStack::create(scene, full(), slotOf(u"max", false), slotOf(u"x")), 6, 0, 0, 2},
-      {UnderscriptedWord::create(scene, full(), u"max", 0, slotOf(u"x")), 45, 8, 0, 1},
+      {UnderscriptedWord::create(scene, full(), u"max", 0, slotOf(u"x")), 45, 8, 1, 1},
       {Padding::create(scene, full(), 4), 57, 8, 0, 0},
   };
   append({cases[0].construct, makeRun(u"+"), cases[1].construct, makeRun(u"+"), cases[2].construct,

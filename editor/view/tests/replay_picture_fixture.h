@@ -14,9 +14,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "editor/construct/Pile.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/ViewStateReader.h"
 #include "editor/view/ViewStateReplay.h"
@@ -87,6 +89,19 @@ inline void expectAlike(const Picture& a, const Picture& b, const std::string& w
   EXPECT_GT(inked, 0u) << what;
   EXPECT_NEAR(double(inkB) / double(std::max(1L, inkA)), 1.0, 0.1) << what;
   EXPECT_LE(double(off), double(inked) * share + 2) << what << ": " << off << " of " << inked << " inked pixels differ";
+}
+
+// Each change made to a copy of a replayable document makes the replay
+// refuse it with a reason.
+using DocumentFault = std::pair<std::string, std::function<void(ViewStateDocument&)>>;
+inline void expectEachFaultRefused(const ViewStateDocument& doc, const std::vector<DocumentFault>& faults) {
+  for (const auto& [what, change] : faults) {
+    auto copy = std::make_shared<ViewStateDocument>(doc);
+    change(*copy);
+    std::string error;
+    EXPECT_FALSE(replayViewState(copy, error)) << what;
+    EXPECT_FALSE(error.empty()) << what;
+  }
 }
 
 class ReplayPictureTest : public SceneTest {

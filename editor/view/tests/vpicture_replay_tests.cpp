@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "replay_picture_fixture.h"
@@ -106,7 +105,7 @@ TEST_F(ReplayedPictures, StreamsThatCannotBeReplayedGiveAReason) {
   ASSERT_TRUE(scene->exportViewState(bytes));
   auto doc = ViewStateReader::read(bytes);
   ASSERT_TRUE(doc);
-  const std::vector<std::pair<std::string, std::function<void(ViewStateDocument&)>>> faults = {
+  const std::vector<vtree_test::DocumentFault> faults = {
       {"not finite", [](ViewStateDocument& d) { d.root.children[0].children[0].width = NAN; }},
       {"huge", [](ViewStateDocument& d) { d.root.children[0].children[0].ascent = 1e300; }},
       {"no units", [](ViewStateDocument& d) { d.unitsPerEm = 0; }},
@@ -118,13 +117,7 @@ TEST_F(ReplayedPictures, StreamsThatCannotBeReplayedGiveAReason) {
          d.root.children[0].children.push_back(d.root.children[0].children[0]);
        }},
   };
-  for (const auto& [what, change] : faults) {
-    auto copy = std::make_shared<ViewStateDocument>(*doc);
-    change(*copy);
-    std::string error;
-    EXPECT_FALSE(replayViewState(copy, error)) << what;
-    EXPECT_FALSE(error.empty()) << what;
-  }
+  vtree_test::expectEachFaultRefused(*doc, faults);
 }
 
 }  // namespace

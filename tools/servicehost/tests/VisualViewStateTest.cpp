@@ -4,7 +4,10 @@
 #include "TqTestPaths.h"
 #include "ServiceHostProcess.h"
 
+#include "editor/construct/Accent.h"
+#include "editor/construct/ArrowWithSlots.h"
 #include "editor/construct/BigOperator.h"
+#include "editor/construct/Binomial.h"
 #include "editor/construct/Cases.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/Fraction.h"
@@ -31,6 +34,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -376,6 +380,46 @@ TEST(VisualViewStateFences, FencesAndCasesAreDrawnAndABadBraceWidthIsRefused)
     QByteArray broken = stream;
     broken.replace(at + 1, 4, QByteArray(reinterpret_cast<const char *>(&nan), 4));
     const Rendered refused = renderThrough(broken, 0, 1);
+
+// Accents, arrows with slots and binomials through the route: drawn as the
+// editor draws them, and a record whose numbers are not finite refused.
+TEST_F(VisualViewStateTest, MarksArrowsAndBinomialsAreDrawnAndBrokenRecordsRefused)
+{
+    auto marks = createHostlessTypesetScene(installedEditorFontSet(mathFont()));
+    ASSERT_TRUE(marks);
+    const TextAttribute a = TypesetScene::defaultAttribute();
+    auto text = [&](const std::u16string &s) { return makeTextModel(*marks, s, a); };
+    auto letters = [&](const std::u16string &s) { return makePhraseModel({text(s)}); };
+    using namespace EquationConstruct;
+    ASSERT_TRUE(marks->cursor()->insertModel(makePhraseModelView(
+        {text(u""), Accent::makeModel(*marks, u'\u0302', letters(u"f"), a), text(u"="),
+         SingleArrowWithUpAndBottomSlot::makeModel(*marks, letters(u"n"), letters(u"x"), a, false, true),
+         text(u""), Binomial::makeModel(*marks, letters(u"n"), letters(u"k"), a), text(u"")})));
+    const QByteArray good = viewStateOf(*marks);
+    const SceneBox box = sceneBox(*marks);
+    const Rendered r = renderThrough(good, 0, 2.0);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
+    const QImage reference = editorDrawing(*marks, 2.0);
+    EXPECT_NEAR(picture.width(), box.width * 2, 1.0);
+    EXPECT_NEAR(picture.height(), (box.ascent + box.descent) * 2, 1.0);
+    EXPECT_NEAR(r.result.baseline, box.ascent * 2, 0.01);
+    EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.1);
+    const QRect got = inkBox(picture), want = inkBox(reference);
+    EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), 2);
+    EXPECT_LE((got.bottomRight() - want.bottomRight()).manhattanLength(), 2);
+
+    // The accent's attachment point, the first float after its 'P', made NaN.
+    const auto accent = std::dynamic_pointer_cast<Accent>(marks->rootPile->row(0)->firstText()->nextConstruct());
+    ASSERT_TRUE(accent);
+    char attachment[4];
+    std::memcpy(attachment, &accent->attachmentX, 4);
+    const qsizetype at = good.indexOf(QByteArray(attachment, 4));
+    ASSERT_GT(at, 0);
+    QByteArray broken = good;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(broken.data() + at, &nan, 4);
+    const Rendered refused = renderThrough(broken, 0, 1.0);
     EXPECT_FALSE(refused.ok);
     EXPECT_FALSE(refused.error.isEmpty());
 }
