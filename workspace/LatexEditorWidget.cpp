@@ -63,6 +63,14 @@ LatexEditorWidget::LatexEditorWidget(QWidget *parent)
     highlightCurrentLine();
 }
 
+// Closing a top-level editor takes the focus from the text edit inside
+// ~QWidget, whose repaint requests would reach this half-destroyed widget.
+LatexEditorWidget::~LatexEditorWidget()
+{
+    disconnect(textEdit, nullptr, this, nullptr);
+    disconnect(textEdit->verticalScrollBar(), nullptr, this, nullptr);
+}
+
 QPlainTextEdit *LatexEditorWidget::editor() const
 {
     return textEdit;

@@ -13,6 +13,7 @@ class LatexEditorWidget : public QWidget
     Q_OBJECT
 public:
     explicit LatexEditorWidget(QWidget *parent = nullptr);
+    ~LatexEditorWidget() override;
 
     QPlainTextEdit *editor() const;
     LineNumberArea *gutter() const { return lineNumberArea; }

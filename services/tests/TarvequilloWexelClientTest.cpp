@@ -208,6 +208,9 @@ TEST_F(WexelClientTest, ARefusedConnectionStartsTheCompanionOrFailsAtOnce)
         s.startCompanion = true;
         s.companionProgram = QString::fromLatin1(program);
         s.startupTickMs = 5000;
+        // The companion's own start-up time: a slow machine or an instrumented
+        // build needs seconds, more than the fixture's quick retries allow.
+        s.reconnectDelayMs = TarvequilloWexelClient::Settings{}.reconnectDelayMs;
         TarvequilloWexelClient client;
         Outcomes out(client);
         client.render(request());

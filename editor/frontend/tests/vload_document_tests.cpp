@@ -167,7 +167,7 @@ TEST(VisualEditorDocument, HostileBytesChangeNothing)
         const char *name;
         QByteArray bytes;
     } cases[] = {
-        {"malformed", QByteArray("\x0a\xff\xff\xff\x7f garbage", 15)},
+        {"malformed", QByteArray("\x0a\xff\xff\xff\x7f garbage")},
         {"truncated", valid.left(valid.size() - 3)},
         {"too deep", wire(deep)},
         {"oversized", oversized},
