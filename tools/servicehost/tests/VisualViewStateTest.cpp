@@ -327,6 +327,7 @@ TEST_F(VisualViewStateTest, OperatorsLimitsAndMatricesArePicturedAndBrokenOnesRe
             EXPECT_LE(out.height, kMaxPictureSide);
         }
     }
+}
 
 // (x/2) and cases over a brace, through the route: drawn as the editor draws
 // them; the same stream with the brace width not a number is refused.
@@ -380,6 +381,9 @@ TEST(VisualViewStateFences, FencesAndCasesAreDrawnAndABadBraceWidthIsRefused)
     QByteArray broken = stream;
     broken.replace(at + 1, 4, QByteArray(reinterpret_cast<const char *>(&nan), 4));
     const Rendered refused = renderThrough(broken, 0, 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.error.isEmpty());
+}
 
 // Accents, arrows with slots and binomials through the route: drawn as the
 // editor draws them, and a record whose numbers are not finite refused.
