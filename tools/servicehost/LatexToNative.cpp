@@ -147,6 +147,8 @@ ElementPtr unwrapped(ElementPtr e)
             e = only;
         } else if (auto w = as<element::StyleWrapper>(e)) {
             e = w->base;
+        } else if (auto raised = as<element::RaiseElement>(e)) {
+            e = raised->base;
         } else {
             return e;
         }
@@ -450,6 +452,37 @@ void NativeBuilder::scripts(const ElementPtr &base, const ElementPtr &sub, const
         styledOperator(typed->base, sub, sup, limits, style, out);
         return;
     }
+    // \overset, \underset and \stackrel set their base as an operator
+    // with \limits: the native stack over and under a main slot.
+    if (base && base->limits == element::kLimits && (sub || sup)) {
+        // \underset{b}{\overset{c}{a}}: one stack with both.
+        auto inner = as<element::BigOperatorElement>(unwrapped(base));
+        if (sub && !sup && inner && inner->base && inner->base->limits == element::kLimits && inner->upperLimit &&
+            !inner->lowerLimit) {
+            LimitStyleStackWithSubAndSuper m;
+            *m.mutable_mainchild() = slot(inner->base, style);
+            *m.mutable_sub_script() = slot(sub, style);
+            *m.mutable_super_script() = slot(inner->upperLimit, style);
+            add(m, out);
+        } else if (sub && sup) {
+            LimitStyleStackWithSubAndSuper m;
+            *m.mutable_mainchild() = slot(base, style);
+            *m.mutable_sub_script() = slot(sub, style);
+            *m.mutable_super_script() = slot(sup, style);
+            add(m, out);
+        } else if (sub) {
+            LimitStyleStackWithSub m;
+            *m.mutable_mainchild() = slot(base, style);
+            *m.mutable_sub_script() = slot(sub, style);
+            add(m, out);
+        } else {
+            LimitStyleStackWithSuper m;
+            *m.mutable_mainchild() = slot(base, style);
+            *m.mutable_super_script() = slot(sup, style);
+            add(m, out);
+        }
+        return;
+    }
     convert(base, style, out);
     if (sub && sup) {
         Dualscript m;
@@ -711,6 +744,8 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         // Stacked symbols: the relations built from two rows.
         std::string rows;
         for (const ElementPtr &row : v->rows) {
+            if (isBlank(row))
+                continue;
             if (auto sym = as<SymbolElement>(unwrapped(row)))
                 rows += sym->name + ";";
         }
@@ -760,6 +795,9 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         character(dots, style, out);
     } else if (auto w = as<StyleWrapper>(e)) {
         convert(w->base, style, out);
+    } else if (auto raised = as<RaiseElement>(e)) {
+        // Raising and boxing are spacing: the editor's own business.
+        convert(raised->base, style, out);
     } else if (auto sc = as<ScriptsElement>(e)) {
         scripts(sc->base, sc->subscript, sc->superscript, false, style, out);
     } else if (auto op = as<BigOperatorElement>(e)) {
