@@ -2,6 +2,7 @@
 // request handler returns before the answer, which arrives on the server's
 // thread, and a slow conversion leaves that thread free.
 #include "services/AccessTokenSource.h"
+#include "services/tests/ServiceTestSupport.h"
 #include "tools/servicehost/OffThreadReplies.h"
 #include "tools/servicehost/ServiceHost.h"
 
@@ -35,6 +36,7 @@ LoopbackHttpServer::Respond recordInto(Answer &answer)
 
 TEST(OffThreadReplies, WorkRunsElsewhereAndTheReplyComesBackToTheOwnersThread)
 {
+    serviceTestApplication();
     OffThreadReplies workers(1);
     QSemaphore release;
     std::atomic<QThread *> workThread{nullptr};
@@ -49,9 +51,11 @@ TEST(OffThreadReplies, WorkRunsElsewhereAndTheReplyComesBackToTheOwnersThread)
     // The owner's thread keeps running events while the work waits.
     bool ticked = false;
     QTimer::singleShot(0, [&] { ticked = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }, 10000));
+    const bool ran = QTest::qWaitFor([&] { return ticked; }, 10000);
     EXPECT_EQ(answer.calls, 0);
+    // Let the work end whatever happened, or the pool waits for it forever.
     release.release();
+    ASSERT_TRUE(ran);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.calls > 0; }, 10000));
     EXPECT_NE(workThread.load(), QThread::currentThread());
     EXPECT_EQ(answer.thread, QThread::currentThread());
@@ -60,6 +64,7 @@ TEST(OffThreadReplies, WorkRunsElsewhereAndTheReplyComesBackToTheOwnersThread)
 
 TEST(OffThreadReplies, AReplyWhoseOwnerIsGoneIsDropped)
 {
+    serviceTestApplication();
     Answer answer;
     {
         OffThreadReplies workers(1);
@@ -71,6 +76,7 @@ TEST(OffThreadReplies, AReplyWhoseOwnerIsGoneIsDropped)
 
 TEST(ServiceHostRoutes, EveryConvertingRouteAnswersOffTheRequestThread)
 {
+    serviceTestApplication();
     QString type, token;
     AccessTokenSource::currentToken(type, token);
     struct Route
