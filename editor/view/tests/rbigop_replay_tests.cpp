@@ -224,23 +224,15 @@ TEST_F(ReplayedOperators, MatricesInEveryStyleWithLinesAndJustifications) {
 }
 
 TEST_F(ReplayedOperators, EveryShippedMathFont) {
-  const std::string folder = std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/";
-  int fonts = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find("ath") == std::string::npos || entry.path().extension() != ".otf")
-      continue;
-    scene = createHostlessTypesetScene(installedEditorFontSet(entry.path().string()));
-    ASSERT_TRUE(scene) << name;
-    insert(Integral_SNWithMainSlot::makeModel(*scene, 0x222B, letters(u"f"), letters(u"0"), letters(u"1"), attr(),
-                                              false));
-    insert(BigOperator_SWithMainSlot::makeModel(*scene, 0x2211, letters(u"a"), letters(u"i"), attr(), false));
-    insert(Limit::makeModel(*scene, letters(u"x"), letters(u"0"), attr()));
-    insert(Matrix::makeModel(*scene, {letters(u"a"), letters(u"b")}, 2, 1, EquationModel::Paren, attr()));
-    expectReplayMatches(name);
-    ++fonts;
-  }
-  EXPECT_GE(fonts, 7);
+  EXPECT_GE(inEveryShippedMathFont([this](const std::string& name) {
+              insert(Integral_SNWithMainSlot::makeModel(*scene, 0x222B, letters(u"f"), letters(u"0"), letters(u"1"),
+                                                        attr(), false));
+              insert(BigOperator_SWithMainSlot::makeModel(*scene, 0x2211, letters(u"a"), letters(u"i"), attr(), false));
+              insert(Limit::makeModel(*scene, letters(u"x"), letters(u"0"), attr()));
+              insert(Matrix::makeModel(*scene, {letters(u"a"), letters(u"b")}, 2, 1, EquationModel::Paren, attr()));
+              expectReplayMatches(name);
+            }),
+            7);
 }
 
 TEST_F(ReplayedOperators, HostileRecordsGiveAReason) {
