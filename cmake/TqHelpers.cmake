@@ -71,13 +71,15 @@ function(tq_library)
   tq_warnings(${A_NAME})
 endfunction()
 
-# tq_tests(NAME <exe> [SOURCES ...] [GLOB] [LIBS ...] [QT_OFFSCREEN] [LABELS ...])
-# One GoogleTest executable per folder; GLOB takes tests/*.cpp.
+# tq_tests(NAME <exe> [SOURCES ...] [GLOB] [LIBS ...] [QT_OFFSCREEN] [LABELS ...] [LOCK <name>])
+# One GoogleTest executable per folder; GLOB takes tests/*.cpp. LOCK keeps the
+# tests from running beside others holding the same lock (e.g. the X clipboard,
+# which every test on the run's display shares).
 function(tq_tests)
   if(NOT TQ_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "GLOB;QT_OFFSCREEN" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "GLOB;QT_OFFSCREEN" "NAME;LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   set(srcs ${A_SOURCES})
   if(A_GLOB)
     file(GLOB globbed CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
@@ -101,6 +103,9 @@ function(tq_tests)
     # One label only: a list would be split the same way as ENVIRONMENT.
     list(GET A_LABELS 0 label)
     list(APPEND props LABELS ${label})
+  endif()
+  if(A_LOCK)
+    list(APPEND props RESOURCE_LOCK ${A_LOCK})
   endif()
   gtest_discover_tests(${A_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
