@@ -1,4 +1,5 @@
 #include "TqTestPaths.h"
+#include "RenderedPictures.h"
 #include "ServiceHostProcess.h"
 
 #include "services/AccessTokenSource.h"
@@ -85,54 +86,15 @@ QImage onWhite(const QByteArray &png)
     return white;
 }
 
-// How much ink a picture holds: the sum of its darkness.
-double darkness(const QImage &image)
-{
-    double sum = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            sum += 255 - qGray(image.pixel(x, y));
-    return sum;
-}
 
-// The box around the pixels darker than mid-grey.
-QRect inkBox(const QImage &image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
-int inkPixels(const QImage &image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
 
-struct Rendered
-{
-    bool ok = false;
-    ServiceRenderResult result;
-    QString error;
-};
 
 Rendered renderThrough(const QByteArray &viewState, int format, double scale)
 {
-    Rendered r;
-    bool done = false;
-    LaTeXVantirRenderClient::instance().renderContent(
-        viewState, format, scale, [&](const ServiceRenderResult &result) { r.ok = true, r.result = result, done = true; },
-        [&](const QString &title, const QString &text) { r.error = title + QLatin1String(": ") + text, done = true; },
-        nullptr);
-    if (!QTest::qWaitFor([&] { return done; }, 30000))
-        r.error = QStringLiteral("no answer");
-    return r;
+    return awaitRendered([&](RenderSuccess ok, RenderFailure failed) {
+        LaTeXVantirRenderClient::instance().renderContent(viewState, format, scale, ok, failed, nullptr);
+    });
 }
 
 bool isEmf(const QByteArray &bytes)

@@ -2,6 +2,7 @@
 // visual copy client against the editor's own drawing, and streams that must
 // be refused or bounded.
 #include "TqTestPaths.h"
+#include "RenderedPictures.h"
 #include "ServiceHostProcess.h"
 
 #include "editor/construct/Accent.h"
@@ -91,43 +92,30 @@ QImage editorDrawing(TypesetScene &scene, double scale)
     return onWhite(QImage::fromData(png.data(), int(png.size()), "PNG"));
 }
 
-double darkness(const QImage &image)
-{
-    double sum = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            sum += 255 - qGray(image.pixel(x, y));
-    return sum;
-}
 
-QRect inkBox(const QImage &image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
-struct Rendered
-{
-    bool ok = false;
-    ServiceRenderResult result;
-    QString error;
-};
 
 Rendered renderThrough(const QByteArray &viewState, int format, double scale)
 {
-    Rendered r;
-    bool done = false;
-    VisualEquationCloudClient::instance().renderViewState(
-        viewState, format, scale, [&](const ServiceRenderResult &result) { r.ok = true, r.result = result, done = true; },
-        [&](const QString &title, const QString &text) { r.error = title + QLatin1String(": ") + text, done = true; },
-        nullptr);
-    if (!QTest::qWaitFor([&] { return done; }, 30000))
-        r.error = QStringLiteral("no answer");
-    return r;
+    return awaitRendered([&](RenderSuccess ok, RenderFailure failed) {
+        VisualEquationCloudClient::instance().renderViewState(viewState, format, scale, ok, failed, nullptr);
+    });
+}
+
+// The picture's ink sits where the editor's does, corner by corner.
+void expectInkCornersWithin(const QImage &picture, const QImage &reference, int pixels)
+{
+    const QRect got = inkBox(picture), want = inkBox(reference);
+    EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), pixels);
+    EXPECT_LE((got.bottomRight() - want.bottomRight()).manhattanLength(), pixels);
+}
+
+// A broken stream gets the client's error, never a picture.
+void expectRefused(const QByteArray &stream)
+{
+    const Rendered refused = renderThrough(stream, 0, 1);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.error.isEmpty());
 }
 
 quint32 u32(const QByteArray &bytes, qsizetype at)
@@ -308,9 +296,7 @@ TEST_F(VisualViewStateTest, OperatorsLimitsAndMatricesArePicturedAndBrokenOnesRe
     ASSERT_GT(advance, 0);
     QByteArray broken = good;
     broken.replace(advance, 4, QByteArray::fromHex("0000807f"));
-    const Rendered refused = renderThrough(broken, 0, 1);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_FALSE(refused.error.isEmpty());
+    expectRefused(broken);
 
     // Flipped bits anywhere in these records: refused or a bounded picture.
     PictureOptions options;
@@ -361,8 +347,7 @@ TEST(VisualViewStateFences, FencesAndCasesAreDrawnAndABadBraceWidthIsRefused)
     const QImage reference = editorDrawing(*scene, 2);
     ASSERT_EQ(picture.size(), reference.size());
     EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.05);
-    EXPECT_LE((inkBox(picture).topLeft() - inkBox(reference).topLeft()).manhattanLength(), 1);
-    EXPECT_LE((inkBox(picture).bottomRight() - inkBox(reference).bottomRight()).manhattanLength(), 1);
+    expectInkCornersWithin(picture, reference, 1);
     if (qEnvironmentVariableIsSet("TQ_DUMP"))
         picture.save(QStringLiteral("/tmp/visual_fences.png"));
 
@@ -380,9 +365,7 @@ TEST(VisualViewStateFences, FencesAndCasesAreDrawnAndABadBraceWidthIsRefused)
     ASSERT_GE(at, 0);
     QByteArray broken = stream;
     broken.replace(at + 1, 4, QByteArray(reinterpret_cast<const char *>(&nan), 4));
-    const Rendered refused = renderThrough(broken, 0, 1);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_FALSE(refused.error.isEmpty());
+    expectRefused(broken);
 }
 
 // Accents, arrows with slots and binomials through the route: drawn as the
@@ -409,9 +392,7 @@ TEST_F(VisualViewStateTest, MarksArrowsAndBinomialsAreDrawnAndBrokenRecordsRefus
     EXPECT_NEAR(picture.height(), (box.ascent + box.descent) * 2, 1.0);
     EXPECT_NEAR(r.result.baseline, box.ascent * 2, 0.01);
     EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.1);
-    const QRect got = inkBox(picture), want = inkBox(reference);
-    EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), 2);
-    EXPECT_LE((got.bottomRight() - want.bottomRight()).manhattanLength(), 2);
+    expectInkCornersWithin(picture, reference, 2);
 
     // The accent's attachment point, the first float after its 'P', made NaN.
     const auto accent = std::dynamic_pointer_cast<Accent>(marks->rootPile->row(0)->firstText()->nextConstruct());
@@ -423,9 +404,7 @@ TEST_F(VisualViewStateTest, MarksArrowsAndBinomialsAreDrawnAndBrokenRecordsRefus
     QByteArray broken = good;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::memcpy(broken.data() + at, &nan, 4);
-    const Rendered refused = renderThrough(broken, 0, 1.0);
-    EXPECT_FALSE(refused.ok);
-    EXPECT_FALSE(refused.error.isEmpty());
+    expectRefused(broken);
 }
 
 } // namespace
