@@ -1,3 +1,4 @@
+#include "editor/view/SceneFontValues.h"
 #include "editor/construct/BigOperatorLayout.h"
 
 #include <algorithm>
@@ -49,15 +50,6 @@ float operatorPointSize(const View& construct, const TypesetScene& scene) {
                                                      : EquationModel::TypeSize_Symbol));
 }
 
-gfx::Font operatorFont(const TypesetScene& scene, float size) {
-  gfx::Font font = scene.mathDrawingFont() ? *scene.mathDrawingFont() : gfx::Font();
-  font.setSize(size);
-  font.setSubpixel(true);
-  font.setHinting(gfx::FontHinting::Normal);
-  font.setEdging(gfx::FontEdging::SubpixelAntiAlias);
-  return font;
-}
-
 void measureOperatorGlyph(const TypesetScene& scene, const View& construct, uint32_t codePoint, float size,
                           bool outlineBounds, OperatorGlyphCache& glyph) {
   glyph.fontSize = size;
@@ -70,7 +62,7 @@ void measureOperatorGlyph(const TypesetScene& scene, const View& construct, uint
     glyph.glyphBounds = {float(v[1]), float(v[2]), float(v[3]), float(v[4])};
     return;
   }
-  const gfx::Font font = operatorFont(scene, size);
+  const gfx::Font font = mathGlyphFont(scene, size);
   glyph.glyphId = font.unicharToGlyph(char32_t(codePoint));
   glyph.glyphAdvance = font.glyphAdvance(glyph.glyphId);
   gfx::RectF box = font.glyphBounds(glyph.glyphId);

@@ -38,9 +38,6 @@ float operatorPointSize(const View& construct, const TypesetScene& scene);
 // at the operator size the settings give.
 const SizeInfo* ownOperatorSize(const View& construct);
 
-// A copy of the math font at the size, set up as the glyph is measured and drawn.
-gfx::Font operatorFont(const TypesetScene& scene, float size);
-
 // Measures the glyph of the code point into the cache (the offset is left
 // alone). With outlineBounds the outline's box replaces the font's box. A
 // replayed construct takes its record's values.

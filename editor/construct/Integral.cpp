@@ -1,3 +1,4 @@
+#include "editor/view/SceneFontValues.h"
 #include "editor/construct/Integral.h"
 
 #include <algorithm>
@@ -107,15 +108,6 @@ double IntegralSign::overhang() const { return inkRight > advance ? double(inkRi
 
 double IntegralSign::fullWidth() const { return advance + overhang(); }
 
-gfx::Font integralSignFont(const TypesetScene& scene, float pointSize) {
-  gfx::Font font = scene.mathDrawingFont() ? *scene.mathDrawingFont() : gfx::Font();
-  font.setSize(pointSize);
-  font.setSubpixel(true);
-  font.setHinting(gfx::FontHinting::Normal);
-  font.setEdging(gfx::FontEdging::SubpixelAntiAlias);
-  return font;
-}
-
 float integralPointSize(const View& integral, const TypesetScene& scene) {
   if (const RecordedMeasures* recorded = scene.fontValues->recordedMeasures(integral); recorded && recorded->pointSize > 0)
     return recorded->pointSize;
@@ -144,7 +136,7 @@ void measureIntegralSign(const TypesetScene& scene, const View& integral, Integr
     sign.inkRight = float(v[4]);
     return;
   }
-  const gfx::Font font = integralSignFont(scene, sign.pointSize);
+  const gfx::Font font = mathGlyphFont(scene, sign.pointSize);
   sign.glyph = font.unicharToGlyph(static_cast<char32_t>(sign.codePoint & 0xFFFFu));
   sign.advance = font.glyphAdvance(sign.glyph);
   gfx::RectF bounds = font.glyphBounds(sign.glyph);

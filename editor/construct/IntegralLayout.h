@@ -13,9 +13,6 @@ namespace EquationConstruct {
 
 struct IntegralSign;
 
-// The scene's math font at the sign's size, as the sign is measured and drawn.
-gfx::Font integralSignFont(const TypesetScene& scene, float pointSize);
-
 // The sign's size: the Symbol size for an integral in Full-size text,
 // scaled alike for other sizes (a replayed sign: the size it was measured at).
 float integralPointSize(const View& integral, const TypesetScene& scene);

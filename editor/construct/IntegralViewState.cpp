@@ -2,6 +2,7 @@
 // the point size the sign is drawn at), the sign's glyph-name record for the
 // kinds with integrand, 'P', the kind's own bytes, the sign's metrics and
 // outline, then the slots.
+#include "editor/view/SceneFontValues.h"
 #include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Integral.h"
 #include "editor/construct/IntegralLayout.h"
@@ -57,7 +58,7 @@ bool writeIntegral(ViewStateWriter& writer, const View& integral, const Integral
   if (r.italicCorrection)
     writer.writeFloat(*r.italicCorrection);
   uint32_t outline = 0;
-  if (!writer.glyphOutlineId(integralSignFont(*s, sign.pointSize), sign.glyph, outline) || !writer.flushOutlines())
+  if (!writer.glyphOutlineId(mathGlyphFont(*s, sign.pointSize), sign.glyph, outline) || !writer.flushOutlines())
     return false;
   writer.writeCompactUInt(outline);
   for (const auto& slot : slots)

@@ -313,19 +313,28 @@ void GlyphRun::draw(gfx::Canvas& canvas, gfx::Font font, float fontSize, TextCol
   if (n == 0)
     return;
   font.setSize(fontSize);
-  font.setSubpixel(true);
-  font.setHinting(gfx::FontHinting::Normal);
-  font.setEdging(gfx::FontEdging::SubpixelAntiAlias);
-  gfx::Paint paint;
-  paint.setAntiAlias(true);
-  paint.setStyle(gfx::PaintStyle::Fill);
-  paint.setColor(0xFF000000u | uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | uint32_t(color.blue()));
   std::vector<gfx::Point> positions(n);
   for (size_t i = 0; i < n; ++i)
     positions[i] = orientation == kVertical ? gfx::Point{0, -offsets[i]} : gfx::Point{offsets[i], 0};
   double originY = baseline + shift;
   if (orientation == kVertical && n > 1)
     originY += descent;
-  canvas.drawGlyphs(n, glyphs.data(), positions.data(),
-                    gfx::Point{static_cast<float>(x), static_cast<float>(originY)}, font, paint);
+  drawMathGlyphs(canvas, font, color, n, glyphs.data(), positions.data(),
+                 gfx::Point{static_cast<float>(x), static_cast<float>(originY)});
+}
+
+void setMathGlyphRendering(gfx::Font& font) {
+  font.setSubpixel(true);
+  font.setHinting(gfx::FontHinting::Normal);
+  font.setEdging(gfx::FontEdging::SubpixelAntiAlias);
+}
+
+void drawMathGlyphs(gfx::Canvas& canvas, gfx::Font font, TextColor color, size_t n, const uint16_t* glyphs,
+                    const gfx::Point* positions, gfx::Point origin) {
+  setMathGlyphRendering(font);
+  gfx::Paint paint;
+  paint.setAntiAlias(true);
+  paint.setStyle(gfx::PaintStyle::Fill);
+  paint.setColor(0xFF000000u | uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | uint32_t(color.blue()));
+  canvas.drawGlyphs(n, glyphs, positions, origin, font, paint);
 }

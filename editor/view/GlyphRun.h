@@ -15,6 +15,7 @@ class ViewStateWriter;
 namespace gfx {
 class Canvas;
 class Font;
+struct Point;
 }  // namespace gfx
 
 class GlyphRun {
@@ -70,3 +71,12 @@ public:
   std::vector<uint16_t> glyphs;
   std::vector<float> offsets;
 };
+
+// Math glyphs are drawn with subpixel positions, normal hinting and subpixel
+// edges wherever the editor draws them.
+void setMathGlyphRendering(gfx::Font& font);
+
+// Draws n glyphs of `font` (already sized) in `color`, each at its position
+// from `origin`.
+void drawMathGlyphs(gfx::Canvas& canvas, gfx::Font font, TextColor color, size_t n, const uint16_t* glyphs,
+                    const gfx::Point* positions, gfx::Point origin);

@@ -18,6 +18,12 @@ gfx::Font mathFontAtSize(const TypesetScene& scene, float size) {
 
 }  // namespace
 
+gfx::Font mathGlyphFont(const TypesetScene& scene, float size) {
+  gfx::Font font = mathFontAtSize(scene, size);
+  setMathGlyphRendering(font);
+  return font;
+}
+
 GlyphRun SceneFontValues::verticalRun(const TypesetScene& scene, const View&, uint32_t codePoint, double target,
                                       float size) const {
   const MathFontTables* tables = scene.mathFontTables();
@@ -41,16 +47,8 @@ void SceneFontValues::drawRun(const TypesetScene& scene, const GlyphRun& run, gf
 
 void SceneFontValues::drawMathGlyph(const TypesetScene& scene, gfx::Canvas& canvas, uint16_t glyph, float size,
                                     TextColor color, double x, double baseline) const {
-  gfx::Font font = mathFontAtSize(scene, size);
-  font.setSubpixel(true);
-  font.setHinting(gfx::FontHinting::Normal);
-  font.setEdging(gfx::FontEdging::SubpixelAntiAlias);
-  gfx::Paint paint;
-  paint.setAntiAlias(true);
-  paint.setStyle(gfx::PaintStyle::Fill);
-  paint.setColor(0xFF000000u | uint32_t(color.red()) << 16 | uint32_t(color.green()) << 8 | uint32_t(color.blue()));
   const gfx::Point at{0, 0};
-  canvas.drawGlyphs(1, &glyph, &at, gfx::Point{float(x), float(baseline)}, font, paint);
+  drawMathGlyphs(canvas, mathFontAtSize(scene, size), color, 1, &glyph, &at, gfx::Point{float(x), float(baseline)});
 }
 
 GlyphRun SceneFontValues::horizontalRun(const TypesetScene& scene, const View&, uint32_t codePoint, double target,

@@ -19,11 +19,16 @@ class View;
 
 namespace gfx {
 class Canvas;
+class Font;
 }
 
 namespace EquationConstruct {
 class Pile;
 }
+
+// A copy of the scene's math font at the size, set up as math glyphs are
+// measured and drawn.
+gfx::Font mathGlyphFont(const TypesetScene& scene, float size);
 
 // What a construct measured in the fonts, as its view-state record keeps it
 // (integral signs, big operators, the limit's word and arrow, matrix fences).
