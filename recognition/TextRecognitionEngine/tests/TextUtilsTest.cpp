@@ -138,4 +138,18 @@ TEST(TextRecognitionLabels, BlankFirstAndSpaceLast) {
     EXPECT_FALSE(missing.labelsLoaded());
 }
 
+TEST(TextRecognitionBatches, CropsUpToTheBaseWidthShareRunsWiderOnesRunAlone) {
+    // Ratios as width / height; the base input is 320 × 48 (ratio 6.67).
+    Ovex::TextRecognition rec("/nonexistent/model.data", "/nonexistent/keys.txt", 6, 48, 320, 1);
+    using Runs = std::vector<std::pair<size_t, size_t>>;
+    const std::vector<std::pair<std::vector<float>, Runs>> cases = {
+        {{}, {}},
+        {{1, 2, 3, 4, 5, 6, 6.5f}, {{0, 6}, {6, 7}}},        // seven narrow crops: six, then one
+        {{2, 320.0f / 48.0f, 7, 30}, {{0, 2}, {2, 3}, {3, 4}}}, // the base ratio itself still shares
+        {{12, 1, 40, 3}, {{0, 2}, {2, 3}, {3, 4}}},          // sorted first: 1, 3 | 12 | 40
+    };
+    for (const auto& [ratios, runs] : cases)
+        EXPECT_EQ(rec.batchesOf(ratios, argsort(ratios)), runs) << ratios.size() << " crops";
+}
+
 } // namespace
