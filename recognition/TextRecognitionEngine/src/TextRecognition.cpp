@@ -30,7 +30,7 @@ bool TextRecognition::decodeRow(const float* row, int steps, int classes, const 
     text.clear();
     for (int t = 0; t < steps; ++t) {
         const float* step = row + size_t(t) * size_t(classes);
-        const int idx = int(std::max_element(step, step + classes) - step);
+        const int idx = argmax(step, classes);
         if (idx > 0 && !(t > 0 && idx == last) && size_t(idx) < labels.size()) {
             sum += step[idx];
             ++count;
