@@ -17,7 +17,9 @@ TextDetection::~TextDetection() = default;
 
 void TextDetection::Run(const cv::Mat& img, std::vector<IntBox>& boxes, std::vector<double>& times, CancelCallback cancel,
                         int* status) {
-    const cv::Mat source = img.clone();
+    // Only the source's size is needed at the end, and `img` is never
+    // changed: no copy of a whole screen per capture.
+    const cv::Mat& source = img;
     const auto preStart = SteadyClock::now();
     float ratioH = 1.0f;
     float ratioW = 1.0f;

@@ -108,8 +108,9 @@ void TextOcrEngine::detect(const cv::Mat& image, std::vector<TextOcrResult>& res
     // take it off again. Larger captures have their own margins.
     const int shortSide = std::min(image.rows, image.cols);
     const int margin = shortSide < 200 ? std::clamp(shortSide / 3, 8, 48) : 0;
-    cv::Mat padded;
-    cv::copyMakeBorder(image, padded, margin, margin, margin, margin, cv::BORDER_CONSTANT, backgroundColour(image));
+    cv::Mat padded = image;
+    if (margin > 0)
+        cv::copyMakeBorder(image, padded, margin, margin, margin, margin, cv::BORDER_CONSTANT, backgroundColour(image));
     detection_->Run(padded, boxes, times, cancel, status);
     for (const Ovex::IntBox& b : boxes) {
         TextOcrResult r;

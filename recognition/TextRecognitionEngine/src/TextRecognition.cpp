@@ -30,7 +30,7 @@ bool TextRecognition::decodeRow(const float* row, int steps, int classes, const 
     text.clear();
     for (int t = 0; t < steps; ++t) {
         const float* step = row + size_t(t) * size_t(classes);
-        const int idx = int(std::max_element(step, step + classes) - step);
+        const int idx = argmax(step, classes);
         if (idx > 0 && !(t > 0 && idx == last) && size_t(idx) < labels.size()) {
             sum += step[idx];
             ++count;
@@ -97,6 +97,26 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
     return true;
 }
 
+std::vector<std::pair<size_t, size_t>> TextRecognition::batchesOf(const std::vector<float>& ratios,
+                                                                   const std::vector<int>& order) const {
+    // Crops up to the base width are all padded to it, so they share runs of
+    // up to recognitionBatchSize. A wider crop runs alone at its own width:
+    // padded to a wider neighbour it reads worse, and the network's time per
+    // pixel grows with the size of a run (the feature maps of several long
+    // lines no longer fit the processor's caches).
+    const float baseRatio = float(double(recImageShape_[2]) / double(recImageShape_[1]));
+    std::vector<std::pair<size_t, size_t>> batches;
+    for (size_t b = 0; b < order.size();) {
+        size_t e = b + 1;
+        if (ratios[size_t(order[b])] <= baseRatio)
+            while (e < order.size() && e - b < size_t(recognitionBatchSize) && ratios[size_t(order[e])] <= baseRatio)
+                ++e;
+        batches.emplace_back(b, e);
+        b = e;
+    }
+    return batches;
+}
+
 void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& texts, std::vector<float>& scores,
                           std::vector<double>& times, CancelCallback cancel, int* status) {
     const size_t n = imgs.size();
@@ -105,19 +125,16 @@ void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& t
     for (const cv::Mat& img : imgs)
         ratios.push_back(float(img.cols) / float(img.rows));
     const std::vector<int> order = argsort(ratios);
-    std::vector<size_t> starts;
-    for (size_t b = 0; b < n; b += size_t(recognitionBatchSize))
-        starts.push_back(b);
+    const std::vector<std::pair<size_t, size_t>> batches = batchesOf(ratios, order);
 
     BatchTimes sums;
     // The thread count is the engine's budget: a single batch uses it inside
     // the network; several batches run side by side, as many as there are
     // threads.
-    const size_t workers = std::min(starts.size(), size_t(std::max(1, threadCount())));
+    const size_t workers = std::min(batches.size(), size_t(std::max(1, threadCount())));
     if (workers <= 1) {
-        for (size_t b : starts)
-            if (!recognizeBatch(imgs, order, b, std::min(b + size_t(recognitionBatchSize), n), texts, scores, sums,
-                                cancel, status))
+        for (const auto& [b, e] : batches)
+            if (!recognizeBatch(imgs, order, b, e, texts, scores, sums, cancel, status))
                 return;
     } else {
         // Batches hold crops of similar width (sorted by ratio): each worker
@@ -131,12 +148,11 @@ void TextRecognition::Run(std::vector<cv::Mat> imgs, std::vector<std::string>& t
             return cancelled(cancel);
         };
         auto work = [&] {
-            for (size_t i; !stopped && (i = next++) < starts.size();) {
+            for (size_t i; !stopped && (i = next++) < batches.size();) {
                 BatchTimes batchTimes;
                 int batchStatus = 0;
-                const size_t b = starts[i];
-                const bool done = recognizeBatch(imgs, order, b, std::min(b + size_t(recognitionBatchSize), n), texts,
-                                                 scores, batchTimes, serialCancel, &batchStatus);
+                const auto [b, e] = batches[i];
+                const bool done = recognizeBatch(imgs, order, b, e, texts, scores, batchTimes, serialCancel, &batchStatus);
                 const std::lock_guard<std::mutex> guard(lock);
                 if (!done) {
                     if (!stopped.exchange(true))

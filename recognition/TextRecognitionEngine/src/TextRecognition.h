@@ -4,14 +4,16 @@
 #include "recognition/common/Model.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Ovex {
 
 // Reads the characters of each cropped line: a sequence network decoded by
 // greedy CTC (best class per step, blanks and repeats dropped). Crops are
-// sorted by width and read in batches; with more than one thread the
-// batches of one image run at the same time.
+// sorted by width; those up to the base width are read in batches, wider
+// ones one at a time; with more than one thread the batches of one image
+// run at the same time.
 class TextRecognition : public Model {
 public:
     TextRecognition(std::string modelPath, const std::string& labelPath, int recognitionBatchSize,
@@ -30,6 +32,10 @@ public:
     // when no step did. A class beyond the label list produces nothing.
     static bool decodeRow(const float* row, int steps, int classes, const std::vector<std::string>& labels,
                           std::string& text, float& score);
+
+    // The runs of one image: order positions [b, e), crops sorted by ratio.
+    std::vector<std::pair<size_t, size_t>> batchesOf(const std::vector<float>& ratios,
+                                                     const std::vector<int>& order) const;
 
 private:
     struct BatchTimes {

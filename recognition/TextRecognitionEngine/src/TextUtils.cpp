@@ -29,6 +29,32 @@ std::vector<int> argsort(const std::vector<float>& values) {
     return idx;
 }
 
+int argmax(const float* values, int n) {
+    if (n <= 0)
+        return 0;
+    // The maximum in independent lanes, which the compiler turns into vector
+    // instructions, then the first index that holds it.
+    constexpr int kLanes = 16;
+    float best = values[0];
+    int i = 1;
+    if (n >= 2 * kLanes) {
+        float lanes[kLanes];
+        std::copy(values, values + kLanes, lanes);
+        for (i = kLanes; i + kLanes <= n; i += kLanes)
+            for (int l = 0; l < kLanes; ++l)
+                lanes[l] = values[i + l] > lanes[l] ? values[i + l] : lanes[l];
+        best = lanes[0];
+        for (int l = 1; l < kLanes; ++l)
+            best = lanes[l] > best ? lanes[l] : best;
+    }
+    for (; i < n; ++i)
+        best = values[i] > best ? values[i] : best;
+    for (int k = 0; k < n; ++k)
+        if (values[k] == best)
+            return k;
+    return int(std::max_element(values, values + n) - values); // not a number among them
+}
+
 void sortTextBoxes(std::vector<TextOcrResult>& results) {
     if (results.size() < 2)
         return;

@@ -170,8 +170,8 @@ TEST_F(TextEngine, LongLinesStayUpright) {
 }
 
 TEST_F(TextEngine, ManyLinesAreReadInParallelBatchesIntoTheirOwnPlaces) {
-    // Fourteen lines of different lengths: three batches, sorted by width,
-    // so each batch holds lines from all over the page.
+    // Fourteen lines of different lengths, sorted by width: the short ones
+    // share runs, the long ones run alone, lines from all over the page.
     const char* words[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf"};
     std::vector<TextLine> lines;
     for (int i = 0; i < 14; ++i) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -38,6 +40,27 @@ TEST(ReadLabelFile, MissingFileIsReportedNotFatal) {
 TEST(Argsort, AscendingIndices) {
     EXPECT_EQ(argsort({0.5f, 0.2f, 0.9f}), (std::vector<int>{1, 0, 2}));
     EXPECT_TRUE(argsort({}).empty());
+}
+
+TEST(Argmax, LowestIndexOfTheLargestValueAsMaxElement) {
+    EXPECT_EQ(argmax(nullptr, 0), 0);
+    // Sizes around the vector lanes and the recogniser's 6625 classes; the
+    // largest value once, twice (the lower index wins) and in the tail.
+    std::mt19937 random(29);
+    std::uniform_real_distribution<float> small(0.0f, 0.001f);
+    for (int n : {1, 2, 15, 31, 32, 33, 47, 100, 6625}) {
+        std::vector<std::vector<int>> peaks = {{0}, {n - 1}, {n / 2}, {n / 3, n - 1}, {n - 1, n / 3}};
+        for (const std::vector<int>& at : peaks) {
+            std::vector<float> v(static_cast<size_t>(n));
+            for (float& x : v)
+                x = small(random);
+            for (int k : at)
+                v[size_t(k)] = 0.9f;
+            EXPECT_EQ(argmax(v.data(), n), int(std::max_element(v.begin(), v.end()) - v.begin())) << n;
+        }
+    }
+    const std::vector<float> equal(40, 0.25f);
+    EXPECT_EQ(argmax(equal.data(), 40), 0);
 }
 
 TextOcrResult at(int x, int y) {
@@ -136,6 +159,20 @@ TEST(TextRecognitionLabels, BlankFirstAndSpaceLast) {
     EXPECT_EQ(rec.labels(), (std::vector<std::string>{"#", "a", "b", " "}));
     Ovex::TextRecognition missing("/nonexistent/model.data", "/nonexistent/keys.txt", 6, 48, 320, 1);
     EXPECT_FALSE(missing.labelsLoaded());
+}
+
+TEST(TextRecognitionBatches, CropsUpToTheBaseWidthShareRunsWiderOnesRunAlone) {
+    // Ratios as width / height; the base input is 320 × 48 (ratio 6.67).
+    Ovex::TextRecognition rec("/nonexistent/model.data", "/nonexistent/keys.txt", 6, 48, 320, 1);
+    using Runs = std::vector<std::pair<size_t, size_t>>;
+    const std::vector<std::pair<std::vector<float>, Runs>> cases = {
+        {{}, {}},
+        {{1, 2, 3, 4, 5, 6, 6.5f}, {{0, 6}, {6, 7}}},        // seven narrow crops: six, then one
+        {{2, 320.0f / 48.0f, 7, 30}, {{0, 2}, {2, 3}, {3, 4}}}, // the base ratio itself still shares
+        {{12, 1, 40, 3}, {{0, 2}, {2, 3}, {3, 4}}},          // sorted first: 1, 3 | 12 | 40
+    };
+    for (const auto& [ratios, runs] : cases)
+        EXPECT_EQ(rec.batchesOf(ratios, argsort(ratios)), runs) << ratios.size() << " crops";
 }
 
 } // namespace
