@@ -6,6 +6,7 @@
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/formula/Formula.h"
+#include "tex/core/units/Units.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/VerticalView.h"
@@ -28,10 +29,6 @@ const std::shared_ptr<SpaceElement>& columnSpace() {
 }
 const std::shared_ptr<SpaceElement>& rowSpace() {
   static const auto s = std::make_shared<SpaceElement>(0.f, kEm, 1.f, kEx, 0.f, kEm);
-  return s;
-}
-const std::shared_ptr<SpaceElement>& alignSpace() {
-  static const auto s = std::make_shared<SpaceElement>(static_cast<int8_t>(2));
   return s;
 }
 
@@ -111,7 +108,9 @@ bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::En
                       int n, std::vector<float>& seps, bool& err, std::string& msg) {
   seps.assign(static_cast<size_t>(n) + 1, 0.f);
   const float col = spaceSize(*columnSpace(), ctx, env, err, msg);
-  const float a = spaceSize(*alignSpace(), ctx, env, err, msg);
+  // amsmath puts no space between the columns of a pair: each right-hand
+  // cell starts with an empty atom, which spaces a leading relation.
+  const float a = 0;
   if (err) return false;
   const bool narrow = m.kind == MatrixElement::kAligned || m.kind == MatrixElement::kAlignedat;
   const float q = narrow ? std::numeric_limits<float>::infinity() : env.textWidth;
@@ -220,6 +219,8 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   g.views.assign(R, std::vector<std::shared_ptr<view::View>>(N));
 
   // Measuring.
+  const bool alignmentKind = kind == kAlign || kind == kAlignat || kind == kFlalign || kind == kAligned ||
+                             kind == kAlignedat;
   for (size_t r = 0; r < R; ++r) {
     const auto* cells = r < formula->rows.size() ? &formula->rows[r] : nullptr;
     for (size_t c = 0; c < N; ++c) {
@@ -233,6 +234,13 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
           return nullptr;
         }
         if (cell->type == kIntertextType) setMarker(*v, kMarkIntertext);
+        if (c % 2 == 1 && alignmentKind && cell->leftAtomType() == kAtomRelation && env.style < core::kStyleScript) {
+          // A thick space (5 mu) between the empty atom and the relation.
+          auto spaced = std::make_shared<view::HorizontalView>();
+          spaced->add(std::make_shared<view::StrutView>(5 * tex::convertUnit(tex::kUnitMu, env), 0.f, 0.f, 0.f));
+          spaced->add(v);
+          v = spaced;
+        }
       }
       const uint8_t marker = markerOf(*v);
       if (marker == kMarkMultirow) {

@@ -340,21 +340,24 @@ bool TeXParser::isDotsCommand(const std::wstring& name) {
 }
 
 // What follows a dots command: a binary operator or relation (\dots becomes
-// \cdots), a closing delimiter or the end of the formula, or anything else.
+// \cdots), a closing delimiter or the end of a cell, a row or the formula,
+// or anything else.
 TeXParser::DotsContext TeXParser::dotsContext(const ParseContext& ctx) const {
   int32_t at = pos;
   while (at < len && std::iswspace(static_cast<wint_t>(text[static_cast<size_t>(at)]))) ++at;
   if (at >= len) return DotsContext::kClosing;
   const wchar_t c = text[static_cast<size_t>(at)];
-  if (c == L')' || c == L']') return DotsContext::kClosing;
+  if (c == L')' || c == L']' || c == L'&') return DotsContext::kClosing;
   if (std::wcschr(L"+-*=<>", c)) return DotsContext::kOperator;
   if (c != L'\\') return DotsContext::kOther;
   int32_t end = at + 1;
   while (end < len && std::iswalpha(static_cast<wint_t>(text[static_cast<size_t>(end)]))) ++end;
   const std::wstring command = text.substr(static_cast<size_t>(at) + 1, static_cast<size_t>(end - at - 1));
-  if (command.empty()) return at + 1 < len && text[static_cast<size_t>(at) + 1] == L'}' ? DotsContext::kClosing
-                                                                                         : DotsContext::kOther;
-  if (command == L"right") return DotsContext::kClosing;
+  if (command.empty()) {
+    const wchar_t next = at + 1 < len ? text[static_cast<size_t>(at) + 1] : L'\0';
+    return next == L'}' || next == L'\\' ? DotsContext::kClosing : DotsContext::kOther;
+  }
+  if (command == L"right" || command == L"end" || command == L"cr") return DotsContext::kClosing;
   if (!ctx.symbols) return DotsContext::kOther;
   const auto symbol = ctx.symbols->find(wideToUtf8(command));
   if (symbol && (symbol->type == element::kAtomBinary || symbol->type == element::kAtomRelation))

@@ -139,10 +139,8 @@ TEST_F(Arrays, ShortRowsEmptyGridAndSmallMatrix) {
 
 TEST_F(Arrays, SeparatorsOfAlignments) {
   auto cells = [&] { return grid({{box(2, 1, 0), box(2, 1, 0), box(2, 1, 0), box(2, 1, 0)}}); };
-  const float medium = [&] {
-    element::SpaceElement s(2);
-    return layOut(s)->width;
-  }();
+  // No space between the columns of a pair (a relation cell spaces itself).
+  const float medium = 0;
   struct Case {
     uint8_t kind;
     float textWidth;

@@ -150,6 +150,11 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\left(1,\\dots\\right)", 30.55547, 7.5, 2.5},
       {L"{1,\\dots}", 21.11104, 6.44444, 1.94444},
       {L"\\dots,", 16.11102, 1.05554, 1.94444},
+      {L"\\begin{pmatrix}1&\\cdots&1\\end{pmatrix}", 52.49998, 8.50005, 3.50006},
+      // An aligned block's right-hand cells start with an empty atom: a
+      // relation there is spaced; rows taller than the baselineskip gain \lineskip.
+      {L"\\begin{aligned}a&=\\frac{1}{2}\\\\b&=c\\end{aligned}", 26.01912, 20.53452, 15.53452},
+      {L"\\begin{aligned}a&=b\\\\c&=d\\end{aligned}", 23.82397, 16.0, 11.0},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);
