@@ -12,6 +12,7 @@
 #include "tex/core/view/VerticalView.h"
 #include "tex/core/view/decor/WrapperView.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 
@@ -227,7 +228,8 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
       const auto cell = cells && c < cells->size() ? (*cells)[c] : nullptr;
       std::shared_ptr<view::View> v = emptyBox;
       if (cell) {
-        v = cell->createView(ctx, env, err, msg);
+        // Each cell is a formula of its own: a lone letter keeps its italic correction.
+        v = boxedChildView(cell, ctx, env, err, msg);
         if (err) return nullptr;
         if (!v) {
           err = true;

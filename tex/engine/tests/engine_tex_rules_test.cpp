@@ -151,6 +151,8 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"{1,\\dots}", 21.11104, 6.44444, 1.94444},
       {L"\\dots,", 16.11102, 1.05554, 1.94444},
       {L"\\begin{pmatrix}1&\\cdots&1\\end{pmatrix}", 52.49998, 8.50005, 3.50006},
+      // A cell is a formula of its own: a lone letter keeps its italic correction.
+      {L"\\begin{bmatrix}a&b&c\\\\d&e&f\\end{bmatrix}", 46.47002, 14.5001, 9.50012},
       // An aligned block's right-hand cells start with an empty atom: a
       // relation there is spaced; rows taller than the baselineskip gain \lineskip.
       {L"\\begin{aligned}a&=\\frac{1}{2}\\\\b&=c\\end{aligned}", 26.01912, 20.53452, 15.53452},
