@@ -321,7 +321,7 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
   }
   bool err = false;
   std::string msg;
-  const auto context = isDotsCommand(name) ? dotsContext(ctx) : DotsContext::kOther;
+  const auto context = mathMode && isDotsCommand(name) ? dotsContext(ctx) : DotsContext::kOther;
   const std::wstring dots = name == L"dots" && context == DotsContext::kOperator ? L"cdots" : name;
   auto predefined = parsePredefinedFormula(ctx, dots, err, msg);
   if (!err && predefined && context == DotsContext::kClosing) {

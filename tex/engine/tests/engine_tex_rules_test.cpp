@@ -150,6 +150,7 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\left(1,\\dots\\right)", 30.55547, 7.5, 2.5},
       {L"{1,\\dots}", 21.11104, 6.44444, 1.94444},
       {L"\\dots,", 16.11102, 1.05554, 1.94444},
+      {L"\\text{a\\dots}", 18.33334, 4.30554, 0.0},  // text dots take no thin space
       {L"\\begin{pmatrix}1&\\cdots&1\\end{pmatrix}", 52.49998, 8.50005, 3.50006},
       // A cell is a formula of its own: a lone letter keeps its italic correction.
       {L"\\begin{bmatrix}a&b&c\\\\d&e&f\\end{bmatrix}", 46.47002, 14.5001, 9.50012},
