@@ -187,12 +187,19 @@ std::shared_ptr<view::View> VlineElement::createView(const LayoutContext& ctx, c
   if (!env.font) return nullptr;
   const float t = env.font->getDefaultRuleThickness(static_cast<int8_t>(env.style), ctx.context);
   auto line = std::make_shared<view::RuleView>(height, t, shift, arrayRuleColor(), true);
-  auto gap = std::make_shared<view::StrutView>(2 * t, 0.f, 0.f, 0.f);
+  // Each rule is centred on its edge and takes no width; rules written
+  // together stand \doublerulesep (0.2 em of the text size) apart.
+  auto half = std::make_shared<view::StrutView>(-t / 2, 0.f, 0.f, 0.f);
+  auto gap = std::make_shared<view::StrutView>(0.2f * env.font->getEm(core::kStyleText, ctx.context), 0.f, 0.f, 0.f);
   auto row = std::make_shared<view::HorizontalView>();
+  row->add(half);
   row->add(line);
+  row->add(half);
   for (int i = 1; i < std::min(count, kMaxSpan); ++i) {
     row->add(gap);
+    row->add(half);
     row->add(line);
+    row->add(half);
   }
   return row;
 }

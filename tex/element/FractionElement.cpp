@@ -48,6 +48,14 @@ std::shared_ptr<view::View> FractionElement::createView(const LayoutContext& ctx
   if (!num) return nullptr;
   auto den = boxedChildView(denominator, ctx, *env.dnomStyle(), err, msg);
   if (!den) return nullptr;
+  const float textEm = font.getEm(core::kStyleText, ctx.context);
+  if (numeratorStrut) {
+    // A \strut: 0.7 and 0.3 of the 1.2 em baselineskip of the text size.
+    auto strutted = std::make_shared<view::HorizontalView>();
+    strutted->add(num);
+    strutted->add(std::make_shared<view::StrutView>(0.f, 0.84f * textEm, 0.36f * textEm, 0.f));
+    num = strutted;
+  }
 
   if (den->width > num->width) {
     num = std::make_shared<view::HorizontalView>(num, den->width, static_cast<int8_t>(numeratorAlignment));
@@ -101,7 +109,13 @@ std::shared_ptr<view::View> FractionElement::createView(const LayoutContext& ctx
 
   if (!sideSpace) return column;
   // TeX's \nulldelimiterspace: 1.2pt at 10pt in every style.
-  const float side = 0.12f * font.getEm(core::kStyleText, ctx.context);
+  const float side = 0.12f * textEm;
+  if (!closingSideSpace) {
+    auto open = std::make_shared<view::HorizontalView>();
+    open->add(std::make_shared<view::StrutView>(side, 0.f, 0.f, 0.f));
+    open->add(column);
+    return open;
+  }
   return std::make_shared<view::HorizontalView>(column, column->width + 2 * side, 2);
 }
 

@@ -24,6 +24,10 @@ public:
   std::shared_ptr<Element> clone() const override;
 
   bool sideSpace = true;
+  // With sideSpace: the space after the fraction too (\cfrac cancels it).
+  bool closingSideSpace = true;
+  // The numerator holds a strut of the text size (\cfrac).
+  bool numeratorStrut = false;
   bool explicitThickness = false;
   uint8_t thicknessUnit = 2;
   uint8_t numeratorAlignment = 2;

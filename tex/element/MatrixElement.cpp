@@ -6,11 +6,13 @@
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/formula/Formula.h"
+#include "tex/core/units/Units.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/VerticalView.h"
 #include "tex/core/view/decor/WrapperView.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 
@@ -30,10 +32,6 @@ const std::shared_ptr<SpaceElement>& rowSpace() {
   static const auto s = std::make_shared<SpaceElement>(0.f, kEm, 1.f, kEx, 0.f, kEm);
   return s;
 }
-const std::shared_ptr<SpaceElement>& alignSpace() {
-  static const auto s = std::make_shared<SpaceElement>(static_cast<int8_t>(2));
-  return s;
-}
 
 // Width (or with `height` the height) of a constant space; sets err on failure.
 float spaceSize(SpaceElement& space, const LayoutContext& ctx, core::Environment& env, bool& err,
@@ -44,10 +42,12 @@ float spaceSize(SpaceElement& space, const LayoutContext& ctx, core::Environment
   return height ? v->height : v->width;
 }
 
-float ruleWidth(const std::map<int, std::shared_ptr<VlineElement>>& vlines, int key, float drt) {
+// As LaTeX's array: a rule takes no width (it straddles the column edge) and
+// rules written together stand \doublerulesep apart.
+float ruleWidth(const std::map<int, std::shared_ptr<VlineElement>>& vlines, int key, float doubleRuleSep) {
   auto it = vlines.find(key);
   if (it == vlines.end() || !it->second || it->second->count == 0) return 0;
-  return static_cast<float>(3 * it->second->count - 2) * drt;
+  return static_cast<float>(it->second->count - 1) * doubleRuleSep;
 }
 
 // The cell specifiers of a `>{...}` declaration: the innermost leading row's.
@@ -109,7 +109,9 @@ bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::En
                       int n, std::vector<float>& seps, bool& err, std::string& msg) {
   seps.assign(static_cast<size_t>(n) + 1, 0.f);
   const float col = spaceSize(*columnSpace(), ctx, env, err, msg);
-  const float a = spaceSize(*alignSpace(), ctx, env, err, msg);
+  // amsmath puts no space between the columns of a pair: each right-hand
+  // cell starts with an empty atom, which spaces a leading relation.
+  const float a = 0;
   if (err) return false;
   const bool narrow = m.kind == MatrixElement::kAligned || m.kind == MatrixElement::kAlignedat;
   const float q = narrow ? std::numeric_limits<float>::infinity() : env.textWidth;
@@ -170,12 +172,12 @@ bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::En
 }
 
 // Width of columns j .. j+n-1 with the separators and rules between them.
-float spannedWidth(const Grid& g, const std::map<int, std::shared_ptr<VlineElement>>* vlines, float drt, int j,
-                   int n) {
+float spannedWidth(const Grid& g, const std::map<int, std::shared_ptr<VlineElement>>* vlines, float doubleRuleSep,
+                   int j, int n) {
   float w = g.widths[static_cast<size_t>(j)];
   for (int k = j + 1; k < j + n; ++k) {
     w += g.seps[static_cast<size_t>(k)] + g.widths[static_cast<size_t>(k)];
-    if (vlines) w += ruleWidth(*vlines, k, drt);
+    if (vlines) w += ruleWidth(*vlines, k, doubleRuleSep);
   }
   return w;
 }
@@ -204,6 +206,8 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   const auto style = static_cast<int8_t>(env.style);
   const float drt = env.font->getDefaultRuleThickness(style, ctx.context);
   static const auto emptyBox = std::make_shared<view::StrutView>(0.f, 0.f, 0.f, 0.f);
+  const float textEm = env.font->getEm(core::kStyleText, ctx.context);
+  const float doubleRuleSep = 0.2f * textEm;
 
   Grid g;
   g.rows = formula->rowCount();
@@ -216,19 +220,29 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   g.views.assign(R, std::vector<std::shared_ptr<view::View>>(N));
 
   // Measuring.
+  const bool alignmentKind = kind == kAlign || kind == kAlignat || kind == kFlalign || kind == kAligned ||
+                             kind == kAlignedat;
   for (size_t r = 0; r < R; ++r) {
     const auto* cells = r < formula->rows.size() ? &formula->rows[r] : nullptr;
     for (size_t c = 0; c < N; ++c) {
       const auto cell = cells && c < cells->size() ? (*cells)[c] : nullptr;
       std::shared_ptr<view::View> v = emptyBox;
       if (cell) {
-        v = cell->createView(ctx, env, err, msg);
+        // Each cell is a formula of its own: a lone letter keeps its italic correction.
+        v = boxedChildView(cell, ctx, env, err, msg);
         if (err) return nullptr;
         if (!v) {
           err = true;
           return nullptr;
         }
         if (cell->type == kIntertextType) setMarker(*v, kMarkIntertext);
+        if (c % 2 == 1 && alignmentKind && cell->leftAtomType() == kAtomRelation && env.style < core::kStyleScript) {
+          // A thick space (5 mu) between the empty atom and the relation.
+          auto spaced = std::make_shared<view::HorizontalView>();
+          spaced->add(std::make_shared<view::StrutView>(5 * tex::convertUnit(tex::kUnitMu, env), 0.f, 0.f, 0.f));
+          spaced->add(v);
+          v = spaced;
+        }
       }
       const uint8_t marker = markerOf(*v);
       if (marker == kMarkMultirow) {
@@ -261,12 +275,19 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   float total = 0;
   for (float w : g.widths) total += w;
   if (!columnSeparators(*this, ctx, env, total, g.cols, g.seps, err, msg)) return nullptr;
+  // amsmath packs a smallmatrix's columns a thick space (of the text size)
+  // apart and a script-style array (\substack's subarray) with none at all.
+  const bool subarray = kind == kArray && env.style >= core::kStyleScript;
+  if (kind == kSmallMatrix || subarray) {
+    for (size_t k = 0; k < g.seps.size(); ++k)
+      g.seps[k] = kind == kSmallMatrix && k > 0 && k + 1 < g.seps.size() ? textEm * 5.f / 18.f : 0.f;
+  }
 
   // Spanning cells widen the columns they cover; a span never reaches past the last column.
   auto spanOf = [&](const MulticolumnElement& mc) { return std::min(mc.span, g.cols - mc.column); };
   for (const auto& mc : g.multicolumns) {
     const int n = spanOf(*mc);
-    const float spanned = spannedWidth(g, nullptr, drt, mc->column, n);
+    const float spanned = spannedWidth(g, nullptr, doubleRuleSep, mc->column, n);
     const float cw = g.views[static_cast<size_t>(mc->row)][static_cast<size_t>(mc->column)]->width;
     if (cw > spanned) {
       for (int k = mc->column; k < mc->column + n; ++k) g.widths[static_cast<size_t>(k)] += (cw - spanned) / n;
@@ -276,25 +297,42 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
 
   float fullWidth = total;
   for (float s : g.seps) fullWidth += s;
-  for (int k = 0; k <= g.cols; ++k) fullWidth += ruleWidth(vlines, k, drt);
+  for (int k = 0; k <= g.cols; ++k) fullWidth += ruleWidth(vlines, k, doubleRuleSep);
 
   // TeX's rows: an array, a matrix or an aligned block puts a strut of 0.7 and
   // 0.3 baselineskip (1.2 em of the text size) in every row, and rows touch;
-  // the aligned ones add \jot (0.3 em) between rows. The other grids keep a
-  // gap of 1 ex around each row, and so do grids set in a script style (such
-  // as \substack's), whose rows TeX packs by the script font's own lengths.
+  // the aligned ones open every gap by \jot (0.3 em) and, where two rows
+  // stand taller than the baselineskip, by \lineskip (0.1 em) more.
+  // smallmatrix and a script-style array hold no struts: their baselines are
+  // a fixed skip apart unless the rows would come closer than a line skip.
   const bool struts = (kind == kArray || kind == kMatrix || kind == kAligned || kind == kAlignedat) &&
                       env.style < core::kStyleScript;
+  const bool packed = kind == kSmallMatrix || subarray;
   float V = 0;
+  auto isRuleRowAt = [&](size_t r) { return g.cols > 0 && markerOf(*g.views[r][0]) == kMarkRuleRow; };
   if (struts) {
-    const float em = env.font->getEm(core::kStyleText, ctx.context);
-    const float baselineSkip = 1.2f * em * rowStretch;
-    const float jot = kind == kAligned || kind == kAlignedat ? 0.3f * em : 0.0f;
+    const float baselineSkip = 1.2f * textEm * rowStretch;
+    const bool aligned = kind == kAligned || kind == kAlignedat;
+    const float jot = aligned ? 0.3f * textEm : 0.0f;
     for (size_t r = 0; r < R; ++r) {
-      if (g.cols > 0 && markerOf(*g.views[r][0]) == kMarkRuleRow) continue;
+      if (isRuleRowAt(r)) continue;
       g.heights[r] = std::max(g.heights[r], 0.7f * baselineSkip);
       g.depths[r] = std::max(g.depths[r], 0.3f * baselineSkip);
-      if (r + 1 < R) g.depths[r] += jot;
+    }
+    for (size_t r = 0; aligned && r + 1 < R; ++r) {
+      const bool tall = g.depths[r] + g.heights[r + 1] > baselineSkip + 1e-4f * textEm;
+      g.depths[r] += jot + (tall ? 0.1f * textEm : 0.0f);
+    }
+  } else if (packed) {
+    const float skip = kind == kSmallMatrix ? 0.6f * textEm
+                                            : env.font->getNum3(core::kStyleScript, ctx.context) +
+                                                  env.font->getDenom2(core::kStyleScript, ctx.context);
+    const float lineSkip = kind == kSmallMatrix
+                               ? 0.15f * textEm
+                               : 3 * env.font->getDefaultRuleThickness(core::kStyleScript, ctx.context);
+    for (size_t r = 0; r + 1 < R; ++r) {
+      if (isRuleRowAt(r) || isRuleRowAt(r + 1)) continue;
+      g.depths[r] += std::max(skip - g.depths[r] - g.heights[r + 1], lineSkip);
     }
   } else {
     V = spaceSize(*rowSpace(), ctx, env, err, msg, true);
@@ -378,7 +416,7 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
         hline->width = fullWidth;
         hline->color = arrayRuleColor();
         if (r > 0 && std::dynamic_pointer_cast<HlineElement>(cellAt(r - 1, c)))
-          rowBox->add(std::make_shared<view::StrutView>(0.f, 2 * drt, 0.f, 0.f));
+          rowBox->add(std::make_shared<view::StrutView>(0.f, doubleRuleSep + drt, 0.f, 0.f));
         auto rule = hline->createView(ctx, env, err, msg);
         if (err) return nullptr;
         if (!rule) {
@@ -405,7 +443,7 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
         }
         const int n = std::max(1, std::min(mc->span, g.cols - static_cast<int>(c)));
         last = c + static_cast<size_t>(n) - 1;
-        const float w = spannedWidth(g, &vlines, drt, static_cast<int>(c), n);
+        const float w = spannedWidth(g, &vlines, doubleRuleSep, static_cast<int>(c), n);
         std::shared_ptr<view::View> b;
         if (mc->isHdotsfor() && mc->width <= 1e-7f) {
           mc->width = w;
@@ -446,11 +484,20 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
     grid->add(rowBox);
   }
 
-  const float axis = env.font->getAxisHeight(style, ctx.context);
+  // Centred on the axis of the style the grid stands in (TeX's \vcenter).
+  const float axis = outer.font->getAxisHeight(static_cast<int8_t>(outer.style), ctx.context);
   const float extentAll = grid->height + grid->depth;
   grid->height = extentAll / 2 + axis;
   grid->depth = extentAll / 2 - axis;
-  return grid;
+  if (kind != kSmallMatrix) return grid;
+  // amsmath sets a thin space (of the surrounding style) on either side.
+  const float thin = outer.font->getQuad(static_cast<int8_t>(outer.style), outer.font->getMuFontId(), ctx.context) /
+                     6.0f;
+  auto framed = std::make_shared<view::HorizontalView>();
+  framed->add(grid);
+  framed->add(0, std::make_shared<view::StrutView>(thin, 0.f, 0.f, 0.f));
+  framed->add(std::make_shared<view::StrutView>(thin, 0.f, 0.f, 0.f));
+  return framed;
 }
 
 }  // namespace element

@@ -40,7 +40,13 @@ std::shared_ptr<view::View> MultlineElement::createView(const LayoutContext& ctx
     return nullptr;
   }
   const float q = env.textWidth;
-  if (!std::isfinite(q) || kind == kGathered) {
+  if (kind == kGathered) {
+    // amsmath's gathered: centred display-style lines with the rows of an aligned block.
+    MatrixElement lines(partial, formula, MatrixElement::kAligned);
+    lines.alignments.assign(lines.alignments.size(), 2);
+    return checked(lines.createView(ctx, env, err, msg), err);
+  }
+  if (!std::isfinite(q)) {
     MatrixElement array(partial, formula, L"", err, msg);
     if (err) return nullptr;
     array.spaceAround = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/glue/Delimiters.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
@@ -87,11 +88,67 @@ std::shared_ptr<Element> UnderOverElement::clone() const { return std::make_shar
 
 // --- OverUnderDelimiterElement ---
 
+namespace {
+
+// Plain TeX's \overbrace and \underbrace: the brace 3pt off the base and 3pt
+// off the outer edge, its row as high as the font's brace pieces (0.12 em)
+// and at least as wide as four of them (1.8 em); the script sits beyond it
+// as a limit of a big operator. The drawn brace is centred in that band.
+std::shared_ptr<view::View> braceView(std::shared_ptr<view::View> b, std::shared_ptr<view::View> brace,
+                                      std::shared_ptr<view::View> s, const LayoutContext& ctx,
+                                      core::Environment& env, bool over) {
+  const auto& font = *env.font;
+  const auto style = static_cast<int8_t>(env.style);
+  const float em = font.getEm(core::kStyleText, ctx.context);
+  const float kern = 0.3f * em;
+  const float band = 2 * kern + 0.12f * em;
+  float w = std::max(b->width, 1.8f * em);
+  if (s) w = std::max(w, s->width);
+  b = centred(b, w);
+  auto drawn = std::make_shared<view::HorizontalView>(brace, w, 2);
+  const float thickness = drawn->height + drawn->depth;
+  auto sized = std::make_shared<view::HorizontalView>();
+  sized->add(drawn);
+  drawn->shift = drawn->height - (band + thickness) / 2 + drawn->shift;
+  sized->height = band;
+  sized->depth = 0;
+  sized->width = w;
+
+  auto column = view::makeVerticalView();
+  if (over) {
+    if (s) {
+      column->add(verticalKern(font.getBigOpSpacing5(style, ctx.context)));
+      column->add(centred(s, w));
+      column->add(verticalKern(std::max(font.getBigOpSpacing1(style, ctx.context),
+                                        font.getBigOpSpacing3(style, ctx.context) - s->depth)));
+    }
+    column->add(sized);
+    column->add(b);
+    column->height = column->height + column->depth - b->depth;
+    column->depth = b->depth;
+  } else {
+    column->add(b);
+    column->add(sized);
+    if (s) {
+      column->add(verticalKern(std::max(font.getBigOpSpacing2(style, ctx.context),
+                                        font.getBigOpSpacing4(style, ctx.context) - s->height)));
+      column->add(centred(s, w));
+      column->add(verticalKern(font.getBigOpSpacing5(style, ctx.context)));
+    }
+    column->depth = column->height + column->depth - b->height;
+    column->height = b->height;
+  }
+  return column;
+}
+
+}  // namespace
+
 OverUnderDelimiterElement::OverUnderDelimiterElement(std::shared_ptr<Element> b, std::shared_ptr<Element> s,
                                                      std::shared_ptr<SymbolElement> d, int8_t unit, float k, bool o)
     : base(orPlaceholder(std::move(b))), script(std::move(s)), delimiter(std::move(d)),
       kern(0, unit, k, unit, 0, unit), over(o) {
-  type = kAtomInner;
+  // A brace is an operator (plain TeX's \mathop); the others stay inner atoms.
+  type = delimiter && (delimiter->name == "lbrace" || delimiter->name == "rbrace") ? kAtomLargeOperator : kAtomInner;
   limits = kNoLimits;
 }
 
@@ -112,6 +169,8 @@ std::shared_ptr<view::View> OverUnderDelimiterElement::createView(const LayoutCo
     s = childView(script, ctx, over ? *env.supStyle() : *env.subStyle(), err, msg);
     if (!s) return nullptr;
   }
+  const bool brace = delimiter->name == "lbrace" || delimiter->name == "rbrace";
+  if (brace) return braceView(b, r, s, ctx, env, over);
   float w = std::max(r->width, b->width);
   if (s) w = std::max(w, s->width);
   b = centred(b, w);

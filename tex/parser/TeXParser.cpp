@@ -1,5 +1,7 @@
 #include "tex/parser/TeXParser.h"
 
+#include <cwchar>
+#include <cwctype>
 #include <utility>
 
 #include "tex/core/formula/Formula.h"
@@ -319,10 +321,48 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
   }
   bool err = false;
   std::string msg;
-  auto predefined = parsePredefinedFormula(ctx, name, err, msg);
+  const auto context = mathMode && isDotsCommand(name) ? dotsContext(ctx) : DotsContext::kOther;
+  const std::wstring dots = name == L"dots" && context == DotsContext::kOperator ? L"cdots" : name;
+  auto predefined = parsePredefinedFormula(ctx, dots, err, msg);
+  if (!err && predefined && context == DotsContext::kClosing) {
+    // amsmath puts a thin space after dots that close a list or a formula.
+    auto row = std::make_shared<element::RowElement>(predefined->root);
+    row->add(std::make_shared<element::SpaceElement>(int8_t{1}));
+    return row;
+  }
   if (!err && predefined) return predefined->root;
   if (!ctx.symbols) return nullptr;
   return ctx.symbols->find(wideToUtf8(name));
+}
+
+bool TeXParser::isDotsCommand(const std::wstring& name) {
+  return name == L"dots" || name == L"cdots" || name == L"dotsc" || name == L"dotsb" || name == L"dotso";
+}
+
+// What follows a dots command: a binary operator or relation (\dots becomes
+// \cdots), a closing delimiter or the end of a cell, a row or the formula,
+// or anything else.
+TeXParser::DotsContext TeXParser::dotsContext(const ParseContext& ctx) const {
+  int32_t at = pos;
+  while (at < len && std::iswspace(static_cast<wint_t>(text[static_cast<size_t>(at)]))) ++at;
+  if (at >= len) return DotsContext::kClosing;
+  const wchar_t c = text[static_cast<size_t>(at)];
+  if (c == L')' || c == L']' || c == L'&') return DotsContext::kClosing;
+  if (std::wcschr(L"+-*=<>", c)) return DotsContext::kOperator;
+  if (c != L'\\') return DotsContext::kOther;
+  int32_t end = at + 1;
+  while (end < len && std::iswalpha(static_cast<wint_t>(text[static_cast<size_t>(end)]))) ++end;
+  const std::wstring command = text.substr(static_cast<size_t>(at) + 1, static_cast<size_t>(end - at - 1));
+  if (command.empty()) {
+    const wchar_t next = at + 1 < len ? text[static_cast<size_t>(at) + 1] : L'\0';
+    return next == L'}' || next == L'\\' ? DotsContext::kClosing : DotsContext::kOther;
+  }
+  if (command == L"right" || command == L"end" || command == L"cr") return DotsContext::kClosing;
+  if (!ctx.symbols) return DotsContext::kOther;
+  const auto symbol = ctx.symbols->find(wideToUtf8(command));
+  if (symbol && (symbol->type == element::kAtomBinary || symbol->type == element::kAtomRelation))
+    return DotsContext::kOperator;
+  return DotsContext::kOther;
 }
 
 std::shared_ptr<element::Element> TeXParser::processCommand(const ParseContext& ctx, const std::wstring& name,
@@ -401,10 +441,11 @@ std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx,
     return nullptr;
   }
   if (kinds.appendCumulative && kinds.appendCumulative(*base, sub, sup)) return base;
-  if (base->rightAtomType() == element::kAtomLargeOperator && kinds.bigOperator) {
+  // A brace takes the script on its side before it counts as an operator.
+  const int side = kinds.overUnderSide ? kinds.overUnderSide(*base) : 0;
+  if (side == 0 && base->rightAtomType() == element::kAtomLargeOperator && kinds.bigOperator) {
     return kinds.bigOperator(base, sub, sup);
   }
-  const int side = kinds.overUnderSide ? kinds.overUnderSide(*base) : 0;
   if (side == 1 && sup && kinds.setDelimiterScript) {
     kinds.setDelimiterScript(*base, sup);
     return kinds.scripts(base, sub, nullptr);

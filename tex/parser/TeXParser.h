@@ -117,6 +117,9 @@ private:
   bool replaceText(int32_t from, int32_t to, const std::wstring& replacement);
   // Counts one user expansion; false (error set) past the bound.
   bool countExpansion(const std::wstring& name);
+  enum class DotsContext { kOperator, kClosing, kOther };
+  static bool isDotsCommand(const std::wstring& name);
+  DotsContext dotsContext(const ParseContext& ctx) const;
   std::shared_ptr<element::Element> convertMappedFormula(const ParseContext& ctx, const std::string& text);
   void addPrime(const ParseContext& ctx, const char* symbol);
   void parseMathSpan(const ParseContext& ctx);

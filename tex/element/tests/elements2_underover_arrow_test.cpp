@@ -48,32 +48,41 @@ TEST_F(Stack, OversetKeepsTheBaseBaseline) {
   EXPECT_EQ(e.lastFontId, layOut(*chr('a'), e)->lastFontId());
 }
 
-TEST_F(Stack, BracesSpanTheBase) {
+TEST_F(Stack, BracesStandAsPlainTeXSetsThem) {
   auto e = env(core::kStyleText);
+  const auto& font = *e.font;
+  const float em = tex::convertUnit(tex::kUnitEm, e);
+  // 3pt kern, the 1.2pt row of the brace pieces, 3pt kern; at least 18pt wide.
+  const float band = 0.72f * em;
   struct Case {
     bool over;
     bool script;
+    float width;
   };
-  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, true}}) {
-    auto base = box(2.0f, 0.6f, 0.2f);
+  for (const Case c : {Case{true, false, 2.0f}, Case{true, true, 2.0f}, Case{false, true, 2.0f},
+                       Case{true, false, 0.5f}}) {
+    auto base = box(c.width, 0.6f, 0.2f);
     OverUnderDelimiterElement brace(base, c.script ? chr('n') : nullptr, symbol("lbrace"), tex::kUnitEx, 0, c.over);
-    EXPECT_EQ(brace.type, kAtomInner);
+    // An operator atom, as \mathop spaces it.
+    EXPECT_EQ(brace.type, kAtomLargeOperator);
     auto v = layOut(brace, e);
     ASSERT_FALSE(error);
-    const auto* rotated = findView<view::RotateView>(v);
-    ASSERT_TRUE(rotated);
-    EXPECT_GE(rotated->width, 2.0f - 1e-4f);
-    // A zero kern is skipped: base, brace and the script only.
-    EXPECT_EQ(v->children.size(), c.script ? 3u : 2u);
+    ASSERT_TRUE(findView<view::RotateView>(v));
+    EXPECT_NEAR(v->width, std::max(c.width, 1.8f * em), 1e-5f);
+    float beyond = band;
+    if (c.script) {
+      // The script is a limit: bigop spacing 1/3 (2/4 under) to the brace, 5 beyond it.
+      auto n = layOut(*chr('n'), c.over ? *e.supStyle() : *e.subStyle());
+      const float gap = c.over ? std::max(font.getBigOpSpacing1(0, nullptr), font.getBigOpSpacing3(0, nullptr) - n->depth)
+                               : std::max(font.getBigOpSpacing2(0, nullptr), font.getBigOpSpacing4(0, nullptr) - n->height);
+      beyond += gap + n->height + n->depth + font.getBigOpSpacing5(0, nullptr);
+    }
     if (c.over) {
+      EXPECT_NEAR(v->height, 0.6f + beyond, 1e-5f);
       EXPECT_NEAR(v->depth, 0.2f, 1e-6f);
     } else {
       EXPECT_NEAR(v->height, 0.6f, 1e-6f);
-    }
-    if (c.script) {
-      auto n = layOut(*chr('n'), c.over ? *e.supStyle() : *e.subStyle());
-      const auto& s = *(c.over ? v->children.front() : v->children.back());
-      EXPECT_NEAR(s.height + s.depth, n->height + n->depth, 1e-6f);
+      EXPECT_NEAR(v->depth, 0.2f + beyond, 1e-5f);
     }
   }
 }

@@ -129,17 +129,18 @@ TEST_F(Arrays, ShortRowsEmptyGridAndSmallMatrix) {
   MatrixElement small(false, grid({{chr('x')}}), MatrixElement::kSmallMatrix);
   auto e = env();
   auto sv = layOut(small, e);
-  auto big = layOut(*chr('x'), e);
+  auto script = e;
+  script.style = core::kStyleScript;
+  auto x = layOut(*chr('x'), script);
   EXPECT_EQ(e.style, core::kStyleDisplay);
-  EXPECT_LT(sv->width, big->width);
+  // The cell in script style, a thin space of the surrounding style on either side.
+  EXPECT_NEAR(sv->width, x->width + 6 * tex::convertUnit(tex::kUnitMu, e), 1e-4);
 }
 
 TEST_F(Arrays, SeparatorsOfAlignments) {
   auto cells = [&] { return grid({{box(2, 1, 0), box(2, 1, 0), box(2, 1, 0), box(2, 1, 0)}}); };
-  const float medium = [&] {
-    element::SpaceElement s(2);
-    return layOut(s)->width;
-  }();
+  // No space between the columns of a pair (a relation cell spaces itself).
+  const float medium = 0;
   struct Case {
     uint8_t kind;
     float textWidth;
@@ -230,9 +231,10 @@ TEST_F(Arrays, RulesAndAtColumns) {
   EXPECT_EQ(m.vlines[2]->count, 1);
   auto v = layOut(m);
   ASSERT_TRUE(v) << message;
-  EXPECT_NEAR(v->children[0]->width, 5 + 2 * em() + (1 + 4 + 1) * drt(), 1e-4);
+  // Single rules take no width; a double rule adds \doublerulesep (0.2 em).
+  EXPECT_NEAR(v->children[0]->width, 5 + 2 * em() + 0.2f * em(), 1e-4);
   auto two = layOut(*m.vlines[1]);
-  EXPECT_NEAR(two->width, 4 * drt(), 1e-6);
+  EXPECT_NEAR(two->width, 0.2f * em(), 1e-6);
 
   element::columnArgumentParser() = [](const std::wstring&, bool, bool&, std::string&) -> ElementPtr {
     return std::make_shared<element::PlaceholderElement>(7.f, 0, 0, 0);
@@ -259,7 +261,7 @@ TEST_F(Arrays, HorizontalRules) {
   ASSERT_EQ(v->children.size(), 3u);
   EXPECT_EQ(v->children[0]->children.size(), 1u);
   ASSERT_EQ(v->children[1]->children.size(), 2u);
-  EXPECT_NEAR(v->children[1]->children[0]->height, 2 * drt(), 1e-6);
+  EXPECT_NEAR(v->children[1]->children[0]->height, 0.2f * em() + drt(), 1e-6);
   auto* rule = dynamic_cast<element::HlineElement*>(m.formula->rows[0][0].get());
   EXPECT_NEAR(rule->width, 3 + em(), 1e-4);
   EXPECT_EQ(rule->color, 0xff00ff00u);

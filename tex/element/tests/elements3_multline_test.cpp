@@ -81,7 +81,8 @@ TEST_F(Multline, ArrayFallback) {
     auto v = layOut(m, e);
     ASSERT_TRUE(v) << message;
     EXPECT_NEAR(v->height - v->depth, 2 * font->getAxisHeight(core::kStyleDisplay, nullptr), 1e-4);
-    EXPECT_NEAR(v->width, 20 + tex::convertUnit(0, e), 1e-4);  // 1 em before the column, none after
+    // gathered packs its lines as amsmath does; the array fallback has 1 em before the column.
+    EXPECT_NEAR(v->width, kind == 2 ? 20 : 20 + tex::convertUnit(0, e), 1e-4);
   }
   element::MultlineElement none(nullptr, 0, false);
   EXPECT_FALSE(layOut(none));

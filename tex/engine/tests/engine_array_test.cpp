@@ -49,7 +49,9 @@ TEST_F(Arrays, RowsAndAlignedColumns) {
 TEST_F(Arrays, RulesSpansAndRowSpace) {
   const Size plain = measure(L"\\begin{array}{cc}a&b\\\\c&d\\end{array}");
   EXPECT_GT(measure(L"\\begin{array}{cc}\\hline a&b\\\\ \\hline c&d\\\\ \\hline\\end{array}").extent, plain.extent);
-  EXPECT_GT(measure(L"\\begin{array}{|c|c|}a&b\\\\c&d\\end{array}").width, plain.width);
+  // As LaTeX's: single rules take no width, doubled ones stand apart.
+  EXPECT_FLOAT_EQ(measure(L"\\begin{array}{|c|c|}a&b\\\\c&d\\end{array}").width, plain.width);
+  EXPECT_GT(measure(L"\\begin{array}{||c|c|}a&b\\\\c&d\\end{array}").width, plain.width);
 
   // A spanning cell shares the width of the columns it covers.
   const Size spanned = measure(L"\\begin{array}{cc}\\multicolumn{2}{c}{wwwwww}\\\\a&b\\end{array}");

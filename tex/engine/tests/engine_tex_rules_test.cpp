@@ -119,6 +119,45 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // \joinrel pulls the pieces of a long arrow 3mu together.
       {L"\\longrightarrow", 16.11119, 3.66875, 0.0},
       {L"{\\rm ab}{\\bf cd}{\\it ef}", 31.84158, 6.94444, 1.94444},
+      // Vertical lists and arrays (amsmath, plain TeX). smallmatrix: script
+      // cells a thick space apart, baselines 6pt apart or 1.5pt of line skip,
+      // centred on the axis, a thin space either side; \substack (subarray):
+      // num3 + denom2 of the script font; gathered: display lines with the
+      // rows of aligned (struts, \jot, \lineskip once rows stand taller).
+      {L"\\begin{smallmatrix}a&b\\\\c&d\\end{smallmatrix}", 14.61072, 8.1111, 3.1111},
+      {L"\\begin{smallmatrix}b\\\\b\\end{smallmatrix}", 6.84991, 8.1111, 3.1111},
+      {L"\\left(\\begin{smallmatrix}a&b\\\\c&d\\end{smallmatrix}\\right)", 23.77744, 8.50005, 3.50006},
+      {L"\\sum_{\\substack{i\\\\j}} a_{ij}", 28.43983, 10.50006, 19.86768},
+      {L"\\begin{gathered}a=b\\\\c=d+e\\end{gathered}", 39.74405, 16.0, 11.0},
+      {L"\\begin{gathered}\\frac{1}{2}\\\\b\\end{gathered}", 7.40001, 20.53452, 15.53452},
+      // \cfrac: an ordinary atom, a strut in the numerator, the closing null
+      // delimiter space taken back.
+      {L"\\cfrac{1}{x}", 6.91527, 15.89993, 6.85951},
+      {L"a\\cfrac{1}{x}b", 16.49281, 15.89993, 6.85951},
+      // Array rules: a single rule takes no width, a double one 2pt; \hline 0.4pt.
+      {L"\\begin{array}{|c|c|}\\hline a&b\\\\\\hline c&d\\\\\\hline\\end{array}", 30.49075, 15.09999, 10.09999},
+      {L"\\begin{array}{||c||}a\\end{array}", 19.28589, 8.5, 3.5},
+      // Braces: an operator, 3pt + 1.2pt + 3pt over or under the base, at
+      // least 18pt wide, the script placed as a limit.
+      {L"\\overbrace{x}", 18.00018, 11.50551, 0.0},
+      {L"\\overbrace{a+b+c}^{n}", 38.34938, 20.15828, 0.83333},
+      {L"\\underbrace{a+b+c}_{k}", 38.34938, 6.94444, 15.56105},
+      {L"a+\\overbrace{x}+b", 49.2443, 11.50551, 0.83333},
+      // amsmath's \dots: \cdots before an operator, a thin space after dots
+      // that end the formula or stand before a closing delimiter.
+      {L"1,2,3,\\dots", 41.66652, 6.44444, 1.94444},
+      {L"a+\\dots+b", 45.68843, 6.94444, 0.83333},
+      {L"\\left(1,\\dots\\right)", 30.55547, 7.5, 2.5},
+      {L"{1,\\dots}", 21.11104, 6.44444, 1.94444},
+      {L"\\dots,", 16.11102, 1.05554, 1.94444},
+      {L"\\text{a\\dots}", 18.33334, 4.30554, 0.0},  // text dots take no thin space
+      {L"\\begin{pmatrix}1&\\cdots&1\\end{pmatrix}", 52.49998, 8.50005, 3.50006},
+      // A cell is a formula of its own: a lone letter keeps its italic correction.
+      {L"\\begin{bmatrix}a&b&c\\\\d&e&f\\end{bmatrix}", 46.47002, 14.5001, 9.50012},
+      // An aligned block's right-hand cells start with an empty atom: a
+      // relation there is spaced; rows taller than the baselineskip gain \lineskip.
+      {L"\\begin{aligned}a&=\\frac{1}{2}\\\\b&=c\\end{aligned}", 26.01912, 20.53452, 15.53452},
+      {L"\\begin{aligned}a&=b\\\\c&=d\\end{aligned}", 23.82397, 16.0, 11.0},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);

@@ -75,8 +75,10 @@ void cfracHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
   ElementPtr num, den;
   if (!operands(ctx, parser, args, num, den, error)) return;
   auto fraction = std::make_shared<FractionElement>(num, den, true, numeratorAlignment, kCentred);
-  fraction->type = element::kAtomInner;
-  fraction->sideSpace = false;
+  // amsmath sets it in a group (an ordinary atom), with a strut in the
+  // numerator and a kern that takes back the closing null delimiter space.
+  fraction->numeratorStrut = true;
+  fraction->closingSideSpace = false;
   result = std::make_shared<element::RowElement>(std::make_shared<element::StyleElement>(0, fraction));
 }
 

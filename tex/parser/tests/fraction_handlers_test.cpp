@@ -204,8 +204,12 @@ TEST_F(Fractions, CfracAlignsItsNumeratorAndIsDisplayed) {
     ASSERT_TRUE(frac);
     EXPECT_EQ(frac->numeratorAlignment, c.alignment);
     EXPECT_EQ(frac->denominatorAlignment, 2);
-    EXPECT_EQ(frac->type, element::kAtomInner);
-    EXPECT_FALSE(frac->sideSpace);
+    // amsmath's \cfrac: an ordinary atom, a strut in the numerator, the
+    // opening null delimiter space only.
+    EXPECT_EQ(frac->type, element::kAtomOrdinary);
+    EXPECT_TRUE(frac->numeratorStrut);
+    EXPECT_TRUE(frac->sideSpace);
+    EXPECT_FALSE(frac->closingSideSpace);
     EXPECT_TRUE(defaultRule(*frac));
   }
 }
