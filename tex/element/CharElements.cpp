@@ -1,9 +1,11 @@
 #include "tex/element/CharElements.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/units/Units.h"
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
@@ -19,6 +21,49 @@ constexpr float kNegligible = 1e-7f;
 
 bool isLowerAscii(uint16_t c) { return c >= 'a' && c <= 'z'; }
 uint16_t upperOf(uint16_t c) { return static_cast<uint16_t>(c - 'a' + 'A'); }
+
+// Symbols that the fonts have no glyph for but LaTeX overprints from two:
+// \ne is \not (a slash of no width) before =; \notin is 1mu and a slash,
+// centred together over \in, as high as the slash and as deep as \in.
+struct OverprintedSymbol {
+  const char* name;
+  const char* first;
+  const char* second;
+  bool centredSlash;
+};
+constexpr OverprintedSymbol kOverprinted[] = {
+    {"ne", "not", "equals", false}, {"neq", "not", "equals", false}, {"notin", "slash", "in", true}};
+
+// The two glyphs overprinted, or null (err untouched) when `name` is not
+// overprinted or a glyph is missing too.
+std::shared_ptr<view::View> overprinted(const fontManager::TeXFont& font, const std::string& name,
+                                        core::Environment& env) {
+  const auto style = static_cast<int8_t>(env.style);
+  for (const auto& o : kOverprinted) {
+    if (name != o.name) continue;
+    bool missing = false;
+    fontManager::Char first, second;
+    font.getChar(first, o.first, style, missing);
+    if (!missing) font.getChar(second, o.second, style, missing);
+    if (missing) return nullptr;
+    auto row = view::makeHorizontalView();
+    auto a = std::make_shared<view::CharView>(first);
+    auto b = std::make_shared<view::CharView>(second);
+    if (o.centredSlash) {
+      const float mu = tex::convertUnit(tex::kUnitMu, env);
+      const float before = std::max(0.0f, (b->width - mu - a->width) / 2) + mu;
+      a->depth = 0;
+      row->add(std::make_shared<view::StrutView>(before, 0, 0, 0));
+      row->add(a);
+      row->add(std::make_shared<view::StrutView>(-(before + a->width), 0, 0, 0));
+    } else {
+      row->add(a);
+    }
+    row->add(b);
+    return row;
+  }
+  return nullptr;
+}
 
 std::shared_ptr<view::View> smallCap(std::shared_ptr<view::View> v) {
   return std::make_shared<view::ScaleView>(std::move(v), kSmallCapScale, kSmallCapScale);
@@ -88,6 +133,15 @@ std::shared_ptr<fontManager::CharFont> SymbolElement::fontChar(const core::Envir
   }
   fontManager::Char g;
   env.font->getChar(g, name, core::kStyleDisplay, err);
+  if (err) {
+    // An overprinted symbol kerns as its last glyph.
+    for (const auto& o : kOverprinted) {
+      if (name != o.name) continue;
+      err = false;
+      env.font->getChar(g, o.second, core::kStyleDisplay, err);
+      break;
+    }
+  }
   return err ? nullptr : g.charFont;
 }
 
@@ -102,7 +156,10 @@ std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, 
   fontManager::Char g;
   font.getChar(g, name, style, err);
   if (err) {
-    // The current fonts have no glyph for this symbol (\ne with the TeX fonts).
+    if (auto composed = overprinted(font, name, env)) {
+      err = false;
+      return composed;
+    }
     msg = "No glyph for the symbol '" + name + "' in the current fonts";
     return nullptr;
   }

@@ -14,6 +14,7 @@
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/VerticalView.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/SymbolTable.h"
@@ -118,11 +119,6 @@ std::shared_ptr<view::View> markUnder(const std::shared_ptr<Element>& base, cons
 
 // Three dots in rows as wide as \ldots (\mathinner{\ldotp\ldotp\ldotp}),
 // each placed by one of `alignments`, 4 mu apart, standing on the baseline.
-// A TeX point of a 10pt formula, scaled with the text size like the glyphs.
-float pointOfTextSize(const LayoutContext& ctx, const core::Environment& env) {
-  return env.font ? 0.1f * env.font->getEm(core::kStyleText, ctx.context) : 0.f;
-}
-
 std::shared_ptr<view::View> diagonalDots(const int8_t (&alignments)[3], const LayoutContext& ctx,
                                          core::Environment& env, bool& err, std::string& msg) {
   auto dots = std::make_shared<RowElement>();

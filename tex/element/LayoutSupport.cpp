@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
+#include "tex/element/CharElements.h"
 #include "tex/element/SpaceElements.h"
 
 namespace element {
@@ -27,6 +30,7 @@ void foldItalicCorrection(view::View& v, const Element& e) {
   auto* glyph = dynamic_cast<view::CharView*>(&v);
   const auto* symbol = dynamic_cast<const CharSymbolElement*>(&e);
   if (!glyph || !symbol || symbol->textSymbol) return;
+  if (const auto* c = dynamic_cast<const CharElement*>(&e); c && !c->mathMode) return;
   glyph->width += glyph->italic;
   glyph->italic = 0;
 }
@@ -53,6 +57,10 @@ std::shared_ptr<view::View> spaceView(float width, float height, float depth, in
                                       core::Environment& env, bool& err, std::string& msg) {
   SpaceElement space(width, unit, height, unit, depth, unit);
   return childView(&space, ctx, env, err, msg);
+}
+
+float pointOfTextSize(const LayoutContext& ctx, const core::Environment& env) {
+  return env.font ? 0.1f * env.font->getEm(core::kStyleText, ctx.context) : 0.f;
 }
 
 float axisCentringShift(const view::View& v, float axis) { return (v.height - v.depth) / 2 - axis; }

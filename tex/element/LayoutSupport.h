@@ -47,6 +47,9 @@ std::shared_ptr<view::View> verticalKern(float height);
 std::shared_ptr<view::View> spaceView(float width, float height, float depth, int8_t unit, const LayoutContext& ctx,
                                       core::Environment& env, bool& err, std::string& msg);
 
+// A TeX point of a 10pt formula, scaled with the text size like the glyphs.
+float pointOfTextSize(const LayoutContext& ctx, const core::Environment& env);
+
 // The shift that puts a box's middle on the math axis in a row.
 float axisCentringShift(const view::View& v, float axis);
 

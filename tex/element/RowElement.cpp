@@ -21,6 +21,11 @@ constexpr float kNegligible = 1e-7f;
 bool isBreakMark(const Element& e) { return dynamic_cast<const BreakMarkElement*>(&e) != nullptr; }
 bool isSpace(const Element& e) { return dynamic_cast<const SpaceElement*>(&e) != nullptr; }
 
+bool isTextModeChar(const Element& e) {
+  const auto* c = dynamic_cast<const CharElement*>(&e);
+  return c && !c->mathMode;
+}
+
 bool isDigitChar(const Element& e) {
   const auto* c = dynamic_cast<const CharElement*>(&e);
   return c && c->character >= '0' && c->character <= '9';
@@ -167,9 +172,11 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     }
 
     // Glue between this atom and the previous one of this row; an explicit
-    // space between them leaves it to the atom after the space.
+    // space between them leaves it to the atom after the space. A break mark
+    // left at the end (after a relation) is no atom: nothing follows it.
     const auto& element = atom->element;
-    if (atomsLaidOut > 0 && previous && !isSpace(*previous->element) && !isSpace(*element)) {
+    if (atomsLaidOut > 0 && previous && !isSpace(*previous->element) && !isSpace(*element) &&
+        !isBreakMark(*element)) {
       auto glue = tex::createGlue(ctx.context, previous->rightType(), atom->leftType(), env, err, msg);
       if (err || !glue) {
         err = true;
@@ -203,11 +210,12 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     // unless both are of one text font; so does a math glyph followed by
     // anything else or ending the row, as TeX puts the correction after every
     // math character without a subscript.
+    // Text (\text{if}) takes no italic correction at all, as in TeX.
     const auto* glyphElement = dynamic_cast<const CharSymbolElement*>(element.get());
     const bool textGlyph = atom->kerned || (glyphElement && glyphElement->textSymbol);
     const bool beforeGlyph = i + 1 < n && dynamic_cast<const CharSymbolElement*>(children[i + 1].get());
     if (auto* glyphView = dynamic_cast<view::CharView*>(v.get());
-        glyphView && (beforeGlyph ? !midWord : !textGlyph)) {
+        glyphView && !isTextModeChar(*element) && (beforeGlyph ? !midWord : !textGlyph)) {
       glyphView->width += glyphView->italic;
       glyphView->italic = 0;
     }

@@ -14,6 +14,8 @@
 #include "tex/element/CharElements.h"
 #include "tex/element/LayoutSupport.h"
 #include "tex/element/PlacementElements.h"
+#include "tex/element/RowElement.h"
+#include "tex/element/StyleElements.h"
 #include "tex/element/UnderOverElements.h"
 
 namespace element {
@@ -31,6 +33,24 @@ std::shared_ptr<view::View> scriptBox(const std::shared_ptr<view::View>& script,
   if (!s) return nullptr;
   box->add(s);
   return box;
+}
+
+// One character under math alphabets or in a group (\mathbb{R}, {x}): TeX
+// sets the scripts as on the bare character.
+bool isCharacterNucleus(const Element* e) {
+  for (int depth = 0; e && depth < 16; ++depth) {
+    if (const auto* row = dynamic_cast<const RowElement*>(e)) {
+      if (row->children.size() != 1) return false;
+      e = row->children.front().get();
+    } else if (dynamic_cast<const RomanElement*>(e) || dynamic_cast<const BoldElement*>(e) ||
+               dynamic_cast<const ItElement*>(e) || dynamic_cast<const SsElement*>(e) ||
+               dynamic_cast<const TtElement*>(e) || dynamic_cast<const TextStyleElement*>(e)) {
+      e = static_cast<const StyleWrapper*>(e)->base.get();
+    } else {
+      return dynamic_cast<const CharSymbolElement*>(e) && e->type != kAtomLargeOperator;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -119,6 +139,12 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
       font.getChar(c, *cf, style);
       delta = c.metrics ? c.metrics->italic : 0;
     }
+    if (delta > kNegligible && !subscript) {
+      row->add(std::make_shared<view::StrutView>(delta, 0, 0, 0));
+      delta = 0;
+    }
+  } else if (isCharacterNucleus(base.get())) {
+    if (const auto* glyphView = dynamic_cast<const view::CharView*>(b.get())) delta = glyphView->italic;
     if (delta > kNegligible && !subscript) {
       row->add(std::make_shared<view::StrutView>(delta, 0, 0, 0));
       delta = 0;

@@ -45,6 +45,22 @@ std::shared_ptr<view::View> SpaceElement::createView(const LayoutContext& ctx, c
 
 std::shared_ptr<Element> SpaceElement::clone() const { return std::make_shared<SpaceElement>(*this); }
 
+// --- DisplayWiderSpaceElement ---
+
+DisplayWiderSpaceElement::DisplayWiderSpaceElement(float width, float displayWidth, int8_t unit)
+    : SpaceElement(width, unit, 0, unit, 0, unit), displayWidth(displayWidth) {}
+
+std::shared_ptr<view::View> DisplayWiderSpaceElement::createView(const LayoutContext&, core::Environment& env, bool&,
+                                                                 std::string&) {
+  const bool display = env.style <= core::kStyleDisplayCramped;
+  return std::make_shared<view::StrutView>((width + (display ? displayWidth : 0)) * tex::convertUnit(widthUnit, env),
+                                           0, 0, 0);
+}
+
+std::shared_ptr<Element> DisplayWiderSpaceElement::clone() const {
+  return std::make_shared<DisplayWiderSpaceElement>(*this);
+}
+
 // --- PlaceholderElement ---
 
 PlaceholderElement::PlaceholderElement(float width, float height, float depth, float shift)

@@ -27,6 +27,19 @@ public:
   int8_t depthUnit = -1;
 };
 
+// A kern that is `displayWidth` wider in display styles (amsmath pulls the
+// signs of a multiple integral 3mu closer there).
+class DisplayWiderSpaceElement : public SpaceElement {
+public:
+  DisplayWiderSpaceElement(float width, float displayWidth, int8_t unit);
+
+  std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                         std::string& msg) override;
+  std::shared_ptr<Element> clone() const override;
+
+  float displayWidth = 0;
+};
+
 // An invisible box of a given size; stands in for a missing child.
 class PlaceholderElement : public Element {
 public:

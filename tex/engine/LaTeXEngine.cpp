@@ -192,7 +192,11 @@ bool LaTeXEngine::draw(std::shared_ptr<tex::TeXRender> render, Graphics2D& graph
 bool LaTeXEngine::exportViewState(std::shared_ptr<tex::TeXRender> render, std::vector<uint8_t>& out) {
   std::lock_guard lock(mutex_);
   if (!initialised_ || !render || !context_) return false;
-  render->exportViewState(out, context_.get());
+  // The picture made from the view state holds all the ink, also where
+  // glyphs reach past the formula's box; the render itself keeps its size.
+  tex::TeXRender picture = *render;
+  picture.fitInsetsToInk(context_.get());
+  picture.exportViewState(out, context_.get());
   return true;
 }
 

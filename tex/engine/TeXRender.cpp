@@ -4,6 +4,7 @@
 
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/graphics/Graphics2D.h"
+#include "tex/core/graphics/InkBoundsGraphics.h"
 #include "tex/core/view/View.h"
 #include "tex/core/view/ViewState.h"
 
@@ -52,6 +53,26 @@ void TeXRender::draw(const TeXContext* context, Graphics2D& g, int x, int y) con
   }
   g.reset();
   g.setColor(saved);
+}
+
+void TeXRender::fitInsetsToInk(const TeXContext* context) {
+  if (!box || textSize == 0) return;
+  InkBoundsGraphics ink;
+  draw(context, ink, 0, 0);
+  if (ink.empty()) return;
+  // How far the ink reaches past each edge of the picture, in whole pixels,
+  // with half a pixel more for hinting; ink inside leaves the edge alone.
+  const auto past = [](double overshoot) {
+    return overshoot > 0 && std::isfinite(overshoot) ? static_cast<int32_t>(std::ceil(overshoot + 0.5)) : 0;
+  };
+  const int32_t growLeft = past(-ink.left());
+  const int32_t growTop = past(-ink.top());
+  const int32_t growRight = past(ink.right() - getWidth());
+  const int32_t growBottom = past(ink.bottom() - getHeight());
+  left += growLeft;
+  top += growTop;
+  right += growRight;
+  bottom += growBottom;
 }
 
 void TeXRender::exportViewState(std::vector<uint8_t>& out, const TeXContext* context) const {

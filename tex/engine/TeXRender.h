@@ -32,6 +32,10 @@ public:
   // transform is the identity afterwards and its colour is restored.
   void draw(const TeXContext* context, Graphics2D& g, int x, int y) const;
 
+  // Grows the insets so that the picture holds all the ink of the formula:
+  // glyphs may reach beyond their boxes (arrow barbs, italic overhang).
+  void fitInsetsToInk(const TeXContext* context);
+
   // Appends the render's view state (header, box records, glyph-path table).
   void exportViewState(std::vector<uint8_t>& out, const TeXContext* context) const;
 

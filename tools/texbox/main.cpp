@@ -103,7 +103,10 @@ std::string resourceFolder(const Options& o) {
 
 std::string tinos(const char* face) { return std::string("/usr/share/fonts/truetype/croscore/Tinos-") + face + ".ttf"; }
 
-bool writePng(LaTeXEngine& engine, const std::shared_ptr<tex::TeXRender>& render, const std::string& path) {
+bool writePng(LaTeXEngine& engine, const std::shared_ptr<tex::TeXRender>& shown, const std::string& path) {
+  // The picture holds all the ink, also where glyphs reach past the box.
+  auto render = std::make_shared<tex::TeXRender>(*shown);
+  render->fitInsetsToInk(engine.context());
   const int w = std::max(1, render->getWidth());
   const int h = std::max(1, render->getHeight());
   auto surface = gfx::Surface::makeRaster(w, h);

@@ -19,4 +19,7 @@ public:
   // The glyph's outline at size 1 as SVG path text; false (and out untouched)
   // when there is no outline.
   virtual bool glyphOutlineSvg(uint16_t glyph, std::string& out) const = 0;
+  // The ink bounds of the glyph at this font's size, y downwards from the
+  // baseline origin; false when they are not known.
+  virtual bool glyphBounds(uint16_t, float&, float&, float&, float&) const { return false; }
 };

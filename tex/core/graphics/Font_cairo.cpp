@@ -74,6 +74,18 @@ bool Font_cairo::glyphOutlineSvg(uint16_t glyph, std::string& out) const {
   return true;
 }
 
+bool Font_cairo::glyphBounds(uint16_t glyph, float& left, float& top, float& right, float& bottom) const {
+  const gfx::Path* path = glyphOutline(glyph);
+  if (!path) return false;
+  const gfx::RectF r = path->tightBounds();
+  if (r.isEmpty()) return false;
+  left = r.left;
+  top = r.top;
+  right = r.right;
+  bottom = r.bottom;
+  return true;
+}
+
 const gfx::Path* Font_cairo::glyphOutline(uint16_t glyph) const {
   std::lock_guard lock(mutex_);
   auto [it, fresh] = outlines_.try_emplace(glyph);

@@ -31,6 +31,7 @@ public:
   bool notEquals(const Font& other) const override;
   uint16_t glyphId(int codePoint) const override;
   bool glyphOutlineSvg(uint16_t glyph, std::string& out) const override;
+  bool glyphBounds(uint16_t glyph, float& left, float& top, float& right, float& bottom) const override;
 
   const gfx::Font& font() const { return font_; }
   // The family name of the typeface; empty without one.

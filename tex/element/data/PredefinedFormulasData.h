@@ -56,7 +56,6 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"Longmapsto", LR"(\Mapstochar\Longrightarrow)"},
     {L"longmapsfrom", LR"(\longleftarrow\mapsfromchar)"},
     {L"Longmapsfrom", LR"(\Longleftarrow\Mapsfromchar)"},
-    {L"notin", LR"(\not\in)"},
     {L"mathstrut", LR"(\vphantom{(})"},
     // operator names
     {L"log", LR"(\mathop{\mathrm{log}}\nolimits)"},

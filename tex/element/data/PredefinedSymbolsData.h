@@ -107,7 +107,7 @@ inline constexpr PredefinedSymbol kPredefinedSymbols[] = {
     {"uparrow", 3}, {"Uparrow", 3}, {"downarrow", 3}, {"Downarrow", 3}, {"updownarrow", 3},
     {"Updownarrow", 3}, {"Relbar", 3}, {"equals", 3}, {"ne", 3}, {"neq", 3}, {"gt", 3}, {"lt", 3}, {"leq", 3},
     {"le", 3}, {"prec", 3}, {"preceq", 3}, {"ll", 3}, {"subset", 3}, {"subseteq", 3}, {"sqsubseteq", 3},
-    {"in", 3}, {"vdash", 3}, {"smile", 3}, {"frown", 3}, {"geq", 3}, {"ge", 3}, {"succ", 3}, {"succeq", 3},
+    {"in", 3}, {"notin", 3}, {"vdash", 3}, {"smile", 3}, {"frown", 3}, {"geq", 3}, {"ge", 3}, {"succ", 3}, {"succeq", 3},
     {"gg", 3}, {"supset", 3}, {"supseteq", 3}, {"sqsupseteq", 3}, {"ni", 3}, {"owns", 3}, {"dashv", 3},
     {"mid", 3}, {"parallel", 3}, {"equiv", 3}, {"sim", 3}, {"simeq", 3}, {"asymp", 3}, {"approx", 3},
     {"propto", 3}, {"perp", 3}, {"not", 3}, {"colon", 3}, {"nearrow", 3}, {"searrow", 3}, {"swarrow", 3},

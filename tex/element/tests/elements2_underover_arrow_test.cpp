@@ -89,7 +89,10 @@ TEST_F(Stack, BracesStandAsPlainTeXSetsThem) {
 
 TEST_F(Stack, ArrowsOverAndUnder) {
   auto e = env(core::kStyleText);
-  const float mu = tex::convertUnit(tex::kUnitMu, e);
+  // The arrow row is as high as the arrow head and never below the baseline;
+  // over the base it sits right on it, under the base 1.3pt below.
+  const float head = layOut(*symbol("rightarrow"), e)->height;
+  const float gap = 0.13f * e.font->getEm(core::kStyleText, ctx.context);
   struct Case {
     bool doubleHeaded;
     bool over;
@@ -99,47 +102,51 @@ TEST_F(Stack, ArrowsOverAndUnder) {
     auto arrow = c.doubleHeaded ? UnderOverArrowElement(base, c.over) : UnderOverArrowElement(base, false, c.over);
     auto v = layOut(arrow, e);
     ASSERT_FALSE(error);
-    EXPECT_GE(v->width, 1.5f - 1e-5f);
+    EXPECT_NEAR(v->width, 1.5f, 1e-5f);  // exactly the base's width
     if (c.over) {
+      EXPECT_NEAR(v->height, 0.6f + head, 1e-5f);
       EXPECT_NEAR(v->depth, 0.2f, 1e-6f);
     } else {
       EXPECT_NEAR(v->height, 0.6f, 1e-6f);
+      EXPECT_NEAR(v->depth, 0.2f + gap + head, 1e-5f);
     }
-    // The arrow's box reaches beyond the baseline and twice the axis.
-    const auto& head = *v->children[c.over ? 0 : v->children.size() - 1];
-    EXPECT_GT(head.depth, 0.0f);
-    EXPECT_GT(head.height, 2 * e.font->getAxisHeight(static_cast<int8_t>(e.style), ctx.context));
-    // 1 mu between arrow and base.
-    ASSERT_EQ(v->children.size(), 3u);
-    EXPECT_NEAR(v->children[1]->height, mu, 1e-6f);
   }
+  // A narrow base: the arrow keeps its natural width, the base centred.
+  UnderOverArrowElement narrow(box(0.1f, 0.6f, 0.2f), false, true);
+  auto v = layOut(narrow, e);
+  EXPECT_NEAR(v->width, layOut(*symbol("rightarrow"), e)->width, 1e-5f);
 }
 
-TEST_F(Stack, XArrowFitsTheWiderLabel) {
+TEST_F(Stack, XArrowLabelsAreLimitsOfTheArrow) {
   auto e = env(core::kStyleText);
-  // Labels get 14mu of their own (script) style beside them; the arrow is
-  // never shorter than 1em, and nothing pads the column.
+  const auto style = static_cast<int8_t>(e.style);
+  // The arrow is as wide as the wider label with 14mu of its own (script)
+  // style, never shorter than 1em; the labels stand over and under it at the
+  // big-operator spacings; the baseline is the arrow's.
   const float muSup = tex::convertUnit(tex::kUnitMu, *e.supStyle());
   const float muSub = tex::convertUnit(tex::kUnitMu, *e.subStyle());
   const float em = tex::convertUnit(tex::kUnitEm, e);
-  const float mu = tex::convertUnit(tex::kUnitMu, e);
+  const float head = layOut(*symbol("rightarrow"), e)->height;
+  const auto& f = *e.font;
+  const float k1 = f.getBigOpSpacing1(style, ctx.context), k2 = f.getBigOpSpacing2(style, ctx.context);
+  const float k3 = f.getBigOpSpacing3(style, ctx.context), k4 = f.getBigOpSpacing4(style, ctx.context);
+  const float k5 = f.getBigOpSpacing5(style, ctx.context);
   struct Case {
-    float over;
+    float over;  // negative: no label
     float under;
   };
-  for (const Case c : {Case{0.5f, -1}, Case{0.05f, -1}, Case{0.5f, 3.0f}}) {
-    XArrowElement arrow(box(c.over, 0.3f, 0.1f), c.under < 0 ? nullptr : box(c.under, 0.3f, 0.1f), false);
+  for (const Case c : {Case{0.5f, -1}, Case{0.05f, -1}, Case{0.5f, 3.0f}, Case{-1, -1}}) {
+    XArrowElement arrow(c.over < 0 ? nullptr : box(c.over, 0.3f, 0.1f), c.under < 0 ? nullptr : box(c.under, 0.3f, 0.1f),
+                        false);
     auto v = layOut(arrow, e);
     ASSERT_FALSE(error);
-    const float width = std::max({c.over + 14 * muSup, std::max(c.under, 0.0f) + 14 * muSub, em});
-    const auto* column = findView<view::VerticalView>(v);
-    ASSERT_TRUE(column);
-    EXPECT_NEAR(column->children[0]->width, width, 1e-5f);
-    EXPECT_NEAR(column->children[4]->width, width, 1e-5f);
-    EXPECT_NEAR(v->width, column->width, 1e-5f);  // no padding beyond the arrow
-    // The baseline is the arrow's own.
-    const auto& lower = *column->children[4];
-    EXPECT_NEAR(column->depth, column->children[2]->depth + 2 * mu + lower.height + lower.depth, 1e-5f);
+    const float width =
+        std::max({std::max(c.over, 0.0f) + 14 * muSup, std::max(c.under, 0.0f) + 14 * muSub, em});
+    EXPECT_NEAR(v->width, width, 1e-5f);
+    const float above = c.over < 0 ? 0 : k5 + 0.4f + std::max(k3 - 0.1f, k1);
+    const float below = c.under < 0 ? 0 : std::max(k4 - 0.3f, k2) + 0.4f + k5;
+    EXPECT_NEAR(v->height, head + above, 1e-5f);
+    EXPECT_NEAR(v->depth, below, 1e-5f);
   }
 }
 

@@ -22,7 +22,7 @@ class Tables : public elementtest::Layout {};
 }  // namespace
 
 TEST_F(Tables, PredefinedSymbolsHaveTheirAtomTypes) {
-  EXPECT_EQ(symbols.size(), 622u);
+  EXPECT_EQ(symbols.size(), 623u);
   std::map<uint8_t, int> perType;
   for (const auto& [name, s] : symbols.entries()) {
     ++perType[s->type];
@@ -30,7 +30,7 @@ TEST_F(Tables, PredefinedSymbolsHaveTheirAtomTypes) {
     EXPECT_EQ(s->limits, s->type == kAtomLargeOperator ? kLimitsNormal : kNoLimits);
     EXPECT_EQ(s->unicode, 0);
   }
-  EXPECT_EQ(perType, (std::map<uint8_t, int>{{0, 170}, {1, 24}, {2, 112}, {3, 256}, {4, 17}, {5, 16}, {6, 11}, {10, 16}}));
+  EXPECT_EQ(perType, (std::map<uint8_t, int>{{0, 170}, {1, 24}, {2, 112}, {3, 257}, {4, 17}, {5, 16}, {6, 11}, {10, 16}}));
 
   const std::pair<const char*, uint8_t> samples[] = {
       {"alpha", kAtomOrdinary},  {"sum", kAtomLargeOperator}, {"int", kAtomLargeOperator},
@@ -49,13 +49,14 @@ TEST_F(Tables, PredefinedSymbolsHaveTheirAtomTypes) {
 }
 
 TEST_F(Tables, NearlyEverySymbolHasAGlyph) {
-  // The symbols that no glyph table lists are drawn by commands of their own.
+  // The symbols that no glyph table lists are drawn by commands of their
+  // own, or overprinted from two glyphs as LaTeX does (\ne, \notin).
   std::set<std::string> missing;
   for (const auto& [name, s] : symbols.entries()) {
     auto v = layOut(*symbols.find(name), core::kStyleText);
     if (!v) missing.insert(name);
   }
-  EXPECT_EQ(missing, (std::set<std::string>{"ne", "neq", "underscore"}));
+  EXPECT_EQ(missing, (std::set<std::string>{"underscore"}));
 }
 
 TEST_F(Tables, LookupsHandOutCopiesSoTheTableNeverChanges) {
@@ -156,7 +157,7 @@ TEST_F(Tables, MappedCommandsAreSymbolsPredefinedFormulasOrParserCommands) {
 
 TEST_F(Tables, PredefinedFormulasHoldTheirTexts) {
   const auto& f = mappings.predefinedFormulas;
-  EXPECT_EQ(f.size(), 123u);
+  EXPECT_EQ(f.size(), 122u);
   EXPECT_EQ(f.at(L"mathstrut"), L"\\vphantom{(}");
   EXPECT_EQ(f.at(L"iff"), L"\\;\\Longleftrightarrow\\;");
   EXPECT_EQ(f.at(L"|"), L"\\Vert");
@@ -294,7 +295,7 @@ TEST_F(Tables, AlphabetsAddAndReplaceSymbolsAndMappings) {
   target.characterToText()[0x3B1] = "alpha";
   EXPECT_TRUE(symbols.contains("\xCE\xB1"));
   EXPECT_EQ(symbols.peek("alpha")->type, kAtomRelation);
-  EXPECT_EQ(symbols.size(), 623u);
+  EXPECT_EQ(symbols.size(), 624u);
   EXPECT_EQ(mappings.characterToTextSymbol.at(0x3B1), "alpha");
   EXPECT_EQ(&target.characterToSymbol(), &mappings.characterToSymbol);
   EXPECT_EQ(&target.characterToFormula(), &mappings.characterToFormula);

@@ -37,6 +37,43 @@ TEST_F(TeXRules, FailuresAlwaysCarryAMessage) {
   }
 }
 
+// Glyphs reach past their TeX boxes (the barbs of an over-arrow stand above
+// its row, an italic f hangs left): a picture fitted to the ink holds all of
+// it, even with no insets asked for, and the box stays TeX's.
+TEST_F(TeXRules, PicturesFittedToTheInkHoldAllOfIt) {
+  textSize = 40;
+  constexpr int kMargin = 12;
+  for (const wchar_t* source : {L"\\overrightarrow{AB}", L"\\underleftrightarrow{xy}", L"\\xleftarrow[n]{m}", L"f"}) {
+    auto r = render(source);
+    ASSERT_TRUE(r) << wideToUtf8(source);
+    tex::TeXRender picture = *r;
+    picture.fitInsetsToInk(context.get());
+    const int w = picture.getWidth(), h = picture.getHeight();
+    // Drawn with room around it: no ink may fall outside the picture.
+    auto surface = gfx::Surface::makeRaster(w + 2 * kMargin, h + 2 * kMargin);
+    {
+      gfx::Canvas canvas(*surface);
+      canvas.clear(0xFFFFFFFFu);
+      Graphics2D_cairo g(&canvas, 0);
+      picture.draw(context.get(), g, kMargin, kMargin);
+    }
+    int outside = 0;
+    for (int y = 0; y < h + 2 * kMargin; ++y)
+      for (int x = 0; x < w + 2 * kMargin; ++x) {
+        const bool inside = x >= kMargin && x < kMargin + w && y >= kMargin && y < kMargin + h;
+        if (!inside && (surface->pixel(x, y) & 0xFFu) < 0xC0u) ++outside;
+      }
+    EXPECT_EQ(outside, 0) << wideToUtf8(source);
+    EXPECT_EQ(picture.box, r->box);
+  }
+  // The over-arrow's barbs need room above its box.
+  auto arrow = render(L"\\overrightarrow{AB}");
+  ASSERT_TRUE(arrow);
+  tex::TeXRender picture = *arrow;
+  picture.fitInsetsToInk(context.get());
+  EXPECT_GT(picture.top, arrow->top);
+}
+
 // At 10 px a point of TeX's is a pixel: the engine's TeX fonts (no Times
 // faces) give TeX's boxes, in points, of $\displaystyle ...$ set by pdflatex.
 class TeXBoxes : public enginetest::ParsedRenders {
@@ -158,6 +195,31 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // relation there is spaced; rows taller than the baselineskip gain \lineskip.
       {L"\\begin{aligned}a&=\\frac{1}{2}\\\\b&=c\\end{aligned}", 26.01912, 20.53452, 15.53452},
       {L"\\begin{aligned}a&=b\\\\c&=d\\end{aligned}", 23.82397, 16.0, 11.0},
+      // Symbols and arrows. \ne is \not overprinted on =; \notin a slash
+      // over \in, as deep as \in; a relation ending the formula gets no
+      // space after it (\longleftarrow ends in \relbar).
+      {L"a\\ne b", 22.91077, 6.94444, 1.94443},
+      {L"\\notin", 6.66669, 7.5, 0.39098},
+      {L"\\longrightarrow\\Longrightarrow\\longleftarrow", 48.33357, 3.66875, 0.0},
+      // Multiple integrals: signs 6mu closer, 9mu in display style.
+      {L"\\iint", 16.66678, 13.61122, 8.61124},
+      {L"\\textstyle\\iint", 11.66672, 8.0556, 3.05562},
+      {L"\\iiint_V", 25.83357, 13.61122, 9.11122},
+      // Extensible arrows: labels as limits of an arrow row as high as the
+      // head; over and under arrows right on their base (1.3pt under it).
+      {L"\\xrightarrow{f}", 11.05753, 12.00206, 0.0},
+      {L"\\xleftarrow[n]{m}", 13.46956, 9.68262, 7.0},
+      {L"\\overrightarrow{AB}", 15.58682, 10.50206, 0.0},
+      {L"\\underrightarrow{XY}", 17.09721, 6.83331, 4.96875},
+      {L"\\overleftrightarrow{PQ}", 15.71458, 10.50206, 1.94444},
+      // A math alphabet or a group around one character takes its scripts as
+      // the bare character does.
+      {L"\\mathbb{R}^n", 12.66556, 7.1428, 0.0},
+      {L"\\mathbf{A}^{-1}", 19.43054, 8.64003, 0.0},
+      {L"{x}^2", 10.2014, 8.64003, 0.0},
+      // Text takes no italic corrections.
+      {L"\\text{if }", 9.16669, 6.94444, 0.0},
+      {L"\\textit{it}", 6.38884, 6.55359, 0.0},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);

@@ -147,8 +147,10 @@ void multipleIntegralHandler(ElementPtr& result, const ParseContext& ctx, TeXPar
   auto sign = integralSign(ctx, "int", error);
   if (!sign) return;
   auto row = std::make_shared<element::RowElement>(sign);
+  // amsmath's kern: -6mu, and -3mu more in display style (the thin space
+  // between two operators still comes on top).
   for (size_t i = 1; i < signs; ++i) {
-    row->add(explicitSpace(-8.f, 0.f, kMu));
+    row->add(std::make_shared<element::DisplayWiderSpaceElement>(-6.f, -3.f, kMu));
     row->add(sign);
   }
   result = integralOperator(row);

@@ -147,7 +147,12 @@ TEST_F(ComposedLetters, MultipleIntegralsOverlapTheirSigns) {
     for (size_t i = 0; i < row->children.size(); i += 2) {
       expectSymbol(row->children[i], "int");
       EXPECT_EQ(row->children[i]->limits, element::kNoLimits);
-      if (i > 0) expectSpace(row->children[i - 1], -8.f, kMu);
+      if (i == 0) continue;
+      // -6mu, and 3mu more in display styles.
+      expectSpace(row->children[i - 1], -6.f, kMu);
+      auto kern = std::dynamic_pointer_cast<element::DisplayWiderSpaceElement>(row->children[i - 1]);
+      ASSERT_TRUE(kern);
+      EXPECT_FLOAT_EQ(kern->displayWidth, -3.f);
     }
   }
 }

@@ -64,6 +64,8 @@ Typeset typeset(const std::wstring &latex)
         return t;
     std::vector<uint8_t> bytes;
     engine()->exportViewState(render, bytes);
+    // The exported picture is grown to hold all the ink; so is the reference.
+    render->fitInsetsToInk(engine()->context());
     t.viewState = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
     auto surface = gfx::Surface::makeRaster(std::max(1, render->getWidth()), std::max(1, render->getHeight()));
     {
