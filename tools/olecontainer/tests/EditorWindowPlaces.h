@@ -1,0 +1,70 @@
+#pragma once
+// Where the controls of the office editor window are. The server shows the
+// window in another process; the same window class, built here offscreen at
+// the size it opens with and in the mode the record selects, tells where
+// each control the test clicks lies, so the clicks follow the layout.
+
+#include "editor/frontend/VisualEquationEditorPanel.h"
+#include "office/window/OfficeEquationEditorWindow.h"
+#include "proto/Schemas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPoint>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+
+namespace editorplaces {
+
+// The window of a record of this version (3 the LaTeX page, 5 the engine
+// page, 4 the visual page), built once and kept for the run.
+inline OfficeEquationEditorWindow &windowFor(int version)
+{
+    static std::map<int, OfficeEquationEditorWindow *> windows;
+    OfficeEquationEditorWindow *&window = windows[version];
+    if (!window) {
+        window = new OfficeEquationEditorWindow(nullptr);
+        OvexIM::Node::Equation record;
+        record.set_version(version);
+        window->loadOfficeEquation(record);
+        window->show();
+        QApplication::processEvents();
+    }
+    return *window;
+}
+
+// The centre of the index-th visible control named `objectName` (and, when
+// given, showing `text`), top to bottom, in the window's coordinates; null
+// when there is none.
+inline QPoint centreOf(int version, const QString &objectName, const QString &text = {}, int index = 0)
+{
+    OfficeEquationEditorWindow &window = windowFor(version);
+    std::vector<QWidget *> found;
+    for (QWidget *widget : window.findChildren<QWidget *>(objectName)) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        if (!text.isEmpty() && (!button || button->text() != text))
+            continue;
+        found.push_back(widget);
+    }
+    std::stable_sort(found.begin(), found.end(), [&](QWidget *a, QWidget *b) {
+        return a->mapTo(&window, QPoint()).y() < b->mapTo(&window, QPoint()).y();
+    });
+    if (index >= int(found.size()))
+        return {};
+    QWidget *widget = found[size_t(index)];
+    return widget->mapTo(&window, widget->rect().center());
+}
+
+// The visual editor's drawing area.
+inline QPoint visualEditor()
+{
+    OfficeEquationEditorWindow &window = windowFor(4);
+    QWidget *page = window.visualPage();
+    return page ? page->mapTo(&window, page->rect().center()) : QPoint();
+}
+
+} // namespace editorplaces
