@@ -5,11 +5,14 @@
 // each control the test clicks lies, so the clicks follow the layout.
 
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "app/widgets/TarvequilloAlerts.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "proto/Schemas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QPoint>
 #include <QWidget>
 
@@ -65,6 +68,38 @@ inline QPoint visualEditor()
     OfficeEquationEditorWindow &window = windowFor(4);
     QWidget *page = window.visualPage();
     return page ? page->mapTo(&window, page->rect().center()) : QPoint();
+}
+
+// The export question's Yes and No buttons, in the question's coordinates:
+// the question is asked here over the measured window and read before it
+// is dismissed.
+struct QuestionButtons
+{
+    QPoint yes, no;
+};
+
+inline QuestionButtons exportQuestionButtons()
+{
+    static const QuestionButtons buttons = [] {
+        QuestionButtons found;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto centre = [dialog](const char *name) {
+                auto *button = dialog->findChild<QWidget *>(QLatin1String(name));
+                return button ? button->mapTo(dialog, button->rect().center()) : QPoint();
+            };
+            found = {centre("tarvequilloAlertPrimaryButton"), centre("tarvequilloAlertSecondaryButton")};
+            dialog->reject();
+        });
+        look.start(10);
+        askQuestion(&windowFor(3), QObject::tr("Export Equation"),
+                    QObject::tr("Are you sure you want to export this equation?"));
+        return found;
+    }();
+    return buttons;
 }
 
 } // namespace editorplaces

@@ -116,10 +116,14 @@ protected:
             },
             seconds);
     }
-    // The question's buttons: No has the focus, Yes is next.
+    // Clicks Yes or No on the export question, once it has drawn itself.
     void answer(bool yes)
     {
-        desktop::key(yes ? "Tab space" : "space");
+        const unsigned long question = desktop::window("Export Equation");
+        ASSERT_NE(question, 0u);
+        ASSERT_TRUE(waitFor([&] { return desktop::painted(question); }, 20));
+        const editorplaces::QuestionButtons buttons = editorplaces::exportQuestionButtons();
+        clickOn(question, yes ? buttons.yes : buttons.no);
         EXPECT_TRUE(waitFor([] { return !desktop::window("Export Equation"); }, 10));
     }
     // The edit the document's object holds: "E" and the .wmf picture.
@@ -294,8 +298,13 @@ TEST_F(OleEditProcessTest, AFailingRenderKeepsTheEditorAndTheNextCloseAsksAgain)
     answer(true);
     ASSERT_TRUE(waitFor([] { return desktop::window("Export Failed") != 0; }, 30));
     desktop::screenshot("ole-export-failed");
-    desktop::key("Return");
-    EXPECT_TRUE(waitFor([] { return !desktop::window("Export Failed"); }, 10));
+    // OK, again should the alert not have had the keyboard yet.
+    EXPECT_TRUE(waitFor(
+        [] {
+            desktop::key("Return");
+            return waitFor([] { return !desktop::window("Export Failed"); }, 3);
+        },
+        30));
     EXPECT_EQ(desktop::window("Equation Editor"), window);
 
     ASSERT_TRUE(closeForQuestion(window));
