@@ -238,14 +238,8 @@ BENCHMARK(ConfirmedExportToPictureInTheContainer)->Unit(benchmark::kMillisecond)
 int main(int argc, char **argv)
 {
     qtbench::reexecUnderXvfbWithoutDisplay(argc, argv);
-    // The editor's settings, data and registry never go to the real home.
     QTemporaryDir home;
-    ::setenv("HOME", qPrintable(home.path()), 1);
-    ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
-    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/config")), 1);
-    ::setenv("XDG_RUNTIME_DIR", qPrintable(home.path()), 1);
-    ::setenv("TARVEQUILLO_USER_HIVE", qPrintable(home.path() + QStringLiteral("/user.reg")), 1);
-    ::setenv("TARVEQUILLO_MACHINE_HIVE", qPrintable(home.path() + QStringLiteral("/machine.reg")), 1);
+    qtbench::useHomeFolder(home.path());
     QApplication app(argc, argv);
     configureApplication(app);
     // The server refuses edits without the math fonts in the data folder.

@@ -126,6 +126,17 @@ protected:
         clickOn(question, yes ? buttons.yes : buttons.no);
         EXPECT_TRUE(waitFor([] { return !desktop::window("Export Equation"); }, 10));
     }
+    // Closes for the question, answers Yes, and reads what the document keeps.
+    std::optional<SavedEdit> exportTo(unsigned long window, Child &edit, const std::string &document)
+    {
+        if (!closeForQuestion(window)) {
+            ADD_FAILURE() << "no export question";
+            return std::nullopt;
+        }
+        answer(true);
+        EXPECT_EQ(edit.exitCode(), 0) << edit.log();
+        return saved(document);
+    }
     // The edit the document's object holds: "E" and the .wmf picture.
     std::optional<SavedEdit> saved(const std::string &document)
     {
@@ -248,10 +259,7 @@ TEST_F(OleEditProcessTest, AVisualEquationIsTypedExportedAndEditedAgainOnTheVisu
     clickOn(window, editorplaces::visualEditor());
     desktop::type("x+1");
     desktop::screenshot("ole-visual-typed");
-    ASSERT_TRUE(closeForQuestion(window));
-    answer(true);
-    EXPECT_EQ(first->exitCode(), 0) << first->log();
-    const auto made = saved("visual.docx");
+    const auto made = exportTo(window, *first, "visual.docx");
     ASSERT_TRUE(made) << first->log();
     EXPECT_EQ(made->record.version(), 4);
     EXPECT_FALSE(made->record.data().empty());
@@ -267,10 +275,7 @@ TEST_F(OleEditProcessTest, AVisualEquationIsTypedExportedAndEditedAgainOnTheVisu
     clickOn(again, editorplaces::visualEditor());
     desktop::key("End");
     desktop::type("+y");
-    ASSERT_TRUE(closeForQuestion(again));
-    answer(true);
-    EXPECT_EQ(second->exitCode(), 0) << second->log();
-    const auto edited = saved("visual2.docx");
+    const auto edited = exportTo(again, *second, "visual2.docx");
     ASSERT_TRUE(edited) << second->log();
     EXPECT_EQ(edited->record.version(), 4);
     EXPECT_NE(edited->record.data(), made->record.data());
