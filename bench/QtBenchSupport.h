@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <unistd.h>
@@ -52,6 +53,18 @@ inline void reexecUnderXvfbWithoutDisplay(int argc, char **argv)
         args.push_back(argv[i]);
     args.push_back(nullptr);
     ::execvp("xvfb-run", args.data());
+}
+
+// The program's settings, data, runtime folder and registry hives in
+// `folder`, never in the real home.
+inline void useHomeFolder(const QString &folder)
+{
+    ::setenv("HOME", qPrintable(folder), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(folder + QStringLiteral("/data")), 1);
+    ::setenv("XDG_CONFIG_HOME", qPrintable(folder + QStringLiteral("/config")), 1);
+    ::setenv("XDG_RUNTIME_DIR", qPrintable(folder), 1);
+    ::setenv("TARVEQUILLO_USER_HIVE", qPrintable(folder + QStringLiteral("/user.reg")), 1);
+    ::setenv("TARVEQUILLO_MACHINE_HIVE", qPrintable(folder + QStringLiteral("/machine.reg")), 1);
 }
 
 } // namespace qtbench

@@ -6,6 +6,7 @@
 
 #include "app/shell/tests/TestApplication.h"
 #include "app/widgets/TarvequilloBusyOverlay.h"
+#include "editor/frontend/VisualEquationEditorPanel.h"
 #include "cmake/TqQtWait.h"
 #include "office/tests/RenderStandIn.h"
 #include "office/window/OfficeEquationEditorWindow.h"
@@ -418,6 +419,49 @@ TEST_F(ServerController, AnEngineRecordOpensItsStoredPdfAndExportsItWithThePanel
     ASSERT_TRUE(meta.ParseFromArray(server.results[0].meta.constData(), int(server.results[0].meta.size())));
     EXPECT_EQ(meta.version(), 5);
     EXPECT_EQ(meta.data(), engineRecord.data());
+}
+
+TEST_F(ServerController, AVisualRecordIsTypedIntoExportedAndOpensAgainAsItWasSaved)
+{
+    RenderStandIn standIn(QStringLiteral(TQ_SERVICEHOST_EXE));
+    Equation saved;
+    for (int version : {4, 6}) {
+        // A visual record without content opens an empty visual page: it
+        // closes at once, nothing to export.
+        QPointer<OfficeEquationEditorWindow> empty = edit(client(qPrintable(QStringLiteral("ole-v%1").arg(version))),
+                                                          framed(record(version, "")));
+        ASSERT_EQ(empty->mode(), EquationEditorMode::Visual);
+        ASSERT_NE(empty->visualPage(), nullptr);
+        EXPECT_TRUE(empty->visualPage()->isEmpty());
+        empty->close();
+        TQ_TRY_VERIFY(empty.isNull());
+    }
+    EXPECT_TRUE(server.results.isEmpty());
+
+    TarvequilloClient *requester = client("ole-v0");
+    QPointer<OfficeEquationEditorWindow> window = edit(requester, framed(record(4, "")));
+    window->visualPage()->insertText(QStringLiteral("x+1"));
+    ASSERT_FALSE(window->visualPage()->isEmpty());
+    {
+        AlertRecorder yes(QDialog::Accepted);
+        window->close();
+        TQ_TRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
+        EXPECT_EQ(yes.shown.size(), 1) << yes.shown.join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_EQ(server.results.size(), 1);
+    const RecordingServer::Result &result = server.results[0];
+    EXPECT_TRUE(isEmf(result.content));
+    EXPECT_EQ(result.baseline, 0u);  // a visual picture carries none
+    ASSERT_TRUE(saved.ParseFromArray(result.meta.constData(), int(result.meta.size())));
+    EXPECT_EQ(saved.version(), 4);
+    EXPECT_FALSE(saved.data().empty());
+
+    // Opened again from what the object keeps, the page holds the equation:
+    // its record comes back unchanged.
+    window = edit(client("ole-v1"), framed(saved));
+    ASSERT_EQ(window->mode(), EquationEditorMode::Visual);
+    ASSERT_FALSE(window->visualPage()->isEmpty());
+    EXPECT_EQ(window->visualPage()->equationRecordData(), result.meta);
 }
 
 TEST_F(ServerController, TheRenderHandlersAnswerABlankTextAsASpaceAndTheSecondOneFails)

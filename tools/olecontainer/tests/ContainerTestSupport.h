@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include "cmake/TqQtWait.h"
 
 #include <QTest>
@@ -25,14 +25,15 @@
 #include <string>
 #include <vector>
 
-// One application for every test here: a GUI one, since some draw text.
+// One application for every test here: a widget one, since some draw text
+// and the office edits measure the editor window.
 inline QCoreApplication &containerTestApplication()
 {
     static int argc = 1;
     static char name[] = "olecontainer_tests";
     static char *argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
+        new QApplication(argc, argv);
     return *QCoreApplication::instance();
 }
 

@@ -1,9 +1,9 @@
 // The container and the equation server as real processes: the container
 // program starts its server through a sandbox registry and runtime folder.
-// Until the editor side lands, tarvequillo answers every edit as cancelled:
-// with it the tests check who serves, how many servers run and what happens
-// when one side goes away; a probe server that answers when told carries
-// whole edits across the processes.
+// Here nobody works tarvequillo's editor windows (they open offscreen), so
+// its edits stay open: with it the tests check who serves, how many servers
+// run and what happens when one side goes away; a probe server that answers
+// when told carries whole edits across the processes.
 #include "ContainerTestSupport.h"
 #include "ProcessTestSupport.h"
 #include "platform/com/Com.h"
@@ -27,25 +27,25 @@ protected:
     const char *gateTest() const override { return "olecontainer_processes"; }
 };
 
-TEST_F(OleContainerProcessTest, TheContainerStartsTheServerASecondOneReusesItAndANewOneServesAfterTheLastObject)
+TEST_F(OleContainerProcessTest, TheContainerStartsTheServerASecondOneReusesItAndOpenEditsKeepItServing)
 {
     registerServer();
     auto first = openContainer("first");
     ASSERT_EQ(serverPids().size(), 1u);
     auto second = openContainer("second");
     EXPECT_EQ(serverPids().size(), 1u);
-    // The edits end as cancelled: nothing comes back, the end of input ends each.
+    // Nothing comes back while the editors are open: the end of input ends each container.
     for (Child *c : {first.get(), second.get()}) {
         c->endInput();
         EXPECT_EQ(c->exitCode(), 3) << c->log();
         EXPECT_NE(c->log().find("-> Close OLECLOSE_NOSAVE = 0x00000000"), std::string::npos) << c->log();
     }
     EXPECT_FALSE(std::ifstream(path("first.docx")).good());
-    // Started by a container, the server holds no reference of its own:
-    // with no object left its classes are withdrawn, and the next container
-    // is served by a server of its own start.
+    // The containers left, but their editor windows are still open in the
+    // server, and an open edit holds its object: the server serves on, and
+    // the next container reaches the same server.
     auto third = openContainer("third");
-    EXPECT_GE(serverPids().size(), 1u);
+    EXPECT_EQ(serverPids().size(), 1u);
     third->endInput();
     EXPECT_EQ(third->exitCode(), 3) << third->log();
 }

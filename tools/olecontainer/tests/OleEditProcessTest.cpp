@@ -2,8 +2,10 @@
 // tarvequillo -Embedding through a sandbox registry, the editor window
 // appears on the test's X display, the test types, picks a style and
 // closes it as a window manager would, and answers the export question.
+// The controls it clicks are found where the window class lays them out.
 #include "ContainerTestSupport.h"
 #include "DesktopDriver.h"
+#include "EditorWindowPlaces.h"
 #include "ProcessTestSupport.h"
 #include "proto/Schemas.h"
 #include "proto/TypedMessageFrame.h"
@@ -34,6 +36,9 @@ protected:
         ServerProcessFixture::SetUp();
         if (IsSkipped())
             return;
+        // Made while the platform is still the offscreen one: the editor
+        // window is measured here, never shown.
+        containerTestApplication();
         // A display of its own: other tests' windows must not mix with the editor's.
         if (::access("/usr/bin/Xvfb", X_OK) != 0)
             GTEST_SKIP() << "needs Xvfb";
@@ -76,17 +81,22 @@ protected:
         EXPECT_TRUE(window && waitFor([&] { return desktop::painted(window); }, 20));
         return window;
     }
-    // A place in the window, from its top-left corner.
-    void clickIn(unsigned long window, int x, int y)
+    // A control of the window, where the window class lays it out.
+    void clickOn(unsigned long window, QPoint place)
     {
+        ASSERT_FALSE(place.isNull()) << "the control is not in the window";
         const desktop::Geometry g = desktop::geometry(window);
-        desktop::click(g.x + x, g.y + y);
+        desktop::click(g.x + place.x(), g.y + place.y());
     }
     void typeLatex(unsigned long window, const std::string &latex)
     {
-        clickIn(window, 632, 494);  // the LaTeX text
+        clickOn(window, editorplaces::centreOf(3, QStringLiteral("latexEditor")));
         desktop::key("ctrl+a");
         desktop::type(latex);
+    }
+    void switchTo(unsigned long window, const QString &tab)
+    {
+        clickOn(window, editorplaces::centreOf(3, QStringLiteral("equationModeTab"), tab));
     }
     // Closes as a window manager does and waits for the export question; a
     // preview that is not ready yet ("Cannot export this equation yet.") is
@@ -106,11 +116,26 @@ protected:
             },
             seconds);
     }
-    // The question's buttons: No has the focus, Yes is next.
+    // Clicks Yes or No on the export question, once it has drawn itself.
     void answer(bool yes)
     {
-        desktop::key(yes ? "Tab space" : "space");
+        const unsigned long question = desktop::window("Export Equation");
+        ASSERT_NE(question, 0u);
+        ASSERT_TRUE(waitFor([&] { return desktop::painted(question); }, 20));
+        const editorplaces::QuestionButtons buttons = editorplaces::exportQuestionButtons();
+        clickOn(question, yes ? buttons.yes : buttons.no);
         EXPECT_TRUE(waitFor([] { return !desktop::window("Export Equation"); }, 10));
+    }
+    // Closes for the question, answers Yes, and reads what the document keeps.
+    std::optional<SavedEdit> exportTo(unsigned long window, Child &edit, const std::string &document)
+    {
+        if (!closeForQuestion(window)) {
+            ADD_FAILURE() << "no export question";
+            return std::nullopt;
+        }
+        answer(true);
+        EXPECT_EQ(edit.exitCode(), 0) << edit.log();
+        return saved(document);
     }
     // The edit the document's object holds: "E" and the .wmf picture.
     std::optional<SavedEdit> saved(const std::string &document)
@@ -162,8 +187,8 @@ TEST_F(OleEditProcessTest, ANewEquationIsTypedStyledExportedAndEditedAgain)
     desktop::screenshot("ole-new-editor");
 
     typeLatex(window, "\\frac{a}{b}");
-    clickIn(window, 946, 317);  // letters bold
-    clickIn(window, 884, 453);  // the colour well
+    clickOn(window, editorplaces::centreOf(3, QStringLiteral("equationPreviewStyleCheck"), QStringLiteral("Bold")));
+    clickOn(window, editorplaces::centreOf(3, QStringLiteral("equationPreviewColorWell")));
     ASSERT_TRUE(waitFor([] { return desktop::window("Formula Color") != 0; }, 10));
     desktop::key("alt+h ctrl+a");
     desktop::type("#ff0000");
@@ -225,6 +250,40 @@ TEST_F(OleEditProcessTest, ANewEquationIsTypedStyledExportedAndEditedAgain)
     }
 }
 
+TEST_F(OleEditProcessTest, AVisualEquationIsTypedExportedAndEditedAgainOnTheVisualPage)
+{
+    auto first = container({"new", path("visual.docx")}, "visual.log");
+    const unsigned long window = editorWindow();
+    ASSERT_NE(window, 0u) << first->log();
+    switchTo(window, QStringLiteral("Visual"));
+    clickOn(window, editorplaces::visualEditor());
+    desktop::type("x+1");
+    desktop::screenshot("ole-visual-typed");
+    const auto made = exportTo(window, *first, "visual.docx");
+    ASSERT_TRUE(made) << first->log();
+    EXPECT_EQ(made->record.version(), 4);
+    EXPECT_FALSE(made->record.data().empty());
+    EXPECT_TRUE(isEmf(made->message.content()));
+    EXPECT_EQ(made->message.baseline(), 0u);  // a visual picture carries none
+
+    // Opened again on the visual page with the equation in it (an empty
+    // page would close without a question); more typed goes out with it.
+    auto second = container({"edit", path("visual.docx"), path("visual2.docx")}, "visual2.log");
+    const unsigned long again = editorWindow();
+    ASSERT_NE(again, 0u) << second->log();
+    desktop::screenshot("ole-visual-reopened");
+    clickOn(again, editorplaces::visualEditor());
+    desktop::key("End");
+    desktop::type("+y");
+    const auto edited = exportTo(again, *second, "visual2.docx");
+    ASSERT_TRUE(edited) << second->log();
+    EXPECT_EQ(edited->record.version(), 4);
+    EXPECT_NE(edited->record.data(), made->record.data());
+    EXPECT_EQ(edited->record.fontsize(), made->record.fontsize());
+    EXPECT_EQ(edited->record.mathfontname(), made->record.mathfontname());
+    EXPECT_TRUE(isEmf(edited->message.content()));
+}
+
 TEST_F(OleEditProcessTest, AFailingRenderKeepsTheEditorAndTheNextCloseAsksAgain)
 {
     // The picture services point at a stand-in that fails every request.
@@ -244,8 +303,13 @@ TEST_F(OleEditProcessTest, AFailingRenderKeepsTheEditorAndTheNextCloseAsksAgain)
     answer(true);
     ASSERT_TRUE(waitFor([] { return desktop::window("Export Failed") != 0; }, 30));
     desktop::screenshot("ole-export-failed");
-    desktop::key("Return");
-    EXPECT_TRUE(waitFor([] { return !desktop::window("Export Failed"); }, 10));
+    // OK, again should the alert not have had the keyboard yet.
+    EXPECT_TRUE(waitFor(
+        [] {
+            desktop::key("Return");
+            return waitFor([] { return !desktop::window("Export Failed"); }, 3);
+        },
+        30));
     EXPECT_EQ(desktop::window("Equation Editor"), window);
 
     ASSERT_TRUE(closeForQuestion(window));
@@ -281,10 +345,11 @@ TEST_F(OleEditProcessTest, AnEngineEquationIsCompiledExportedAndReopenedWithItsS
     auto first = container({"new", path("engine.docx")}, "engine.log");
     const unsigned long window = editorWindow();
     ASSERT_NE(window, 0u) << first->log();
-    clickIn(window, 141, 37);   // the "LaTeX Engine" mode
-    clickIn(window, 632, 544);  // its body
+    switchTo(window, QStringLiteral("LaTeX Engine"));
+    clickOn(window, editorplaces::centreOf(5, QStringLiteral("latexEngineBodyEditor")));
     desktop::type("x^2+1");
-    clickIn(window, 947, 416);  // Render: texlive through the render stand-in
+    // Render: texlive through the render stand-in.
+    clickOn(window, editorplaces::centreOf(5, QStringLiteral("latexEngineRenderButton")));
     // Until the PDF is there the close only says it cannot export yet.
     ASSERT_TRUE(closeForQuestion(window, 180));
     desktop::screenshot("ole-engine-question");
