@@ -162,10 +162,10 @@ void TarvequilloHTTPServer::onNewConnection()
         m_connections.insert(socket, state);
         if (!m_deadlineTimer->isActive())
             m_deadlineTimer->start();
-        // A plug-in sends its request right after connecting: answering it
-        // now saves a turn of the event loop behind every other connection.
-        // (readyRead, and so the answer, comes from inside this call.)
-        socket->waitForReadyRead(0);
+        // The request is read on a later turn of the event loop, never
+        // here: answered inside the accept loop, clients that reconnect at
+        // once would keep that loop, and the GUI thread, busy for as long
+        // as they poll.
     }
 }
 
