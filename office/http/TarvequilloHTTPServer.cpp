@@ -1,5 +1,6 @@
 #include "office/http/TarvequilloHTTPServer.h"
 
+#include "office/http/HttpBodyFile.h"
 #include "platform/LoopbackSocketOwner.h"
 
 #include <QDateTime>
@@ -262,13 +263,21 @@ void TarvequilloHTTPServer::writeAndClose(QTcpSocket *socket, const HttpResponse
     // request, and send the head alone, waking the client for it, a turn of
     // the event loop before the body.
     qint64 sent = 0;
-    if (socket->bytesToWrite() == 0) {
+    const int fd = int(socket->socketDescriptor());
+    if (socket->bytesToWrite() == 0 && response.bodyFile && response.bodyFile->size() == body.size()) {
+        // A body kept in a file goes with sendfile, the head just before it
+        // in the same segments.
+        const ssize_t n = ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
+        sent = n > 0 ? n : 0;
+        if (sent == head.size())
+            sent += response.bodyFile->sendTo(fd, 0);
+    } else if (socket->bytesToWrite() == 0) {
         iovec parts[2] = {{const_cast<char *>(head.constData()), size_t(head.size())},
                           {const_cast<char *>(body.constData()), size_t(body.size())}};
         msghdr message{};
         message.msg_iov = parts;
         message.msg_iovlen = body.isEmpty() ? 1 : 2;
-        const ssize_t n = ::sendmsg(int(socket->socketDescriptor()), &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         sent = n > 0 ? n : 0;
     }
     // What the kernel did not take yet goes out through the socket's buffer.
