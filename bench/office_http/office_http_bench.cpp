@@ -18,7 +18,9 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -30,6 +32,7 @@ struct ServerThread
     {
         std::promise<void> ready;
         thread = QThread::create([this, &ready] {
+            pthread_getcpuclockid(pthread_self(), &cpuClock);
             TarvequilloHTTPServer server(0);
             server.setEditHandler([this, &server](const QString &id, const QString &, bool) {
                 session = id;
@@ -52,7 +55,16 @@ struct ServerThread
         thread->wait();
         delete thread;
     }
+    // CPU time the server's thread has used: a figure the machine's load
+    // hardly moves, unlike the latencies.
+    double cpuMicroseconds() const
+    {
+        timespec t{};
+        clock_gettime(cpuClock, &t);
+        return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+    }
     QThread *thread = nullptr;
+    clockid_t cpuClock{};
     std::function<void()> stopLoop;
     std::atomic<quint16> port{0};
     QString session;
@@ -87,6 +99,7 @@ void PollersOnADoneSession(benchmark::State &state)
     constexpr int kPollers = 32;
     constexpr int kPollsEach = 20;
     std::vector<double> latencies;
+    const double cpuBefore = server().cpuMicroseconds();
     for (auto _ : state) {
         std::mutex mutex;
         std::vector<std::thread> pollers;
@@ -108,6 +121,7 @@ void PollersOnADoneSession(benchmark::State &state)
     std::sort(latencies.begin(), latencies.end());
     state.counters["p50_ms"] = latencies[latencies.size() / 2];
     state.counters["p95_ms"] = latencies[latencies.size() * 95 / 100];
+    state.counters["server_us_per_poll"] = (server().cpuMicroseconds() - cpuBefore) / double(latencies.size());
 }
 BENCHMARK(PollersOnADoneSession)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -4,6 +4,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
+class HttpBodyFile;
+
 struct HttpEditSession
 {
     QString equationInfo;  // base64 of a serialised equation record
@@ -12,6 +16,7 @@ struct HttpEditSession
     bool cancelled = false;
     QByteArray png;
     QByteArray resultBody;  // the done reply, built once: pollers ask often
+    std::shared_ptr<const HttpBodyFile> resultFile;  // resultBody, for sendfile
     QByteArray equationData;
     int baseline = 0;
     int renderA = 0;

@@ -1,6 +1,8 @@
 // The edit-session routes of the plug-in server and their table.
 #include "office/http/TarvequilloHTTPServer.h"
 
+#include "office/http/HttpBodyFile.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -63,7 +65,9 @@ HttpResponse TarvequilloHTTPServer::handleResult(const QMap<QString, QString> &q
     const HttpEditSession &session = *found;
     if (!session.done)
         return HttpResponse::json(200, {{QStringLiteral("ok"), true}, {QStringLiteral("done"), false}});
-    return HttpResponse::jsonBytes(200, session.resultBody);
+    HttpResponse response = HttpResponse::jsonBytes(200, session.resultBody);
+    response.bodyFile = session.resultFile;
+    return response;
 }
 
 QByteArray TarvequilloHTTPServer::resultBody(const HttpEditSession &session, const QString &id) const
@@ -122,6 +126,7 @@ bool TarvequilloHTTPServer::completeSession(bool cancelled, const QByteArray &pn
         session.equationInfo = QString::fromLatin1(equationData.toBase64());
     }
     session.resultBody = resultBody(session, sessionId);
+    session.resultFile = HttpBodyFile::holding(session.resultBody);
     evictDoneSessionsLocked();
     return true;
 }

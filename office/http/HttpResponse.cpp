@@ -37,17 +37,21 @@ QByteArray HttpResponse::toBytes() const
 
 QByteArray HttpResponse::head() const
 {
+    // Built as bytes: every poll writes one, so no formatted text on the way.
     const QString contentType = QStringLiteral("Content-Type");
-    QString head = QStringLiteral("HTTP/1.1 %1 OK\r\n").arg(status);
-    if (headers.contains(contentType))
-        head += QStringLiteral("Content-Type: %1\r\n").arg(headers.value(contentType));
-    head += QStringLiteral("Content-Length: %1\r\n").arg(body.size());
+    QByteArray head;
+    head.reserve(256);
+    head += "HTTP/1.1 " + QByteArray::number(status) + " OK\r\n";
+    const auto type = headers.constFind(contentType);
+    if (type != headers.cend())
+        head += "Content-Type: " + type.value().toUtf8() + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         if (it.key().compare(contentType, Qt::CaseInsensitive) == 0
             || it.key().compare(QLatin1String("Content-Length"), Qt::CaseInsensitive) == 0)
             continue;
-        head += QStringLiteral("%1: %2\r\n").arg(it.key(), it.value());
+        head += it.key().toUtf8() + ": " + it.value().toUtf8() + "\r\n";
     }
-    head += QStringLiteral("Connection: close\r\n\r\n");
-    return head.toUtf8();
+    head += "Connection: close\r\n\r\n";
+    return head;
 }

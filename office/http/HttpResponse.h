@@ -6,11 +6,17 @@
 #include <QMap>
 #include <QString>
 
+#include <memory>
+
+class HttpBodyFile;
+
 struct HttpResponse
 {
     int status = 200;
     QMap<QString, QString> headers;  // ordered by name, code unit by code unit
     QByteArray body;
+    // The same bytes as body, in a file the socket can send without a copy.
+    std::shared_ptr<const HttpBodyFile> bodyFile;
 
     // Compact JSON with the plug-in's CORS headers.
     static HttpResponse json(int status, const QJsonObject &object);

@@ -1,5 +1,6 @@
 #include "office/http/TarvequilloHTTPServer.h"
 
+#include "office/http/HttpBodyFile.h"
 #include "platform/LoopbackSocketOwner.h"
 
 #include <QDateTime>
@@ -12,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcPluginLog, "tarvequillo.wps.log", QtWarningMsg)
@@ -160,9 +163,10 @@ void TarvequilloHTTPServer::onNewConnection()
         m_connections.insert(socket, state);
         if (!m_deadlineTimer->isActive())
             m_deadlineTimer->start();
-        // Bytes may have come with the connection itself.
-        if (socket->bytesAvailable() > 0)
-            processBuffer(socket, *state);
+        // The request is read on a later turn of the event loop, never
+        // here: answered inside the accept loop, clients that reconnect at
+        // once would keep that loop, and the GUI thread, busy for as long
+        // as they poll.
     }
 }
 
@@ -216,7 +220,9 @@ void TarvequilloHTTPServer::onReadyRead()
 
 void TarvequilloHTTPServer::processBuffer(QTcpSocket *socket, HttpConnectionState &state)
 {
-    const QByteArray bytes = socket->readAll();
+    // Exactly what has arrived: readAll() would allocate a large buffer
+    // (and fault its pages in) for every request of a few dozen bytes.
+    const QByteArray bytes = socket->read(socket->bytesAvailable());
     if (state.answered)
         return;
     switch (state.reader.feed(bytes)) {
@@ -238,18 +244,49 @@ void TarvequilloHTTPServer::processBuffer(QTcpSocket *socket, HttpConnectionStat
     state.answered = true;
     QPointer<QTcpSocket> guarded(socket);
     const HttpResponse response = route(request.method, request.path, request.query, request.body);
-    if (guarded && m_connections.contains(guarded.data())) {
-        guarded->write(response.head());
-        guarded->write(response.body);
-        guarded->disconnectFromHost();
-    }
+    if (guarded && m_connections.contains(guarded.data()))
+        writeAndClose(guarded.data(), response);
 }
 
 void TarvequilloHTTPServer::answer(QTcpSocket *socket, HttpConnectionState &state, const HttpResponse &response)
 {
     state.answered = true;
-    socket->write(response.head());
-    socket->write(response.body);
+    writeAndClose(socket, response);
+}
+
+void TarvequilloHTTPServer::writeAndClose(QTcpSocket *socket, const HttpResponse &response)
+{
+    const QByteArray head = response.head();
+    const QByteArray &body = response.body;
+    // Head and body go to the kernel in one call, straight from our buffers:
+    // the socket's own buffer would copy a picture-sized body once more per
+    // request, and send the head alone, waking the client for it, a turn of
+    // the event loop before the body.
+    qint64 sent = 0;
+    const int fd = int(socket->socketDescriptor());
+    if (socket->bytesToWrite() == 0 && response.bodyFile && response.bodyFile->size() == body.size()) {
+        // A body kept in a file goes with sendfile, the head just before it
+        // in the same segments.
+        const ssize_t n = ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
+        sent = n > 0 ? n : 0;
+        if (sent == head.size())
+            sent += response.bodyFile->sendTo(fd, 0);
+    } else if (socket->bytesToWrite() == 0) {
+        iovec parts[2] = {{const_cast<char *>(head.constData()), size_t(head.size())},
+                          {const_cast<char *>(body.constData()), size_t(body.size())}};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = body.isEmpty() ? 1 : 2;
+        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+        sent = n > 0 ? n : 0;
+    }
+    // What the kernel did not take yet goes out through the socket's buffer.
+    if (sent < head.size()) {
+        socket->write(head.mid(sent));
+        socket->write(body);
+    } else if (sent < head.size() + body.size()) {
+        socket->write(body.mid(sent - head.size()));
+    }
     socket->disconnectFromHost();
 }
 

@@ -80,6 +80,7 @@ public slots:
 private:
     void processBuffer(QTcpSocket *socket, HttpConnectionState &state);
     void answer(QTcpSocket *socket, HttpConnectionState &state, const HttpResponse &response);
+    void writeAndClose(QTcpSocket *socket, const HttpResponse &response);
     void enforceDeadlines();
     void dropConnection(QTcpSocket *socket);
     bool peerIsOurUser(const QTcpSocket *socket) const;

@@ -178,3 +178,43 @@ TEST_F(HttpEditSessions, StopDropsEverySession)
     EXPECT_EQ(server.sessionCount(), 0);
     EXPECT_FALSE(server.completeSession(true, {}, {}, 0, 0, 0, id));
 }
+
+// A done result far larger than the socket takes at once: a poller gone
+// before reading it leaves the server running, and the next poller, reading
+// slowly, gets every byte of it once and in order.
+TEST_F(HttpEditSessions, LargeResultSurvivesAPollerGoneEarlyAndArrivesWhole)
+{
+    const QString id = startEdit();
+    QByteArray png(6 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < png.size(); ++i)
+        png[i] = char(i % 253);
+    ASSERT_TRUE(completeFromWorker(false, png, "record", 4, id));
+    const QByteArray poll = "GET /api/result?session=" + id.toLatin1() + " HTTP/1.1\r\n\r\n";
+
+    runBeside([&] {
+        const int fd = connectTo(port);
+        sendAll(fd, poll);
+        ::close(fd);
+        return 0;
+    });
+    const QByteArray reply = runBeside([&] {
+        const int fd = connectTo(port);
+        int size = 64 * 1024;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        sendAll(fd, poll);
+        QByteArray out = readToEnd(fd);
+        ::close(fd);
+        return out;
+    });
+    const QByteArray json = "{\"baseline\":4,\"cancelled\":false,\"done\":true,\"equationInfo\":\""
+                            + QByteArray("record").toBase64() + "\",\"ok\":true,\"pngBase64\":\"" + png.toBase64()
+                            + "\",\"pngUrl\":\"http://127.0.0.1:" + p + "/api/png/" + id.toLatin1() + "\"}";
+    const QByteArray cors = "Access-Control-Allow-Headers: *\r\n"
+                            "Access-Control-Allow-Methods: GET, POST, PUT, DELETE, OPTIONS\r\n"
+                            "Access-Control-Allow-Origin: *\r\n";
+    EXPECT_TRUE(reply
+                == "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
+                       + QByteArray::number(json.size()) + "\r\n" + cors + "Connection: close\r\n\r\n" + json)
+        << "reply of " << reply.size() << " bytes";
+    TQ_TRY_COMPARE(server.openConnectionCount(), 0);
+}

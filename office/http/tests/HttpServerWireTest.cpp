@@ -195,6 +195,26 @@ TEST_F(HttpServerWire, LimitsCloseOrRefuseAtTheirEdges)
     }
 }
 
+// A reply far larger than the socket takes at once, to a client with a small
+// window: what the kernel refuses at first follows later, in order, once.
+TEST_F(HttpServerWire, AReplyLargerThanTheSocketTakesArrivesWholeAndInOrder)
+{
+    QByteArray picture(8 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < picture.size(); ++i)
+        picture[i] = char(i % 251);
+    writeFile(root + QStringLiteral("/big.png"), picture);
+    const QByteArray reply = runBeside([this] {
+        const int fd = connectTo(port);
+        int size = 64 * 1024;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        sendAll(fd, "GET /big.png HTTP/1.1\r\n" + host() + "\r\n");
+        QByteArray out = readToEnd(fd);
+        ::close(fd);
+        return out;
+    });
+    EXPECT_TRUE(reply == staticReply("image/png", picture)) << "reply of " << reply.size() << " bytes";
+}
+
 TEST_F(HttpServerWire, AConnectionThatNeverReadsItsReplyIsCutOff)
 {
     TarvequilloHTTPServer::Limits limits;
