@@ -1,3 +1,4 @@
+#include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/MetafileRecords.h"
 #include "platform/gdi/tests/EmfBuilder.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -191,3 +193,19 @@ TEST(GdiMetafiles, LibEmfRecordsAWhitePicture)
 }
 
 } // namespace
+
+// Curves from a metafile may lie anywhere, even at non-finite places: each is
+// cut into 2 to 64 pieces, the most for the longest.
+TEST(GdiCurves, FlattenedIntoABoundedNumberOfPieces)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float far;
+        size_t pieces;
+    } cases[] = {{0.5f, 2}, {100, 25}, {1e30f, 64}, {inf, 64}, {nan, 2}};
+    for (const auto &c : cases) {
+        GdiPolygon out;
+        flattenCubic({0, 0}, {c.far, 0}, {c.far, c.far}, {0, c.far}, out);
+        EXPECT_EQ(out.size(), c.pieces) << c.far;
+    }
+}
