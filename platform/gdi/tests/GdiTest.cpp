@@ -1,5 +1,6 @@
 #include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiInternals.h"
 #include "platform/gdi/MetafileRecords.h"
 #include "platform/gdi/tests/EmfBuilder.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -208,4 +210,21 @@ TEST(GdiCurves, FlattenedIntoABoundedNumberOfPieces)
         flattenCubic({0, 0}, {c.far, 0}, {c.far, c.far}, {0, c.far}, out);
         EXPECT_EQ(out.size(), c.pieces) << c.far;
     }
+}
+
+// A header without a device size, or with bounds at the ends of the integer
+// range, still maps the picture by finite numbers (96 dpi when sizes lack).
+TEST(GdiMetafiles, HeadersWithoutSizesMapByFiniteNumbers)
+{
+    ENHMETAHEADER h{};
+    h.szlMillimeters = {320, 240};
+    h.rclBounds = {0, 0, 99, 49};
+    const gfx::Matrix m = emfFrameTo(h, 0, 0, 100, 50);
+    EXPECT_NEAR(m.sx, 1, 1e-9);
+    EXPECT_NEAR(m.sy, 1, 1e-9);
+    h.rclBounds = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    h.szlDevice = {-5, 0};
+    const gfx::Matrix wide = emfFrameTo(h, 0, 0, 100, 50);
+    for (const double v : {wide.sx, wide.sy, wide.tx, wide.ty})
+        EXPECT_TRUE(std::isfinite(v)) << v;
 }
