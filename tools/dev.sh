@@ -116,7 +116,7 @@ fuzz() {
     local extra=()
     [ -f "$dir/fuzz/$name.dict" ] && extra+=("-dict=$dir/fuzz/$name.dict")
     echo "== $name: $seconds s"
-    if ! (cd "$dir/fuzz" && TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout=5 \
+    if ! (cd "$dir/fuzz" && TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout="${TQ_FUZZ_TIMEOUT:-5}" \
         -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$dir/fuzz/$name-" \
         "${extra[@]}" "$dir/fuzz/work/$name" "$ROOT/tools/fuzz/corpus/$name"); then
       echo "$name failed: its input is in $dir/fuzz/ ($name-*); once mended, keep it in tools/fuzz/regressions/$name/" >&2
