@@ -108,6 +108,8 @@ fuzz() {
   fi
   python3 "$ROOT/tools/fuzz/make_latex_dict.py" > "$dir/fuzz/latex_source.dict"
   sanitizer_env
+  cat "$ROOT/tools/sanitize/lsan.supp" "$ROOT/tools/fuzz/lsan.supp" > "$dir/fuzz/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$dir/fuzz/lsan.supp:print_suppressions=0"
   local target
   for target in "${targets[@]}"; do
     name=$(basename "$target" _fuzz)
@@ -115,8 +117,11 @@ fuzz() {
     mkdir -p "$dir/fuzz/work/$name"
     local extra=()
     [ -f "$dir/fuzz/$name.dict" ] && extra+=("-dict=$dir/fuzz/$name.dict")
+    # Leaks inside libgsf are known by its name only on whole stacks.
+    local asan="$ASAN_OPTIONS"
+    case "$name" in compound_file|ole_object_storage) asan+=":fast_unwind_on_malloc=0" ;; esac
     echo "== $name: $seconds s"
-    if ! (cd "$dir/fuzz" && TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout="${TQ_FUZZ_TIMEOUT:-5}" \
+    if ! (cd "$dir/fuzz" && ASAN_OPTIONS="$asan" TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout="${TQ_FUZZ_TIMEOUT:-5}" \
         -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$dir/fuzz/$name-" \
         "${extra[@]}" "$dir/fuzz/work/$name" "$ROOT/tools/fuzz/corpus/$name"); then
       echo "$name failed: its input is in $dir/fuzz/ ($name-*); once mended, keep it in tools/fuzz/regressions/$name/" >&2
