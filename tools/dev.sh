@@ -86,6 +86,7 @@ sanitize_readers() {
 # left beside the target as <target>-crash-..., -timeout-... or -oom-...
 fuzz() {
   local seconds="${1:-60}"
+  shift || true
   setup_ccache
   local dir="${TQ_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}"
   local flags="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer"
@@ -96,18 +97,31 @@ fuzz() {
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DTQ_BUILD_FUZZ=ON -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF
   fi
-  cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}" --target fuzz_targets
+  # Targets named after SECONDS run alone (e.g. `fuzz 600 latex_source view_state`).
+  local targets=() name
+  for name in "$@"; do targets+=("$dir/fuzz/${name}_fuzz"); done
+  if [ ${#targets[@]} -eq 0 ]; then
+    cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}" --target fuzz_targets
+    targets=("$dir"/fuzz/*_fuzz)
+  else
+    cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}" --target "${@/%/_fuzz}"
+  fi
   python3 "$ROOT/tools/fuzz/make_latex_dict.py" > "$dir/fuzz/latex_source.dict"
   sanitizer_env
-  local target name
-  for target in "$dir"/fuzz/*_fuzz; do
+  cat "$ROOT/tools/sanitize/lsan.supp" "$ROOT/tools/fuzz/lsan.supp" > "$dir/fuzz/lsan.supp"
+  export LSAN_OPTIONS="suppressions=$dir/fuzz/lsan.supp:print_suppressions=0"
+  local target
+  for target in "${targets[@]}"; do
     name=$(basename "$target" _fuzz)
     # New inputs the run finds go to a work folder; the seeds stay as they are.
     mkdir -p "$dir/fuzz/work/$name"
     local extra=()
     [ -f "$dir/fuzz/$name.dict" ] && extra+=("-dict=$dir/fuzz/$name.dict")
+    # Leaks inside libgsf are known by its name only on whole stacks.
+    local asan="$ASAN_OPTIONS"
+    case "$name" in compound_file|ole_object_storage) asan+=":fast_unwind_on_malloc=0" ;; esac
     echo "== $name: $seconds s"
-    if ! (cd "$dir/fuzz" && TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout=5 \
+    if ! (cd "$dir/fuzz" && ASAN_OPTIONS="$asan" TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout="${TQ_FUZZ_TIMEOUT:-5}" \
         -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$dir/fuzz/$name-" \
         "${extra[@]}" "$dir/fuzz/work/$name" "$ROOT/tools/fuzz/corpus/$name"); then
       echo "$name failed: its input is in $dir/fuzz/ ($name-*); once mended, keep it in tools/fuzz/regressions/$name/" >&2
@@ -135,5 +149,5 @@ case "$cmd" in
     bash "$ROOT/tools/setup/install.sh"; sanitize_readers "$@" ;;
   fuzz)
     bash "$ROOT/tools/setup/install.sh"; fuzz "$@" ;;
-  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|sanitize-readers|fuzz [SECONDS]" >&2; exit 2 ;;
+  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|sanitize-readers|fuzz [SECONDS [TARGET...]]" >&2; exit 2 ;;
 esac

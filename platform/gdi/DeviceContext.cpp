@@ -65,13 +65,15 @@ GdiPolygon rectFigure(HDC dc, double l, double t, double r, double b)
 
 gfx::Matrix emfFrameTo(const ENHMETAHEADER &h, double left, double top, double right, double bottom)
 {
-    // Reference pixels per 0.01 mm.
-    const double px = h.szlMillimeters.cx > 0 ? double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0) : 96 / 2540.0;
-    const double py = h.szlMillimeters.cy > 0 ? double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0) : 96 / 2540.0;
+    // Reference pixels per 0.01 mm; a header without sizes means 96 dpi.
+    const double px = h.szlMillimeters.cx > 0 && h.szlDevice.cx > 0
+        ? double(h.szlDevice.cx) / (h.szlMillimeters.cx * 100.0) : 96 / 2540.0;
+    const double py = h.szlMillimeters.cy > 0 && h.szlDevice.cy > 0
+        ? double(h.szlDevice.cy) / (h.szlMillimeters.cy * 100.0) : 96 / 2540.0;
     double fl = h.rclFrame.left, ft = h.rclFrame.top, fr = h.rclFrame.right, fb = h.rclFrame.bottom;
     if (fr <= fl || fb <= ft) {
         fl = h.rclBounds.left / px, ft = h.rclBounds.top / py;
-        fr = (h.rclBounds.right + 1) / px, fb = (h.rclBounds.bottom + 1) / py;
+        fr = (double(h.rclBounds.right) + 1) / px, fb = (double(h.rclBounds.bottom) + 1) / py;
     }
     const double sx = fr > fl ? (right - left) / (fr - fl) : 1, sy = fb > ft ? (bottom - top) / (fb - ft) : 1;
     // device -> 0.01 mm -> rectangle

@@ -188,8 +188,8 @@ UINT GetWinMetaFileBits(HENHMETAFILE emf, UINT size, BYTE *data, INT, HDC)
         return 0;
     double width = double(h.rclFrame.right) - h.rclFrame.left, height = double(h.rclFrame.bottom) - h.rclFrame.top;
     if (width <= 0 || height <= 0) {
-        width = std::max(1.0, (h.rclBounds.right - h.rclBounds.left + 1) * 2540.0 / 96);
-        height = std::max(1.0, (h.rclBounds.bottom - h.rclBounds.top + 1) * 2540.0 / 96);
+        width = std::max(1.0, (double(h.rclBounds.right) - h.rclBounds.left + 1) * 2540.0 / 96);
+        height = std::max(1.0, (double(h.rclBounds.bottom) - h.rclBounds.top + 1) * 2540.0 / 96);
     }
     // 0.01 mm units, scaled down when the frame would not fit 16 bits.
     const double k = std::min(1.0, 32000.0 / std::max(width, height));

@@ -11,7 +11,9 @@ void flattenCubic(gfx::Point p0, gfx::Point p1, gfx::Point p2, gfx::Point p3, Gd
 {
     const double length = std::hypot(p1.x - p0.x, p1.y - p0.y) + std::hypot(p2.x - p1.x, p2.y - p1.y)
         + std::hypot(p3.x - p2.x, p3.y - p2.y);
-    const int steps = std::clamp(int(std::sqrt(length) * 1.5), 2, 64);
+    // Bounded before the conversion: a metafile's points may be huge or not finite.
+    const double wanted = std::sqrt(length) * 1.5;
+    const int steps = wanted >= 64 ? 64 : wanted >= 2 ? int(wanted) : 2;
     for (int i = 1; i <= steps; ++i) {
         const double t = double(i) / steps, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;

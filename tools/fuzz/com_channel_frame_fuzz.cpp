@@ -5,6 +5,7 @@
 #include "platform/com/ComChannel.h"
 #include "platform/com/ComConnection.h"
 #include "platform/com/ComMedium.h"
+#include "platform/com/ComMethods.h"
 #include "platform/com/Messages.h"
 #include "platform/storage/StructuredStorage.h"
 
@@ -60,8 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       default:
         break;
     }
-    // Reads larger than a test needs are left out for speed.
-    if (h.iface == Iface::Stream && h.method == 0 && payload.size() >= 4 && payload[3] != 0) return true;
+    // Reads larger than a test needs are left out for speed, and so are
+    // stream sizes and positions past 16 MB: the stream may grow to its
+    // 256 MB limit, which costs seconds per call under the sanitizers.
+    if (h.iface == Iface::Stream && h.method == method::Read && payload.size() >= 4 && payload[3] != 0) return true;
+    if (h.iface == Iface::Stream && (h.method == method::Seek || h.method == method::SetSize)) {
+      FrameReader peek(payload.data(), payload.size());
+      if (peek.i64() > (int64_t(16) << 20)) return true;
+    }
     if (h.iface == Iface::Storage || h.iface == Iface::Unknown)
       dispatchCall(*c, root, h.iface, h.method, args, reply);
     else if (h.iface == Iface::Stream && stream)

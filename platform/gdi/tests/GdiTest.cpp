@@ -1,4 +1,6 @@
+#include "platform/gdi/DrawTarget.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiInternals.h"
 #include "platform/gdi/MetafileRecords.h"
 #include "platform/gdi/tests/EmfBuilder.h"
 
@@ -7,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -191,3 +195,36 @@ TEST(GdiMetafiles, LibEmfRecordsAWhitePicture)
 }
 
 } // namespace
+
+// Curves from a metafile may lie anywhere, even at non-finite places: each is
+// cut into 2 to 64 pieces, the most for the longest.
+TEST(GdiCurves, FlattenedIntoABoundedNumberOfPieces)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float far;
+        size_t pieces;
+    } cases[] = {{0.5f, 2}, {100, 25}, {1e30f, 64}, {inf, 64}, {nan, 2}};
+    for (const auto &c : cases) {
+        GdiPolygon out;
+        flattenCubic({0, 0}, {c.far, 0}, {c.far, c.far}, {0, c.far}, out);
+        EXPECT_EQ(out.size(), c.pieces) << c.far;
+    }
+}
+
+// A header without a device size, or with bounds at the ends of the integer
+// range, still maps the picture by finite numbers (96 dpi when sizes lack).
+TEST(GdiMetafiles, HeadersWithoutSizesMapByFiniteNumbers)
+{
+    ENHMETAHEADER h{};
+    h.szlMillimeters = {320, 240};
+    h.rclBounds = {0, 0, 99, 49};
+    const gfx::Matrix m = emfFrameTo(h, 0, 0, 100, 50);
+    EXPECT_NEAR(m.sx, 1, 1e-9);
+    EXPECT_NEAR(m.sy, 1, 1e-9);
+    h.rclBounds = {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    h.szlDevice = {-5, 0};
+    const gfx::Matrix wide = emfFrameTo(h, 0, 0, 100, 50);
+    for (const double v : {wide.sx, wide.sy, wide.tx, wide.ty})
+        EXPECT_TRUE(std::isfinite(v)) << v;
+}
