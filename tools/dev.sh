@@ -65,7 +65,7 @@ sanitize() {
 SANITIZE_READERS=(tex_parser_tests tex_engine_tests tex_fonts_tests proto_tests platform_gdi_tests
   platform_storage_tests platform_registry_tests servicehost_tests office_http_tests)
 SANITIZE_FUZZ_REPLAYS=(latex_source native_data typed_frame xml_resource http_request emf_reader
-  wmf_reader compound_file registry_hive servicehost_request view_state editor_view_state)
+  wmf_reader compound_file registry_hive com_channel_frame servicehost_request view_state editor_view_state)
 sanitize_readers() {
   setup_ccache
   local dir="${TQ_ASAN_BUILD_DIR:-$ROOT/build-asan}"
