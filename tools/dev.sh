@@ -38,8 +38,10 @@ configure_sanitize() {
   local dir="$1" flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
   if [ ! -f "$dir/build.ninja" ]; then
     # -O1 keeps the instrumented suite quick; benchmarks are not built.
+    # Reports need only function names and lines (-g1): full debug info
+    # costs a quarter more compile time and twice the cache.
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
