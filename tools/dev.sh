@@ -38,8 +38,10 @@ configure_sanitize() {
   local dir="$1" flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
   if [ ! -f "$dir/build.ninja" ]; then
     # -O1 keeps the instrumented suite quick; benchmarks are not built.
+    # Reports need only function names and lines (-g1): full debug info
+    # costs a quarter more compile time and twice the cache.
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-      -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -65,7 +67,7 @@ sanitize() {
 SANITIZE_READERS=(tex_parser_tests tex_engine_tests tex_fonts_tests proto_tests platform_gdi_tests
   platform_storage_tests platform_registry_tests servicehost_tests office_http_tests)
 SANITIZE_FUZZ_REPLAYS=(latex_source native_data typed_frame xml_resource http_request emf_reader
-  wmf_reader compound_file registry_hive servicehost_request view_state editor_view_state)
+  wmf_reader compound_file registry_hive com_channel_frame servicehost_request view_state editor_view_state)
 sanitize_readers() {
   setup_ccache
   local dir="${TQ_ASAN_BUILD_DIR:-$ROOT/build-asan}"
