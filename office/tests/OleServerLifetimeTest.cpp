@@ -15,6 +15,17 @@
 
 namespace {
 
+// The event loop until the server's delayed shutdown ends it (0), or 3 when
+// nothing has ended it after 20 s.
+int runUntilTheServerQuits()
+{
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    giveUp.start(20000);
+    return QCoreApplication::exec();
+}
+
 TEST(OleServerLifetime, ServesItsClassesWhileStartedAndAnswersEditsAsCancelled)
 {
     oleTestApplication();
@@ -92,11 +103,7 @@ TEST(OleServerLifetime, AnOfficeStartedServerQuitsAQuietPeriodAfterItsLastObject
     QElapsedTimer clock;
     clock.start();
     object->Release();
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    giveUp.start(20000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(runUntilTheServerQuits(), 0);
     EXPECT_GE(clock.elapsed(), 4000);
     EXPECT_EQ(liveEquationObjectCount(), 0);
     server.stop();
@@ -131,11 +138,7 @@ TEST(OleServerLifetime, StartsAndStopsInQuickSuccessionLeaveOnlyTheLastRunsQuit)
     clock.start();
     lockModule();
     releaseModuleReference();
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    giveUp.start(20000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(runUntilTheServerQuits(), 0);
     EXPECT_GE(clock.elapsed(), 4000);
     stopComServer();
 }
