@@ -10,16 +10,28 @@
 #include "platform/com/Sync.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
 
+// One run of the shutdown thread: its event and flags, shared by the thread
+// and by whoever signals it, so that neither frees what the other still uses
+// and a thread of an earlier start never reads a later start's event.
+struct ShutdownWatch {
+    HANDLE event = nullptr;
+    std::atomic<bool> activity{false};
+    std::atomic<bool> stopping{false};
+    ~ShutdownWatch() { CloseHandle(event); }
+};
+
 // TarvequilloOleOopModule's state.
 struct Module {
     DWORD mainThread = 0;
-    HANDLE shutdownEvent = nullptr;
-    std::atomic<bool> activity{false};
-    std::atomic<bool> stopping{false};
+    // Releases on other threads (a vanished peer's objects) reach the watch too.
+    std::mutex shutdownMutex;
+    std::shared_ptr<ShutdownWatch> shutdown;
     std::vector<DWORD> aliasCookies;
     DWORD mainCookie = 0;
     bool initialized = false;
@@ -27,10 +39,12 @@ struct Module {
     bool holding = false;
 };
 
+// Never destroyed: the detached shutdown thread may still run while the
+// process exits.
 Module &module()
 {
-    static Module m;
-    return m;
+    static Module *m = new Module;
+    return *m;
 }
 
 HRESULT createEquationObject(IUnknown *outer, REFIID iid, void **out)
@@ -49,14 +63,21 @@ HRESULT createEquationObject(IUnknown *outer, REFIID iid, void **out)
     return hr;
 }
 
-void shutdownStep()
+std::shared_ptr<ShutdownWatch> currentWatch()
 {
     Module &m = module();
-    m.activity = true;
-    if (m.shutdownEvent)
-        SetEvent(m.shutdownEvent);
-    else
-        PostThreadMessageW(m.mainThread, WM_QUIT, 0, 0);
+    std::lock_guard lock(m.shutdownMutex);
+    return m.shutdown;
+}
+
+void shutdownStep()
+{
+    if (const std::shared_ptr<ShutdownWatch> watch = currentWatch()) {
+        watch->activity = true;
+        SetEvent(watch->event);
+    } else {
+        PostThreadMessageW(module().mainThread, WM_QUIT, 0, 0);
+    }
 }
 
 class StandardClassFactory final : public ComObjectBase<IClassFactory, IID_IClassFactory>
@@ -80,26 +101,28 @@ public:
 // another release within it starts the wait over.
 constexpr DWORD kShutdownTimeoutMs = 5000;
 
-DWORD shutdownThread(void *)
+DWORD shutdownThread(void *parameter)
 {
     Module &m = module();
-    HANDLE event = m.shutdownEvent;
+    const std::unique_ptr<std::shared_ptr<ShutdownWatch>> handed(static_cast<std::shared_ptr<ShutdownWatch> *>(parameter));
+    const std::shared_ptr<ShutdownWatch> watch = *handed;
     for (;;) {
-        WaitForSingleObject(event, INFINITE);
+        WaitForSingleObject(watch->event, INFINITE);
         DWORD wait = WAIT_OBJECT_0;
-        while (!m.stopping && wait == WAIT_OBJECT_0) {
-            m.activity = false;
-            wait = WaitForSingleObject(event, kShutdownTimeoutMs);
+        while (!watch->stopping && wait == WAIT_OBJECT_0) {
+            watch->activity = false;
+            wait = WaitForSingleObject(watch->event, kShutdownTimeoutMs);
         }
-        if (m.stopping) {
-            CloseHandle(event);
+        if (watch->stopping)
             return 0;
-        }
-        if (!m.activity && comServerProcessCount() == 0)
+        if (!watch->activity && comServerProcessCount() == 0)
             break;
     }
-    m.shutdownEvent = nullptr;
-    CloseHandle(event);
+    // A stop that came first has taken the watch: its loop must not be quit.
+    std::lock_guard lock(m.shutdownMutex);
+    if (m.shutdown != watch || watch->stopping)
+        return 0;
+    m.shutdown.reset();
     PostThreadMessageW(m.mainThread, WM_QUIT, 0, 0);
     return 0;
 }
@@ -118,13 +141,16 @@ void revokeAll()
 void endShutdownThread()
 {
     Module &m = module();
-    if (m.shutdownEvent) {
-        // The thread ends without posting WM_QUIT.
-        m.stopping = true;
-        HANDLE event = m.shutdownEvent;
-        m.shutdownEvent = nullptr;
-        SetEvent(event);
+    std::shared_ptr<ShutdownWatch> watch;
+    {
+        std::lock_guard lock(m.shutdownMutex);
+        watch = std::move(m.shutdown);
+        if (watch)
+            watch->stopping = true;
     }
+    // The thread ends without posting WM_QUIT.
+    if (watch)
+        SetEvent(watch->event);
 }
 
 } // namespace
@@ -143,7 +169,8 @@ HINSTANCE currentModuleHandle()
 ULONG lockModule()
 {
     // A reference taken during the quiet period keeps the server.
-    module().activity = true;
+    if (const std::shared_ptr<ShutdownWatch> watch = currentWatch())
+        watch->activity = true;
     return CoAddRefServerProcess();
 }
 
@@ -228,9 +255,19 @@ bool startComServer()
         return false;
     if (m.started)
         return true;
-    m.stopping = false;
-    m.shutdownEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    HANDLE thread = m.shutdownEvent ? CreateThread(nullptr, 0, shutdownThread, nullptr, 0, nullptr) : nullptr;
+    auto watch = std::make_shared<ShutdownWatch>();
+    watch->event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    if (watch->event) {
+        {
+            std::lock_guard lock(m.shutdownMutex);
+            m.shutdown = watch;
+        }
+        auto *handed = new std::shared_ptr<ShutdownWatch>(watch);
+        thread = CreateThread(nullptr, 0, shutdownThread, handed, 0, nullptr);
+        if (!thread)
+            delete handed;
+    }
     if (!thread) {
         stopComServer();
         return false;

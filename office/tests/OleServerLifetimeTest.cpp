@@ -15,6 +15,17 @@
 
 namespace {
 
+// The event loop until the server's delayed shutdown ends it (0), or 3 when
+// nothing has ended it after 20 s.
+int runUntilTheServerQuits()
+{
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    giveUp.start(20000);
+    return QCoreApplication::exec();
+}
+
 TEST(OleServerLifetime, ServesItsClassesWhileStartedAndAnswersEditsAsCancelled)
 {
     oleTestApplication();
@@ -52,9 +63,7 @@ TEST(OleServerLifetime, ServesItsClassesWhileStartedAndAnswersEditsAsCancelled)
     CoUninitialize();
 }
 
-// Crashes now and then when the whole suite runs in parallel; disabled until
-// its cause is found.
-TEST(OleServerLifetime, DISABLED_StopGivesTheServerReferenceBackOnceHoweverOftenItRuns)
+TEST(OleServerLifetime, StopGivesTheServerReferenceBackOnceHoweverOftenItRuns)
 {
     oleTestApplication();
     HiveSandbox hives;
@@ -94,14 +103,44 @@ TEST(OleServerLifetime, AnOfficeStartedServerQuitsAQuietPeriodAfterItsLastObject
     QElapsedTimer clock;
     clock.start();
     object->Release();
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    giveUp.start(20000);
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(runUntilTheServerQuits(), 0);
     EXPECT_GE(clock.elapsed(), 4000);
     EXPECT_EQ(liveEquationObjectCount(), 0);
     server.stop();
+}
+
+// A stop that comes before its shutdown thread has even run, and a start
+// right after it: each thread keeps to its own start, so none touches a
+// freed event and none ends a later run's loop.
+TEST(OleServerLifetime, StartsAndStopsInQuickSuccessionLeaveOnlyTheLastRunsQuit)
+{
+    oleTestApplication();
+    HiveSandbox hives;
+    for (int run = 0; run < 300; ++run) {
+        ASSERT_TRUE(initComServer());
+        ASSERT_TRUE(startComServer());
+        if (run % 2) {
+            // The last reference going wakes the thread as the stop does.
+            lockModule();
+            releaseModuleReference();
+        }
+        stopComServer();
+    }
+    ASSERT_TRUE(initComServer());
+    ASSERT_TRUE(startComServer());
+    QObject application;
+    startOleMessagePump(&application);
+    TarvequilloOleServer server;
+    server.setApplication(&application);
+    server.setEmbeddingMode(true);
+    ASSERT_TRUE(setOleBridge(&application, &server));
+    QElapsedTimer clock;
+    clock.start();
+    lockModule();
+    releaseModuleReference();
+    EXPECT_EQ(runUntilTheServerQuits(), 0);
+    EXPECT_GE(clock.elapsed(), 4000);
+    stopComServer();
 }
 
 } // namespace

@@ -378,3 +378,41 @@ TEST_F(OleEditProcessTest, AnEngineEquationIsCompiledExportedAndReopenedWithItsS
 }
 
 } // namespace
+
+namespace {
+
+// A document closed while its editor is open leaves the server serving that
+// editor; once the editor closes too the server has nothing left and goes,
+// and the next document starts a server of its own.
+TEST_F(OleEditProcessTest, AServerQuitsOnceTheContainerHasLeftAndItsLastEditorClosed)
+{
+    auto first = container({"new", path("left.docx")}, "left.log");
+    const unsigned long window = editorWindow();
+    ASSERT_NE(window, 0u) << first->log();
+    first->endInput();
+    EXPECT_EQ(first->exitCode(), 3) << first->log();
+    ASSERT_EQ(serverPids().size(), 1u);
+    const pid_t server = serverPids().front();
+
+    // Still editing: a second document is served by the same process.
+    auto second = container({"new", path("second.docx")}, "second.log");
+    ASSERT_TRUE(waitFor([] { return desktop::windows("Equation Editor").size() == 2; })) << second->log();
+    second->endInput();
+    EXPECT_EQ(second->exitCode(), 3) << second->log();
+    EXPECT_EQ(serverPids().size(), 1u);
+    EXPECT_FALSE(ended(server));
+
+    // Empty editors close without a question and end their edits.
+    for (unsigned long w : desktop::windows("Equation Editor"))
+        desktop::requestClose(w);
+    EXPECT_TRUE(waitFor([] { return !desktop::window("Equation Editor"); }, 30));
+    EXPECT_TRUE(waitFor([&] { return ended(server); }, 30));
+
+    auto third = container({"new", path("third.docx")}, "third.log");
+    ASSERT_NE(editorWindow(), 0u) << third->log();
+    EXPECT_EQ(serverPids().size(), 2u);
+    third->endInput();
+    EXPECT_EQ(third->exitCode(), 3) << third->log();
+}
+
+} // namespace
