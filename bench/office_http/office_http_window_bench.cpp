@@ -142,9 +142,7 @@ int main(int argc, char **argv)
     qtbench::reexecUnderXvfbWithoutDisplay(argc, argv);
     // The editor's settings and data never go to the real home.
     QTemporaryDir home;
-    ::setenv("HOME", qPrintable(home.path()), 1);
-    ::setenv("XDG_DATA_HOME", qPrintable(home.path() + QStringLiteral("/data")), 1);
-    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + QStringLiteral("/config")), 1);
+    qtbench::useHomeFolder(home.path());
     QApplication app(argc, argv);
     configureApplication(app);
     benchmark::Initialize(&argc, argv);
