@@ -2,36 +2,6 @@
 
 #include <cmath>
 
-void PathRecordingGraphics::translate(double dx, double dy)
-{
-    matrix_ = matrix_ * gfx::Matrix::translate(dx, dy);
-}
-
-void PathRecordingGraphics::scale(double sx, double sy)
-{
-    sx_ *= sx;
-    sy_ *= sy;
-    matrix_ = matrix_ * gfx::Matrix::scale(sx, sy);
-}
-
-void PathRecordingGraphics::rotate(double theta, double px, double py)
-{
-    translate(px, py);
-    rotate(theta);
-    translate(-px, -py);
-}
-
-void PathRecordingGraphics::rotate(double theta)
-{
-    matrix_ = matrix_ * gfx::Matrix::rotate(theta);
-}
-
-void PathRecordingGraphics::reset()
-{
-    matrix_ = gfx::Matrix{};
-    sx_ = sy_ = 1;
-}
-
 void PathRecordingGraphics::add(gfx::Path path, bool stroke)
 {
     path.transform(matrix_);

@@ -6,7 +6,7 @@
 
 #include "gfx/Geometry.h"
 #include "gfx/Path.h"
-#include "tex/core/graphics/Graphics2D.h"
+#include "tex/core/graphics/TransformingGraphics.h"
 
 // One drawn shape in device coordinates.
 struct RecordedShape
@@ -19,23 +19,9 @@ struct RecordedShape
 
 // A drawing interface that keeps every shape as a path in device coordinates,
 // for writers of vector formats that have no Cairo surface (EMF).
-class PathRecordingGraphics : public Graphics2D
+class PathRecordingGraphics : public TransformingGraphics
 {
 public:
-    void setColor(int argb) override { color_ = argb; }
-    int getColor() const override { return color_; }
-    void setStroke(const Stroke &stroke) override { stroke_ = stroke; }
-    Stroke getStroke() const override { return stroke_; }
-    void setStrokeWidth(double width) override { stroke_.width = width; }
-    std::shared_ptr<Font> getFont() const override { return font_; }
-    void setFont(std::shared_ptr<Font> font) override { font_ = std::move(font); }
-    void translate(double dx, double dy) override;
-    void scale(double sx, double sy) override;
-    void rotate(double theta, double px, double py) override;
-    void rotate(double theta) override;
-    void reset() override;
-    double sx() const override { return sx_; }
-    double sy() const override { return sy_; }
     // The view state carries outlines only: text drawing has nothing to draw.
     void drawChar(wchar_t, double, double) override {}
     void drawText(const std::wstring &, double, double) override {}
@@ -52,11 +38,5 @@ public:
 private:
     void add(gfx::Path path, bool stroke);
 
-    gfx::Matrix matrix_;
-    double sx_ = 1;
-    double sy_ = 1;
-    int color_ = kDefaultColor;
-    Stroke stroke_;
-    std::shared_ptr<Font> font_;
     std::vector<RecordedShape> shapes_;
 };

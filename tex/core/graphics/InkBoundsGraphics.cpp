@@ -3,44 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-void InkBoundsGraphics::translate(double dx, double dy) {
-  e_ += a_ * dx + c_ * dy;
-  f_ += b_ * dx + d_ * dy;
-}
-
-void InkBoundsGraphics::scale(double sx, double sy) {
-  a_ *= sx;
-  b_ *= sx;
-  c_ *= sy;
-  d_ *= sy;
-  sx_ *= sx;
-  sy_ *= sy;
-}
-
-void InkBoundsGraphics::rotate(double theta, double px, double py) {
-  translate(px, py);
-  rotate(theta);
-  translate(-px, -py);
-}
-
-void InkBoundsGraphics::rotate(double theta) {
-  const double cs = std::cos(theta), sn = std::sin(theta);
-  const double a = a_ * cs + c_ * sn, b = b_ * cs + d_ * sn;
-  const double c = -a_ * sn + c_ * cs, d = -b_ * sn + d_ * cs;
-  a_ = a;
-  b_ = b;
-  c_ = c;
-  d_ = d;
-}
-
-void InkBoundsGraphics::reset() {
-  a_ = d_ = 1;
-  b_ = c_ = e_ = f_ = 0;
-  sx_ = sy_ = 1;
-}
-
 void InkBoundsGraphics::addPoint(double x, double y) {
-  const double dx = a_ * x + c_ * y + e_, dy = b_ * x + d_ * y + f_;
+  const gfx::Matrix& m = matrix_;
+  const double dx = m.sx * x + m.kx * y + m.tx, dy = m.ky * x + m.sy * y + m.ty;
   if (!std::isfinite(dx) || !std::isfinite(dy)) return;
   if (empty_) {
     left_ = right_ = dx;
