@@ -118,6 +118,25 @@ void expectRefused(const QByteArray &stream)
     EXPECT_FALSE(refused.error.isEmpty());
 }
 
+// Single flipped bits anywhere in the stream: refused or a bounded picture.
+void expectFlipsRefusedOrBounded(const QByteArray &good, unsigned seed, int runs)
+{
+    PictureOptions options;
+    RenderedPicture out;
+    std::string error;
+    std::mt19937 random(seed);
+    for (int i = 0; i < runs; ++i) {
+        QByteArray flipped = good;
+        const qsizetype at = qsizetype(random() % quint32(good.size()));
+        flipped[at] = char(flipped[at] ^ char(1 << (random() % 8)));
+        if (renderVisualViewState(reinterpret_cast<const uint8_t *>(flipped.constData()), size_t(flipped.size()),
+                                  options, out, error)) {
+            EXPECT_LE(out.width, kMaxPictureSide);
+            EXPECT_LE(out.height, kMaxPictureSide);
+        }
+    }
+}
+
 quint32 u32(const QByteArray &bytes, qsizetype at)
 {
     return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 |
@@ -222,17 +241,7 @@ TEST(VisualViewStateHostile, BrokenStreamsAreRefusedOrBounded)
         EXPECT_FALSE(renderVisualViewState(data, size_t(n), options, out, error)) << n;
         EXPECT_FALSE(error.empty()) << n;
     }
-    std::mt19937 random(45);
-    for (int i = 0; i < 2000; ++i) {
-        QByteArray flipped = good;
-        const qsizetype at = qsizetype(random() % quint32(good.size()));
-        flipped[at] = char(flipped[at] ^ char(1 << (random() % 8)));
-        if (renderVisualViewState(reinterpret_cast<const uint8_t *>(flipped.constData()), size_t(flipped.size()),
-                                  options, out, error)) {
-            EXPECT_LE(out.width, kMaxPictureSide);
-            EXPECT_LE(out.height, kMaxPictureSide);
-        }
-    }
+    expectFlipsRefusedOrBounded(good, 45, 2000);
 
     // Rows nested 10,000 deep, counts past the body, undefined outlines, bad path verbs.
     const QByteArray head = good.left(good.indexOf(char(46)));
@@ -299,20 +308,7 @@ TEST_F(VisualViewStateTest, OperatorsLimitsAndMatricesArePicturedAndBrokenOnesRe
     expectRefused(broken);
 
     // Flipped bits anywhere in these records: refused or a bounded picture.
-    PictureOptions options;
-    RenderedPicture out;
-    std::string error;
-    std::mt19937 random(55);
-    for (int i = 0; i < 1000; ++i) {
-        QByteArray flipped = good;
-        const qsizetype at = qsizetype(random() % quint32(good.size()));
-        flipped[at] = char(flipped[at] ^ char(1 << (random() % 8)));
-        if (renderVisualViewState(reinterpret_cast<const uint8_t *>(flipped.constData()), size_t(flipped.size()),
-                                  options, out, error)) {
-            EXPECT_LE(out.width, kMaxPictureSide);
-            EXPECT_LE(out.height, kMaxPictureSide);
-        }
-    }
+    expectFlipsRefusedOrBounded(good, 55, 1000);
 }
 
 // (x/2) and cases over a brace, through the route: drawn as the editor draws
