@@ -10,6 +10,7 @@
 #include "office/http/HttpRequestReader.h"
 #include "office/http/HttpResponse.h"
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -18,11 +19,9 @@
 #include <functional>
 #include <memory>
 
-class QTcpServer;
-class QTcpSocket;
+class HttpConnection;
+class QSocketNotifier;
 class QTimer;
-
-struct HttpConnectionState;
 
 class TarvequilloHTTPServer : public QObject
 {
@@ -69,21 +68,19 @@ public:
 
     static QString mimeTypeForPath(const QString &file);
 
-private slots:
-    void onNewConnection();
-    void onReadyRead();
-    void onDisconnected();
-
 public slots:
     void cleanupStaleSessions();
 
 private:
-    void processBuffer(QTcpSocket *socket, HttpConnectionState &state);
-    void answer(QTcpSocket *socket, HttpConnectionState &state, const HttpResponse &response);
-    void writeAndClose(QTcpSocket *socket, const HttpResponse &response);
+    using Connection = std::shared_ptr<HttpConnection>;
+    void acceptConnections();
+    void serveReadable(const Connection &connection);
+    void answer(const Connection &connection, const HttpResponse &response);
+    void continueReply(const Connection &connection);
     void enforceDeadlines();
-    void dropConnection(QTcpSocket *socket);
-    bool peerIsOurUser(const QTcpSocket *socket) const;
+    void dropConnection(const Connection &connection, bool abort);
+    bool peerIsOurUser(quint16 peerPort) const;
+    void closeListener();
     qint64 now() const;
 
     HttpResponse handleHealth() const;
@@ -95,7 +92,8 @@ private:
     HttpResponse serveStaticFile(const QString &path) const;
     void evictDoneSessionsLocked();
 
-    QTcpServer *m_tcpServer;
+    int m_listener = -1;
+    QSocketNotifier *m_acceptNotifier = nullptr;
     QTimer *m_sweepTimer;
     QTimer *m_deadlineTimer;
     quint16 m_port;
@@ -106,5 +104,5 @@ private:
 
     mutable QMutex m_sessionMutex;
     QMap<QString, HttpEditSession> m_sessions;
-    QMap<QTcpSocket *, std::shared_ptr<HttpConnectionState>> m_connections;
+    QHash<HttpConnection *, Connection> m_connections;
 };

@@ -195,6 +195,33 @@ TEST_F(HttpServerWire, LimitsCloseOrRefuseAtTheirEdges)
     }
 }
 
+// A request that is not all there when its connection is taken is read as
+// the rest arrives; one whose sender has already shut its side is answered.
+TEST_F(HttpServerWire, RequestsArrivingLateOrHalfClosedAreAnswered)
+{
+    const int late = connectTo(port);
+    ASSERT_GE(late, 0);
+    ASSERT_TRUE(sendAll(late, "GET /api/health HTTP/1.1\r\n"));
+    TQ_TRY_COMPARE(server.openConnectionCount(), 1);
+    const QByteArray lateReply = runBeside([late] {
+        sendAll(late, "\r\n");
+        return readToEnd(late);
+    });
+    ::close(late);
+    EXPECT_TRUE(lateReply.startsWith("HTTP/1.1 200 OK")) << lateReply.constData();
+
+    const QByteArray halfClosed = runBeside([this] {
+        const int fd = connectTo(port);
+        sendAll(fd, "GET /index.html HTTP/1.1\r\n" + host() + "\r\n");
+        ::shutdown(fd, SHUT_WR);
+        QByteArray out = readToEnd(fd);
+        ::close(fd);
+        return out;
+    });
+    EXPECT_EQ(halfClosed, staticReply("text/html; charset=utf-8", "<p>index</p>"));
+    TQ_TRY_COMPARE(server.openConnectionCount(), 0);
+}
+
 // A reply far larger than the socket takes at once, to a client with a small
 // window: what the kernel refuses at first follows later, in order, once.
 TEST_F(HttpServerWire, AReplyLargerThanTheSocketTakesArrivesWholeAndInOrder)
