@@ -50,14 +50,13 @@ bool HttpConnection::readAvailable()
     return true;
 }
 
-bool HttpConnection::startReply(const HttpResponse &response)
+void HttpConnection::setReply(const HttpResponse &response)
 {
     m_head = response.head();
     m_body = response.body;
     if (response.bodyFile && response.bodyFile->size() == response.body.size())
         m_bodyFile = response.bodyFile;
     m_sent = 0;
-    return sendPending();
 }
 
 bool HttpConnection::sendPending()
@@ -69,8 +68,9 @@ bool HttpConnection::sendPending()
     while (m_sent < total) {
         ssize_t n = 0;
         if (m_sent < headSize) {
-            iovec parts[2] = {{m_head.data() + m_sent, size_t(headSize - m_sent)},
-                              {m_body.data(), size_t(m_body.size())}};
+            // constData: data() would detach, copying a body shared with its session.
+            iovec parts[2] = {{const_cast<char *>(m_head.constData()) + m_sent, size_t(headSize - m_sent)},
+                              {const_cast<char *>(m_body.constData()), size_t(m_body.size())}};
             msghdr message{};
             message.msg_iov = parts;
             message.msg_iovlen = m_bodyFile || m_body.isEmpty() ? 1 : 2;
@@ -97,25 +97,14 @@ bool HttpConnection::sendPending()
     return true;
 }
 
-void HttpConnection::watch(QSocketNotifier *&notifier, int fd, int type, QObject *context,
-                           std::function<void()> wake)
-{
-    if (notifier) {
-        notifier->setEnabled(true);
-        return;
-    }
-    notifier = new QSocketNotifier(fd, QSocketNotifier::Type(type), context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, std::move(wake));
-}
-
 void HttpConnection::watchReadable(QObject *context, std::function<void()> wake)
 {
-    watch(m_read, m_fd, QSocketNotifier::Read, context, std::move(wake));
-}
-
-void HttpConnection::watchWritable(QObject *context, std::function<void()> wake)
-{
-    watch(m_write, m_fd, QSocketNotifier::Write, context, std::move(wake));
+    if (m_read) {
+        m_read->setEnabled(true);
+        return;
+    }
+    m_read = new QSocketNotifier(m_fd, QSocketNotifier::Read, context);
+    QObject::connect(m_read, &QSocketNotifier::activated, context, std::move(wake));
 }
 
 void HttpConnection::refuse(int descriptor)
@@ -131,23 +120,21 @@ void HttpConnection::stopReading()
         m_read->setEnabled(false);
 }
 
-void HttpConnection::dropNotifiers()
+void HttpConnection::releaseNotifier()
 {
     // Later, not now: this may run inside the notifier's own signal.
-    for (QSocketNotifier *notifier : {m_read, m_write}) {
-        if (notifier) {
-            notifier->setEnabled(false);
-            notifier->deleteLater();
-        }
+    if (m_read) {
+        m_read->setEnabled(false);
+        m_read->deleteLater();
     }
-    m_read = m_write = nullptr;
+    m_read = nullptr;
 }
 
 void HttpConnection::close(bool abort)
 {
     if (m_fd < 0)
         return;
-    dropNotifiers();
+    releaseNotifier();
     if (abort)
         refuse(m_fd);
     else

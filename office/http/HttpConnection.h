@@ -28,10 +28,10 @@ public:
     // decided, or the socket failed.
     bool readAvailable();
 
-    // Starts sending the reply; true once all of it went (or the peer has
-    // gone, so nothing more can). Otherwise wait until the socket is
-    // writable and call sendPending().
-    bool startReply(const HttpResponse &response);
+    // The reply to send; sendPending() sends what the socket takes now and
+    // is true once all of it went (or the peer has gone, so nothing more
+    // can). Otherwise call it again when the socket is writable.
+    void setReply(const HttpResponse &response);
     bool sendPending();
 
     // Closes the descriptor; abort resets the connection instead of
@@ -40,12 +40,14 @@ public:
     bool isClosed() const { return m_fd < 0; }
     int descriptor() const { return m_fd; }
 
-    // Calls wake, in context's thread, whenever the socket has bytes (or
-    // room for more), until stopped or closed. The context also keeps the
-    // notifier from outliving the server.
+    // Calls wake, in context's thread, whenever the socket has bytes, until
+    // stopped or closed. The context also keeps the notifier from
+    // outliving the server.
     void watchReadable(QObject *context, std::function<void()> wake);
-    void watchWritable(QObject *context, std::function<void()> wake);
     void stopReading();
+    // Before another thread takes the connection: its notifier belongs to
+    // this one.
+    void releaseNotifier();
 
     // Resets a connection that is not served at all.
     static void refuse(int descriptor);
@@ -56,12 +58,9 @@ public:
     QDeadlineTimer lifetimeDeadline;
 
 private:
-    static void watch(QSocketNotifier *&notifier, int fd, int type, QObject *context, std::function<void()> wake);
-    void dropNotifiers();
 
     int m_fd;
     QSocketNotifier *m_read = nullptr;
-    QSocketNotifier *m_write = nullptr;
     QByteArray m_head;
     QByteArray m_body;
     std::shared_ptr<const class HttpBodyFile> m_bodyFile;

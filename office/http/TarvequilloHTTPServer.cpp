@@ -1,6 +1,7 @@
 #include "office/http/TarvequilloHTTPServer.h"
 
 #include "office/http/HttpConnection.h"
+#include "office/http/HttpReplySender.h"
 #include "platform/LoopbackSocketOwner.h"
 
 #include <QDateTime>
@@ -31,6 +32,9 @@ constexpr qsizetype kMaxLoggedBytes = 1024;
 // Connections taken per turn of the event loop: each is answered at once,
 // so clients that reconnect straight away must not keep the (GUI) thread.
 constexpr int kAcceptsPerTurn = 8;
+// Larger replies go to the sender's thread at once: delivering them over
+// loopback costs the sending thread more than everything else in a poll.
+constexpr qsizetype kSendInlineBelow = 64 * 1024;
 
 // Control characters and bytes outside printable ASCII as \xNN, so a log line
 // from a page can neither forge lines nor carry terminal escapes.
@@ -74,6 +78,7 @@ TarvequilloHTTPServer::TarvequilloHTTPServer(quint16 port, QObject *parent)
     , m_sweepTimer(new QTimer(this))
     , m_deadlineTimer(new QTimer(this))
     , m_port(port)
+    , m_sender(std::make_unique<HttpReplySender>())
 {
     connect(m_deadlineTimer, &QTimer::timeout, this, &TarvequilloHTTPServer::enforceDeadlines);
     m_deadlineTimer->setInterval(kDeadlineCheckMs);
@@ -150,6 +155,11 @@ void TarvequilloHTTPServer::stop()
     m_sessions.clear();
 }
 
+int TarvequilloHTTPServer::openConnectionCount() const
+{
+    return int(m_connections.size()) + m_sender->count();
+}
+
 int TarvequilloHTTPServer::sessionCount() const
 {
     QMutexLocker lock(&m_sessionMutex);
@@ -182,7 +192,7 @@ void TarvequilloHTTPServer::acceptConnections()
                 continue;
             return;
         }
-        if (m_connections.size() >= m_limits.maxConnections || peer.sin_family != AF_INET
+        if (openConnectionCount() >= m_limits.maxConnections || peer.sin_family != AF_INET
             || !peerIsOurUser(ntohs(peer.sin_port))) {
             HttpConnection::refuse(fd);
             continue;
@@ -259,22 +269,14 @@ void TarvequilloHTTPServer::serveReadable(const Connection &connection)
 void TarvequilloHTTPServer::answer(const Connection &connection, const HttpResponse &response)
 {
     connection->answered = true;
-    connection->stopReading();
-    if (connection->startReply(response)) {
-        dropConnection(connection, false);
+    m_connections.remove(connection.get());
+    connection->setReply(response);
+    if (response.body.size() < kSendInlineBelow && connection->sendPending()) {
+        connection->close(false);
         return;
     }
-    // The kernel took part of it: the rest when the socket can take more.
-    connection->watchWritable(this, [this, raw = connection.get()] {
-        if (const Connection found = m_connections.value(raw))
-            continueReply(found);
-    });
-}
-
-void TarvequilloHTTPServer::continueReply(const Connection &connection)
-{
-    if (connection->sendPending())
-        dropConnection(connection, false);
+    connection->releaseNotifier();
+    m_sender->take(connection);
 }
 
 bool TarvequilloHTTPServer::requestFromOurPages(const HttpRequest &request) const

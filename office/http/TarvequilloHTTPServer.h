@@ -20,6 +20,7 @@
 #include <memory>
 
 class HttpConnection;
+class HttpReplySender;
 class QSocketNotifier;
 class QTimer;
 
@@ -57,7 +58,7 @@ public:
     // Test seams.
     void setLimitsForTesting(const Limits &limits) { m_limits = limits; }
     void setClockForTesting(std::function<qint64()> secondsSinceEpoch) { m_clock = std::move(secondsSinceEpoch); }
-    int openConnectionCount() const { return int(m_connections.size()); }
+    int openConnectionCount() const;
     int sessionCount() const;
 
     // The route table, for one complete request (also used by the fuzz target).
@@ -76,7 +77,6 @@ private:
     void acceptConnections();
     void serveReadable(const Connection &connection);
     void answer(const Connection &connection, const HttpResponse &response);
-    void continueReply(const Connection &connection);
     void enforceDeadlines();
     void dropConnection(const Connection &connection, bool abort);
     bool peerIsOurUser(quint16 peerPort) const;
@@ -104,5 +104,6 @@ private:
 
     mutable QMutex m_sessionMutex;
     QMap<QString, HttpEditSession> m_sessions;
-    QHash<HttpConnection *, Connection> m_connections;
+    QHash<HttpConnection *, Connection> m_connections;  // until answered
+    std::unique_ptr<HttpReplySender> m_sender;
 };

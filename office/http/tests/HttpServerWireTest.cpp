@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace httptest;
 
 namespace {
@@ -256,6 +258,26 @@ TEST_F(HttpServerWire, AConnectionThatNeverReadsItsReplyIsCutOff)
     TQ_TRY_COMPARE(server.openConnectionCount(), 1);
     TQ_TRY_COMPARE(server.openConnectionCount(), 0);
     ::close(fd);
+}
+
+// A server going away while a reply is still under way ends that connection
+// rather than waiting for a client that does not read.
+TEST_F(HttpServerWire, AServerGoingAwayEndsRepliesUnderWay)
+{
+    writeFile(root + QStringLiteral("/big.png"), QByteArray(16 * 1024 * 1024, 'p'));
+    auto local = std::make_unique<TarvequilloHTTPServer>(0);
+    local->setWebRoot(root);
+    ASSERT_TRUE(local->listen());
+    const int fd = connectTo(local->port());
+    ASSERT_GE(fd, 0);
+    int size = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    ASSERT_TRUE(sendAll(fd, "GET /big.png HTTP/1.1\r\n\r\n"));
+    TQ_TRY_COMPARE(local->openConnectionCount(), 1);
+    local.reset();
+    const QByteArray reply = readToEnd(fd);
+    ::close(fd);
+    EXPECT_LT(reply.size(), 16 * 1024 * 1024);  // reset, whatever had arrived
 }
 
 TEST_F(HttpServerWire, PeersOfAnotherUserAreClosed)
