@@ -55,8 +55,9 @@ struct ServerThread
         thread->wait();
         delete thread;
     }
-    // CPU time the server's thread has used: a figure the machine's load
-    // hardly moves, unlike the latencies.
+    // CPU time the server's thread has used (large replies leave from sender
+    // threads, not counted): a figure the machine's load hardly moves,
+    // unlike the latencies.
     double cpuMicroseconds() const
     {
         timespec t{};

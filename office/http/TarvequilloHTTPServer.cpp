@@ -35,6 +35,8 @@ constexpr int kAcceptsPerTurn = 8;
 // Larger replies go to the sender's thread at once: delivering them over
 // loopback costs the sending thread more than everything else in a poll.
 constexpr qsizetype kSendInlineBelow = 64 * 1024;
+// Two, as a poll's delivery costs more than accepting and routing it.
+constexpr int kSenderThreads = 2;
 
 // Control characters and bytes outside printable ASCII as \xNN, so a log line
 // from a page can neither forge lines nor carry terminal escapes.
@@ -78,8 +80,9 @@ TarvequilloHTTPServer::TarvequilloHTTPServer(quint16 port, QObject *parent)
     , m_sweepTimer(new QTimer(this))
     , m_deadlineTimer(new QTimer(this))
     , m_port(port)
-    , m_sender(std::make_unique<HttpReplySender>())
 {
+    for (int i = 0; i < kSenderThreads; ++i)
+        m_senders.push_back(std::make_unique<HttpReplySender>());
     connect(m_deadlineTimer, &QTimer::timeout, this, &TarvequilloHTTPServer::enforceDeadlines);
     m_deadlineTimer->setInterval(kDeadlineCheckMs);
     connect(m_sweepTimer, &QTimer::timeout, this, &TarvequilloHTTPServer::cleanupStaleSessions);
@@ -157,7 +160,10 @@ void TarvequilloHTTPServer::stop()
 
 int TarvequilloHTTPServer::openConnectionCount() const
 {
-    return int(m_connections.size()) + m_sender->count();
+    int count = int(m_connections.size());
+    for (const auto &sender : m_senders)
+        count += sender->count();
+    return count;
 }
 
 int TarvequilloHTTPServer::sessionCount() const
@@ -276,7 +282,7 @@ void TarvequilloHTTPServer::answer(const Connection &connection, const HttpRespo
         return;
     }
     connection->releaseNotifier();
-    m_sender->take(connection);
+    m_senders[m_nextSender++ % m_senders.size()]->take(connection);
 }
 
 bool TarvequilloHTTPServer::requestFromOurPages(const HttpRequest &request) const

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class HttpConnection;
 class HttpReplySender;
@@ -105,5 +106,6 @@ private:
     mutable QMutex m_sessionMutex;
     QMap<QString, HttpEditSession> m_sessions;
     QHash<HttpConnection *, Connection> m_connections;  // until answered
-    std::unique_ptr<HttpReplySender> m_sender;
+    std::vector<std::unique_ptr<HttpReplySender>> m_senders;
+    size_t m_nextSender = 0;
 };
