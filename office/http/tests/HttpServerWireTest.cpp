@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -278,6 +279,30 @@ TEST_F(HttpServerWire, AServerGoingAwayEndsRepliesUnderWay)
     const QByteArray reply = readToEnd(fd);
     ::close(fd);
     EXPECT_LT(reply.size(), 16 * 1024 * 1024);  // reset, whatever had arrived
+}
+
+static QStringList warningsSeen;
+
+// A taken port fails with one warning; once the server on it stops, another
+// takes the port and serves.
+TEST_F(HttpServerWire, ATakenPortFailsWithOneWarningAndIsFreeOnceItsServerStops)
+{
+    warningsSeen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &,
+                                                                const QString &text) {
+        if (type == QtWarningMsg)
+            warningsSeen << text;
+    });
+    TarvequilloHTTPServer second(port);
+    const bool listened = second.listen();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(listened);
+    ASSERT_EQ(warningsSeen.size(), 1);
+    const QString expected = QStringLiteral("WPS plug-in server: cannot listen on 127.0.0.1:%1: ").arg(port);
+    EXPECT_TRUE(warningsSeen[0].startsWith(expected)) << warningsSeen[0].toStdString();
+    server.stop();
+    ASSERT_TRUE(second.listen());
+    EXPECT_TRUE(get(port, "/api/health").startsWith("HTTP/1.1 200 OK"));
 }
 
 TEST_F(HttpServerWire, PeersOfAnotherUserAreClosed)
