@@ -2,6 +2,7 @@
 
 #include "office/http/HttpConnection.h"
 
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -56,6 +57,7 @@ void HttpReplySender::take(std::shared_ptr<HttpConnection> connection)
 
 void HttpReplySender::run()
 {
+    pthread_setname_np(pthread_self(), "http-reply");
     std::unordered_map<int, std::shared_ptr<HttpConnection>> sending;
     auto finish = [&](const std::shared_ptr<HttpConnection> &connection, bool abort) {
         ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, connection->descriptor(), nullptr);
