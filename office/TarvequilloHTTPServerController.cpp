@@ -29,7 +29,12 @@ TarvequilloHTTPServerController::TarvequilloHTTPServerController(const QString &
 {
     m_server->setWebRoot(webRoot);
     m_server->setEditHandler([this](const QString &sessionId, const QString &equationInfo, bool display) {
-        openEditorForSession(sessionId, equationInfo, display);
+        // The window, a large build, follows on the next turn: the plug-in
+        // gets its session at once, and the server does not hold the GUI
+        // thread for the build.
+        QMetaObject::invokeMethod(
+            this, [this, sessionId, equationInfo, display] { openEditorForSession(sessionId, equationInfo, display); },
+            Qt::QueuedConnection);
     });
 }
 

@@ -49,6 +49,28 @@ QByteArray readTable()
     return file.readAll();
 }
 
+// One diagnostics socket per thread, kept open: a server asks for every
+// connection it accepts.
+struct DiagnosticsSocket
+{
+    ~DiagnosticsSocket() { reset(); }
+    int open()
+    {
+        if (fd < 0)
+            fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+        return fd;
+    }
+    void reset()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    int fd = -1;
+    quint32 sequence = 0;
+};
+thread_local DiagnosticsSocket diagnosticsSocket;
+
 // Asks the kernel's socket diagnostics for the sockets on 127.0.0.1:localPort.
 // One exact lookup (a connection) or a dump of listeners, instead of reading
 // the whole /proc/net/tcp, which the kernel builds by walking every socket.
@@ -56,9 +78,11 @@ QByteArray readTable()
 std::optional<std::optional<uid_t>> diagnosticsUid(quint16 localPort, std::optional<quint16> remotePort,
                                                     bool listening)
 {
-    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    DiagnosticsSocket &diagnostics = diagnosticsSocket;
+    const int fd = diagnostics.open();
     if (fd < 0)
         return std::nullopt;
+    const quint32 sequence = ++diagnostics.sequence;
     struct Request
     {
         nlmsghdr header;
@@ -67,7 +91,7 @@ std::optional<std::optional<uid_t>> diagnosticsUid(quint16 localPort, std::optio
     request.header.nlmsg_len = sizeof request;
     request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
     request.header.nlmsg_flags = NLM_F_REQUEST | (listening ? NLM_F_DUMP : 0);
-    request.header.nlmsg_seq = 1;
+    request.header.nlmsg_seq = sequence;
     request.diag.sdiag_family = AF_INET;
     request.diag.sdiag_protocol = IPPROTO_TCP;
     request.diag.idiag_states = listening ? 1u << TCP_LISTEN : ~(1u << TCP_LISTEN);
@@ -83,17 +107,23 @@ std::optional<std::optional<uid_t>> diagnosticsUid(quint16 localPort, std::optio
     kernel.nl_family = AF_NETLINK;
     if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
         != ssize_t(sizeof request)) {
-        ::close(fd);
+        diagnostics.reset();
         return std::nullopt;
     }
     std::optional<std::optional<uid_t>> result;
     alignas(nlmsghdr) char buffer[16384];
+    bool complete = false;
     for (bool more = true; more;) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        // The kernel answers within the request (and fills a dump as it is
+        // read), so nothing to wait for: an empty socket is a failure.
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n <= 0)
             break;
         int left = int(n);
         for (auto *h = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+            if (h->nlmsg_seq != sequence)
+                continue;  // the tail of an earlier, abandoned answer
+            complete = h->nlmsg_type == NLMSG_DONE || h->nlmsg_type == NLMSG_ERROR || !listening;
             if (h->nlmsg_type == NLMSG_DONE) {
                 more = false;
                 break;
@@ -121,7 +151,8 @@ std::optional<std::optional<uid_t>> diagnosticsUid(quint16 localPort, std::optio
                 more = false;
         }
     }
-    ::close(fd);
+    if (!complete)
+        diagnostics.reset();  // a half-read answer must not meet the next question
     if (listening && !result)
         result = std::optional<uid_t>();  // the dump ended without our port
     return result;

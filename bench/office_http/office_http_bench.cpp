@@ -7,6 +7,8 @@
 #include "bench/office_http/BlockingHttpClient.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QThread>
 
@@ -55,8 +57,9 @@ struct ServerThread
         thread->wait();
         delete thread;
     }
-    // CPU time the server's thread has used: a figure the machine's load
-    // hardly moves, unlike the latencies.
+    // CPU time the server's thread has used (large replies leave from the
+    // sender threads, counted apart): a figure the machine's load hardly
+    // moves, unlike the latencies.
     double cpuMicroseconds() const
     {
         timespec t{};
@@ -69,6 +72,23 @@ struct ServerThread
     std::atomic<quint16> port{0};
     QString session;
 };
+
+// CPU time of the server's reply senders ("http-reply" threads), from the
+// scheduler's own count.
+double senderCpuMicroseconds()
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        QFile schedstat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != "http-reply"
+            || !schedstat.open(QIODevice::ReadOnly))
+            continue;
+        total += schedstat.readAll().split(' ').value(0).toDouble() / 1e3;
+    }
+    return total;
+}
 
 // Stopped in main while the application still runs: a queued quit posted
 // after it is gone is never delivered.
@@ -100,6 +120,7 @@ void PollersOnADoneSession(benchmark::State &state)
     constexpr int kPollsEach = 20;
     std::vector<double> latencies;
     const double cpuBefore = server().cpuMicroseconds();
+    const double senderBefore = senderCpuMicroseconds();
     for (auto _ : state) {
         std::mutex mutex;
         std::vector<std::thread> pollers;
@@ -122,6 +143,7 @@ void PollersOnADoneSession(benchmark::State &state)
     state.counters["p50_ms"] = latencies[latencies.size() / 2];
     state.counters["p95_ms"] = latencies[latencies.size() * 95 / 100];
     state.counters["server_us_per_poll"] = (server().cpuMicroseconds() - cpuBefore) / double(latencies.size());
+    state.counters["senders_us_per_poll"] = (senderCpuMicroseconds() - senderBefore) / double(latencies.size());
 }
 BENCHMARK(PollersOnADoneSession)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

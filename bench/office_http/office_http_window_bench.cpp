@@ -80,11 +80,12 @@ void EditToWindowShown(benchmark::State &state)
             answered = true;
         });
         QPointer<OfficeEquationEditorWindow> window;
+        // The window opens on a turn after the reply.
         qtbench::runUntil([&] {
             if (!answered)
                 return false;
             window = controller().windowForSession(id);
-            return !window || window->isVisible();
+            return (window && window->isVisible()) || clock.elapsed() > 20000;
         });
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
         client.join();

@@ -1,5 +1,6 @@
 #include "office/http/HttpBodyFile.h"
 
+#include <cerrno>
 #include <csignal>
 
 #include <pthread.h>
@@ -43,12 +44,15 @@ qint64 HttpBodyFile::sendTo(int socket, qint64 from) const
     sigpending(&pending);
     const bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
     off_t offset = off_t(from);
+    int error = 0;
     while (offset < m_size) {
         // The offset is ours, not the file's: replies to several pollers
         // may read the one file at once.
         const ssize_t n = ::sendfile(socket, m_fd, &offset, size_t(m_size - offset));
-        if (n <= 0)
+        if (n <= 0) {
+            error = n < 0 ? errno : EPIPE;
             break;
+        }
     }
     if (!pendingBefore) {
         sigpending(&pending);
@@ -58,5 +62,6 @@ qint64 HttpBodyFile::sendTo(int socket, qint64 from) const
         }
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
     return qint64(offset);
 }

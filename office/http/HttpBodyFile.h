@@ -17,7 +17,7 @@ public:
     HttpBodyFile &operator=(const HttpBodyFile &) = delete;
 
     // Sends bytes [from, size) to the socket until it would block; returns
-    // how far the body has gone (from when nothing more went).
+    // how far the body has gone; errno tells why it stopped short.
     qint64 sendTo(int socket, qint64 from) const;
     qint64 size() const { return m_size; }
 

@@ -1,36 +1,26 @@
 #include "office/http/TarvequilloHTTPServer.h"
 
-#include "office/http/HttpBodyFile.h"
+#include "office/http/HttpConnection.h"
+#include "office/http/HttpReplySender.h"
 #include "platform/LoopbackSocketOwner.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/uio.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcPluginLog, "tarvequillo.wps.log", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcHttpServer, "tarvequillo.http")
-
-struct HttpConnectionState
-{
-    HttpConnectionState(HttpRequestReader::Limits limits, int requestTimeoutMs, int lifetimeMs)
-        : reader(limits), requestDeadline(requestTimeoutMs), lifetimeDeadline(lifetimeMs)
-    {
-    }
-    HttpRequestReader reader;
-    bool answered = false;
-    QDeadlineTimer requestDeadline;
-    QDeadlineTimer lifetimeDeadline;
-};
 
 namespace {
 
@@ -39,6 +29,14 @@ constexpr int kSweepIntervalMs = 60000;
 // the timer list's sorted insert a large share of a busy poll burst.
 constexpr int kDeadlineCheckMs = 50;
 constexpr qsizetype kMaxLoggedBytes = 1024;
+// Connections taken per turn of the event loop: each is answered at once,
+// so clients that reconnect straight away must not keep the (GUI) thread.
+constexpr int kAcceptsPerTurn = 8;
+// Larger replies go to the sender's thread at once: delivering them over
+// loopback costs the sending thread more than everything else in a poll.
+constexpr qsizetype kSendInlineBelow = 64 * 1024;
+// Two, as a poll's delivery costs more than accepting and routing it.
+constexpr int kSenderThreads = 2;
 
 // Control characters and bytes outside printable ASCII as \xNN, so a log line
 // from a page can neither forge lines nor carry terminal escapes.
@@ -79,14 +77,14 @@ HttpResponse refusal(int status)
 
 TarvequilloHTTPServer::TarvequilloHTTPServer(quint16 port, QObject *parent)
     : QObject(parent)
-    , m_tcpServer(new QTcpServer(this))
     , m_sweepTimer(new QTimer(this))
     , m_deadlineTimer(new QTimer(this))
     , m_port(port)
 {
+    for (int i = 0; i < kSenderThreads; ++i)
+        m_senders.push_back(std::make_unique<HttpReplySender>());
     connect(m_deadlineTimer, &QTimer::timeout, this, &TarvequilloHTTPServer::enforceDeadlines);
     m_deadlineTimer->setInterval(kDeadlineCheckMs);
-    connect(m_tcpServer, &QTcpServer::newConnection, this, &TarvequilloHTTPServer::onNewConnection);
     connect(m_sweepTimer, &QTimer::timeout, this, &TarvequilloHTTPServer::cleanupStaleSessions);
     m_sweepTimer->setInterval(kSweepIntervalMs);
 }
@@ -108,27 +106,64 @@ void TarvequilloHTTPServer::setEditHandler(EditHandler handler)
 
 bool TarvequilloHTTPServer::listen()
 {
-    if (!m_tcpServer->listen(QHostAddress::LocalHost, m_port)) {
+    closeListener();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const int reuse = 1;
+    if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0
+        || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::listen(fd, SOMAXCONN) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
         qCWarning(lcHttpServer, "WPS plug-in server: cannot listen on 127.0.0.1:%u: %s", unsigned(m_port),
-                  qPrintable(m_tcpServer->errorString()));
+                  std::strerror(error));
         return false;
     }
-    m_port = m_tcpServer->serverPort();
+    m_listener = fd;
+    m_port = ntohs(address.sin_port);
+    m_acceptNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &TarvequilloHTTPServer::acceptConnections);
     m_sweepTimer->start();
     return true;
+}
+
+void TarvequilloHTTPServer::closeListener()
+{
+    if (m_acceptNotifier) {
+        m_acceptNotifier->setEnabled(false);
+        m_acceptNotifier->deleteLater();
+        m_acceptNotifier = nullptr;
+    }
+    if (m_listener >= 0)
+        ::close(m_listener);
+    m_listener = -1;
 }
 
 void TarvequilloHTTPServer::stop()
 {
     m_sweepTimer->stop();
     m_deadlineTimer->stop();
-    m_tcpServer->close();
-    const auto sockets = m_connections.keys();
-    m_connections.clear();
-    for (QTcpSocket *socket : sockets)
-        socket->disconnectFromHost();
+    closeListener();
+    // Replies under way still drain from the kernel's buffer.
+    const auto connections = std::exchange(m_connections, {});
+    for (const Connection &connection : connections)
+        connection->close(false);
     QMutexLocker lock(&m_sessionMutex);
     m_sessions.clear();
+}
+
+int TarvequilloHTTPServer::openConnectionCount() const
+{
+    int count = int(m_connections.size());
+    for (const auto &sender : m_senders)
+        count += sender->count();
+    return count;
 }
 
 int TarvequilloHTTPServer::sessionCount() const
@@ -142,31 +177,38 @@ qint64 TarvequilloHTTPServer::now() const
     return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
 }
 
-bool TarvequilloHTTPServer::peerIsOurUser(const QTcpSocket *socket) const
+bool TarvequilloHTTPServer::peerIsOurUser(quint16 peerPort) const
 {
     // Loopback is shared by every local user; an unknown owner is refused.
-    return LoopbackSocketOwner::connectionUid(socket->peerPort(), m_tcpServer->serverPort()) == getuid();
+    return LoopbackSocketOwner::connectionUid(peerPort, m_port) == getuid();
 }
 
-void TarvequilloHTTPServer::onNewConnection()
+void TarvequilloHTTPServer::acceptConnections()
 {
-    while (QTcpSocket *socket = m_tcpServer->nextPendingConnection()) {
-        if (m_connections.size() >= m_limits.maxConnections || !peerIsOurUser(socket)) {
-            socket->abort();
-            socket->deleteLater();
+    // A request is usually there by the time its connection is accepted, so
+    // it is read and answered right here; the batch is bounded, and the
+    // rest waits for the next turn of the event loop.
+    for (int taken = 0; taken < kAcceptsPerTurn && m_listener >= 0; ++taken) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(m_listener, reinterpret_cast<sockaddr *>(&peer), &length,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (openConnectionCount() >= m_limits.maxConnections || peer.sin_family != AF_INET
+            || !peerIsOurUser(ntohs(peer.sin_port))) {
+            HttpConnection::refuse(fd);
             continue;
         }
-        connect(socket, &QTcpSocket::readyRead, this, &TarvequilloHTTPServer::onReadyRead);
-        connect(socket, &QTcpSocket::disconnected, this, &TarvequilloHTTPServer::onDisconnected);
-        auto state = std::make_shared<HttpConnectionState>(m_limits.request, m_limits.requestTimeoutMs,
+        auto connection = std::make_shared<HttpConnection>(fd, m_limits.request, m_limits.requestTimeoutMs,
                                                            m_limits.connectionLifetimeMs);
-        m_connections.insert(socket, state);
+        m_connections.insert(connection.get(), connection);
         if (!m_deadlineTimer->isActive())
             m_deadlineTimer->start();
-        // The request is read on a later turn of the event loop, never
-        // here: answered inside the accept loop, clients that reconnect at
-        // once would keep that loop, and the GUI thread, busy for as long
-        // as they poll.
+        serveReadable(connection);
     }
 }
 
@@ -175,119 +217,72 @@ void TarvequilloHTTPServer::onNewConnection()
 void TarvequilloHTTPServer::enforceDeadlines()
 {
     const auto connections = m_connections;
-    for (auto it = connections.begin(); it != connections.end(); ++it) {
-        QTcpSocket *socket = it.key();
-        if (!m_connections.contains(socket))
+    for (const Connection &connection : connections) {
+        if (!m_connections.contains(connection.get()))
             continue;
-        HttpConnectionState &state = *it.value();
-        if (state.lifetimeDeadline.hasExpired())
-            dropConnection(socket);
-        else if (!state.answered && state.requestDeadline.hasExpired())
-            answer(socket, state, refusal(408));
+        if (connection->lifetimeDeadline.hasExpired())
+            dropConnection(connection, true);
+        else if (!connection->answered && connection->requestDeadline.hasExpired())
+            answer(connection, refusal(408));
     }
     if (m_connections.isEmpty())
         m_deadlineTimer->stop();
 }
 
-void TarvequilloHTTPServer::dropConnection(QTcpSocket *socket)
+void TarvequilloHTTPServer::dropConnection(const Connection &connection, bool abort)
 {
-    m_connections.remove(socket);
-    socket->abort();
-    socket->deleteLater();
+    m_connections.remove(connection.get());
+    connection->close(abort);
 }
 
-void TarvequilloHTTPServer::onDisconnected()
+void TarvequilloHTTPServer::serveReadable(const Connection &connection)
 {
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket)
+    if (connection->isClosed())
         return;
-    m_connections.remove(socket);
-    socket->deleteLater();
-}
-
-void TarvequilloHTTPServer::onReadyRead()
-{
-    auto *socket = qobject_cast<QTcpSocket *>(sender());
-    if (!socket)
+    if (!connection->readAvailable()) {
+        dropConnection(connection, true);
         return;
-    const auto found = m_connections.find(socket);
-    if (found == m_connections.end())
+    }
+    if (connection->answered)
         return;
-    // Keeps the state alive should a handler's event loop drop the connection.
-    const std::shared_ptr<HttpConnectionState> state = found.value();
-    processBuffer(socket, *state);
-}
-
-void TarvequilloHTTPServer::processBuffer(QTcpSocket *socket, HttpConnectionState &state)
-{
-    // Exactly what has arrived: readAll() would allocate a large buffer
-    // (and fault its pages in) for every request of a few dozen bytes.
-    const QByteArray bytes = socket->read(socket->bytesAvailable());
-    if (state.answered)
-        return;
-    switch (state.reader.feed(bytes)) {
+    switch (connection->reader.outcome()) {
     case HttpRequestReader::Outcome::NeedMore:
+        connection->watchReadable(this, [this, raw = connection.get()] {
+            if (const Connection found = m_connections.value(raw))
+                serveReadable(found);
+        });
         return;
     case HttpRequestReader::Outcome::Rejected:
-        answer(socket, state, refusal(state.reader.rejectStatus()));
+        answer(connection, refusal(connection->reader.rejectStatus()));
         return;
     case HttpRequestReader::Outcome::Complete:
         break;
     }
-    const HttpRequest &request = state.reader.request();
+    const HttpRequest &request = connection->reader.request();
     if (!requestFromOurPages(request)) {
-        answer(socket, state, refusal(403));
+        answer(connection, refusal(403));
         return;
     }
     // Answered before routing: a handler that spins the event loop must not
-    // see this request routed a second time by the next readyRead.
-    state.answered = true;
-    QPointer<QTcpSocket> guarded(socket);
+    // see this request routed a second time when more bytes arrive.
+    connection->answered = true;
+    connection->stopReading();
     const HttpResponse response = route(request.method, request.path, request.query, request.body);
-    if (guarded && m_connections.contains(guarded.data()))
-        writeAndClose(guarded.data(), response);
+    if (m_connections.contains(connection.get()))
+        answer(connection, response);
 }
 
-void TarvequilloHTTPServer::answer(QTcpSocket *socket, HttpConnectionState &state, const HttpResponse &response)
+void TarvequilloHTTPServer::answer(const Connection &connection, const HttpResponse &response)
 {
-    state.answered = true;
-    writeAndClose(socket, response);
-}
-
-void TarvequilloHTTPServer::writeAndClose(QTcpSocket *socket, const HttpResponse &response)
-{
-    const QByteArray head = response.head();
-    const QByteArray &body = response.body;
-    // Head and body go to the kernel in one call, straight from our buffers:
-    // the socket's own buffer would copy a picture-sized body once more per
-    // request, and send the head alone, waking the client for it, a turn of
-    // the event loop before the body.
-    qint64 sent = 0;
-    const int fd = int(socket->socketDescriptor());
-    if (socket->bytesToWrite() == 0 && response.bodyFile && response.bodyFile->size() == body.size()) {
-        // A body kept in a file goes with sendfile, the head just before it
-        // in the same segments.
-        const ssize_t n = ::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
-        sent = n > 0 ? n : 0;
-        if (sent == head.size())
-            sent += response.bodyFile->sendTo(fd, 0);
-    } else if (socket->bytesToWrite() == 0) {
-        iovec parts[2] = {{const_cast<char *>(head.constData()), size_t(head.size())},
-                          {const_cast<char *>(body.constData()), size_t(body.size())}};
-        msghdr message{};
-        message.msg_iov = parts;
-        message.msg_iovlen = body.isEmpty() ? 1 : 2;
-        const ssize_t n = ::sendmsg(fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-        sent = n > 0 ? n : 0;
+    connection->answered = true;
+    m_connections.remove(connection.get());
+    connection->setReply(response);
+    if (response.body.size() < kSendInlineBelow && connection->sendPending()) {
+        connection->close(false);
+        return;
     }
-    // What the kernel did not take yet goes out through the socket's buffer.
-    if (sent < head.size()) {
-        socket->write(head.mid(sent));
-        socket->write(body);
-    } else if (sent < head.size() + body.size()) {
-        socket->write(body.mid(sent - head.size()));
-    }
-    socket->disconnectFromHost();
+    connection->releaseNotifier();
+    m_senders[m_nextSender++ % m_senders.size()]->take(connection);
 }
 
 bool TarvequilloHTTPServer::requestFromOurPages(const HttpRequest &request) const

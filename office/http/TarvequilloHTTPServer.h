@@ -10,6 +10,7 @@
 #include "office/http/HttpRequestReader.h"
 #include "office/http/HttpResponse.h"
 
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -17,12 +18,12 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-class QTcpServer;
-class QTcpSocket;
+class HttpConnection;
+class HttpReplySender;
+class QSocketNotifier;
 class QTimer;
-
-struct HttpConnectionState;
 
 class TarvequilloHTTPServer : public QObject
 {
@@ -58,7 +59,7 @@ public:
     // Test seams.
     void setLimitsForTesting(const Limits &limits) { m_limits = limits; }
     void setClockForTesting(std::function<qint64()> secondsSinceEpoch) { m_clock = std::move(secondsSinceEpoch); }
-    int openConnectionCount() const { return int(m_connections.size()); }
+    int openConnectionCount() const;
     int sessionCount() const;
 
     // The route table, for one complete request (also used by the fuzz target).
@@ -69,21 +70,18 @@ public:
 
     static QString mimeTypeForPath(const QString &file);
 
-private slots:
-    void onNewConnection();
-    void onReadyRead();
-    void onDisconnected();
-
 public slots:
     void cleanupStaleSessions();
 
 private:
-    void processBuffer(QTcpSocket *socket, HttpConnectionState &state);
-    void answer(QTcpSocket *socket, HttpConnectionState &state, const HttpResponse &response);
-    void writeAndClose(QTcpSocket *socket, const HttpResponse &response);
+    using Connection = std::shared_ptr<HttpConnection>;
+    void acceptConnections();
+    void serveReadable(const Connection &connection);
+    void answer(const Connection &connection, const HttpResponse &response);
     void enforceDeadlines();
-    void dropConnection(QTcpSocket *socket);
-    bool peerIsOurUser(const QTcpSocket *socket) const;
+    void dropConnection(const Connection &connection, bool abort);
+    bool peerIsOurUser(quint16 peerPort) const;
+    void closeListener();
     qint64 now() const;
 
     HttpResponse handleHealth() const;
@@ -95,7 +93,8 @@ private:
     HttpResponse serveStaticFile(const QString &path) const;
     void evictDoneSessionsLocked();
 
-    QTcpServer *m_tcpServer;
+    int m_listener = -1;
+    QSocketNotifier *m_acceptNotifier = nullptr;
     QTimer *m_sweepTimer;
     QTimer *m_deadlineTimer;
     quint16 m_port;
@@ -106,5 +105,7 @@ private:
 
     mutable QMutex m_sessionMutex;
     QMap<QString, HttpEditSession> m_sessions;
-    QMap<QTcpSocket *, std::shared_ptr<HttpConnectionState>> m_connections;
+    QHash<HttpConnection *, Connection> m_connections;  // until answered
+    std::vector<std::unique_ptr<HttpReplySender>> m_senders;
+    size_t m_nextSender = 0;
 };

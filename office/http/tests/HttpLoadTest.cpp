@@ -33,6 +33,14 @@ QByteArray postBlocking(quint16 port, const QByteArray &target, const QByteArray
                                       + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
+// Every other picture is large enough to leave from the reply senders, so
+// both ways of sending serve clients at once.
+QByteArray pictureOf(const QByteArray &tag)
+{
+    const int n = tag.mid(7).toInt();
+    return "PNG:" + tag + (n % 2 ? QByteArray(96 * 1024, char('a' + n % 26)) : QByteArray());
+}
+
 QByteArray getBlocking(quint16 port, const QByteArray &target)
 {
     return exchangeBlocking(port, "GET " + target + " HTTP/1.1\r\n\r\n");
@@ -70,7 +78,7 @@ TEST(HttpLoad, ThirtyTwoPollingClientsEachGetTheirOwnResultOnce)
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(200)));
             const QByteArray tag = QByteArray::fromBase64(info.toLatin1());
-            server.completeSession(false, "PNG:" + tag, "REC:" + tag, int(tag.mid(7).toInt()), 0, 0, id);
+            server.completeSession(false, pictureOf(tag), "REC:" + tag, int(tag.mid(7).toInt()), 0, 0, id);
         });
     });
     ASSERT_TRUE(server.listen());
@@ -132,8 +140,8 @@ TEST(HttpLoad, ThirtyTwoPollingClientsEachGetTheirOwnResultOnce)
         SCOPED_TRACE(out.tag.toStdString());
         ASSERT_TRUE(out.ok);
         const QByteArray tag = out.tag.toLatin1();
-        EXPECT_EQ(out.png, "PNG:" + tag);
-        EXPECT_EQ(out.pngFromResult, "PNG:" + tag);
+        EXPECT_TRUE(out.png == pictureOf(tag));
+        EXPECT_TRUE(out.pngFromResult == pictureOf(tag));
         EXPECT_EQ(QByteArray::fromBase64(out.equationInfo.toLatin1()), "REC:" + tag);
         EXPECT_EQ(out.baseline, tag.mid(7).toInt());
         EXPECT_EQ(out.secondFetch, "png not found");

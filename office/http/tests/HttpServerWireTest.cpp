@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace httptest;
 
@@ -195,6 +198,33 @@ TEST_F(HttpServerWire, LimitsCloseOrRefuseAtTheirEdges)
     }
 }
 
+// A request that is not all there when its connection is taken is read as
+// the rest arrives; one whose sender has already shut its side is answered.
+TEST_F(HttpServerWire, RequestsArrivingLateOrHalfClosedAreAnswered)
+{
+    const int late = connectTo(port);
+    ASSERT_GE(late, 0);
+    ASSERT_TRUE(sendAll(late, "GET /api/health HTTP/1.1\r\n"));
+    TQ_TRY_COMPARE(server.openConnectionCount(), 1);
+    const QByteArray lateReply = runBeside([late] {
+        sendAll(late, "\r\n");
+        return readToEnd(late);
+    });
+    ::close(late);
+    EXPECT_TRUE(lateReply.startsWith("HTTP/1.1 200 OK")) << lateReply.constData();
+
+    const QByteArray halfClosed = runBeside([this] {
+        const int fd = connectTo(port);
+        sendAll(fd, "GET /index.html HTTP/1.1\r\n" + host() + "\r\n");
+        ::shutdown(fd, SHUT_WR);
+        QByteArray out = readToEnd(fd);
+        ::close(fd);
+        return out;
+    });
+    EXPECT_EQ(halfClosed, staticReply("text/html; charset=utf-8", "<p>index</p>"));
+    TQ_TRY_COMPARE(server.openConnectionCount(), 0);
+}
+
 // A reply far larger than the socket takes at once, to a client with a small
 // window: what the kernel refuses at first follows later, in order, once.
 TEST_F(HttpServerWire, AReplyLargerThanTheSocketTakesArrivesWholeAndInOrder)
@@ -229,6 +259,50 @@ TEST_F(HttpServerWire, AConnectionThatNeverReadsItsReplyIsCutOff)
     TQ_TRY_COMPARE(server.openConnectionCount(), 1);
     TQ_TRY_COMPARE(server.openConnectionCount(), 0);
     ::close(fd);
+}
+
+// A server going away while a reply is still under way ends that connection
+// rather than waiting for a client that does not read.
+TEST_F(HttpServerWire, AServerGoingAwayEndsRepliesUnderWay)
+{
+    writeFile(root + QStringLiteral("/big.png"), QByteArray(16 * 1024 * 1024, 'p'));
+    auto local = std::make_unique<TarvequilloHTTPServer>(0);
+    local->setWebRoot(root);
+    ASSERT_TRUE(local->listen());
+    const int fd = connectTo(local->port());
+    ASSERT_GE(fd, 0);
+    int size = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    ASSERT_TRUE(sendAll(fd, "GET /big.png HTTP/1.1\r\n\r\n"));
+    TQ_TRY_COMPARE(local->openConnectionCount(), 1);
+    local.reset();
+    const QByteArray reply = readToEnd(fd);
+    ::close(fd);
+    EXPECT_LT(reply.size(), 16 * 1024 * 1024);  // reset, whatever had arrived
+}
+
+static QStringList warningsSeen;
+
+// A taken port fails with one warning; once the server on it stops, another
+// takes the port and serves.
+TEST_F(HttpServerWire, ATakenPortFailsWithOneWarningAndIsFreeOnceItsServerStops)
+{
+    warningsSeen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &,
+                                                                const QString &text) {
+        if (type == QtWarningMsg)
+            warningsSeen << text;
+    });
+    TarvequilloHTTPServer second(port);
+    const bool listened = second.listen();
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(listened);
+    ASSERT_EQ(warningsSeen.size(), 1);
+    const QString expected = QStringLiteral("WPS plug-in server: cannot listen on 127.0.0.1:%1: ").arg(port);
+    EXPECT_TRUE(warningsSeen[0].startsWith(expected)) << warningsSeen[0].toStdString();
+    server.stop();
+    ASSERT_TRUE(second.listen());
+    EXPECT_TRUE(get(port, "/api/health").startsWith("HTTP/1.1 200 OK"));
 }
 
 TEST_F(HttpServerWire, PeersOfAnotherUserAreClosed)

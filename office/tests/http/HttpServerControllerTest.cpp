@@ -74,7 +74,10 @@ protected:
     QString edit(const QByteArray &equationInfo)
     {
         const QByteArray reply = post(port, "/api/edit", "{\"equationInfo\":\"" + equationInfo + "\"}");
-        return QJsonDocument::fromJson(bodyOf(reply)).object().value(QStringLiteral("session")).toString();
+        const QString id = QJsonDocument::fromJson(bodyOf(reply)).object().value(QStringLiteral("session")).toString();
+        // The window opens on a turn after the reply.
+        (void)QTest::qWaitFor([&] { return controller->windowForSession(id) != nullptr; }, 20000);
+        return id;
     }
 
     QJsonObject result(const QString &id)
@@ -330,10 +333,12 @@ TEST_F(HttpServerController, PluginProtocolUnderNodePlacesTheExportedPicture)
                         QString::fromLatin1(info(record(3, "x^2")))});
     TQ_TRY_COMPARE_WITH_TIMEOUT(controller->server()->sessionCount(), 1, 20000);
     QPointer<OfficeEquationEditorWindow> window;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *w = qobject_cast<OfficeEquationEditorWindow *>(top); w && w->isVisible())
-            window = w;
-    ASSERT_TRUE(window);
+    TQ_TRY_VERIFY_WITH_TIMEOUT([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<OfficeEquationEditorWindow *>(top); w && w->isVisible())
+                window = w;
+        return !window.isNull();
+    }(), 20000);
     TQ_TRY_VERIFY_WITH_TIMEOUT(window->hasExportableResult(), 60000);
     {
         AlertRecorder yes(QDialog::Accepted);
