@@ -47,6 +47,41 @@ TEST_F(AccentsAndLetters, AccentsRaiseTheBaseNotWidenIt) {
   }
 }
 
+TEST_F(AccentsAndLetters, AccentsGivenAsMaterialOrByCommand) {
+  auto same = [&](const wchar_t* a, const wchar_t* b, int tolerance) {
+    SCOPED_TRACE(wideToUtf8(a));
+    auto ra = render(a);
+    auto rb = render(b);
+    ASSERT_TRUE(ra && rb);
+    EXPECT_NEAR(ra->getWidth(), rb->getWidth(), tolerance);
+    EXPECT_NEAR(ra->getHeight(), rb->getHeight(), tolerance);
+    EXPECT_NEAR(ra->getDepth(), rb->getDepth(), tolerance);
+  };
+  // A bare accent command names the accent.
+  same(L"\\accent{\\hat}{x}", L"\\hat{x}", 0);
+  same(L"\\accentset{\\'}{e}", L"\\'{e}", 0);
+  // The Cyrillic accents load their alphabet; over И and е they stand where
+  // the font's own Й and ё have them.
+  same(L"\\U{\u0418}", L"\u0419", 1);
+  same(L"\\cyrddot{\u0435}", L"\u0451", 1);
+
+  // Any material stands small above the base, which keeps its width.
+  const std::pair<const wchar_t*, const wchar_t*> over[] = {{L"\\accentset{x}{y}", L"y"},
+                                                             {L"\\accentset{a+b}{W}", L"W"},
+                                                             {L"\\grkaccent{\\acute}{\\alpha}", L"\\alpha"},
+                                                             {L"\\U{x}", L"x"},
+                                                             {L"\\cyrddot{x}", L"x"}};
+  for (const auto& [accented, plain] : over) {
+    SCOPED_TRACE(wideToUtf8(accented));
+    auto a = render(accented);
+    auto p = render(plain);
+    ASSERT_TRUE(a && p);
+    EXPECT_GT(a->getHeight() - a->getDepth(), p->getHeight() - p->getDepth() + 4);
+    EXPECT_EQ(a->getWidth(), p->getWidth());
+    EXPECT_EQ(a->getDepth(), p->getDepth());
+  }
+}
+
 TEST_F(AccentsAndLetters, WideAccentsGrowWithTheirBase) {
   auto narrow = render(L"\\widehat{x}");
   auto wide = render(L"\\widehat{xxxxx}");
