@@ -83,7 +83,7 @@ std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx
   if (!accent) return failLayout(err);
 
   fontManager::Char ch;
-  font.getChar(ch, accent->name, style, err);
+  font.getNamedChar(ch, accent->name, style, err, msg);
   if (err) return nullptr;
   // The widest variant that still fits over the base.
   while (ch.charFont && font.hasNextLarger(*ch.charFont)) {
@@ -102,12 +102,13 @@ std::shared_ptr<view::View> AccentedElement::accentMaterialView(const LayoutCont
                                                                 bool& err, std::string& msg) {
   auto y = childView(accentMaterial, ctx, accentInSubStyle ? *env.subStyle() : env, err, msg);
   if (!y) return nullptr;
-  // A symbol's glyph is moved back by its italic correction, as the named accents are.
+  // A symbol's glyph is moved back by its italic correction, as the named
+  // accents are; a symbol composed of several glyphs has none.
   if (!accent) return y;
   fontManager::Char ch;
-  env.font->getChar(ch, accent->name, static_cast<int8_t>(env.style), err);
-  if (err) return nullptr;
-  return withItalic(y, ch.metrics ? ch.metrics->italic : 0);
+  bool composed = false;
+  env.font->getChar(ch, accent->name, static_cast<int8_t>(env.style), composed);
+  return withItalic(y, !composed && ch.metrics ? ch.metrics->italic : 0);
 }
 
 std::shared_ptr<view::View> AccentedElement::withItalic(std::shared_ptr<view::View> y, float italic) {
