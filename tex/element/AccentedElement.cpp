@@ -43,12 +43,12 @@ AccentedElement::AccentedElement(const tex::SymbolTable& symbols, std::shared_pt
 AccentedElement::AccentedElement(std::shared_ptr<Element> b, std::shared_ptr<Element> a, bool& err)
     : AccentedElement(std::move(b), std::move(a), true, err) {}
 
-AccentedElement::AccentedElement(std::shared_ptr<Element> b, std::shared_ptr<Element> a, bool inSubStyle, bool& err)
+AccentedElement::AccentedElement(std::shared_ptr<Element> b, std::shared_ptr<Element> a, bool inSubStyle, bool&)
     : accentFromElement(true), accentInSubStyle(inSubStyle) {
   limits = kNoLimits;
   setBase(std::move(b));
-  accent = std::dynamic_pointer_cast<SymbolElement>(a);
-  if (!accent) err = true;
+  accentMaterial = orPlaceholder(std::move(a));
+  accent = std::dynamic_pointer_cast<SymbolElement>(accentMaterial);
 }
 
 std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
@@ -70,10 +70,20 @@ std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx
     if (!cf) return failLayout(err);
     skew = font.getSkew(*cf, style);
   }
+  if (accentFromElement) {
+    if (!accentMaterial) return failLayout(err);
+    auto y = accentMaterialView(ctx, env, err, msg);
+    if (!y) return err ? nullptr : failLayout(err);
+    // Set in the subscript style one mu above the base; an overlaid accent
+    // (\grkaccent) comes down by the base's height, so its glyph is drawn where
+    // the font puts it relative to the base's baseline.
+    const float k = accentInSubStyle ? -tex::convertUnit(tex::kUnitMu, env) : b->height;
+    return placeAccent(std::move(y), b, skew, k);
+  }
   if (!accent) return failLayout(err);
 
   fontManager::Char ch;
-  font.getChar(ch, accent->name, style, err);
+  font.getNamedChar(ch, accent->name, style, err, msg);
   if (err) return nullptr;
   // The widest variant that still fits over the base.
   while (ch.charFont && font.hasNextLarger(*ch.charFont)) {
@@ -83,33 +93,41 @@ std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx
     if (w > u) break;
     ch = std::move(larger);
   }
-  const float delta = accentFromElement ? -tex::convertUnit(tex::kUnitMu, env)
-                                        : std::min(font.getXHeight(style, ch.fontId, ctx.context), b->height);
+  const float delta = std::min(font.getXHeight(style, ch.fontId, ctx.context), b->height);
   const float italic = ch.metrics ? ch.metrics->italic : 0;
+  return placeAccent(withItalic(std::make_shared<view::CharView>(ch), italic), b, skew, delta);
+}
 
-  std::shared_ptr<view::View> y;
-  if (accentFromElement) {
-    y = childView(accent, ctx, accentInSubStyle ? *env.subStyle() : env, err, msg);
-    if (!y) return nullptr;
-  } else {
-    y = std::make_shared<view::CharView>(ch);
-  }
-  if (std::abs(italic) > 1e-7f) {
-    auto row = view::makeHorizontalView();
-    row->add(std::make_shared<view::StrutView>(-italic, 0, 0, 0));
-    row->add(y);
-    y = row;
-  }
+std::shared_ptr<view::View> AccentedElement::accentMaterialView(const LayoutContext& ctx, core::Environment& env,
+                                                                bool& err, std::string& msg) {
+  auto y = childView(accentMaterial, ctx, accentInSubStyle ? *env.subStyle() : env, err, msg);
+  if (!y) return nullptr;
+  // A symbol's glyph is moved back by its italic correction, as the named
+  // accents are; a symbol composed of several glyphs has none.
+  if (!accent) return y;
+  fontManager::Char ch;
+  bool composed = false;
+  env.font->getChar(ch, accent->name, static_cast<int8_t>(env.style), composed);
+  return withItalic(y, !composed && ch.metrics ? ch.metrics->italic : 0);
+}
 
+std::shared_ptr<view::View> AccentedElement::withItalic(std::shared_ptr<view::View> y, float italic) {
+  if (std::abs(italic) <= 1e-7f) return y;
+  auto row = view::makeHorizontalView();
+  row->add(std::make_shared<view::StrutView>(-italic, 0, 0, 0));
+  row->add(std::move(y));
+  return row;
+}
+
+std::shared_ptr<view::View> AccentedElement::placeAccent(std::shared_ptr<view::View> y,
+                                                         const std::shared_ptr<view::View>& b, float skew, float k) {
+  const float u = b->width;
   // As TeX: the accent centred on the base and moved by the skew, the box as
   // wide as the base whatever the accent's width.
   y->shift = (u - y->width) * 0.5f + skew;
 
   auto column = view::makeVerticalView();
   column->add(y);
-  // An overlaid accent (\grkaccent) comes down by the base's height: its glyph
-  // is drawn where the font puts it relative to the base's baseline.
-  const float k = accentInSubStyle ? delta : b->height;
   column->add(std::make_shared<view::StrutView>(0, -k, 0, 0));
   column->add(b);
   const float total = column->height + column->depth;

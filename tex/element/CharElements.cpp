@@ -154,13 +154,14 @@ std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, 
   const auto& font = *env.font;
   const auto style = static_cast<int8_t>(env.style);
   fontManager::Char g;
-  font.getChar(g, name, style, err);
+  std::string noGlyph;
+  font.getNamedChar(g, name, style, err, noGlyph);
   if (err) {
     if (auto composed = overprinted(font, name, env)) {
       err = false;
       return composed;
     }
-    msg = "No glyph for the symbol '" + name + "' in the current fonts";
+    if (msg.empty()) msg = noGlyph;
     return nullptr;
   }
 

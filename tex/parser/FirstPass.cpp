@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "tex/core/utils/Utf.h"
 #include "tex/parser/CommandTable.h"
@@ -140,8 +141,7 @@ void TeXParser::defineMacroInFirstPass(const ParseContext& ctx, const std::wstri
   std::string msg;
   info->invoke(ctx, *this, args, err, msg);
   if (err) {
-    error = true;
-    errorMessage = msg;
+    fail(std::move(msg));
     return;
   }
   if (pos < start) {
@@ -175,8 +175,7 @@ void TeXParser::expandUserMacro(const ParseContext& ctx, const std::wstring& nam
   std::wstring replacement;
   if (err) {
     if (!partial) {
-      error = true;
-      errorMessage = msg;
+      fail(std::move(msg));
       return;
     }
     // Keep the command; only its arguments go.

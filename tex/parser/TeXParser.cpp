@@ -402,8 +402,8 @@ std::shared_ptr<element::Element> TeXParser::processCommand(const ParseContext& 
   }
   auto result = info->invoke(ctx, *this, args, err, msg);
   if (err) {
-    error = true;
-    errorMessage = msg;
+    // A handler with nothing to say keeps what a reader it used reported.
+    fail(std::move(msg));
     return nullptr;
   }
   return result;

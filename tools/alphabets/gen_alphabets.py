@@ -41,6 +41,9 @@ ALPHABETS = {
         "formulas": {0x0478: "\u041e\u0443", 0x0479: "\u043e\u0443", 0x04CF: "\u04c0"},
         "builtin": set(),
         "text_builtin": set(),
+        # Accent symbols (\U, \cyrddot) drawn from cyrillic_accents.ttf, which
+        # cyrillic_accents.py cuts from the roman face: name -> code there.
+        "accents": {"cyrbreve": 0x0306, "cyrddot": 0x0308},
     },
     "greek": {
         "ranges": [(0x0370, 0x03FF), (0x1F00, 0x1FFF)],
@@ -77,6 +80,29 @@ class Face:
         if getattr(glyph, "numberOfContours", 0) == 0 or not hasattr(glyph, "yMax"):
             return advance, 0, 0, 0, 0
         return advance, glyph.xMin, glyph.xMax, glyph.yMin, glyph.yMax
+
+    def glyph_box(self, name):
+        """Advance and ink bounds of a glyph by name."""
+        glyph = self.glyf[name]
+        if getattr(glyph, "numberOfContours", 0) == 0:
+            return self.hmtx[name][0], 0, 0, 0, 0
+        return self.hmtx[name][0], glyph.xMin, glyph.xMax, glyph.yMin, glyph.yMax
+
+    def dots_box(self, cp, above):
+        """Advance and ink bounds of the contours of a character that lie wholly above `above` (font units)."""
+        name = self.cmap[cp]
+        glyph = self.glyf[name]
+        coords, ends, _ = glyph.getCoordinates(self.glyf)
+        boxes, start = [], 0
+        for end in ends:
+            points = coords[start:end + 1]
+            start = end + 1
+            ys = [p[1] for p in points]
+            if min(ys) > above:
+                xs = [p[0] for p in points]
+                boxes.append((min(xs), max(xs), min(ys), max(ys)))
+        return (self.hmtx[name][0], min(b[0] for b in boxes), max(b[1] for b in boxes),
+                min(b[2] for b in boxes), max(b[3] for b in boxes))
 
     def metrics(self, cp, italic_design):
         advance, _, x_max, y_min, y_max = self.box(cp)
@@ -145,10 +171,32 @@ def generate(alphabet, spec, fonts_dir, out_dir):
     def symbol_name(cp):
         return chr(cp)
 
+    # The accents' own font: the roman face's x-height, so that an accent comes
+    # down onto a base as the roman letters' marks do.
+    accents = spec.get("accents", {})
+    accent_font = f"{alphabet}_accents"
+    if accents:
+        rm = faces["rm"]
+        boxes = {"cyrbreve": rm.glyph_box("cyrbreve"), "cyrddot": rm.dots_box(0x0451, rm.upm // 2)}
+        lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+                 f"<!-- {alphabet.capitalize()} accents: metrics in em, measured from {STYLES['rm'][0]}"
+                 f" (cut into {accent_font}.ttf). -->",
+                 f'<Font name="{accent_font}.ttf" id="{accent_font}" '
+                 f'space="{fmt(rm.box(ord(" "))[0] / rm.upm)}" '
+                 f'xHeight="{fmt(rm.metrics(ord("x"), False)[1])}" quad="1">']
+        for name, code in accents.items():
+            advance, _, _, y_min, y_max = boxes[name]
+            lines.append(f'  <Char code="0x{code:04X}" width="{fmt(advance / rm.upm)}" '
+                         f'height="{fmt(max(0, y_max) / rm.upm)}" depth="{fmt(max(0, -y_min) / rm.upm)}"/>')
+        lines.append("</Font>")
+        write(os.path.join(package, "fonts", f"{accent_font}.xml"), lines)
+
     symbols = ['<?xml version="1.0" encoding="UTF-8"?>', "<TeXSymbols>"]
     for cp in chars:
         kind = "punct" if cp in PUNCTUATION else "ord"
         symbols.append(f"  <Symbol name={quoteattr(symbol_name(cp))} type=\"{kind}\"/>")
+    for name in accents:
+        symbols.append(f"  <Symbol name={quoteattr(name)} type=\"acc\"/>")
     symbols.append("</TeXSymbols>")
     write(os.path.join(package, f"symbols_{alphabet}.xml"), symbols)
 
@@ -168,6 +216,8 @@ def generate(alphabet, spec, fonts_dir, out_dir):
     for cp in chars:
         mapping.append(f"  <SymbolMapping name={quoteattr(symbol_name(cp))} ch=\"0x{cp:04X}\" "
                        f"fontId=\"{font_name(alphabet, 'rm')}\"/>")
+    for name, code in accents.items():
+        mapping.append(f"  <SymbolMapping name={quoteattr(name)} ch=\"0x{code:04X}\" fontId=\"{accent_font}\"/>")
     mapping.append("</SymbolMappings>")
     write(os.path.join(package, "fonts", f"symbolmappings_{alphabet}.xml"), mapping)
 
@@ -176,6 +226,8 @@ def generate(alphabet, spec, fonts_dir, out_dir):
             "<Alphabet>", "  <FontDescriptions>"]
     for key in styles:
         main.append(f'    <Metrics include="fonts/{font_name(alphabet, key)}.xml"/>')
+    if accents:
+        main.append(f'    <Metrics include="fonts/{accent_font}.xml"/>')
     main += ["  </FontDescriptions>",
              f'  <TeXSymbols include="symbols_{alphabet}.xml"/>',
              f'  <FormulaSettings include="mappings_{alphabet}.xml"/>',

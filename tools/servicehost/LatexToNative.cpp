@@ -846,7 +846,13 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         add(m, out);
     } else if (auto a = as<AccentedElement>(e)) {
         const uint32_t mark = a->accent ? accentCharOf(a->accent->name) : 0;
-        if (mark == 0) {
+        if (mark == 0 && a->accentFromElement && a->accentMaterial) {
+            // Material set over the base (\accentset{*}{x}): the native stack.
+            LimitStyleStackWithSuper m;
+            *m.mutable_mainchild() = slot(a->base, style);
+            *m.mutable_super_script() = slot(a->accentMaterial, style);
+            add(m, out);
+        } else if (mark == 0) {
             skipped.push_back("accent " + (a->accent ? a->accent->name : std::string()));
             convert(a->base, style, out);
         } else {

@@ -26,6 +26,12 @@ float& magnificationValue() {
 
 TeXFont::~TeXFont() = default;
 
+void TeXFont::getNamedChar(Char& out, const std::string& symbolName, int8_t style, bool& err,
+                           std::string& msg) const {
+    getChar(out, symbolName, style, err);
+    if (err && msg.empty()) msg = "No glyph for the symbol '" + symbolName + "' in the current fonts";
+}
+
 DefaultTeXFont::DefaultTeXFont(tex::TeXContext* ctx, float textSize) : context(ctx), size(textSize) {}
 
 float DefaultTeXFont::styleFactor(int8_t style) {

@@ -27,6 +27,9 @@ public:
     virtual float getBigOpSpacing4(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getBigOpSpacing5(int8_t style, const tex::TeXContext* context) const = 0;
     virtual void getChar(Char& out, const std::string& symbolName, int8_t style, bool& err) const = 0;
+    // As getChar by name; a symbol the fonts cannot draw also gets the message
+    // "No glyph for the symbol '<name>' in the current fonts".
+    void getNamedChar(Char& out, const std::string& symbolName, int8_t style, bool& err, std::string& msg) const;
     virtual void getChar(Char& out, const CharFont& cf, int8_t style) const = 0;
     virtual void getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
                          std::string& msg) const = 0;

@@ -75,13 +75,13 @@ std::shared_ptr<view::View> buildExtensible(const fontManager::Extension& ext, f
 }  // namespace
 
 std::shared_ptr<view::View> createSymbolView(const TeXContext*, const std::string& symbolName,
-                                             core::Environment& env, bool& error, std::string&) {
+                                             core::Environment& env, bool& error, std::string& message) {
   if (!env.font) {
     error = true;
     return nullptr;
   }
   fontManager::Char ch;
-  env.font->getChar(ch, symbolName, static_cast<int8_t>(env.style), error);
+  env.font->getNamedChar(ch, symbolName, static_cast<int8_t>(env.style), error, message);
   if (error) return nullptr;
   return std::make_shared<view::CharView>(ch);
 }
@@ -97,7 +97,7 @@ std::shared_ptr<view::View> createDelimiterOfSize(const TeXContext* context, con
   const auto style = static_cast<int8_t>(env.style);
   const fontManager::TeXFont& font = *env.font;
   fontManager::Char ch;
-  font.getChar(ch, symbolName, style, error);
+  font.getNamedChar(ch, symbolName, style, error, message);
   if (error) return nullptr;
   for (int i = 1; i <= size; ++i) {
     if (!hasNextLarger(font, ch)) break;
@@ -115,7 +115,7 @@ std::shared_ptr<view::View> createDelimiterOfSize(const TeXContext* context, con
 }
 
 std::shared_ptr<view::View> createExtensibleDelimiter(const TeXContext*, const std::string& symbolName, float height,
-                                                      core::Environment& env, bool& error, std::string&) {
+                                                      core::Environment& env, bool& error, std::string& message) {
   if (!env.font) {
     error = true;
     return nullptr;
@@ -123,7 +123,7 @@ std::shared_ptr<view::View> createExtensibleDelimiter(const TeXContext*, const s
   const auto style = static_cast<int8_t>(env.style);
   const fontManager::TeXFont& font = *env.font;
   fontManager::Char ch;
-  font.getChar(ch, symbolName, style, error);
+  font.getNamedChar(ch, symbolName, style, error, message);
   if (error) return nullptr;
   float total = totalHeight(ch);
   // A next-larger chain is short; the bound only guards against a cyclic one.

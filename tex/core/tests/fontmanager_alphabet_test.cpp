@@ -384,6 +384,14 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
     EXPECT_EQ(target.toSymbol.at(0x416), "\xD0\x96");
     EXPECT_EQ(target.toFormula.at(0x478), "\xD0\x9E\xD1\x83");
     EXPECT_TRUE(fs::exists(fontInfoById(cyr)->path)) << fontInfoById(cyr)->path;
+    // The Cyrillic accents: accent symbols drawn from their own glyph file.
+    const int accents = fontIdByName("cyrillic_accents");
+    ASSERT_GE(accents, 35);
+    EXPECT_TRUE(fs::exists(fontInfoById(accents)->path)) << fontInfoById(accents)->path;
+    for (const auto& [name, code] : {std::pair<const char*, uint16_t>{"cyrbreve", 0x306}, {"cyrddot", 0x308}}) {
+        EXPECT_EQ(target.symbols.at(name), 10) << name;
+        EXPECT_EQ(symbolFontMap().at(name), CharFont(code, accents, accents)) << name;
+    }
 
     DefaultTeXFont font(nullptr, 10);
     Char zhe;
@@ -426,7 +434,7 @@ TEST(FontManagerShippedAlphabets, CyrillicAndGreekLoadFromTheAssembledFolder) {
         }
         ++checked;
     }
-    EXPECT_EQ(checked, 243u + 320u);
+    EXPECT_EQ(checked, 243u + 2u + 320u);  // Cyrillic letters, its two accents, Greek
     tex::resourceRoot() = saved;
     buildFontTables();
 }

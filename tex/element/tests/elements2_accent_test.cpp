@@ -30,11 +30,6 @@ TEST_F(Accent, ConstructionChecksTheAccentSymbol) {
     EXPECT_EQ(err, c.fails) << c.name;
     EXPECT_EQ(msg, c.message);
   }
-  bool err = false;
-  auto row = RowElement::create();
-  row->add(chr('a'));
-  AccentedElement notSymbol(chr('x'), row, err);
-  EXPECT_TRUE(err);
 }
 
 TEST_F(Accent, PlacementOverNarrowAndWideBases) {
@@ -114,6 +109,39 @@ TEST_F(Accent, AccentElementsInSubStyleOrOverlaid) {
   EXPECT_NEAR(column->children[1]->height, -x->height, 1e-6f);
   auto prime = layOut(*symbol("prime"), e);
   EXPECT_NEAR(column->children[0]->height, prime->height, 1e-6f);
+}
+
+TEST_F(Accent, AnyMaterialStandsSmallAboveTheBase) {
+  auto e = env(core::kStyleText);
+  auto material = RowElement::create();
+  material->add(chr('a'));
+  material->add(chr('b'));
+  bool err = false;
+  auto base = std::make_shared<PlaceholderElement>(0.5f, 0.4f, 0.1f, 0);
+  AccentedElement a(base, material, err);
+  ASSERT_FALSE(err);
+  EXPECT_FALSE(a.accent);
+  auto v = layOut(a, e);
+  ASSERT_FALSE(error);
+  auto* column = findView<view::VerticalView>(v);
+  ASSERT_TRUE(column);
+  auto x = layOut(*base, *e.crampStyle());
+  auto ab = layOut(*material, *e.subStyle());
+  // In the subscript style, one mu above the base, centred over it (no skew
+  // for a base that is no character); the box
+  // keeps the base's width and depth.
+  EXPECT_NEAR(column->children[0]->width, ab->width, 1e-5f);
+  EXPECT_NEAR(column->children[0]->shift, (x->width - ab->width) / 2, 1e-5f);
+  EXPECT_NEAR(v->height, x->height + tex::convertUnit(tex::kUnitMu, e) + ab->height + ab->depth, 1e-5f);
+  EXPECT_NEAR(v->width, x->width, 1e-5f);
+  EXPECT_NEAR(v->depth, x->depth, 1e-5f);
+
+  // An empty accent leaves the base alone.
+  AccentedElement empty(base, nullptr, err);
+  ASSERT_FALSE(err);
+  v = layOut(empty, e);
+  ASSERT_FALSE(error);
+  EXPECT_NEAR(v->width, x->width, 1e-5f);
 }
 
 TEST_F(Accent, SuperscriptGoesAgainstTheAccentedLetter) {

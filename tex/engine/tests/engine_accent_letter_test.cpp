@@ -36,7 +36,10 @@ protected:
 
 TEST_F(AccentsAndLetters, AccentsRaiseTheBaseNotWidenIt) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-      {L"\\hat{x}", L"x"}, {L"\\\"o", L"o"}, {L"\\vec{v}", L"v"}, {L"\\H{o}", L"o"}, {L"\\bar{a}", L"a"}};
+      {L"\\hat{x}", L"x"}, {L"\\\"o", L"o"}, {L"\\vec{v}", L"v"}, {L"\\H{o}", L"o"}, {L"\\bar{a}", L"a"},
+      // Any material stands small above the base; the Cyrillic accents load their alphabet.
+      {L"\\accentset{x}{y}", L"y"}, {L"\\accentset{a+b}{W}", L"W"}, {L"\\grkaccent{\\acute}{\\alpha}", L"\\alpha"},
+      {L"\\U{x}", L"x"}, {L"\\cyrddot{x}", L"x"}};
   for (const auto& [accented, plain] : cases) {
     SCOPED_TRACE(wideToUtf8(accented));
     auto a = render(accented);
@@ -44,7 +47,27 @@ TEST_F(AccentsAndLetters, AccentsRaiseTheBaseNotWidenIt) {
     ASSERT_TRUE(a && p);
     EXPECT_GT(a->getHeight() - a->getDepth(), p->getHeight() - p->getDepth() + 4);
     EXPECT_NEAR(a->getWidth(), p->getWidth(), 2);
+    EXPECT_EQ(a->getDepth(), p->getDepth());
   }
+}
+
+TEST_F(AccentsAndLetters, AccentsNamedByACommandOrFromTheCyrillicAlphabet) {
+  auto same = [&](const wchar_t* a, const wchar_t* b, int tolerance) {
+    SCOPED_TRACE(wideToUtf8(a));
+    auto ra = render(a);
+    auto rb = render(b);
+    ASSERT_TRUE(ra && rb);
+    EXPECT_NEAR(ra->getWidth(), rb->getWidth(), tolerance);
+    EXPECT_NEAR(ra->getHeight(), rb->getHeight(), tolerance);
+    EXPECT_NEAR(ra->getDepth(), rb->getDepth(), tolerance);
+  };
+  // A bare accent command names the accent.
+  same(L"\\accent{\\hat}{x}", L"\\hat{x}", 0);
+  same(L"\\accentset{\\'}{e}", L"\\'{e}", 0);
+  // The Cyrillic accents load their alphabet; over И and е they stand where
+  // the font's own Й and ё have them.
+  same(L"\\U{\u0418}", L"\u0419", 1);
+  same(L"\\cyrddot{\u0435}", L"\u0451", 1);
 }
 
 TEST_F(AccentsAndLetters, WideAccentsGrowWithTheirBase) {

@@ -37,6 +37,32 @@ TEST_F(TeXRules, FailuresAlwaysCarryAMessage) {
   }
 }
 
+// Sources of a random and mutated run that failed with only the general
+// fall-back message; each now says why where it fails.
+TEST_F(TeXRules, FailuresSayWhyWhereTheyHappen) {
+  const std::string noNotin = "No glyph for the symbol 'notin' in the current fonts";
+  const std::string unclosed = "Illegal end, missing '}'!";
+  const std::pair<const wchar_t*, std::string> cases[] = {
+      {L"\\shoveleft\\s", "The content of \\shoveleft is empty"},
+      {L"\\shoveleft\\\\", "The content of \\shoveleft is empty"},
+      {L"\\shoveright$", "The content of \\shoveright is empty"},
+      {L"\\begin{aligned}\\intertext\\a", "The text of \\intertext is empty"},
+      {L"\\begin{smallmatrix}\\intertext\\h", "The text of \\intertext is empty"},
+      {L"\\Big\\notin", noNotin},
+      {L"\\left\\notin x\\right]", noNotin},
+      {L"\\abovewithdelims\\notin#", noNotin},
+      {L"\\\\\\color}{", unclosed},
+      {L"a\\\\\\color\\w{", unclosed},
+  };
+  for (const auto& [source, expected] : cases) {
+    EXPECT_FALSE(attempt(source)) << wideToUtf8(source);
+    EXPECT_TRUE(error) << wideToUtf8(source);
+    EXPECT_EQ(message, expected) << wideToUtf8(source);
+  }
+  // A composed symbol is an accent like any other material.
+  EXPECT_TRUE(render(L"\\accent\\notin x"));
+}
+
 // Glyphs reach past their TeX boxes (the barbs of an over-arrow stand above
 // its row, an italic f hangs left): a picture fitted to the ink holds all of
 // it, even with no insets asked for, and the box stays TeX's.

@@ -3,6 +3,7 @@
 // (\accent, \accentset, \grkaccent), the turned letter \T, the cedilla \c and
 // the ogonek \k.
 
+#include "tex/core/fontManager/UnicodeBlock.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/AccentedElement.h"
 #include "tex/element/CompositeCharElements.h"
@@ -37,22 +38,53 @@ const char* textAccentSymbol(wchar_t c) {
   }
 }
 
-// The named accent over argument 1.
+// The math accents, each named after its accent symbol.
+constexpr const wchar_t* kMathAccents[] = {L"hat",      L"widehat", L"tilde", L"acute", L"grave",
+                                           L"ddot",     L"cyrddot", L"mathring", L"bar", L"breve",
+                                           L"check",    L"vec",     L"dot",   L"widetilde"};
+
+// The accent symbol a bare accent command stands for (`\hat`, `\'`), or "".
+std::string accentSymbolOfCommand(const std::wstring& text) {
+  std::size_t first = text.find_first_not_of(L" \t\r\n");
+  std::size_t last = text.find_last_not_of(L" \t\r\n");
+  if (first == std::wstring::npos || text[first] != L'\\') return "";
+  const std::wstring name = text.substr(first + 1, last - first);
+  if (name.size() == 1) return textAccentSymbol(name[0]);
+  for (const wchar_t* accent : kMathAccents) {
+    if (name == accent) return wideToUtf8(name);
+  }
+  return "";
+}
+
+// The Cyrillic accents come with the Cyrillic alphabet, which is otherwise
+// loaded only by a Cyrillic character; an accent over a Latin letter loads it.
+void loadAlphabetOfAccent(const ParseContext& ctx, const std::string& accentName, bool& error, std::string& message) {
+  if (!ctx.loadAlphabet || accentName.rfind("cyr", 0) != 0) return;
+  ctx.loadAlphabet(fontManager::unicodeBlockOf(0x0400), error, message);
+}
+
+// True when the table knows the accent, after loading its alphabet if need be;
+// otherwise false with the error set.
+bool knowAccent(const ParseContext& ctx, const std::string& accentName, bool& error, std::string& message) {
+  if (!ctx.symbols) {
+    error = true;
+    message = "No symbol table for the accent " + accentName;
+    return false;
+  }
+  if (!ctx.symbols->contains(accentName)) loadAlphabetOfAccent(ctx, accentName, error, message);
+  if (error) return false;
+  if (ctx.symbols->contains(accentName)) return true;
+  error = true;
+  message = accentName.empty() ? std::string("Unknown accent") : "Unknown accent: " + accentName;
+  return false;
+}
+
+// The named accent over the base text.
 void accentByName(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, const std::wstring& text,
                   const std::string& accentName, bool& error, std::string& message) {
   ElementPtr base;
   if (!handlers::parseRoot(ctx, parser, text, base, error)) return;
-  if (!ctx.symbols) {
-    error = true;
-    return;
-  }
-  // An accent that only a loaded alphabet brings (\U, \cyrddot) is unknown
-  // until then; say so rather than fail silently.
-  if (!ctx.symbols->contains(accentName)) {
-    error = true;
-    if (!accentName.empty()) message = "Unknown accent: " + accentName;
-    return;
-  }
+  if (!knowAccent(ctx, accentName, error, message)) return;
   auto accented = std::make_shared<element::AccentedElement>(*ctx.symbols, base, accentName, error, message);
   if (!error) result = accented;
 }
@@ -73,14 +105,26 @@ void mathAccentHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& p
   accentByName(result, ctx, parser, args[1], wideToUtf8(args[0]), error, message);
 }
 
-// Argument 1 is the accent (a single symbol), argument 2 the base; `baseFirst`
+// Argument 1 is the accent (any material), argument 2 the base; `baseFirst`
 // says which one is parsed first, so which one's error is met first.
 void accentFromArgument(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
                         std::vector<std::wstring>& args, bool baseFirst, bool subStyle, bool& error,
                         std::string& message) {
   if (!handlers::hasArguments(args, 3, error)) return;
+  // A bare accent command names its accent: \accent{\hat}{x} is \hat{x};
+  // \grkaccent overlays that accent's glyph.
+  const std::string named = accentSymbolOfCommand(args[1]);
+  if (!named.empty() && subStyle) {
+    accentByName(result, ctx, parser, args[2], named, error, message);
+    return;
+  }
   ElementPtr base, accent;
-  if (baseFirst) {
+  if (!named.empty()) {
+    if (!knowAccent(ctx, named, error, message)) return;
+    accent = handlers::requireSymbol(ctx, named, error, message);
+    if (!accent) return;
+    if (!handlers::parseRoot(ctx, parser, args[2], base, error)) return;
+  } else if (baseFirst) {
     if (!handlers::parseRoot(ctx, parser, args[2], base, error)) return;
     if (!handlers::parseRoot(ctx, parser, args[1], accent, error)) return;
   } else {
@@ -88,11 +132,7 @@ void accentFromArgument(ElementPtr& result, const ParseContext& ctx, TeXParser& 
     if (!handlers::parseRoot(ctx, parser, args[2], base, error)) return;
   }
   auto accented = std::make_shared<element::AccentedElement>(base, accent, subStyle, error);
-  if (!error) {
-    result = accented;
-  } else if (message.empty()) {
-    message = "The accent of \\" + wideToUtf8(args[0]) + " must be a single symbol";
-  }
+  if (!error) result = accented;
 }
 
 void accentHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
@@ -140,10 +180,7 @@ void registerAccentHandlers(HandlerRegistry& registry) {
   for (const wchar_t* name : {L"^", L"'", L"\"", L"`", L"=", L".", L"~", L"u", L"v", L"H", L"r", L"U", L"t"}) {
     registry.add(name, textAccentHandler);
   }
-  for (const wchar_t* name : {L"hat", L"widehat", L"tilde", L"acute", L"grave", L"ddot", L"cyrddot", L"mathring",
-                              L"bar", L"breve", L"check", L"vec", L"dot", L"widetilde"}) {
-    registry.add(name, mathAccentHandler);
-  }
+  for (const wchar_t* name : kMathAccents) registry.add(name, mathAccentHandler);
   registry.add(L"accent", accentHandler);
   registry.add(L"accentset", accentHandler);
   registry.add(L"grkaccent", grkaccentHandler);

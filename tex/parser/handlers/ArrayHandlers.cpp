@@ -269,7 +269,8 @@ void intertextHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, s
   replaceAll(text, L"^{\\prime\\prime}", L"''");
   auto content = parseArgumentInMode(ctx, parser, text, "mathnormal", false, false, error);
   if (error || !content || !content->root) {
-    error = true;
+    failWithParser(parser, error, message);
+    if (message.empty()) message = "The text of \\intertext is empty";
     return;
   }
   // The array layout reads this type as a row of text across the whole width.
@@ -281,11 +282,12 @@ void intertextHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, s
 
 template <int8_t Alignment>
 void shoveHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
-                  bool& error, std::string&) {
+                  bool& error, std::string& message) {
   if (!hasArguments(args, 2, error)) return;
   auto content = parseArgument(ctx, parser, args[1], error);
   if (error || !content || !content->root) {
-    error = true;
+    failWithParser(parser, error, message);
+    if (message.empty()) message = "The content of \\" + wideToUtf8(args[0]) + " is empty";
     return;
   }
   content->root->alignment = Alignment;

@@ -94,10 +94,42 @@ TEST_F(Accents, AccentGivenAsAFormula) {
   EXPECT_EQ(charOf(nested->innerBase), L'x');
 }
 
-TEST_F(Accents, AnAccentArgumentMustBeOneSymbol) {
-  EXPECT_EQ(parseError(L"\\accent{ab}{x}"), "The accent of \\accent must be a single symbol");
-  EXPECT_EQ(parseError(L"\\accentset{a}{x}"), "The accent of \\accentset must be a single symbol");
-  EXPECT_EQ(parseError(L"\\grkaccent{}{x}"), "The accent of \\grkaccent must be a single symbol");
+TEST_F(Accents, AnyMaterialIsAnAccent) {
+  for (const wchar_t* source : {L"\\accent{ab}{x}", L"\\accentset{a}{x}", L"\\accentset{a+b}{x}",
+                                L"\\grkaccent{}{x}"}) {
+    SCOPED_TRACE(wideToUtf8(source));
+    auto a = accented(source);
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(a->accentFromElement);
+    EXPECT_FALSE(a->accent);
+    EXPECT_TRUE(a->accentMaterial);
+    EXPECT_EQ(charOf(a->base), L'x');
+  }
+}
+
+TEST_F(Accents, ABareAccentCommandNamesItsAccent) {
+  struct Case {
+    const wchar_t* source;
+    const char* accent;
+    bool fromElement;
+    wchar_t base;
+  };
+  // \accent and \accentset set the named accent as \hat does; \grkaccent
+  // overlays its glyph.
+  for (const Case c : {Case{L"\\accent{\\hat}{x}", "hat", false, L'x'},
+                       Case{L"\\accentset{ \\widetilde }{x}", "widetilde", false, L'x'},
+                       Case{L"\\accent{\\'}{e}", "acute", false, L'e'},
+                       Case{L"\\grkaccent{\\acute}{y}", "acute", true, L'y'},
+                       Case{L"\\grkaccent{\\\"}{y}", "ddot", true, L'y'}}) {
+    SCOPED_TRACE(wideToUtf8(c.source));
+    auto a = accented(c.source);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->accent);
+    EXPECT_EQ(a->accent->name, c.accent);
+    EXPECT_EQ(a->accentFromElement, c.fromElement);
+    EXPECT_EQ(charOf(a->base), c.base);
+  }
+  EXPECT_EQ(parseError(L"\\grkaccent{\\cyrddot}{x}"), "Unknown accent: cyrddot");
 }
 
 TEST_F(Accents, TurnedCedillaAndOgonekWrapTheirArgument) {

@@ -120,7 +120,7 @@ TEST_F(ArrayHandlers, ErrorsAndTheirMessages) {
       {L"\\begin{array}{c}\\multirow{-9000}{*}{x}\\end{array}", "Row span -9000 exceeds the limit of 4096."},
   };
   for (const auto& [source, message] : cases) EXPECT_EQ(parseError(source), message) << wideToUtf8(source);
-  EXPECT_EQ(parseError(L"\\begin{align}a\\shoveleft{ }\\end{align}"), "");
+  EXPECT_EQ(parseError(L"\\begin{align}a\\shoveleft{ }\\end{align}"), "The content of \\shoveleft is empty");
 
   // Many columns times many rows is refused before the short rows are padded.
   std::wstring wide = L"\\begin{matrix}" + std::wstring(3000, L'&') + L"\\\\";

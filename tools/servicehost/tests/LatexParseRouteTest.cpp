@@ -48,6 +48,7 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
         {R"(\begin{cases}1&x>0\\0&x\le0\end{cases})", " Cases[1/][x>0/][0/][x\u22640/] "},
         {R"(\hat{a}\vec{b}\overline{c}\underline{d}\overbrace{e}^{f}\underbrace{g})",
          " Accent[a]  Accent[b]  OverLine[c]  UnderLine[d]  HorizontalBrace[e][f]  UnderBrace[g] "},
+        {R"(\accentset{*}{x}\accent{\hat}{y})", " LimitStyleStackWithSuper[x][*/]  Accent[y] "},
         {R"(\cancel{a}\boxed{b}\xrightarrow[u]{o}\overrightarrow{v})",
          " OverstrikeCrossOut[a]  Box[b]  SingleArrowWithUpAndBottomSlot[o][u]  Vector[v] "},
         {R"(\lim_{x\to0}\sin x\alpha\not\in)", " UnderscriptedWord[x\u21920/] sin/x\u03B1\u2209/"},
