@@ -1,0 +1,78 @@
+// The default look, through the facade with the Times faces: operators from
+// those faces stand on the math axis as TeX's own do.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tex/core/graphics/InkBoundsGraphics.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/core/view/View.h"
+#include "tex/engine/LaTeXEngine.h"
+#include "tex/engine/TeXRender.h"
+#include "tex/engine/tests/engine_test_support.h"
+
+namespace {
+
+using enginetest::tinos;
+
+class TimesFaces : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!enginetest::haveGlyphFiles()) GTEST_SKIP() << "engine resource folder not assembled";
+    if (!std::filesystem::exists(tinos("Regular"))) GTEST_SKIP() << "Tinos not installed";
+    engine = LaTeXEngine::instance();
+    // Another test of this process may have started it with a stand-in parser.
+    if (engine->isInitialized()) GTEST_SKIP() << "the engine was started by another test of this process";
+    tex::setDefaultLatexFrontEnd(nullptr);
+    ASSERT_TRUE(engine->init(enginetest::resourceFolder().string(), tinos("Regular"), tinos("Bold"),
+                             tinos("Italic"), tinos("BoldItalic")));
+  }
+
+  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex, int letterStyle = 0, int greekStyle = 0) {
+    bool error = false;
+    std::string message;
+    auto r = engine->render(latex, 0, kSize, 0, 0xFF000000u, 0, letterStyle, greekStyle, 0, error, message);
+    EXPECT_TRUE(r && !error) << wideToUtf8(latex) << ": " << message;
+    return error ? nullptr : r;
+  }
+
+  // The ink of a formula in pixels above its baseline (y up).
+  struct Ink {
+    double bottom = 0, top = 0;
+    double middle() const { return (bottom + top) / 2; }
+  };
+  Ink ink(const std::wstring& latex) {
+    auto r = render(latex);
+    if (!r) return {};
+    InkBoundsGraphics g;
+    engine->draw(r, g, 0, 0);
+    EXPECT_FALSE(g.empty()) << wideToUtf8(latex);
+    const double baseline = r->top + r->box->height * r->textSize;
+    return {baseline - g.bottom(), baseline - g.top()};
+  }
+
+  static constexpr float kSize = 100;
+  std::shared_ptr<LaTeXEngine> engine;
+};
+
+// The Times faces put the middle of + − = < > a third of an em up; TeX's
+// fonts centre them on the axis that its dots, arrows and fraction bars use.
+TEST_F(TimesFaces, OperatorsAndRelationsStandOnTheMathAxis) {
+  const double axis = ink(L"\\cdot").middle();
+  EXPECT_NEAR(axis, 0.25 * kSize, 1.5);
+  for (const wchar_t* op : {L"+", L"-", L"=", L"<", L">", L"\\le", L"\\ge", L"\\times", L"\\div", L"\\ne"}) {
+    EXPECT_NEAR(ink(op).middle(), axis, 1.0) << wideToUtf8(op);
+  }
+  // In a script the axis is the script's.
+  EXPECT_NEAR(ink(L"{}^{-}").middle() - ink(L"{}^{\\cdot}").middle(), 0, 1.0);
+  // A long arrow's shaft (a Times minus) lines up with its head.
+  const Ink shaft = ink(L"\\relbar");
+  EXPECT_NEAR(shaft.middle(), ink(L"\\rightarrow").middle(), 1.0);
+  // The colon is punctuation of the text face and stays on the baseline.
+  EXPECT_NEAR(ink(L":").bottom, 0, 2.0);
+  // Text is not math: a plus in \text keeps the face's own place.
+  EXPECT_GT(ink(L"\\text{+}").middle(), axis + 0.05 * kSize);
+}
+
+}  // namespace
