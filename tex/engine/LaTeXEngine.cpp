@@ -194,10 +194,16 @@ bool LaTeXEngine::exportViewState(std::shared_ptr<tex::TeXRender> render, std::v
   if (!initialised_ || !render || !context_) return false;
   // The picture made from the view state holds all the ink, also where
   // glyphs reach past the formula's box; the render itself keeps its size.
-  tex::TeXRender picture = *render;
-  picture.fitInsetsToInk(context_.get());
-  picture.exportViewState(out, context_.get());
+  inkFitted(std::move(render))->exportViewState(out, context_.get());
   return true;
+}
+
+std::shared_ptr<tex::TeXRender> LaTeXEngine::inkFitted(std::shared_ptr<tex::TeXRender> render) {
+  std::lock_guard lock(mutex_);
+  if (!initialised_ || !render || !context_) return nullptr;
+  auto picture = std::make_shared<tex::TeXRender>(*render);
+  picture->fitInsetsToInk(context_.get());
+  return picture;
 }
 
 void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, int greekFontStyle) {
