@@ -1,11 +1,14 @@
 // The default look, through the facade with the Times faces: operators from
-// those faces stand on the math axis as TeX's own do.
+// those faces stand on the math axis as TeX's own do, and all of Greek
+// follows the Greek letter style.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/graphics/InkBoundsGraphics.h"
+#include "tex/core/view/CharView.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/core/view/View.h"
 #include "tex/engine/LaTeXEngine.h"
@@ -52,6 +55,13 @@ protected:
     return {baseline - g.bottom(), baseline - g.top()};
   }
 
+  // The glyphs of a formula, in drawing order.
+  static void collectGlyphs(const view::View& v, std::vector<const view::CharView*>& out) {
+    if (const auto* glyph = dynamic_cast<const view::CharView*>(&v)) out.push_back(glyph);
+    for (const auto& child : v.children)
+      if (child) collectGlyphs(*child, out);
+  }
+
   static constexpr float kSize = 100;
   std::shared_ptr<LaTeXEngine> engine;
 };
@@ -73,6 +83,41 @@ TEST_F(TimesFaces, OperatorsAndRelationsStandOnTheMathAxis) {
   EXPECT_NEAR(ink(L":").bottom, 0, 2.0);
   // Text is not math: a plus in \text keeps the face's own place.
   EXPECT_GT(ink(L"\\text{+}").middle(), axis + 0.05 * kSize);
+}
+
+// One letter style for all of Greek: the variant forms are set in the face
+// the Greek style picks, as the letters are (they were left in TeX's italic).
+// TeX's \epsilon is the lunate form, its \varepsilon the round one.
+TEST_F(TimesFaces, TheWholeGreekAlphabetFollowsTheGreekStyle) {
+  const struct {
+    const wchar_t* source;
+    uint16_t code;
+  } letters[] = {
+      {L"\\alpha", 0x03B1},      {L"\\beta", 0x03B2},     {L"\\epsilon", 0x03F5},   {L"\\varepsilon", 0x03B5},
+      {L"\\vartheta", 0x03D1},   {L"\\varkappa", 0x03F0}, {L"\\varpi", 0x03D6},     {L"\\varrho", 0x03F1},
+      {L"\\varsigma", 0x03C2},   {L"\\phi", 0x03D5},      {L"\\varphi", 0x03C6},    {L"\\Omega", 0x03A9},
+  };
+  const char* faces[] = {"TimesNewRoman", "TimesNewRomanBold", "TimesNewRomanItalic", "TimesNewRomanItalicBold"};
+  for (int style : {0, 1, 2, 3}) {
+    const int face = fontManager::fontIdByName(faces[style]);
+    for (const auto& letter : letters) {
+      auto r = render(letter.source, 0, style);
+      ASSERT_TRUE(r);
+      std::vector<const view::CharView*> glyphs;
+      collectGlyphs(*r->box, glyphs);
+      ASSERT_EQ(glyphs.size(), 1u) << wideToUtf8(letter.source);
+      ASSERT_TRUE(glyphs[0]->charFont);
+      EXPECT_EQ(glyphs[0]->charFont->fontId, face) << wideToUtf8(letter.source) << " style " << style;
+      EXPECT_EQ(glyphs[0]->charFont->c, letter.code) << wideToUtf8(letter.source);
+    }
+  }
+  // The typed round epsilon is \varepsilon: it too follows the style.
+  auto typed = render(L"\u03B5", 0, 0);
+  ASSERT_TRUE(typed);
+  std::vector<const view::CharView*> glyphs;
+  collectGlyphs(*typed->box, glyphs);
+  ASSERT_EQ(glyphs.size(), 1u);
+  EXPECT_EQ(glyphs[0]->charFont->fontId, fontManager::fontIdByName("TimesNewRoman"));
 }
 
 }  // namespace
