@@ -120,4 +120,18 @@ TEST_F(TimesFaces, TheWholeGreekAlphabetFollowsTheGreekStyle) {
   EXPECT_EQ(glyphs[0]->charFont->fontId, fontManager::fontIdByName("TimesNewRoman"));
 }
 
+// The Times letters and TeX's brackets are both of the roman text family:
+// an f takes no italic correction before a bracket, as before a comma of its
+// own face (TeX's rule for characters of one text family).
+TEST_F(TimesFaces, NoItalicCorrectionBetweenCharactersOfTheRomanFamily) {
+  const auto width = [&](const wchar_t* latex) {
+    auto r = render(latex);
+    return r ? double(r->box->width) * r->textSize : 0.0;
+  };
+  EXPECT_NEAR(width(L"f(") - width(L"("), width(L"f,") - width(L","), 0.5);
+  EXPECT_NEAR(width(L"x(") - width(L"("), width(L"x"), 0.5);
+  // Alone the f keeps its correction, 0.101 em of the regular face.
+  EXPECT_NEAR(width(L"f") - (width(L"f(") - width(L"(")), 0.101 * kSize, 0.5);
+}
+
 }  // namespace
