@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "tex/core/env/Environment.h"
-#include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/graphics/Font.h"
 #include "tex/core/units/Units.h"
@@ -73,13 +72,6 @@ std::shared_ptr<view::View> overprinted(const fontManager::TeXFont& font, const 
 // quarter. TeX's fonts centre every operator and relation on the axis, so
 // those drawn from a Times face are centred there by their ink. The colon is
 // the text face's punctuation, as TeX's own colon, and stays on the baseline.
-bool isTimesFace(int32_t id) {
-  for (const char* face : {"TimesNewRoman", "TimesNewRomanBold", "TimesNewRomanItalic", "TimesNewRomanItalicBold"}) {
-    if (id == fontManager::fontIdByName(face)) return true;
-  }
-  return false;
-}
-
 bool centredOnTheAxis(const fontManager::Char& g, uint8_t atomType) {
   return (atomType == kAtomBinary || atomType == kAtomRelation) && g.c != u':' && g.font && g.metrics &&
          isTimesFace(g.fontId);

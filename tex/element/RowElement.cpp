@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "tex/core/env/Environment.h"
-#include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/glue/Glue.h"
 #include "tex/core/units/Units.h"
@@ -11,6 +10,7 @@
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/SpaceElements.h"
 
 namespace element {
@@ -18,16 +18,6 @@ namespace element {
 namespace {
 
 constexpr float kNegligible = 1e-7f;
-
-// An upright font of text (one with an interword space and an italic cut of
-// its own). TeX takes no italic correction between characters of one text
-// family: with the Times faces the letters are Times and the brackets stay
-// Computer Modern, both of the roman family, and f( is set as TeX sets \mathrm{f}(.
-bool isUprightTextFont(int fontId, const fontManager::TeXFont& font) {
-  if (!font.hasSpace(fontId)) return false;
-  const auto info = fontManager::fontInfoById(fontId);
-  return info && info->itVersion != fontId;
-}
 
 bool isBreakMark(const Element& e) { return dynamic_cast<const BreakMarkElement*>(&e) != nullptr; }
 bool isSpace(const Element& e) { return dynamic_cast<const SpaceElement*>(&e) != nullptr; }
@@ -178,8 +168,7 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
         continue;
       }
       kern = font.getKern(*l, *r, style);
-      midWord = font.hasSpace(l->fontId) &&
-                (l->fontId == r->fontId || (isUprightTextFont(l->fontId, font) && isUprightTextFont(r->fontId, font)));
+      midWord = textFamilyOf(l->fontId) == textFamilyOf(r->fontId) && font.hasSpace(l->fontId);
       break;
     }
 
