@@ -102,7 +102,8 @@ void LatexPreviewOpenGLWidget::startParseOnWorker()
     QThreadPool::globalInstance()->start(
         [guard = std::move(guard), passGeneration, source = utf8.toStdString(), passStyle = style]() mutable {
             std::string error;
-            std::shared_ptr<tex::TeXRender> result = LatexRenderBridge::instance().render(source, passStyle, error);
+            std::shared_ptr<tex::TeXRender> result =
+                LatexRenderBridge::instance().renderInkFitted(source, passStyle, error);
             postToMainThread([guard = std::move(guard), passGeneration, result = std::move(result),
                               error = std::move(error)]() mutable {
                 if (guard)

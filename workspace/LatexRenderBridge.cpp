@@ -232,3 +232,13 @@ std::shared_ptr<tex::TeXRender> LatexRenderBridge::render(std::string latexUtf8,
     }
     return result;
 }
+
+std::shared_ptr<tex::TeXRender> LatexRenderBridge::renderInkFitted(std::string latexUtf8,
+                                                                   const LatexRenderStyle &style, std::string &error)
+{
+    std::shared_ptr<tex::TeXRender> result = render(std::move(latexUtf8), style, error);
+    if (!result)
+        return nullptr;
+    std::shared_ptr<tex::TeXRender> fitted = engine()->inkFitted(result);
+    return fitted ? fitted : result;
+}

@@ -45,6 +45,10 @@ public:
 
     // The laid-out formula, or null with `error` set.
     std::shared_ptr<tex::TeXRender> render(std::string latexUtf8, const LatexRenderStyle &style, std::string &error);
+    // The same, with insets grown so that drawing it at its own size shows all
+    // its ink (arrow barbs, dots below the baseline): what previews draw.
+    std::shared_ptr<tex::TeXRender> renderInkFitted(std::string latexUtf8, const LatexRenderStyle &style,
+                                                    std::string &error);
 
     // Set once during start-up, never replaced: safe to use after isReady().
     std::shared_ptr<LaTeXEngine> engine() const;

@@ -63,5 +63,5 @@ std::shared_ptr<tex::TeXRender> PreviewRenderJobs::layOut(const QString &latex, 
     style.textWidth = textWidth;
     style.foreground = 0xFF000000u;
     std::string error; // a preview that fails stays empty; the reason is not shown
-    return bridge.render(latex.toStdString(), style, error);
+    return bridge.renderInkFitted(latex.toStdString(), style, error);
 }

@@ -5,12 +5,14 @@
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/graphics/Font.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/decor/ScaleView.h"
 #include "tex/element/CharacterMappings.h"
+#include "tex/element/LayoutSupport.h"
 
 namespace element {
 
@@ -63,6 +65,26 @@ std::shared_ptr<view::View> overprinted(const fontManager::TeXFont& font, const 
     return row;
   }
   return nullptr;
+}
+
+// The Times faces set their operators about 0.08 em higher than TeX's fonts:
+// the middle of their + − = < > is a third of an em up, TeX's math axis a
+// quarter. TeX's fonts centre every operator and relation on the axis, so
+// those drawn from a Times face are centred there by their ink. The colon is
+// the text face's punctuation, as TeX's own colon, and stays on the baseline.
+bool centredOnTheAxis(const fontManager::Char& g, uint8_t atomType) {
+  return (atomType == kAtomBinary || atomType == kAtomRelation) && g.c != u':' && g.font && g.metrics &&
+         isTimesFace(g.fontId);
+}
+
+// How far the glyph's ink middle stands above the baseline, in layout units;
+// false when the outline is not known.
+bool inkMiddle(const fontManager::Char& g, float& middle) {
+  const uint16_t glyph = g.font->glyphId(g.c);
+  float left = 0, top = 0, right = 0, bottom = 0;
+  if (!glyph || !g.font->glyphBounds(glyph, left, top, right, bottom)) return false;
+  middle = -(top + bottom) / 2 * g.metrics->size;
+  return true;
 }
 
 std::shared_ptr<view::View> smallCap(std::shared_ptr<view::View> v) {
@@ -189,6 +211,11 @@ std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, 
       if (err) return nullptr;
       return smallCap(std::make_shared<view::CharView>(capital));
     }
+  }
+  if (float middle = 0; centredOnTheAxis(g, type) && inkMiddle(g, middle)) {
+    auto glyph = std::make_shared<view::CharView>(g);
+    glyph->shift = middle - font.getAxisHeight(style, ctx.context);
+    return inRow(glyph);
   }
   return std::make_shared<view::CharView>(g);
 }

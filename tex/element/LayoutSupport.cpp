@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tex/core/env/Environment.h"
+#include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
@@ -64,5 +65,16 @@ float pointOfTextSize(const LayoutContext& ctx, const core::Environment& env) {
 }
 
 float axisCentringShift(const view::View& v, float axis) { return (v.height - v.depth) / 2 - axis; }
+
+bool isTimesFace(int32_t fontId) {
+  for (const char* face : {"TimesNewRoman", "TimesNewRomanBold", "TimesNewRomanItalic", "TimesNewRomanItalicBold"}) {
+    if (fontId == fontManager::fontIdByName(face)) return true;
+  }
+  return false;
+}
+
+int32_t textFamilyOf(int32_t fontId) {
+  return fontId == fontManager::fontIdByName("TimesNewRoman") ? fontManager::fontIdByName("cmr10") : fontId;
+}
 
 }  // namespace element

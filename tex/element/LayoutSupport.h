@@ -53,4 +53,13 @@ float pointOfTextSize(const LayoutContext& ctx, const core::Environment& env);
 // The shift that puts a box's middle on the math axis in a row.
 float axisCentringShift(const view::View& v, float axis);
 
+// One of the four Times faces that set letters, digits, Greek and common
+// operators in the default look.
+bool isTimesFace(int32_t fontId);
+// The font that stands for `fontId`'s text family when TeX's rule of no italic
+// correction between characters of one family is applied: the regular Times
+// face sets the roman letters beside Computer Modern's brackets, so it counts
+// as cmr10; any other font is its own family.
+int32_t textFamilyOf(int32_t fontId);
+
 }  // namespace element

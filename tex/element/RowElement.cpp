@@ -10,6 +10,7 @@
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/SpaceElements.h"
 
 namespace element {
@@ -167,7 +168,7 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
         continue;
       }
       kern = font.getKern(*l, *r, style);
-      midWord = l->fontId == r->fontId && font.hasSpace(l->fontId);
+      midWord = textFamilyOf(l->fontId) == textFamilyOf(r->fontId) && font.hasSpace(l->fontId);
       break;
     }
 

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "tex/core/fontManager/FontInfo.h"
+#include "tex/core/fontManager/FontRegistry.h"
+#include "tex/core/graphics/Font.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/formula/Formula.h"
 #include "tex/engine/LatexFrontEnd.h"
@@ -51,6 +53,21 @@ constexpr std::array<SymbolChar, 26> kGreekSmall{{
     {"pi", 0x03C0}, {"rho", 0x03C1}, {"sigma1", 0x03C2}, {"sigma", 0x03C3}, {"tau", 0x03C4},
     {"upsilon", 0x03C5}, {"phi", 0x03D5}, {"varphi", 0x03C6}, {"chi", 0x03C7}, {"psi", 0x03C8},
     {"omega", 0x03C9},
+}};
+
+// TeX's variant Greek forms, set in the Greek face like the rest of the
+// alphabet so that one letter style holds for all of Greek. TeX's \epsilon is
+// the lunate form and its \varepsilon the round one. A face without the glyph
+// leaves the name to `fallback` in the same face, or, with none, to the TeX
+// fonts.
+struct GreekVariant {
+  const char* name;
+  uint16_t code;
+  uint16_t fallback;
+};
+constexpr std::array<GreekVariant, 7> kGreekVariants{{
+    {"epsilon", 0x03F5, 0x03B5}, {"varepsilon", 0x03B5, 0}, {"vartheta", 0x03D1, 0}, {"varkappa", 0x03F0, 0},
+    {"varpi", 0x03D6, 0}, {"varrho", 0x03F1, 0}, {"varsigma", 0x03C2, 0},
 }};
 
 // Links two faces as variants of each other when both are registered.
@@ -194,10 +211,16 @@ bool LaTeXEngine::exportViewState(std::shared_ptr<tex::TeXRender> render, std::v
   if (!initialised_ || !render || !context_) return false;
   // The picture made from the view state holds all the ink, also where
   // glyphs reach past the formula's box; the render itself keeps its size.
-  tex::TeXRender picture = *render;
-  picture.fitInsetsToInk(context_.get());
-  picture.exportViewState(out, context_.get());
+  inkFitted(std::move(render))->exportViewState(out, context_.get());
   return true;
+}
+
+std::shared_ptr<tex::TeXRender> LaTeXEngine::inkFitted(std::shared_ptr<tex::TeXRender> render) {
+  std::lock_guard lock(mutex_);
+  if (!initialised_ || !render || !context_) return nullptr;
+  auto picture = std::make_shared<tex::TeXRender>(*render);
+  picture->fitInsetsToInk(context_.get());
+  return picture;
 }
 
 void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, int greekFontStyle) {
@@ -225,4 +248,15 @@ void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, 
     fontManager::setSymbolMapping(name, greek, capital++);
   }
   for (const auto& s : kGreekSmall) fontManager::setSymbolMapping(s.name, greek, s.code);
+
+  const auto face = context_ ? fontManager::fontById(greek, context_.get()) : nullptr;
+  for (const auto& v : kGreekVariants) {
+    if (face && face->glyphId(v.code) != 0) {
+      fontManager::setSymbolMapping(v.name, greek, v.code);
+    } else if (v.fallback != 0) {
+      fontManager::setSymbolMapping(v.name, greek, v.fallback);
+    } else {
+      fontManager::restoreBuiltinSymbolMapping(v.name);
+    }
+  }
 }

@@ -42,6 +42,10 @@ public:
              std::string& message);
   bool draw(std::shared_ptr<tex::TeXRender> render, Graphics2D& graphics, int x, int y);
   bool exportViewState(std::shared_ptr<tex::TeXRender> render, std::vector<uint8_t>& out);
+  // A copy of the render whose insets are grown to hold all its ink (glyphs
+  // may reach past the formula's box), for pictures and previews drawn at the
+  // render's size; null for an empty render or an engine not started.
+  std::shared_ptr<tex::TeXRender> inkFitted(std::shared_ptr<tex::TeXRender> render);
 
   // Points digits, Latin letters, common operators and Greek letters at the
   // chosen Times New Roman faces.

@@ -30,7 +30,7 @@ FACES = [
 COVERAGE = """
 0021-002C 002E-003A 003C-007E 00A0-00AE 00B0-00B4 00B6 00B8-0109 010C-010F 0112-0115 0118-011F
 0124-012F 0131-0135 0138-013A 013D-0144 0147-014F 0152-0155 0158-0161 0164-016F 0172-017A 017D-017F
-0192 01FA-01FF 02C6-02C7 02C9 02D8-02DD 037E 0384-038A 038C 038E-03A1 03A3-03CE 03D5 1E80-1E85
+0192 01FA-01FF 02C6-02C7 02C9 02D8-02DD 037E 0384-038A 038C 038E-03A1 03A3-03CE 03D1 03D5-03D6 03F0-03F1 03F5 1E80-1E85
 1EF2-1EF3 2013-2014 2017-201E 2020-2022 2026 2030 2032-2033 2039-203A 203C 207F 20A3 20A7 2122 212E
 215B-215E 2190-2195 21A8 2202 2206 220F 2211-2212 2215 2219-221A 221E-221F 2229 222B 2248 2260-2261
 2264-2265 2302 2310 2320-2321 2580 2584 2588 258C 2590-2593 25A0 25AC 25B2 25BA 25BC 25C4 25CA-25CB
@@ -126,8 +126,8 @@ def main():
     a = ap.parse_args()
     for i, (data_name, font_name, file, x, space, quad) in enumerate(FACES):
         rows = face_rows(os.path.join(a.fonts, file), i)
-        if len(rows) != 473:
-            raise SystemExit("%s: %d records, expected 473" % (file, len(rows)))
+        if len(rows) != 478:
+            raise SystemExit("%s: %d records, expected 478" % (file, len(rows)))
         emit(a.out, data_name, font_name, rows, x, space, quad)
         print("%s: %d records, %d with italic correction" % (data_name, len(rows), sum(1 for r in rows if r[4])),
               file=sys.stderr)

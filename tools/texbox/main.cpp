@@ -105,8 +105,8 @@ std::string tinos(const char* face) { return std::string("/usr/share/fonts/truet
 
 bool writePng(LaTeXEngine& engine, const std::shared_ptr<tex::TeXRender>& shown, const std::string& path) {
   // The picture holds all the ink, also where glyphs reach past the box.
-  auto render = std::make_shared<tex::TeXRender>(*shown);
-  render->fitInsetsToInk(engine.context());
+  auto render = engine.inkFitted(shown);
+  if (!render) return false;
   const int w = std::max(1, render->getWidth());
   const int h = std::max(1, render->getHeight());
   auto surface = gfx::Surface::makeRaster(w, h);

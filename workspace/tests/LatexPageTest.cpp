@@ -138,7 +138,8 @@ TEST_F(LatexPageTest, TypedFormulaShowsAndFollowsTheControls)
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_EQ(preview->latexText(), formula);
     std::string error;
-    const auto expected = LatexRenderBridge::instance().render(formula.toStdString(), panel->renderStyle(), error);
+    const auto expected =
+        LatexRenderBridge::instance().renderInkFitted(formula.toStdString(), panel->renderStyle(), error);
     ASSERT_TRUE(expected);
     EXPECT_EQ(preview->formulaOnDisplay()->getWidth(), expected->getWidth());
     const QImage regular = shownFrame(preview);

@@ -286,6 +286,58 @@ TEST_F(LatexPreviewTest, FrameEqualsTheEngineDrawingInEveryRenderMode)
     }
 }
 
+// Glyphs reach past the formula's box (an arrow's barbs above it, \sqcap's
+// bar, \therefore's dots below the baseline): with no insets the preview
+// still shows them whole, as the copies do, instead of cutting them at its
+// edge.
+TEST_F(LatexPreviewTest, ZeroInsetsStillShowAllTheInk)
+{
+    struct Ink
+    {
+        QRect bounds;
+        int pixels = 0;
+    };
+    const auto inkOf = [](const QImage &image) {
+        Ink ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    ink.bounds |= QRect(x, y, 1, 1);
+                    ++ink.pixels;
+                }
+        return ink;
+    };
+    for (const char *source : {"\\overrightarrow{AB}", "\\sqcap", "\\therefore"}) {
+        LatexRenderStyle style;
+        style.fontSize = 40;
+        renderAndSettle(QString::fromUtf8(source), style);
+        ASSERT_TRUE(preview->hasFormula()) << source;
+        const Ink shown = inkOf(frame().convertToFormat(QImage::Format_RGB32));
+
+        // The formula drawn with room around it.
+        std::string error;
+        const auto plain = LatexRenderBridge::instance().render(source, preview->renderStyle(), error);
+        ASSERT_TRUE(plain) << error;
+        constexpr int kMargin = 20;
+        const QSize room(plain->getWidth() + 2 * kMargin, plain->getHeight() + 2 * kMargin);
+        auto surface = gfx::Surface::makeRaster(room.width(), room.height());
+        {
+            gfx::Canvas canvas(*surface);
+            canvas.clear(0xFFFFFFFFu);
+            Graphics2D_cairo graphics(&canvas, 0);
+            LatexRenderBridge::instance().engine()->draw(plain, graphics, kMargin, kMargin);
+        }
+        const Ink whole = inkOf(QImage(surface->pixels(), room.width(), room.height(), surface->stride(),
+                                       QImage::Format_ARGB32_Premultiplied)
+                                    .convertToFormat(QImage::Format_RGB32));
+        EXPECT_NEAR(shown.bounds.height(), whole.bounds.height(), 1) << source;
+        EXPECT_NEAR(shown.bounds.width(), whole.bounds.width(), 1) << source;
+        EXPECT_NEAR(shown.pixels, whole.pixels, whole.pixels / 50 + 2) << source;
+        // The preview's content is the size of the picture that holds the ink.
+        EXPECT_GE(preview->formulaOnDisplay()->getHeight(), shown.bounds.bottom() + 1) << source;
+    }
+}
+
 TEST_F(LatexPreviewTest, LetterAndNumberStylesDrawDifferently)
 {
     std::vector<QImage> frames;

@@ -26,15 +26,38 @@ bool isUnicodeBlockLoaded(UnicodeBlock block) {
     return false;
 }
 
+namespace {
+
+// Every entry of the symbol code tables in table order: a later entry of a
+// name replaces an earlier one.
+template <typename Visit>
+void forEachSymbolCode(Visit&& visit) {
+    for (const auto* table : {&tex::baseSymbolCodes(), &tex::msSymbolCodes(), &tex::supplementSymbolCodes(),
+                              &tex::stmarySymbolCodes(), &tex::extraSymbolCodes()}) {
+        for (const auto& entry : *table) visit(entry);
+    }
+}
+
+CharFont charFontOf(const tex::SymbolCodeEntry& entry) {
+    return CharFont(static_cast<uint16_t>(entry.code), entry.fontId, entry.fontId);
+}
+
+}  // namespace
+
 void buildSymbolFontMap() {
     auto& map = symbolFontMap();
     map.clear();
-    for (const auto* table : {&tex::baseSymbolCodes(), &tex::msSymbolCodes(), &tex::supplementSymbolCodes(),
-                              &tex::stmarySymbolCodes(), &tex::extraSymbolCodes()}) {
-        for (const auto& entry : *table) {
-            map[entry.name] = CharFont(static_cast<uint16_t>(entry.code), entry.fontId, entry.fontId);
-        }
-    }
+    forEachSymbolCode([&map](const tex::SymbolCodeEntry& entry) { map[entry.name] = charFontOf(entry); });
+}
+
+bool restoreBuiltinSymbolMapping(const std::string& name) {
+    const tex::SymbolCodeEntry* found = nullptr;
+    forEachSymbolCode([&](const tex::SymbolCodeEntry& entry) {
+        if (entry.name == name) found = &entry;
+    });
+    if (!found) return false;
+    symbolFontMap()[name] = charFontOf(*found);
+    return true;
 }
 
 void releaseFontTables() { symbolFontMap().clear(); }

@@ -21,6 +21,9 @@ bool isUnicodeBlockLoaded(UnicodeBlock block);
 // the built-in fonts, the general settings, the text styles and the symbol fonts.
 void buildFontTables();
 void buildSymbolFontMap();
+// Points `name` back at its glyph in the symbol code tables (after a text
+// face took it over); false, and nothing changed, when the tables lack it.
+bool restoreBuiltinSymbolMapping(const std::string& name);
 // At context teardown: empties symbolFontMap.
 void releaseFontTables();
 

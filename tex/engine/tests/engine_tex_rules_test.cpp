@@ -64,12 +64,15 @@ TEST_F(TeXRules, FailuresSayWhyWhereTheyHappen) {
 }
 
 // Glyphs reach past their TeX boxes (the barbs of an over-arrow stand above
-// its row, an italic f hangs left): a picture fitted to the ink holds all of
-// it, even with no insets asked for, and the box stays TeX's.
+// its row, an italic f hangs left, the lower dots of \therefore and \because
+// reach below the baseline and the bar of \sqcap above its box, in TeX's
+// fonts as here): a picture fitted to the ink holds all of it, even with no
+// insets asked for, and the box stays TeX's.
 TEST_F(TeXRules, PicturesFittedToTheInkHoldAllOfIt) {
   textSize = 40;
   constexpr int kMargin = 12;
-  for (const wchar_t* source : {L"\\overrightarrow{AB}", L"\\underleftrightarrow{xy}", L"\\xleftarrow[n]{m}", L"f"}) {
+  for (const wchar_t* source : {L"\\overrightarrow{AB}", L"\\underleftrightarrow{xy}", L"\\xleftarrow[n]{m}", L"f",
+                                L"\\therefore", L"\\because", L"\\sqcap"}) {
     auto r = render(source);
     ASSERT_TRUE(r) << wideToUtf8(source);
     tex::TeXRender picture = *r;

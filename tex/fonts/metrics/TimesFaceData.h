@@ -4,7 +4,7 @@
 
 namespace fontManager::metrics {
 
-// Metrics of one Times New Roman face: 473 records of code, width, height,
+// Metrics of one Times New Roman face: 478 records of code, width, height,
 // depth and italic correction, sorted by code, in em.
 struct TimesFaceData {
     const char* name;  // the name the face registers under

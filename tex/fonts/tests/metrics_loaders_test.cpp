@@ -148,7 +148,7 @@ TEST(ScriptSizeFonts, RegisterAfterTheBuiltinsAndLinkTheir10ptFonts) {
     }
 }
 
-TEST(TimesFaceLoaders, RegisterAfterTheBuiltinsWith473Records) {
+TEST(TimesFaceLoaders, RegisterAfterTheBuiltinsWith478Records) {
     registerBuiltins();
     FontInfo::loadTimesNewRoman("/fonts/Tinos-Regular.ttf");
     FontInfo::loadTimesNewRomanBold("/fonts/Tinos-Bold.ttf");
@@ -160,7 +160,7 @@ TEST(TimesFaceLoaders, RegisterAfterTheBuiltinsWith473Records) {
         ASSERT_GE(id, 35) << name;
         auto info = fontInfoById(id);
         ASSERT_TRUE(info);
-        EXPECT_EQ(info->metricCount, 473u);
+        EXPECT_EQ(info->metricCount, 478u);
         EXPECT_EQ(info->findMetrics(0x2D), nullptr);
         EXPECT_EQ(info->findMetrics(0x3B), nullptr);
         EXPECT_EQ(info->boldVersion, id);

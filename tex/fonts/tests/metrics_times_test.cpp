@@ -35,7 +35,7 @@ TEST(TimesMetricTables, NamesScalarsAndCoverage) {
         EXPECT_FLOAT_EQ(f.xHeight, xHeights[i]);
         EXPECT_FLOAT_EQ(f.space, 0.25f);
         EXPECT_FLOAT_EQ(f.quad, 1.0f);
-        ASSERT_EQ(f.metrics.size(), 473u * 5);
+        ASSERT_EQ(f.metrics.size(), 478u * 5);
         for (std::size_t r = 5; r < f.metrics.size(); r += 5) EXPECT_LT(f.metrics[r - 5], f.metrics[r]);
         // Same characters in every face; whole thousandths within the published bounds.
         for (std::size_t r = 0; r < f.metrics.size(); r += 5) {
@@ -52,7 +52,7 @@ TEST(TimesMetricTables, NamesScalarsAndCoverage) {
             EXPECT_LE(f.metrics[r + 4], 0.195f);
         }
         for (int absent : {0x2D, 0x3B, 0xAF, 0xB5, 0xB7, 0x20}) EXPECT_EQ(find(f, absent), nullptr) << absent;
-        for (int present : {0x21, 0x7E, 0xA0, 0x0192, 0x03A3, 0x2212, 0x037E, 0xFB02}) EXPECT_NE(find(f, present), nullptr);
+        for (int present : {0x21, 0x7E, 0xA0, 0x0192, 0x03A3, 0x03D1, 0x03F5, 0x2212, 0x037E, 0xFB02}) EXPECT_NE(find(f, present), nullptr);
     }
 }
 
