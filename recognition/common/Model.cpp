@@ -57,6 +57,11 @@ Ort::Session* Model::getSession() {
         // Workers sleep between runs: an idle desktop program burns no processor time.
         options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, "0");
         options.AddConfigEntry(kOrtSessionOptionsConfigAllowInterOpSpinning, "0");
+        // A memory pattern is planned per input shape and its block taken
+        // fresh from the system on every run (tens of megabytes for a screen's
+        // detection map, faulted in page by page each time). Without it the
+        // tensors come from the session's arena, which keeps its memory.
+        options.DisableMemPattern();
         _session = std::make_unique<Ort::Session>(environment(), _modelPath.c_str(), options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "model %s cannot be read: %s\n", _modelPath.c_str(), e.what());
