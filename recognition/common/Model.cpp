@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace Ovex {
 
@@ -72,6 +71,15 @@ Ort::Session* Model::getSession() {
 
 Model::RunResult Model::run(const std::vector<NamedInput>& inputs, const std::string& outputName, cv::Mat& output,
                             const CancelCallback& cancel) {
+    Output held;
+    const RunResult result = run(inputs, outputName, held, cancel);
+    if (result == RunResult::Done)
+        output = held.mat.clone();
+    return result;
+}
+
+Model::RunResult Model::run(const std::vector<NamedInput>& inputs, const std::string& outputName, Output& output,
+                            const CancelCallback& cancel) {
     if (cancelled(cancel))
         return RunResult::Cancelled;
     Ort::Session* session = getSession();
@@ -135,9 +143,9 @@ Model::RunResult Model::run(const std::vector<NamedInput>& inputs, const std::st
             return RunResult::Failed;
         }
         std::vector<int> sizes(shape.begin(), shape.end());
-        cv::Mat copy(int(sizes.size()), sizes.data(), CV_32F);
-        std::memcpy(copy.ptr<float>(), results[0].GetTensorData<float>(), info.GetElementCount() * sizeof(float));
-        output = copy;
+        auto value = std::make_shared<Ort::Value>(std::move(results[0]));
+        output.mat = cv::Mat(int(sizes.size()), sizes.data(), CV_32F, value->GetTensorMutableData<float>());
+        output.keep = std::move(value);
     } catch (const std::exception& e) { // Ort::Exception among them
         std::fprintf(stderr, "model %s failed to run: %s\n", _modelPath.c_str(), e.what());
         return RunResult::Failed;
