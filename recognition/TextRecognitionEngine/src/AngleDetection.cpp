@@ -18,8 +18,10 @@ namespace {
 
 // Cuts a line of the classifier's height into windows of the classifier's
 // width (the last one narrower); a narrow remainder after the first window is
-// left out.
-std::vector<cv::Rect> windowsOf(const cv::Mat& line, int width) {
+// left out. A line of more than `most` windows gets `most` full windows
+// spread evenly from its start to its end: each window costs a network run,
+// and a few already tell the line's direction.
+std::vector<cv::Rect> windowsOf(const cv::Mat& line, int width, size_t most) {
     std::vector<cv::Rect> windows;
     for (int x = 0; x < line.cols; x += width) {
         const int w = std::min(width, line.cols - x);
@@ -27,6 +29,12 @@ std::vector<cv::Rect> windowsOf(const cv::Mat& line, int width) {
             break;
         windows.emplace_back(x, 0, w, line.rows);
     }
+    if (most < 2 || windows.size() <= most)
+        return windows;
+    windows.clear();
+    const long long last = line.cols - width;
+    for (size_t i = 0; i < most; ++i)
+        windows.emplace_back(int(last * (long long)i / (long long)(most - 1)), 0, width, line.rows);
     return windows;
 }
 
@@ -52,7 +60,7 @@ void AngleDetection::Run(std::vector<cv::Mat> imgs, std::vector<int>& labels, st
             const bool longLine = float(img.cols) / float(img.rows) * float(clsImageShape[1]) > float(clsImageShape[2]);
             cv::Mat resized;
             resizeOp_.Run(img, resized, longLine ? std::vector<int>{3, clsImageShape[1], 1 << 20} : clsImageShape);
-            windows.push_back(windowsOf(resized, clsImageShape[2]));
+            windows.push_back(windowsOf(resized, clsImageShape[2], 3));
             lines.push_back(resized);
             firstWindow.push_back(m);
             m += windows.back().size();
