@@ -34,7 +34,7 @@ private:
     PaddleOCR::ResizeImgType0 resizeOp_;
     PaddleOCR::NormalizeTable normalizeTable_{mean_, scale_, isScale_};
     BoxPostProcess postProcessor_;
-    std::vector<float> input_; // kept between runs: a screen's input is megabytes
+    std::vector<float> input_; // kept between runs (one at a time): a screen's input is megabytes
 };
 
 } // namespace Ovex
