@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace Ovex {
 
@@ -57,6 +56,11 @@ Ort::Session* Model::getSession() {
         // Workers sleep between runs: an idle desktop program burns no processor time.
         options.AddConfigEntry(kOrtSessionOptionsConfigAllowIntraOpSpinning, "0");
         options.AddConfigEntry(kOrtSessionOptionsConfigAllowInterOpSpinning, "0");
+        // A memory pattern is planned per input shape and its block taken
+        // fresh from the system on every run (tens of megabytes for a screen's
+        // detection map, faulted in page by page each time). Without it the
+        // tensors come from the session's arena, which keeps its memory.
+        options.DisableMemPattern();
         _session = std::make_unique<Ort::Session>(environment(), _modelPath.c_str(), options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "model %s cannot be read: %s\n", _modelPath.c_str(), e.what());
@@ -66,6 +70,15 @@ Ort::Session* Model::getSession() {
 }
 
 Model::RunResult Model::run(const std::vector<NamedInput>& inputs, const std::string& outputName, cv::Mat& output,
+                            const CancelCallback& cancel) {
+    Output held;
+    const RunResult result = run(inputs, outputName, held, cancel);
+    if (result == RunResult::Done)
+        output = held.mat.clone();
+    return result;
+}
+
+Model::RunResult Model::run(const std::vector<NamedInput>& inputs, const std::string& outputName, Output& output,
                             const CancelCallback& cancel) {
     if (cancelled(cancel))
         return RunResult::Cancelled;
@@ -130,9 +143,9 @@ Model::RunResult Model::run(const std::vector<NamedInput>& inputs, const std::st
             return RunResult::Failed;
         }
         std::vector<int> sizes(shape.begin(), shape.end());
-        cv::Mat copy(int(sizes.size()), sizes.data(), CV_32F);
-        std::memcpy(copy.ptr<float>(), results[0].GetTensorData<float>(), info.GetElementCount() * sizeof(float));
-        output = copy;
+        auto value = std::make_shared<Ort::Value>(std::move(results[0]));
+        output.mat = cv::Mat(int(sizes.size()), sizes.data(), CV_32F, value->GetTensorMutableData<float>());
+        output.keep = std::move(value);
     } catch (const std::exception& e) { // Ort::Exception among them
         std::fprintf(stderr, "model %s failed to run: %s\n", _modelPath.c_str(), e.what());
         return RunResult::Failed;

@@ -56,6 +56,16 @@ public:
     RunResult run(const std::vector<NamedInput>& inputs, const std::string& outputName, cv::Mat& output,
                   const CancelCallback& cancel);
 
+    // The same run without the copy: `mat` reads the runtime's own buffer,
+    // which `keep` holds (even past the model's end) until the last copy of
+    // the output is gone.
+    struct Output {
+        cv::Mat mat;
+        std::shared_ptr<void> keep;
+    };
+    RunResult run(const std::vector<NamedInput>& inputs, const std::string& outputName, Output& output,
+                  const CancelCallback& cancel);
+
 private:
     std::string _modelPath;
     int _threadCount;

@@ -16,20 +16,25 @@ AngleDetection::~AngleDetection() = default;
 
 namespace {
 
-// Cuts a normalised line of the classifier's height into windows of the
-// classifier's width (the last one padded with 0.0); a narrow remainder after
-// the first window is left out.
-std::vector<cv::Mat> windowsOf(const cv::Mat& line, int width) {
-    std::vector<cv::Mat> windows;
+// Cuts a line of the classifier's height into windows of the classifier's
+// width (the last one narrower); a narrow remainder after the first window is
+// left out. A line of more than `most` windows gets `most` full windows
+// spread evenly from its start to its end: each window costs a network run,
+// and a few already tell the line's direction.
+std::vector<cv::Rect> windowsOf(const cv::Mat& line, int width, size_t most) {
+    std::vector<cv::Rect> windows;
     for (int x = 0; x < line.cols; x += width) {
         const int w = std::min(width, line.cols - x);
         if (x > 0 && w < width / 4)
             break;
-        cv::Mat win = line(cv::Rect(x, 0, w, line.rows)).clone();
-        if (w < width)
-            cv::copyMakeBorder(win, win, 0, 0, 0, width - w, cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0));
-        windows.push_back(win);
+        windows.emplace_back(x, 0, w, line.rows);
     }
+    if (most < 2 || windows.size() <= most)
+        return windows;
+    windows.clear();
+    const long long last = line.cols - width;
+    for (size_t i = 0; i < most; ++i)
+        windows.emplace_back(int(last * (long long)i / (long long)(most - 1)), 0, width, line.rows);
     return windows;
 }
 
@@ -46,26 +51,33 @@ void AngleDetection::Run(std::vector<cv::Mat> imgs, std::vector<int>& labels, st
         // A line longer than the classifier's 4:1 input is not squeezed into
         // it (its letters would no longer be letters): it is classified in
         // windows of the input's size, and the windows' scores are averaged.
-        std::vector<cv::Mat> batch;
+        std::vector<cv::Mat> lines;
+        std::vector<std::vector<cv::Rect>> windows;
         std::vector<size_t> firstWindow;
+        size_t m = 0;
         for (size_t i = b; i < e; ++i) {
-            cv::Mat img = imgs[i].clone();
+            const cv::Mat& img = imgs[i];
             const bool longLine = float(img.cols) / float(img.rows) * float(clsImageShape[1]) > float(clsImageShape[2]);
             cv::Mat resized;
             resizeOp_.Run(img, resized, longLine ? std::vector<int>{3, clsImageShape[1], 1 << 20} : clsImageShape);
-            normalizeOp_.Run(&resized, mean_, scale_, isScale_);
-            firstWindow.push_back(batch.size());
-            for (cv::Mat& w : windowsOf(resized, clsImageShape[2]))
-                batch.push_back(w);
+            windows.push_back(windowsOf(resized, clsImageShape[2], 3));
+            lines.push_back(resized);
+            firstWindow.push_back(m);
+            m += windows.back().size();
         }
-        firstWindow.push_back(batch.size());
-        const int m = int(batch.size());
-        std::vector<float> input(size_t(m) * 3 * 48 * 192, 0.0f);
-        permuteOp_.Run(batch, input.data());
+        firstWindow.push_back(m);
+        // Normalised straight into the batch; a window narrower than the
+        // input is padded with 0.0 (after normalisation, as a mid-grey byte).
+        const size_t windowSize = size_t(3 * clsImageShape[1] * clsImageShape[2]);
+        std::vector<float> input(m * windowSize);
+        for (size_t k = 0; k < lines.size(); ++k)
+            for (size_t w = 0; w < windows[k].size(); ++w)
+                normalizeTable_.toPlanes(lines[k](windows[k][w]), input.data() + (firstWindow[k] + w) * windowSize,
+                                         clsImageShape[2], 0.0f);
         const auto preEnd = SteadyClock::now();
 
         InferenceOutput out;
-        if (!runInferenceStep(*this, {m, 3, clsImageShape[1], clsImageShape[2]}, input.data(), cancel, status, 2, out))
+        if (!runInferenceStep(*this, {int(m), 3, clsImageShape[1], clsImageShape[2]}, input.data(), cancel, status, 2, out))
             return;
         const int classes = out.shape[1];
         for (size_t i = b; i < e; ++i) {

@@ -26,8 +26,7 @@ private:
     bool isScale_ = true;
     int classifierBatchSize;
     PaddleOCR::ClsResizeImg resizeOp_;
-    PaddleOCR::Normalize normalizeOp_;
-    PaddleOCR::PermuteBatch permuteOp_;
+    PaddleOCR::NormalizeTable normalizeTable_{mean_, scale_, isScale_};
 };
 
 } // namespace Ovex

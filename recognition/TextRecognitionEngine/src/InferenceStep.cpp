@@ -26,7 +26,7 @@ bool runInferenceStep(Model& model, const std::vector<int>& wantedShape, float* 
     out.inferenceStart = SteadyClock::now();
 
     const cv::Mat blob(4, wantedShape.data(), CV_32F, buffer);
-    cv::Mat result;
+    Model::Output result;
     switch (model.run({{std::string(), blob}}, std::string(), result, cancel)) {
     case Model::RunResult::Cancelled:
         *status = kStatusCancelled;
@@ -39,12 +39,14 @@ bool runInferenceStep(Model& model, const std::vector<int>& wantedShape, float* 
     }
     if (stopIfCancelled(cancel, status))
         return false;
-    if (result.depth() != CV_32F || size_t(result.dims) != outputRank || result.size[0] != wantedShape[0]) {
+    const cv::Mat& values = result.mat;
+    if (values.depth() != CV_32F || size_t(values.dims) != outputRank || values.size[0] != wantedShape[0]) {
         *status = kStatusFailed;
         return false;
     }
-    out.shape = shapeOf(result);
-    out.data = result;
+    out.shape = shapeOf(values);
+    out.data = values;
+    out.keep = std::move(result.keep);
     out.inferenceEnd = SteadyClock::now();
     return true;
 }

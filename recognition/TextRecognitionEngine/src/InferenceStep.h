@@ -3,6 +3,7 @@
 #include "recognition/common/Model.h"
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 namespace Ovex {
@@ -15,7 +16,8 @@ enum TextOcrStatus { kStatusOk = 0, kStatusCancelled = 1, kStatusFailed = 2 };
 // A host copy of a model output.
 struct InferenceOutput {
     std::vector<int> shape;
-    cv::Mat data; // continuous float values in shape order
+    cv::Mat data; // continuous float values in shape order, in the runtime's buffer
+    std::shared_ptr<void> keep; // holds that buffer
     SteadyClock::time_point inferenceStart;
     SteadyClock::time_point inferenceEnd;
     const float* values() const { return data.ptr<float>(); }

@@ -84,4 +84,33 @@ void PermuteBatch::Run(const std::vector<cv::Mat> imgs, float* data) {
     }
 }
 
+NormalizeTable::NormalizeTable(const std::vector<float>& mean, const std::vector<float>& scale, bool isScale) {
+    cv::Mat bytes(1, 256, CV_8UC3);
+    for (int v = 0; v < 256; ++v)
+        bytes.at<cv::Vec3b>(0, v) = cv::Vec3b::all(static_cast<unsigned char>(v));
+    Normalize().Run(&bytes, mean, scale, isScale);
+    for (int v = 0; v < 256; ++v)
+        for (int c = 0; c < 3; ++c)
+            table_[size_t(c)][size_t(v)] = bytes.at<cv::Vec3f>(0, v)[c];
+}
+
+void NormalizeTable::toPlanes(const cv::Mat& image, float* data, int stride, float fill) const {
+    CV_Assert(image.type() == CV_8UC3 && stride >= image.cols);
+    const size_t plane = size_t(image.rows) * size_t(stride);
+    for (int y = 0; y < image.rows; ++y) {
+        const unsigned char* p = image.ptr<unsigned char>(y);
+        float* d0 = data + size_t(y) * size_t(stride);
+        float* d1 = d0 + plane;
+        float* d2 = d1 + plane;
+        for (int x = 0; x < image.cols; ++x, p += 3) {
+            d0[x] = table_[0][p[0]];
+            d1[x] = table_[1][p[1]];
+            d2[x] = table_[2][p[2]];
+        }
+        std::fill(d0 + image.cols, d0 + stride, fill);
+        std::fill(d1 + image.cols, d1 + stride, fill);
+        std::fill(d2 + image.cols, d2 + stride, fill);
+    }
+}
+
 } // namespace PaddleOCR

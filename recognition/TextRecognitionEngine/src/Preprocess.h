@@ -2,6 +2,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,25 @@ class PermuteBatch {
 public:
     virtual ~PermuteBatch() = default;
     virtual void Run(const std::vector<cv::Mat> imgs, float* data);
+};
+
+// Normalize followed by Permute in one pass over an 8-bit image: every byte
+// value of every channel is looked up in a table that Normalize itself filled,
+// so the planes hold the values the two operators would give, without the
+// float copies, splits and merges in between.
+class NormalizeTable {
+public:
+    NormalizeTable(const std::vector<float>& mean, const std::vector<float>& scale, bool isScale);
+
+    float value(int channel, unsigned char byte) const { return table_[size_t(channel)][byte]; }
+
+    // Writes an 8-bit, 3-channel image as three planes of image.rows × stride
+    // floats at `data` (plane c at data + c × rows × stride); the columns from
+    // image.cols to stride get `fill`.
+    void toPlanes(const cv::Mat& image, float* data, int stride, float fill) const;
+
+private:
+    std::array<std::array<float, 256>, 3> table_;
 };
 
 } // namespace PaddleOCR

@@ -25,13 +25,12 @@ void TextDetection::Run(const cv::Mat& img, std::vector<IntBox>& boxes, std::vec
     float ratioW = 1.0f;
     cv::Mat resized;
     resizeOp_.Run(img, resized, limitType, limitSideLength, ratioH, ratioW);
-    normalizeOp_.Run(&resized, mean_, scale_, isScale_);
-    std::vector<float> input(size_t(resized.rows) * size_t(resized.cols) * 3, 0.0f);
-    permuteOp_.Run(&resized, input.data());
+    input_.resize(size_t(resized.rows) * size_t(resized.cols) * 3);
+    normalizeTable_.toPlanes(resized, input_.data(), resized.cols, 0.0f);
     const auto preEnd = SteadyClock::now();
 
     InferenceOutput out;
-    if (!runInferenceStep(*this, {1, 3, resized.rows, resized.cols}, input.data(), cancel, status, 4, out))
+    if (!runInferenceStep(*this, {1, 3, resized.rows, resized.cols}, input_.data(), cancel, status, 4, out))
         return;
 
     const int h = out.shape[2];

@@ -32,9 +32,9 @@ private:
     std::vector<float> scale_ = {1.0f / 0.229f, 1.0f / 0.224f, 1.0f / 0.225f};
     bool isScale_ = true;
     PaddleOCR::ResizeImgType0 resizeOp_;
-    PaddleOCR::Normalize normalizeOp_;
-    PaddleOCR::Permute permuteOp_;
+    PaddleOCR::NormalizeTable normalizeTable_{mean_, scale_, isScale_};
     BoxPostProcess postProcessor_;
+    std::vector<float> input_; // kept between runs (one at a time): a screen's input is megabytes
 };
 
 } // namespace Ovex

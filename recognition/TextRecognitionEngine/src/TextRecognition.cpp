@@ -59,19 +59,18 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
     int batchWidth = imgW;
     std::vector<cv::Mat> batch;
     for (size_t k = b; k < e; ++k) {
-        cv::Mat img = imgs[size_t(order[k])].clone();
         cv::Mat resized;
-        resizeOp_.Run(img, resized, maxRatio, recImageShape_);
-        normalizeOp_.Run(&resized, mean_, scale_, isScale_);
+        resizeOp_.Run(imgs[size_t(order[k])], resized, maxRatio, recImageShape_);
         batch.push_back(resized);
         batchWidth = std::max(batchWidth, resized.cols);
     }
-    // Every crop of a batch must share the batch width (see CrnnResizeImg).
-    for (cv::Mat& img : batch)
-        if (img.cols < batchWidth)
-            cv::copyMakeBorder(img, img, 0, 0, 0, batchWidth - img.cols, cv::BORDER_CONSTANT, cv::Scalar(-1, -1, -1));
-    std::vector<float> input(size_t(m) * 3 * size_t(imgH) * size_t(batchWidth), 0.0f);
-    permuteOp_.Run(batch, input.data());
+    // Normalised straight into the batch. Every crop of a batch must share
+    // the batch width (see CrnnResizeImg): a narrower one is padded with
+    // -1.0, the value of its own zero padding.
+    const size_t crop = size_t(3) * size_t(imgH) * size_t(batchWidth);
+    std::vector<float> input(size_t(m) * crop);
+    for (size_t k = 0; k < batch.size(); ++k)
+        normalizeTable_.toPlanes(batch[k], input.data() + k * crop, batchWidth, -1.0f);
     const auto preEnd = SteadyClock::now();
 
     InferenceOutput out;

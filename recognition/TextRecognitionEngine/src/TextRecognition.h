@@ -55,8 +55,7 @@ private:
     int recognitionBatchSize;
     std::vector<int> recImageShape_;
     PaddleOCR::CrnnResizeImg resizeOp_;
-    PaddleOCR::Normalize normalizeOp_;
-    PaddleOCR::PermuteBatch permuteOp_;
+    PaddleOCR::NormalizeTable normalizeTable_{mean_, scale_, isScale_};
 };
 
 } // namespace Ovex

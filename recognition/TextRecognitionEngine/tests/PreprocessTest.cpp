@@ -76,4 +76,32 @@ TEST(Permute, PlanarLayoutForOneImageAndForABatch) {
     EXPECT_EQ(one[18432], 6.0f);
 }
 
+TEST(NormalizeTable, GivesWhatNormalizeAndPermuteGiveAndFillsTheRowEnds) {
+    // The detector's means and scales differ per channel: a mixed-up channel shows.
+    const std::vector<float> mean = {0.485f, 0.456f, 0.406f};
+    const std::vector<float> scale = {1.0f / 0.229f, 1.0f / 0.224f, 1.0f / 0.225f};
+    cv::Mat image(7, 300, CV_8UC3);
+    cv::randu(image, cv::Scalar::all(0), cv::Scalar::all(256));
+    image.at<cv::Vec3b>(0, 0) = {0, 128, 255};
+
+    cv::Mat normalized = image.clone();
+    PaddleOCR::Normalize().Run(&normalized, mean, scale, true);
+    std::vector<float> expected(size_t(3 * 7 * 300));
+    PaddleOCR::Permute().Run(&normalized, expected.data());
+
+    const PaddleOCR::NormalizeTable table(mean, scale, true);
+    const int stride = 304;
+    std::vector<float> planes(size_t(3 * 7 * stride), 42.0f);
+    table.toPlanes(image, planes.data(), stride, -1.0f);
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < 7; ++y) {
+            const float* got = planes.data() + (c * 7 + y) * stride;
+            const float* want = expected.data() + (c * 7 + y) * 300;
+            for (int x = 0; x < 300; ++x)
+                ASSERT_NEAR(got[x], want[x], 1e-6f) << c << " " << y << " " << x;
+            for (int x = 300; x < stride; ++x)
+                ASSERT_EQ(got[x], -1.0f) << c << " " << y << " " << x;
+        }
+}
+
 } // namespace

@@ -152,19 +152,23 @@ TEST_F(TextEngine, ImagesOfChangingSizesAreAllRead) {
     }
 }
 
-TEST_F(TextEngine, LongLinesStayUpright) {
-    // Long lines are classified in windows: squeezed into the classifier's
-    // 4:1 input whole, upright lines were taken for turned ones.
+TEST_F(TextEngine, LongLinesAreTurnedOnlyWhenUpsideDown) {
+    // Long lines are classified in a few windows along the line: squeezed
+    // into the classifier's 4:1 input whole, upright lines were taken for
+    // turned ones.
     std::vector<TextLine> lines;
     const char* text[] = {"Each line is detected, turned upright when needed, and read by a sequence model.",
                           "The engine returns the lines in reading order, one per line feed."};
     for (int i = 0; i < 6; ++i)
         lines.push_back({text[i % 2], "DejaVu Sans", 18, 40, 40.0 + 60.0 * i});
+    // Turned by 180 degrees about their start: the text runs leftwards and hangs below.
+    for (int i = 0; i < 2; ++i)
+        lines.push_back({text[i], "DejaVu Sans", 18, 860, 380.0 + 60.0 * i, true});
     int status = 0;
-    const std::vector<TextOcrResult> results = engine->recognizeImage(renderLines(900, 400, lines), {}, &status);
+    const std::vector<TextOcrResult> results = engine->recognizeImage(renderLines(900, 500, lines), {}, &status);
     ASSERT_EQ(results.size(), lines.size());
     for (size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ(results[i].clsLabel, 0) << i;
+        EXPECT_EQ(results[i].clsLabel, lines[i].upsideDown ? 1 : 0) << i;
         EXPECT_GE(accuracy(lines[i].text, results[i].text), 0.9) << results[i].text;
     }
 }

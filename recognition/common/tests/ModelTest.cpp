@@ -96,6 +96,20 @@ TEST(Model, CancelAfterTheRunIsReported) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(Model, OutputReadInPlaceStaysItsOwnWhileHeld) {
+    auto model = std::make_unique<Ovex::Model>(kTwoInputs, 1);
+    const int idShape[] = {1, 1};
+    const cv::Mat ids(2, idShape, CV_32S, cv::Scalar(1));
+    Ovex::Model::Output first, second;
+    ASSERT_EQ(model->run({{"x", rows({1, 1, 1, 1}, 1)}, {"ids", ids}}, "", first, {}), Ovex::Model::RunResult::Done);
+    ASSERT_EQ(model->run({{"x", rows({5, 5, 5, 5}, 1)}, {"ids", ids}}, "", second, {}), Ovex::Model::RunResult::Done);
+    // The later run did not reuse the held buffer, and the buffer outlives the model.
+    model.reset();
+    EXPECT_EQ(Ovex::shapeOf(first.mat), (std::vector<int>{1, 4}));
+    EXPECT_FLOAT_EQ(first.mat.ptr<float>()[3], 2.0f);
+    EXPECT_FLOAT_EQ(second.mat.ptr<float>()[3], 10.0f);
+}
+
 TEST(Model, RunsOverlapOnSeveralThreads) {
     Ovex::Model model(kTwoInputs, 1);
     ASSERT_TRUE(model.init());
