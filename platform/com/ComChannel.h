@@ -65,6 +65,14 @@ HRESULT remoteClassObject(REFCLSID clsid, REFIID iid, void **out);
 // Publishes the resumed classes, withdraws the others.
 void publishClasses();
 
+// How long a call waits for its reply. A peer that does not answer within
+// it (hung, stopped) is taken for gone: the call fails with RPC_E_TIMEOUT and
+// the connection ends, so later calls fail at once and what each side held
+// of the other goes.
+inline constexpr int kDefaultCallTimeLimitMs = 60000;
+int callTimeLimitMs();
+void setCallTimeLimitMs(int ms);
+
 // Counts for tests: live proxies, live exported objects of this process.
 size_t liveProxyCount();
 size_t liveExportCount();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -14,6 +15,7 @@ namespace tq::com::channel {
 namespace {
 
 std::atomic<size_t> g_liveExports{0};
+std::atomic<int> g_callTimeLimitMs{kDefaultCallTimeLimitMs};
 
 // Each thread that calls out waits on its own descriptor for replies.
 int replyWakeFd()
@@ -43,6 +45,16 @@ void releaseOnThread(void *object)
 size_t liveExportCount()
 {
     return g_liveExports;
+}
+
+int callTimeLimitMs()
+{
+    return g_callTimeLimitMs;
+}
+
+void setCallTimeLimitMs(int ms)
+{
+    g_callTimeLimitMs = ms > 0 ? ms : kDefaultCallTimeLimitMs;
 }
 
 Connection::Connection(int fd)
@@ -118,8 +130,10 @@ HRESULT Connection::call(Iface iface, uint16_t method, uint64_t object, FrameWri
     }
     // Serve this thread's queue (and so calls coming in) until the reply.
     const int queueFd = messageQueueWakeupFd();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(g_callTimeLimitMs.load());
     bool quit = false;
     int quitCode = 0;
+    bool timedOut = false;
     for (;;) {
         MSG msg;
         while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -135,6 +149,11 @@ HRESULT Connection::call(Iface iface, uint16_t method, uint64_t object, FrameWri
             std::lock_guard lock(mutex);
             if (pending->done)
                 break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                m_pending.erase(id);
+                timedOut = true;
+                break;
+            }
         }
         pollfd fds[2] = {{pending->wakeFd, POLLIN, 0}, {queueFd, POLLIN, 0}};
         ::poll(fds, quit ? 1 : 2, 50);
@@ -145,6 +164,11 @@ HRESULT Connection::call(Iface iface, uint16_t method, uint64_t object, FrameWri
     }
     if (quit)
         PostQuitMessage(quitCode);
+    if (timedOut) {
+        // The reading thread sees the end and fails or releases the rest.
+        shutdown();
+        return RPC_E_TIMEOUT;
+    }
     std::lock_guard lock(mutex);
     if (pending->lost)
         return RPC_E_DISCONNECTED;

@@ -46,6 +46,8 @@ std::string describe(HRESULT hr)
         return "the server did not start (" + hex(hr) + ")";
     case RPC_E_DISCONNECTED:
         return "the server is gone (" + hex(hr) + ")";
+    case RPC_E_TIMEOUT:
+        return "the server does not answer (" + hex(hr) + ")";
     default:
         return hex(hr);
     }

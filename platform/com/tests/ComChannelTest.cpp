@@ -21,7 +21,9 @@
 #include <cstdlib>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +113,7 @@ protected:
     {
         for (pid_t pid : servers)
             ::kill(pid, SIGKILL);
+        tq::com::channel::setCallTimeLimitMs(tq::com::channel::kDefaultCallTimeLimitMs);
         CoUninitialize();
         ::unsetenv("TARVEQUILLO_USER_HIVE");
         ::unsetenv("TARVEQUILLO_MACHINE_HIVE");
@@ -290,6 +293,60 @@ TEST_F(ComChannel, CallsToAKilledServerFailDisconnected)
     EXPECT_EQ(object->SetExtent(DVASPECT_CONTENT, &size), RPC_E_DISCONNECTED);
     object->Release();
     EXPECT_EQ(tq::com::channel::liveProxyCount(), 0u);
+}
+
+// A server that stops answering (here: stopped by a signal) does not hold
+// its callers for ever: the call fails after the time limit, the connection
+// ends, and once the server runs again it has let go of the caller's object.
+TEST_F(ComChannel, CallsToAServerThatDoesNotAnswerFailAfterTheTimeLimit)
+{
+    registerPeer();
+    IOleObject *object = create();
+    ASSERT_TRUE(object);
+    tq::com::channel::setCallTimeLimitMs(1000);
+    ::kill(servers[0], SIGSTOP);
+    const auto started = std::chrono::steady_clock::now();
+    CLSID clsid{};
+    EXPECT_EQ(object->GetUserClassID(&clsid), RPC_E_TIMEOUT);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(1000));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    // Taken for gone: the next call does not wait again.
+    SIZEL size{1, 1};
+    EXPECT_EQ(object->SetExtent(DVASPECT_CONTENT, &size), RPC_E_DISCONNECTED);
+    object->Release();
+    EXPECT_EQ(tq::com::channel::liveProxyCount(), 0u);
+
+    ::kill(servers[0], SIGCONT);
+    tq::com::channel::setCallTimeLimitMs(tq::com::channel::kDefaultCallTimeLimitMs);
+    IOleObject *again = create();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(servers.size(), 1u);
+    EXPECT_TRUE(pumpUntil([&] { return ask(again, kAskLiveObjects) == 1; }));
+    again->Release();
+}
+
+// Something listens on the class's socket but never answers: creating an
+// object there ends with the time-out instead of hanging.
+TEST_F(ComChannel, ASocketThatNeverAnswersEndsCreationWithATimeOut)
+{
+    registerPeer("/bin/false");
+    ASSERT_NE(tq::com::channel::socketFolder(), "");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath().c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    tq::com::channel::setCallTimeLimitMs(1000);
+    IUnknown *object = nullptr;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(CoCreateInstance(kPeerClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                               reinterpret_cast<void **>(&object)),
+              RPC_E_TIMEOUT);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(object, nullptr);
+    ::close(listener);
 }
 
 TEST_F(ComChannel, ServersThatCannotServeFailAtOnce)

@@ -25,6 +25,20 @@ struct SavedEdit
     std::string wmf;
 };
 
+// The display Xvfb settled on: the line of digits it writes once it is
+// ready. Its warnings share the log and may come first (a number whose
+// socket another X server holds: "server already running"), so the first
+// line is not it.
+std::string displayNumber(const std::string &log)
+{
+    for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = log.substr(at, end - at);
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+            return line;
+    }
+    return {};
+}
+
 class OleEditProcessTest : public ServerProcessFixture
 {
 protected:
@@ -46,10 +60,12 @@ protected:
             std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
                                      "1920x1080x24"},
             path("xvfb.log"));
-        ASSERT_TRUE(waitFor([&] { return display->log().find('\n') != std::string::npos; }, 20)) << display->log();
+        std::string number;
+        ASSERT_TRUE(waitFor([&] { return !(number = displayNumber(display->log())).empty(); }, 20))
+            << display->log();
         if (const char *current = std::getenv("DISPLAY"))
             savedDisplay = current;
-        setenv("DISPLAY", (":" + display->log().substr(0, display->log().find('\n'))).c_str(), 1);
+        setenv("DISPLAY", (":" + number).c_str(), 1);
         ASSERT_FALSE(desktop::run("xdotool getdisplaygeometry").empty());
         // The server shows real windows on the display, not offscreen ones.
         if (const char *platform = std::getenv("QT_QPA_PLATFORM"))
