@@ -176,6 +176,64 @@ bool assembleHorizontal(BoundsCache& cache, const MathFontTables& tables, uint16
   return true;
 }
 
+// The parts laid end to end with the extenders repeated `repeats` times, at
+// the largest overlap the connectors allow. Glyphs and offsets go to `out`
+// when it is given; the measures come back either way.
+struct Placement {
+  size_t count = 0;
+  double length = 0;
+  double lastAdvance = 0;
+  // The least room a joint has beyond the minimum overlap.
+  double slack = std::numeric_limits<double>::max();
+  // How far spreading the joints can stretch the length.
+  double spread() const { return count > 1 ? double(count - 1) * slack : 0; }
+};
+
+Placement place(double minOverlap, const std::vector<GlyphPart>& parts, size_t repeats, GlyphRun::Assembly* out) {
+  Placement p;
+  double position = 0;
+  double endConnector = 0;
+  for (const auto& part : parts) {
+    const size_t times = part.flags != 0 ? repeats : 1;
+    for (size_t i = 0; i < times; ++i) {
+      if (p.count > 0) {
+        const double m = std::min(part.startConnectorLength, endConnector);
+        position += p.lastAdvance - m;
+        p.slack = std::min(p.slack, m - minOverlap);
+      }
+      if (out) {
+        out->glyphs.push_back(part.glyph);
+        out->offsets.push_back(static_cast<float>(position));
+      }
+      ++p.count;
+      endConnector = part.endConnectorLength;
+      p.lastAdvance = part.fullAdvance;
+    }
+  }
+  p.length = position + p.lastAdvance;
+  return p;
+}
+
+bool reaches(const Placement& p, double target) {
+  return p.count > 0 && (target <= p.length || (p.count > 1 && target <= p.spread() + p.length));
+}
+
+// The assembly for a repeat count that reaches the target: at the largest
+// overlap when that is long enough, else with the joints spread evenly.
+GlyphRun::Assembly build(double minOverlap, const std::vector<GlyphPart>& parts, size_t repeats, double target) {
+  GlyphRun::Assembly a;
+  const Placement p = place(minOverlap, parts, repeats, &a);
+  if (target <= p.length) {
+    a.length = p.length;
+    return a;
+  }
+  const double step = (target - p.length) / double(p.count - 1);
+  for (size_t i = 0; i < a.offsets.size(); ++i)
+    a.offsets[i] = static_cast<float>(a.offsets[i] + double(i) * step);
+  a.length = double(a.offsets.back()) + p.lastAdvance;
+  return a;
+}
+
 }  // namespace
 
 GlyphRun::GlyphRun(int32_t orientation_, std::vector<uint16_t> glyphs_, std::vector<float> offsets_)
@@ -185,56 +243,66 @@ GlyphRun::GlyphRun(int32_t orientation_, std::vector<uint16_t> glyphs_, std::vec
 }
 
 bool GlyphRun::solveAssembly(double minOverlap, const std::vector<GlyphPart>& parts, double target, Assembly& out) {
-  const bool hasExtender = std::any_of(parts.begin(), parts.end(), [](const GlyphPart& p) { return p.flags != 0; });
-  double previousReach = std::numeric_limits<double>::lowest();
-  for (size_t repeats = 0;; ++repeats) {
-    Assembly a;
-    double position = 0;
-    double endConnector = 0;
-    double advance = 0;
-    double slack = std::numeric_limits<double>::max();
-    for (const auto& part : parts) {
-      const size_t times = part.flags != 0 ? repeats : 1;
-      for (size_t i = 0; i < times; ++i) {
-        if (!a.glyphs.empty()) {
-          const double m = std::min(part.startConnectorLength, endConnector);
-          position += advance - m;
-          slack = std::min(slack, m - minOverlap);
-        }
-        a.glyphs.push_back(part.glyph);
-        a.offsets.push_back(static_cast<float>(position));
-        endConnector = part.endConnectorLength;
-        advance = part.fullAdvance;
-      }
-    }
-    if (a.glyphs.size() > kMaxAssemblyGlyphs)
+  const size_t extenders =
+      size_t(std::count_if(parts.begin(), parts.end(), [](const GlyphPart& p) { return p.flags != 0; }));
+  if (extenders == 0) {
+    if (parts.empty() || parts.size() > kMaxAssemblyGlyphs || !reaches(place(minOverlap, parts, 0, nullptr), target))
       return false;
-    if (!a.glyphs.empty()) {
-      const double length = position + advance;
-      if (target <= length) {
-        a.length = length;
-        out = std::move(a);
-        return true;
-      }
-      const size_t k = a.glyphs.size() - 1;
-      const double spread = k > 0 ? double(k) * slack : 0;
-      if (k > 0 && target <= spread + length) {
-        const double step = (target - length) / double(k);
-        for (size_t i = 0; i < a.offsets.size(); ++i)
-          a.offsets[i] = static_cast<float>(a.offsets[i] + double(i) * step);
-        a.length = double(a.offsets.back()) + advance;
-        out = std::move(a);
-        return true;
-      }
-      // Another repeat must be able to reach further, or none ever will.
-      const double reach = std::max(length, length + spread);
-      if (!hasExtender || reach <= previousReach)
-        return false;
-      previousReach = reach;
-    } else if (!hasExtender) {
-      return false;
-    }
+    out = build(minOverlap, parts, 0, target);
+    return true;
   }
+  const size_t fixed = parts.size() - extenders;
+  if (fixed > kMaxAssemblyGlyphs)
+    return false;
+  // The most repeats that stay within the glyph bound.
+  const size_t maxRepeats = (kMaxAssemblyGlyphs - fixed) / extenders;
+
+  // Zero, one and two repeats each bring joints of their own; from two on
+  // every further repeat adds the same joints and so the same reach. Look at
+  // the first few one by one: when the reach stops growing, no count will do.
+  double previousReach = std::numeric_limits<double>::lowest();
+  size_t repeats = 0;
+  for (;; ++repeats) {
+    if (repeats > maxRepeats)
+      return false;
+    const Placement p = place(minOverlap, parts, repeats, nullptr);
+    if (p.count == 0)
+      continue;
+    if (reaches(p, target)) {
+      out = build(minOverlap, parts, repeats, target);
+      return true;
+    }
+    const double reach = std::max(p.length, p.length + p.spread());
+    if (reach <= previousReach)
+      return false;
+    previousReach = reach;
+    if (repeats >= 3)
+      break;
+  }
+  // The reach grows with every repeat from here: find the least count that
+  // reaches the target by doubling, then halving, rather than trying each
+  // count in turn (a tall target needs thousands of glyphs).
+  size_t shortOf = repeats;
+  size_t enough = 0;
+  for (size_t step = 1;; step *= 2) {
+    if (shortOf >= maxRepeats)
+      return false;
+    const size_t tryCount = std::min(shortOf + step, maxRepeats);
+    if (reaches(place(minOverlap, parts, tryCount, nullptr), target)) {
+      enough = tryCount;
+      break;
+    }
+    shortOf = tryCount;
+  }
+  while (enough - shortOf > 1) {
+    const size_t middle = shortOf + (enough - shortOf) / 2;
+    if (reaches(place(minOverlap, parts, middle, nullptr), target))
+      enough = middle;
+    else
+      shortOf = middle;
+  }
+  out = build(minOverlap, parts, enough, target);
+  return true;
 }
 
 GlyphRun GlyphRun::stretchVertical(const gfx::Font& font, const MathFontTables& tables, uint32_t codePoint,

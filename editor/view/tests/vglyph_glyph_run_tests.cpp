@@ -51,6 +51,35 @@ TEST(VglyphAssembly, SolvesByRepeatingAndSpreadingExtenders) {
   }
 }
 
+TEST(VglyphAssembly, TallTargetsTakeTheLeastRepeatsUpToTheGlyphBound) {
+  // threeParts with r repeats: length 90 + 20 r at maximum overlap, reach
+  // 98 + 28 r with the 8 to spare at each of its r + 1 joints.
+  struct Case {
+    double target;
+    size_t repeats;
+  } cases[] = {
+      {127, 2},                  // 130 at maximum overlap: kept
+      {98 + 28 * 37, 37},        // exactly the reach of 37
+      {98 + 28 * 37 + 0.5, 38},  // just past it
+      {5000, 176},
+      {98 + 28 * 4094, 4094},  // 4096 glyphs: the most an assembly may have
+  };
+  for (const auto& c : cases) {
+    GlyphRun::Assembly a;
+    ASSERT_TRUE(GlyphRun::solveAssembly(2, threeParts(), c.target, a)) << c.target;
+    ASSERT_EQ(a.glyphs.size(), c.repeats + 2) << c.target;
+    EXPECT_EQ(a.glyphs.front(), 1);
+    EXPECT_EQ(a.glyphs.back(), 3);
+    EXPECT_NEAR(a.length, std::max(c.target, 90.0 + 20.0 * double(c.repeats)), 0.05) << c.target;
+    EXPECT_NEAR(a.offsets.back() + 50.0, a.length, 0.05) << c.target;
+    // Spread evenly: every joint overlaps by at least the minimum.
+    for (size_t i = 1; i < a.offsets.size(); ++i)
+      EXPECT_LE(a.offsets[i] - a.offsets[i - 1], (i == 1 ? 50 : 30) - 2 + 0.05) << c.target << " joint " << i;
+  }
+  GlyphRun::Assembly a;
+  EXPECT_FALSE(GlyphRun::solveAssembly(2, threeParts(), 98 + 28 * 4094 + 1, a));
+}
+
 TEST(VglyphAssembly, StopsWhenNoRepeatCanReachTheTarget) {
   GlyphRun::Assembly a;
   // No extender at all.
