@@ -99,6 +99,11 @@ fuzz() {
       -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
       -DTQ_BUILD_FUZZ=ON -DTQ_BUILD_TESTS=OFF -DTQ_BUILD_BENCH=OFF
   fi
+  # The build runs instrumented tools (palette icons) that meet fontconfig's
+  # own leaks: the suppressions hold for the build as for the runs.
+  sanitizer_env
+  cat "$ROOT/tools/sanitize/lsan.supp" "$ROOT/tools/fuzz/lsan.supp" > "$dir/fuzz-lsan.supp"
+  export LSAN_OPTIONS="suppressions=$dir/fuzz-lsan.supp:print_suppressions=0"
   # Targets named after SECONDS run alone (e.g. `fuzz 600 latex_source view_state`).
   local targets=() name
   for name in "$@"; do targets+=("$dir/fuzz/${name}_fuzz"); done
@@ -109,9 +114,6 @@ fuzz() {
     cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}" --target "${@/%/_fuzz}"
   fi
   python3 "$ROOT/tools/fuzz/make_latex_dict.py" > "$dir/fuzz/latex_source.dict"
-  sanitizer_env
-  cat "$ROOT/tools/sanitize/lsan.supp" "$ROOT/tools/fuzz/lsan.supp" > "$dir/fuzz/lsan.supp"
-  export LSAN_OPTIONS="suppressions=$dir/fuzz/lsan.supp:print_suppressions=0"
   local target
   for target in "${targets[@]}"; do
     name=$(basename "$target" _fuzz)

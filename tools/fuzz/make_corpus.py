@@ -245,8 +245,49 @@ def view_state():
         (folder / name).write_bytes(bytes([i * 5 % 256]) + stream)
 
 
+def render_request(body, mode=1, engine=1, preamble="\\\\documentclass{article}"):
+    text = (f'version: 1 sessionID: "s" taskId: "t" preamble: "{preamble}" body: "{body}" mode: {mode} '
+            f"color {{ red: 0 green: 0.5 blue: 1 }} fontSize: 12 format: 1 leftMargin: 1 topMargin: 1 "
+            f"rightMargin: 1 bottomMargin: 1 engineType: {engine} messageID: 7")
+    return frame("TarvequilloWexel.Message.TWLRenderEquationWithLatexMessage",
+                 encode("TarvequilloWexel.Message.TWLRenderEquationWithLatexMessage", text, "TarvequilloWexel.proto"))
+
+
+def companion_request():
+    folder = fresh("companion_request")
+    hello = frame("TarvequilloWexel.Message.TWLRequestSessionIDMessage",
+                  encode("TarvequilloWexel.Message.TWLRequestSessionIDMessage", 'version: 1 clientName: "Tarvequillo"',
+                         "TarvequilloWexel.proto"))
+    # First byte: how many bytes arrive at a time, less one.
+    (folder / "session-then-fraction").write_bytes(b"\xff" + hello + render_request("\\\\frac{a}{b}"))
+    (folder / "align-lualatex-in-pieces").write_bytes(b"\x05" + render_request("a&=b\\\\\\\\\\nc&=d", 5, 3))
+    (folder / "eqnarray-two-preamble-lines").write_bytes(
+        b"\x40" + render_request("x&=&y", 4, 2, "\\\\documentclass{article}\\n\\\\usepackage{amsmath}"))
+
+
+def tex_log():
+    """Logs of real pdflatex runs on a page shaped like the stand-in's."""
+    import tempfile
+    folder = fresh("tex_log")
+    pages = {
+        "error-in-body": "\\documentclass{article}\n\\begin{document}\n$x+\n\\foo$\n\\end{document}\n",
+        "error-in-preamble": "\\documentclass{article}\n\\usepackage{nosuchpackage}\n\\begin{document}\nx\n"
+                             "\\end{document}\n",
+        "baseline": "\\documentclass{article}\n\\begin{document}\n\\setbox0=\\hbox{$x^2$}"
+                    "\\typeout{TQBASELINE=\\the\\dimexpr\\ht0+1bp\\relax}\n\\end{document}\n",
+    }
+    for name, page in pages.items():
+        with tempfile.TemporaryDirectory() as work:
+            (pathlib.Path(work) / "page.tex").write_text(page)
+            subprocess.run(["pdflatex", "-no-shell-escape", "-interaction=nonstopmode", "-halt-on-error", "page.tex"],
+                           cwd=work, capture_output=True)
+            log = (pathlib.Path(work) / "page.log").read_bytes()
+        # First two bytes: preamble and body line counts (less one) of the page.
+        (folder / name).write_bytes(bytes([0, 1]) + log)
+
+
 TARGETS = {f.__name__: f for f in (latex_source, native_data, typed_frame, xml_resource, servicehost_request,
-                                   template_database, view_state)}
+                                   template_database, view_state, companion_request, tex_log)}
 
 if __name__ == "__main__":
     # Targets named on the command line, or all of them.

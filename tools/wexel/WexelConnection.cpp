@@ -1,5 +1,6 @@
 #include "tools/wexel/WexelConnection.h"
 
+#include "tools/wexel/FormulaRequest.h"
 #include "tools/wexel/WexelServer.h"
 #include "tools/wexel/core/FormulaCompiler.h"
 #include "proto/Schemas.h"
@@ -65,34 +66,6 @@ QByteArray answerFrame(Answer answer, const WexelFaults &faults)
         return out + bad;
     }
     return out + encodeTypedFrame(answer);
-}
-
-texjob::Formula formulaOf(const msg::TWLRenderEquationWithLatexMessage &request)
-{
-    texjob::Formula f;
-    f.preamble = QString::fromStdString(request.preamble());
-    f.body = QString::fromStdString(request.body());
-    f.mode = texjob::FormulaMode(request.mode());
-    switch (request.enginetype()) {
-    case msg::TWLRenderEquationWithLatexMessage::PdfLaTeX:
-        f.engine = texjob::Engine::PdfLaTeX;
-        break;
-    case msg::TWLRenderEquationWithLatexMessage::LuaLaTeX:
-        f.engine = texjob::Engine::LuaLaTeX;
-        break;
-    default:
-        f.engine = texjob::Engine::XeLaTeX;
-        break;
-    }
-    f.red = request.color().red();
-    f.green = request.color().green();
-    f.blue = request.color().blue();
-    f.fontSize = request.fontsize();
-    f.leftMargin = request.leftmargin();
-    f.topMargin = request.topmargin();
-    f.rightMargin = request.rightmargin();
-    f.bottomMargin = request.bottommargin();
-    return f;
 }
 
 void trace(const google::protobuf::Message &message)
@@ -209,7 +182,7 @@ void WexelConnection::handle(const google::protobuf::Message &message)
         sendAnswer(answerFrame(base, faults));
         return;
     }
-    const texjob::Formula formula = formulaOf(*request);
+    const texjob::Formula formula = texjob::formulaOf(*request);
     const auto timeLimit = server->options().timeLimit;
     const int slowMs = faults.slowMs;
     WexelServer *srv = server;

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
+
 namespace texjob {
 namespace {
 
@@ -108,7 +110,12 @@ std::optional<double> baselineFromLog(const QString &log)
     const auto match = re.match(log);
     if (!match.hasMatch())
         return std::nullopt;
-    return match.captured(1).toDouble() * 72.0 / 72.27;
+    // A log written by hand (or a run of digits no TeX dimension has) is no baseline.
+    bool ok = false;
+    const double points = match.captured(1).toDouble(&ok);
+    if (!ok || !std::isfinite(points))
+        return std::nullopt;
+    return points * 72.0 / 72.27;
 }
 
 } // namespace texjob

@@ -254,3 +254,25 @@ TEST(TexErrorLog, ContextOutsideTheUsersTextKeepsOnlyItsText)
     EXPECT_EQ(firstTexError(QStringLiteral("! Emergency stop.\nl.3 \\foo\n"), lines),
               (QStringList{"! Emergency stop.", "preamble l.2 \\foo"}));
 }
+
+TEST(BaselineLog, OnlyAFiniteNumberOfPointsIsABaseline)
+{
+    struct Case {
+        QString log;
+        std::optional<double> baseline;
+    };
+    const Case cases[] = {
+        {QStringLiteral("(./job.aux)\nTQBASELINE=9.14377pt\n"), 9.14377 * 72.0 / 72.27},
+        {QStringLiteral("TQBASELINE=-1.5pt"), -1.5 * 72.0 / 72.27},
+        {QStringLiteral("no baseline here"), std::nullopt},
+        {QStringLiteral("TQBASELINE=1.2.3pt"), std::nullopt},
+        {QStringLiteral("TQBASELINE=%1pt").arg(QString(400, QLatin1Char('9'))), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto baseline = baselineFromLog(c.log);
+        ASSERT_EQ(baseline.has_value(), c.baseline.has_value()) << c.log.left(40).toStdString();
+        if (baseline) {
+            EXPECT_DOUBLE_EQ(*baseline, *c.baseline);
+        }
+    }
+}

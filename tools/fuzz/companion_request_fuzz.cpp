@@ -1,0 +1,38 @@
+// The bytes a client sends the companion LaTeX stand-in: frames decoded as the
+// connection does, each render request turned into a formula, checked, and
+// wrapped into the page TeX would compile (TeX itself is not run).
+#include "FormulaPageCheck.h"
+#include "tools/wexel/FormulaRequest.h"
+#include "proto/TypedMessageFrame.h"
+
+#include <google/protobuf/stubs/logging.h>
+
+#include <QByteArray>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto quiet = google::protobuf::SetLogHandler(nullptr);
+  (void)quiet;
+  // The first byte sets the length of the pieces the stream arrives in.
+  if (size < 1) return 0;
+  const size_t piece = size_t(data[0]) + 1;
+  QByteArray buffer;
+  for (size_t at = 1; at < size;) {
+    const size_t n = std::min(piece, size - at);
+    buffer.append(reinterpret_cast<const char*>(data + at), qsizetype(n));
+    at += n;
+    for (;;) {
+      TypedFrame::Status status{};
+      const auto message = decodeTypedFrame(buffer, &status);
+      if (message) {
+        if (const auto* request =
+                dynamic_cast<const TarvequilloWexel::Message::TWLRenderEquationWithLatexMessage*>(message.get()))
+          fuzzsupport::checkFormulaPage(texjob::formulaOf(*request));
+        continue;
+      }
+      if (status != TypedFrame::Status::Dropped) break;
+    }
+  }
+  return 0;
+}
