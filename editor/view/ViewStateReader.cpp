@@ -2,6 +2,7 @@
 
 #include "editor/view/ViewStateConstructKinds.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -147,6 +148,14 @@ private:
     auto path = gfx::Path::deserialize(p, n);
     if (!path)
       throw Failure{"malformed outline"};
+    // Outlines are kept at a size of one: a glyph's reaches a few units from
+    // its origin. Points far beyond that are no glyph, and filling them would
+    // take the drawing minutes.
+    const gfx::RectF box = path->bounds();
+    constexpr float kOutlineReach = 64;
+    if (!path->isEmpty() && !(std::fabs(box.left) <= kOutlineReach && std::fabs(box.right) <= kOutlineReach &&
+                              std::fabs(box.top) <= kOutlineReach && std::fabs(box.bottom) <= kOutlineReach))
+      throw Failure{"outline out of range"};
     doc.outlines.push_back(std::move(*path));
   }
 

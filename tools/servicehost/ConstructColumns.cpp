@@ -208,7 +208,9 @@ std::string latexBox(const W &w)
 std::string latexCrossOut(const W &w)
 {
     const OverstrikeCrossOut &m = as<OverstrikeCrossOut>(w);
-    const std::string &c = w.slot("mainSlot");
+    // The engine refuses a cancel over nothing; an empty group gives it a
+    // zero-width content, as LaTeX draws it.
+    const std::string c = w.slot("mainSlot").empty() ? std::string("{}") : w.slot("mainSlot");
     if (m.slashup() && m.slashdown())
         return "\\xcancel" + braced(c);
     if (m.slashdown())

@@ -1,5 +1,6 @@
 // A view state replayed without the fonts draws what the editor draws: the
 // scene and its replay are painted side by side and compared pixel by pixel.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -118,6 +119,30 @@ TEST_F(ReplayedPictures, StreamsThatCannotBeReplayedGiveAReason) {
        }},
   };
   vtree_test::expectEachFaultRefused(*doc, faults);
+}
+
+TEST_F(ReplayedPictures, OutlinesFarBeyondAGlyphAreRefusedWhenRead) {
+  // The same glyph outline, grown a thousandfold in place, is no glyph: its
+  // fill alone would take minutes.
+  type(u"x");
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(scene->exportViewState(bytes));
+  auto doc = ViewStateReader::read(bytes);
+  ASSERT_TRUE(doc);
+  ASSERT_FALSE(doc->outlines.empty());
+  const gfx::Path& glyph = *std::find_if(doc->outlines.begin(), doc->outlines.end(),
+                                         [](const gfx::Path& p) { return !p.isEmpty(); });
+  const std::vector<uint8_t> original = glyph.serialize();
+  gfx::Path grown = glyph;
+  grown.transform(gfx::Matrix::scale(1000, 1000));
+  const std::vector<uint8_t> replacement = grown.serialize();
+  ASSERT_EQ(replacement.size(), original.size());
+  const auto at = std::search(bytes.begin(), bytes.end(), original.begin(), original.end());
+  ASSERT_NE(at, bytes.end());
+  std::copy(replacement.begin(), replacement.end(), at);
+  std::string error;
+  EXPECT_FALSE(ViewStateReader::read(bytes, &error));
+  EXPECT_EQ(error, "outline out of range");
 }
 
 }  // namespace
