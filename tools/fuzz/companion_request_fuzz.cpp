@@ -2,6 +2,7 @@
 // connection does, each render request turned into a formula, checked, and
 // wrapped into the page TeX would compile (TeX itself is not run).
 #include "FormulaPageCheck.h"
+#include "FuzzPieces.h"
 #include "tools/wexel/FormulaRequest.h"
 #include "proto/TypedMessageFrame.h"
 
@@ -14,14 +15,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const auto quiet = google::protobuf::SetLogHandler(nullptr);
   (void)quiet;
-  // The first byte sets the length of the pieces the stream arrives in.
-  if (size < 1) return 0;
-  const size_t piece = size_t(data[0]) + 1;
   QByteArray buffer;
-  for (size_t at = 1; at < size;) {
-    const size_t n = std::min(piece, size - at);
-    buffer.append(reinterpret_cast<const char*>(data + at), qsizetype(n));
-    at += n;
+  fuzzsupport::forEachPiece(data, size, [&](const uint8_t* bytes, size_t n) {
+    buffer.append(reinterpret_cast<const char*>(bytes), qsizetype(n));
     for (;;) {
       TypedFrame::Status status{};
       const auto message = decodeTypedFrame(buffer, &status);
@@ -33,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (status != TypedFrame::Status::Dropped) break;
     }
-  }
+    return true;
+  });
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "office/http/EquationInfoRecord.h"
 #include "office/http/HttpRequestReader.h"
 #include "office/http/TarvequilloHTTPServer.h"
+#include "FuzzPieces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,20 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const auto quiet = google::protobuf::SetLogHandler(nullptr);
     (void)quiet;
     static Fixture fixture;
-    if (size < 1)
-        return 0;
     const HttpRequestLimits limits{2048, 4096};
     HttpRequestReader reader(limits);
-    const size_t piece = size_t(data[0]) + 1;
     int replies = 0;
-    for (size_t at = 1; at < size; at += piece) {
-        const size_t n = std::min(piece, size - at);
+    fuzzsupport::forEachPiece(data, size, [&](const uint8_t *bytes, size_t n) {
         const auto before = reader.outcome();
-        const auto outcome = reader.feed(QByteArrayView(reinterpret_cast<const char *>(data + at), qsizetype(n)));
+        const auto outcome = reader.feed(QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(n)));
         if (before != HttpRequestReader::Outcome::NeedMore) {
             if (outcome != before)
                 std::abort();  // a decided request stays decided
-            continue;
+            return true;
         }
         if (outcome == HttpRequestReader::Outcome::Rejected) {
             const int status = reader.rejectStatus();
@@ -107,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 checkReply(response.toBytes());
             }
         }
-    }
+        return true;
+    });
     if (replies > 1)
         std::abort();
     // Sessions must not pile up across inputs.

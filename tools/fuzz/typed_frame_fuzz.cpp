@@ -2,6 +2,7 @@
 // plug-ins): decoded frame by frame as the connection would, each message
 // re-encoded so that what came in can also go out.
 #include "proto/TypedMessageFrame.h"
+#include "FuzzPieces.h"
 
 #include <google/protobuf/message.h>
 #include <google/protobuf/stubs/logging.h>
@@ -15,15 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // protobuf logs every malformed string it meets; the run's output is for faults.
   static const auto quiet = google::protobuf::SetLogHandler(nullptr);
   (void)quiet;
-  // The stream arrives in pieces: the first byte sets the piece length.
-  if (size < 1) return 0;
-  const size_t piece = size_t(data[0]) + 1;
   QByteArray buffer;
-  size_t at = 1;
-  while (at < size) {
-    const size_t n = std::min(piece, size - at);
-    buffer.append(reinterpret_cast<const char*>(data + at), qsizetype(n));
-    at += n;
+  fuzzsupport::forEachPiece(data, size, [&](const uint8_t* bytes, size_t n) {
+    buffer.append(reinterpret_cast<const char*>(bytes), qsizetype(n));
     for (;;) {
       TypedFrame::Status status{};
       const qsizetype before = buffer.size();
@@ -36,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (status == TypedFrame::Status::Incomplete || status == TypedFrame::Status::Unrecoverable) break;
       if (buffer.size() >= before) std::abort();  // a decoded or dropped frame must consume bytes
     }
-  }
+    return true;
+  });
   return 0;
 }
