@@ -12,13 +12,28 @@
 
 namespace fuzzsupport {
 
+// The source's lines as TeX reads them (ended by "\r\n", "\n" or a lone
+// "\r"), each with its line end.
+inline QList<QByteArray> texLines(const QByteArray& source) {
+  QList<QByteArray> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    if (source[i] != '\n' && source[i] != '\r') continue;
+    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') ++i;
+    lines.append(source.mid(start, i + 1 - start));
+    start = i + 1;
+  }
+  lines.append(source.mid(start));
+  return lines;
+}
+
 inline void checkUserLines(const QList<QByteArray>& lines, int first, int count, const QString& text) {
   if (first < 1 || count < 1 || first + count - 1 > lines.size()) std::abort();
   QByteArray joined;
-  for (int i = first; i < first + count; ++i) {
-    if (i > first) joined += '\n';
-    joined += lines[i - 1];
-  }
+  for (int i = first; i < first + count; ++i) joined += lines[i - 1];
+  // The last line's end is the page's own.
+  if (!joined.endsWith('\n')) std::abort();
+  joined.chop(1);
   if (joined != text.toUtf8()) std::abort();
 }
 
@@ -32,7 +47,7 @@ inline void checkFormulaPage(const texjob::Formula& formula) {
   for (double m : {formula.leftMargin, formula.topMargin, formula.rightMargin, formula.bottomMargin})
     if (m < 0 || m > 5000) std::abort();
   const texjob::FormulaDocument doc = texjob::buildFormulaDocument(formula);
-  const QList<QByteArray> lines = doc.source.split('\n');
+  const QList<QByteArray> lines = texLines(doc.source);
   checkUserLines(lines, doc.lines.preambleFirst, doc.lines.preambleCount, formula.preamble);
   checkUserLines(lines, doc.lines.bodyFirst, doc.lines.bodyCount, formula.body);
   if (doc.lines.bodyFirst <= doc.lines.preambleFirst + doc.lines.preambleCount - 1) std::abort();

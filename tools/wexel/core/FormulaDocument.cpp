@@ -36,9 +36,18 @@ std::pair<QString, QString> modeWrap(FormulaMode mode)
     }
 }
 
+// TeX ends a line at "\r\n", "\n" or a lone "\r"; counting as it does keeps
+// its line numbers mapping back to the user's text. A "\r" that ends the
+// text makes one line end with the "\n" that follows every text here.
 int lineCount(const QString &text)
 {
-    return int(text.count(QLatin1Char('\n'))) + 1;
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n')
+            || (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] != QLatin1Char('\n')))
+            ++lines;
+    }
+    return lines;
 }
 
 // LuaTeX's --safer leaves io.lines, io.input, loadfile and dofile reading any
@@ -107,7 +116,11 @@ FormulaDocument buildFormulaDocument(const Formula &f)
 std::optional<double> baselineFromLog(const QString &log)
 {
     static const QRegularExpression re(QStringLiteral("TQBASELINE=(-?[0-9.]+)pt"));
-    const auto match = re.match(log);
+    // Ours is written after the user's text, so a \\typeout of the same
+    // shape in that text comes first: the last one is ours.
+    QRegularExpressionMatch match;
+    for (auto it = re.globalMatch(log); it.hasNext();)
+        match = it.next();
     if (!match.hasMatch())
         return std::nullopt;
     // A log written by hand (or a run of digits no TeX dimension has) is no baseline.

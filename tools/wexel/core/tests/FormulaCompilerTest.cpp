@@ -159,6 +159,11 @@ TEST(FormulaCompiler, TeXErrorsNameTheUsersLine)
     ASSERT_EQ(a.status, FormulaAnswer::SyntaxError);
     EXPECT_TRUE(a.errorLog.value(0).contains("nosuchpackage.sty")) << a.errorLog.join('\n').toStdString();
     EXPECT_EQ(a.errorLog.value(1), "preamble l.6") << a.errorLog.join('\n').toStdString();
+
+    // TeX ends lines at a lone carriage return too.
+    a = compileFormula(formula(QStringLiteral("x\ry\r\nz+\\foo")), 60s);
+    ASSERT_EQ(a.status, FormulaAnswer::SyntaxError);
+    EXPECT_EQ(a.errorLog.value(1), "body l.3 z+\\foo") << a.errorLog.join('\n').toStdString();
 }
 
 TEST(FormulaCompiler, EndlessLoopStopsAtTheTimeLimitAndLeavesNoFolder)
@@ -267,6 +272,8 @@ TEST(BaselineLog, OnlyAFiniteNumberOfPointsIsABaseline)
         {QStringLiteral("no baseline here"), std::nullopt},
         {QStringLiteral("TQBASELINE=1.2.3pt"), std::nullopt},
         {QStringLiteral("TQBASELINE=%1pt").arg(QString(400, QLatin1Char('9'))), std::nullopt},
+        // A user's own line of the same shape comes before ours.
+        {QStringLiteral("TQBASELINE=100.0pt\nTQBASELINE=7.0pt\n"), 7.0 * 72.0 / 72.27},
     };
     for (const Case &c : cases) {
         const auto baseline = baselineFromLog(c.log);
