@@ -118,6 +118,9 @@ std::string latexOfCharacter(char32_t c)
     case U'#': return "\\#";
     case U'$': return "\\$";
     case U'%': return "\\%";
+    // The engine reads a bare "@" only inside command names; its control
+    // symbol draws the character.
+    case U'@': return "\\@";
     case U'&': return "\\&";
     case U'_': return "\\_";
     case U'^': return "\\hat{}";

@@ -122,7 +122,7 @@ TEST(NativeToLatex, FacesColoursAndMarks)
         {text("x", attribute(false, true, 0xFF0000)),
          "\\definecolor{tqFF0000}{rgb}{1.00000,0.00196,0.00196}\\textcolor{tqFF0000}{x}"},
         {text("\u03B1\u2264\u221E"), "\\alpha \\leq \\infty "},
-        {text("{}_%&#$\\"), "\\{\\}\\_\\%\\&\\#\\$\\backslash "},
+        {text("{}_%&#$\\@"), "\\{\\}\\_\\%\\&\\#\\$\\backslash \\@"},
         {textWithMarks("x", {overSingleDot}), "\\dot{x}"},
         {textWithMarks("f", {doublePrime}), "{f}''"},
         {textWithMarks("v", {overRightArrow, underBar}), "\\underline{\\overrightarrow{v}}"},
