@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Big pictures are refused by size; the fuzzer's time goes to the boxes.
   if (state.root) {
     const double w = (state.root->width * state.textSize + state.left + state.right) * picture.scaleFactor;
-    const double h = (state.root->height + state.root->depth) * state.textSize * picture.scaleFactor;
+    const double h =
+        ((state.root->height + state.root->depth) * state.textSize + state.top + state.bottom) * picture.scaleFactor;
     if (std::isfinite(w) && std::isfinite(h) && std::abs(w) * std::abs(h) > 4e6) return 0;
   }
   RenderedPicture out;
