@@ -477,7 +477,7 @@ const std::array<ConstructColumns, 60> kRows{{
         as<Dualscript>(w).precede()
             ? m("sPre", m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")) + m("e", ""))
             : m("sSubSup", m("e", "") + m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")))),
-    ROW(UnderscriptedWord, "\\mathop{\\mathrm{" + as<UnderscriptedWord>(w).word() + "}}\\limits_" + braced(w.slot("child")),
+    ROW(UnderscriptedWord, "\\mathop{\\mathrm{" + latexEscaped(as<UnderscriptedWord>(w).word()) + "}}\\limits_" + braced(w.slot("child")),
         m("func", m("fName", m("limLow", m("e", run(as<UnderscriptedWord>(w).word())) + m("lim", w.slot("child")))) + m("e", ""))),
     ROW(Pile,
         latexPile(w.cells("child"), as<Pile>(w).horizontalalignment()),

@@ -248,6 +248,14 @@ std::string utf8Of(char32_t c)
     return wideToUtf8(std::wstring(1, wchar_t(c)));
 }
 
+std::string latexEscaped(const std::string &utf8)
+{
+    std::string out;
+    for (char32_t c : codePointsOf(utf8))
+        out += latexOfCharacter(c);
+    return out;
+}
+
 std::string xmlEscaped(const std::string &utf8)
 {
     std::string out;

@@ -19,6 +19,8 @@ FragmentStyle fragmentStyleOf(const EquationModel::TextAttribute &attribute);
 
 std::string textInLanguage(const EquationModel::Text &text, FormulaLanguage language);
 
+// Plain text as LaTeX math: the characters TeX gives a meaning escaped.
+std::string latexEscaped(const std::string &utf8);
 // XML character escapes for element content and attribute values.
 std::string xmlEscaped(const std::string &utf8);
 // One character as UTF-8.
