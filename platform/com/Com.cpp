@@ -1,7 +1,9 @@
 #include "platform/com/Com.h"
 
+#include "platform/com/ComChannel.h"
 #include "platform/com/ComObjects.h"
 #include "platform/com/Kernel.h"
+#include "platform/com/Messages.h"
 #include "platform/registry/Registry.h"
 
 #include <cstdio>
@@ -76,8 +78,8 @@ HRESULT CoInitialize(void *reserved)
 
 void CoUninitialize()
 {
-    if (t_apartment.comCount > 0)
-        --t_apartment.comCount;
+    if (t_apartment.comCount > 0 && --t_apartment.comCount == 0)
+        tq::com::channel::disconnectThread(GetCurrentThreadId());
 }
 
 HRESULT OleInitialize(void *reserved)

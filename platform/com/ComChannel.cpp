@@ -74,7 +74,8 @@ HRESULT serveClassObject(Connection &c, FrameReader &args, FrameWriter &reply)
         return CLASS_E_CLASSNOTAVAILABLE;
     if (!ifaceOf(iid, iface))
         return E_NOINTERFACE;
-    IUnknown *factory = comFindClassFactory(clsid);
+    // A thread whose apartment has ended hands nothing out.
+    IUnknown *factory = comInitializedOnThisThread() ? comFindClassFactory(clsid) : nullptr;
     if (!factory)
         return CO_E_SERVER_STOPPING;
     void *object = nullptr;
@@ -282,7 +283,7 @@ private:
             ::close(fd);
             return;
         }
-        auto c = std::make_shared<Connection>(fd);
+        auto c = Connection::open(fd);
         c->accepted = true;
         c->servedClass = l.clsid;
         c->classThread = l.thread;
@@ -380,7 +381,7 @@ HRESULT classObjectAt(const std::string &path, REFCLSID clsid, REFIID iid, void 
         return E_ACCESSDENIED;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    auto c = std::make_shared<Connection>(fd);
+    auto c = Connection::open(fd);
     Reactor::instance().add(c);
     FrameWriter args;
     args.guid(clsid);

@@ -64,6 +64,10 @@ ProxyCore *makeProxy(const ConnectionPtr &connection, uint64_t object, Iface ifa
 HRESULT remoteClassObject(REFCLSID clsid, REFIID iid, void **out);
 // Publishes the resumed classes, withdraws the others.
 void publishClasses();
+// The end of thread's apartment: every object it exported is released and
+// disconnected, so peers that still hold one get errors instead of keeping
+// it alive.
+void disconnectThread(DWORD thread);
 
 // How long a call waits for its reply. A peer that does not answer within
 // it (hung, stopped) is taken for gone: the call fails with RPC_E_TIMEOUT and

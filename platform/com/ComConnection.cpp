@@ -15,6 +15,8 @@ namespace tq::com::channel {
 namespace {
 
 std::atomic<size_t> g_liveExports{0};
+std::mutex g_connectionsMutex;
+std::vector<std::weak_ptr<Connection>> g_connections;
 std::atomic<int> g_callTimeLimitMs{kDefaultCallTimeLimitMs};
 
 // Each thread that calls out waits on its own descriptor for replies.
@@ -66,6 +68,31 @@ Connection::~Connection()
 {
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+ConnectionPtr Connection::open(int fd)
+{
+    auto c = std::make_shared<Connection>(fd);
+    std::lock_guard lock(g_connectionsMutex);
+    std::erase_if(g_connections, [](const std::weak_ptr<Connection> &w) { return w.expired(); });
+    g_connections.push_back(c);
+    return c;
+}
+
+void disconnectThread(DWORD thread)
+{
+    std::vector<ConnectionPtr> live;
+    {
+        std::lock_guard lock(g_connectionsMutex);
+        for (const auto &w : g_connections)
+            if (ConnectionPtr c = w.lock())
+                live.push_back(std::move(c));
+    }
+    for (const ConnectionPtr &c : live)
+        c->dropExports(thread);
+    // What is already queued for the thread (releases of objects a lost peer
+    // held, calls that came in) runs now: nothing pumps the queue afterwards.
+    tq::com::runPostedCalls();
 }
 
 bool Connection::closed()
@@ -279,6 +306,8 @@ bool Connection::releaseExport(uint64_t id, uint64_t count)
     {
         std::lock_guard lock(mutex);
         auto it = m_exports.find(id);
+        if (it == m_exports.end() && m_dropped.count(id))
+            return count > 0;
         if (it == m_exports.end() || count == 0 || count > it->second.marshals)
             return false;
         it->second.marshals -= count;
@@ -293,6 +322,31 @@ bool Connection::releaseExport(uint64_t id, uint64_t count)
         --g_liveExports;
     idleCheck();
     return true;
+}
+
+void Connection::dropExports(DWORD thread)
+{
+    std::vector<IUnknown *> held;
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = m_exports.begin(); it != m_exports.end();) {
+            if (it->second.thread != thread) {
+                ++it;
+                continue;
+            }
+            held.push_back(it->second.object);
+            m_exportIds.erase(it->second.object);
+            m_dropped.insert(it->first);
+            it = m_exports.erase(it);
+        }
+    }
+    if (held.empty())
+        return;
+    for (IUnknown *object : held) {
+        object->Release();
+        --g_liveExports;
+    }
+    idleCheck();
 }
 
 ProxyCore *Connection::proxyFor(uint64_t object, Iface iface)

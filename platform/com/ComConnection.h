@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace tq::com::channel {
@@ -21,6 +22,9 @@ class Connection : public std::enable_shared_from_this<Connection>
 public:
     explicit Connection(int fd);
     ~Connection();
+    // A connection that the end of an apartment can reach (see
+    // disconnectThread).
+    static ConnectionPtr open(int fd);
 
     // A call from the calling thread; pumps its queue until the reply. The
     // reply holds what follows the HRESULT.
@@ -39,6 +43,9 @@ public:
     bool hasExport(uint64_t id, DWORD *thread);
     // A peer's release of count marshals; false when it does not add up.
     bool releaseExport(uint64_t id, uint64_t count);
+    // Drops and releases what thread exported (the calling thread): its
+    // apartment has ended, so the peer's calls on them fail.
+    void dropExports(DWORD thread);
 
     // Proxies: the one for object (made when missing), with a reference.
     ProxyCore *proxyFor(uint64_t object, Iface iface);
@@ -78,6 +85,9 @@ private:
     bool m_closed = false;
     bool m_used = false;
     std::map<uint64_t, Export> m_exports;
+    // Ids of exports dropped with their apartment: the peer's late releases
+    // of them are not a fault.
+    std::set<uint64_t> m_dropped;
     std::map<IUnknown *, uint64_t> m_exportIds;
     uint64_t m_nextExport = 1;
     std::map<uint64_t, ProxyCore *> m_proxies;

@@ -1,5 +1,6 @@
 #include "platform/com/Messages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -347,5 +348,23 @@ namespace tq::com {
 bool postToThread(DWORD threadId, void (*fn)(void *), void *context)
 {
     return PostThreadMessageW(threadId, WM_NULL, reinterpret_cast<WPARAM>(fn), reinterpret_cast<LPARAM>(context));
+}
+
+void runPostedCalls()
+{
+    Queue &q = *self().queue;
+    for (;;) {
+        MSG work{};
+        {
+            std::lock_guard lock(q.mutex);
+            auto it = std::find_if(q.posted.begin(), q.posted.end(),
+                                   [](const MSG &m) { return !m.hwnd && m.message == WM_NULL && m.wParam; });
+            if (it == q.posted.end())
+                return;
+            work = *it;
+            q.posted.erase(it);
+        }
+        reinterpret_cast<void (*)(void *)>(work.wParam)(reinterpret_cast<void *>(work.lParam));
+    }
 }
 } // namespace tq::com

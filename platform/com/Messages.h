@@ -65,4 +65,7 @@ namespace tq::com {
 // Has fn run on the thread that owns the queue of threadId at its next pump;
 // false when that thread has no queue.
 bool postToThread(DWORD threadId, void (*fn)(void *), void *context);
+// Runs the work posted with postToThread that waits in the calling thread's
+// queue, leaving its other messages there.
+void runPostedCalls();
 } // namespace tq::com

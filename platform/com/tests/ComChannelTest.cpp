@@ -250,6 +250,35 @@ TEST_F(ComChannel, CreatesInAStartedServerAndCallsGoBothWays)
     EXPECT_TRUE(pumpUntil([] { return tq::com::channel::liveProxyCount() == 0; }));
 }
 
+TEST_F(ComChannel, TheEndOfTheApartmentReleasesWhatTheServerStillHolds)
+{
+    registerPeer();
+    IOleObject *object = create();
+    ASSERT_TRUE(object);
+    Site site;
+    Sink sink;
+    DWORD connection = 0;
+    ASSERT_EQ(object->SetClientSite(&site), S_OK);
+    ASSERT_EQ(object->Advise(&sink, &connection), S_OK);
+    EXPECT_GT(site.refs, 1u);
+    EXPECT_GT(sink.refs, 1u);
+    // The server keeps both (an edit left open); the apartment's end lets go.
+    CoUninitialize();
+    EXPECT_EQ(site.refs, 1u);
+    EXPECT_EQ(sink.refs, 1u);
+    EXPECT_EQ(tq::com::channel::liveExportCount(), 0u);
+    // The server's calls back now fail as not connected, and its late
+    // releases do not break the connection.
+    EXPECT_EQ(object->DoVerb(0, nullptr, nullptr, 0, nullptr, nullptr), HRESULT(0x800401FDu));
+    EXPECT_EQ(site.saves, 0);
+    EXPECT_EQ(object->SetClientSite(nullptr), S_OK);
+    CLSID clsid{};
+    EXPECT_EQ(object->GetUserClassID(&clsid), S_OK);
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    object->Release();
+    EXPECT_TRUE(pumpUntil([] { return tq::com::channel::liveProxyCount() == 0; }));
+}
+
 TEST_F(ComChannel, ASecondClientReusesTheServerAndAKilledClientsObjectsGo)
 {
     registerPeer();
