@@ -58,7 +58,13 @@ sanitize() {
   sanitizer_env
   cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
   cd "$dir"
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" "$@"
+  # LeakSanitizer's own tracer can crash under load ("Tracer caught signal
+  # 11") after every test passed: a test that fails is run once more, so a
+  # real fault still fails twice. The office edit tests drive real windows
+  # with xdotool on timing an instrumented editor does not keep; they run in
+  # the normal suite.
+  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
+    --repeat until-pass:2 -E '^olecontainer_office_edits$' "$@"
 }
 
 # The readers of outside input under the sanitizers: their test programs and
