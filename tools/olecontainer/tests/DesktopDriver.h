@@ -84,6 +84,12 @@ inline bool painted(unsigned long window)
     return !pixel.empty() && pixel.find("#000000") == std::string::npos;
 }
 
+// Whether the window has the keyboard focus, so that keys sent now reach it.
+inline bool focused(unsigned long window)
+{
+    return std::strtoul(run("xdotool getwindowfocus").c_str(), nullptr, 10) == window;
+}
+
 inline void click(int x, int y)
 {
     run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");

@@ -71,12 +71,21 @@ protected:
         if (const char *platform = std::getenv("QT_QPA_PLATFORM"))
             savedPlatform = platform;
         unsetenv("QT_QPA_PLATFORM");
+        // No session bus here: without this, D-Bus forks a launcher on the
+        // test's display from every server (under ASan the fork hangs).
+        if (const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            savedBus = bus;
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
         registerServer();
     }
     void TearDown() override
     {
         if (savedPlatform)
             setenv("QT_QPA_PLATFORM", savedPlatform->c_str(), 1);
+        if (savedBus)
+            setenv("DBUS_SESSION_BUS_ADDRESS", savedBus->c_str(), 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
         ServerProcessFixture::TearDown();
         if (savedDisplay)
             setenv("DISPLAY", savedDisplay->c_str(), 1);
@@ -183,6 +192,7 @@ protected:
 
     std::optional<std::string> savedPlatform;
     std::optional<std::string> savedDisplay;
+    std::optional<std::string> savedBus;
     std::unique_ptr<Child> display;
 };
 
@@ -205,7 +215,10 @@ TEST_F(OleEditProcessTest, ANewEquationIsTypedStyledExportedAndEditedAgain)
     typeLatex(window, "\\frac{a}{b}");
     clickOn(window, editorplaces::centreOf(3, QStringLiteral("equationPreviewStyleCheck"), QStringLiteral("Bold")));
     clickOn(window, editorplaces::centreOf(3, QStringLiteral("equationPreviewColorWell")));
-    ASSERT_TRUE(waitFor([] { return desktop::window("Formula Color") != 0; }, 10));
+    unsigned long colour = 0;
+    ASSERT_TRUE(waitFor([&] { return (colour = desktop::window("Formula Color")) != 0; }, 10));
+    // Keys sent before the dialog takes the focus go to the editor.
+    ASSERT_TRUE(waitFor([&] { return desktop::painted(colour) && desktop::focused(colour); }, 20));
     desktop::key("alt+h ctrl+a");
     desktop::type("#ff0000");
     desktop::key("Return");
