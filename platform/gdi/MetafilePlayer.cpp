@@ -110,7 +110,9 @@ public:
     void save() { m_saved.push_back(m_state); }
     void restore(int relative)
     {
-        int n = relative < 0 ? -relative : int(m_saved.size()) - relative;
+        // Wide enough to negate the most negative count a record can hold.
+        long long n = relative < 0 ? -static_cast<long long>(relative)
+                                   : static_cast<long long>(m_saved.size()) - relative;
         while (n-- > 0 && !m_saved.empty()) {
             m_state = m_saved.back();
             m_saved.pop_back();
