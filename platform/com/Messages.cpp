@@ -109,6 +109,17 @@ WNDPROC procOf(HWND window)
     return g_windows.count(window) ? window->proc : nullptr;
 }
 
+// Thread messages that carry a function are work posted for the thread.
+bool isPostedWork(const MSG &m)
+{
+    return !m.hwnd && m.message == WM_NULL && m.wParam;
+}
+
+void runWork(const MSG &m)
+{
+    reinterpret_cast<void (*)(void *)>(m.wParam)(reinterpret_cast<void *>(m.lParam));
+}
+
 // Delivers the messages other threads sent to this one.
 void deliverSent()
 {
@@ -124,8 +135,7 @@ void deliverSent()
         }
         LRESULT result = 0;
         if (s->msg.hwnd == nullptr && s->msg.message == WM_NULL) {
-            auto fn = reinterpret_cast<void (*)(void *)>(s->msg.wParam);
-            fn(reinterpret_cast<void *>(s->msg.lParam));
+            runWork(s->msg);
         } else if (WNDPROC proc = procOf(s->msg.hwnd)) {
             result = proc(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam);
         }
@@ -324,9 +334,8 @@ BOOL TranslateMessage(const MSG *)
 LRESULT DispatchMessageW(const MSG *msg)
 {
     if (!msg || !msg->hwnd) {
-        // Thread messages with a function carry work for this thread.
-        if (msg && msg->message == WM_NULL && msg->wParam)
-            reinterpret_cast<void (*)(void *)>(msg->wParam)(reinterpret_cast<void *>(msg->lParam));
+        if (msg && isPostedWork(*msg))
+            runWork(*msg);
         return 0;
     }
     WNDPROC proc = procOf(msg->hwnd);
@@ -357,14 +366,13 @@ void runPostedCalls()
         MSG work{};
         {
             std::lock_guard lock(q.mutex);
-            auto it = std::find_if(q.posted.begin(), q.posted.end(),
-                                   [](const MSG &m) { return !m.hwnd && m.message == WM_NULL && m.wParam; });
+            auto it = std::find_if(q.posted.begin(), q.posted.end(), isPostedWork);
             if (it == q.posted.end())
                 return;
             work = *it;
             q.posted.erase(it);
         }
-        reinterpret_cast<void (*)(void *)>(work.wParam)(reinterpret_cast<void *>(work.lParam));
+        runWork(work);
     }
 }
 } // namespace tq::com
