@@ -48,8 +48,11 @@ void TeXRender::draw(const TeXContext* context, Graphics2D& g, int x, int y) con
   g.scale(textSize, textSize);
   g.setColor(static_cast<int>(colourOrBlack(foreground)));
   if (box && textSize != 0) {
-    box->draw(context, g, static_cast<float>(x + left) / textSize,
-              static_cast<float>(y + top) / textSize + box->height);
+    // A text size near zero puts the origin at infinity, and cairo spends
+    // seconds and gigabytes stroking there; nothing at that size is visible.
+    const float x0 = static_cast<float>(x + left) / textSize;
+    const float y0 = static_cast<float>(y + top) / textSize + box->height;
+    if (std::isfinite(x0) && std::isfinite(y0)) box->draw(context, g, x0, y0);
   }
   g.reset();
   g.setColor(saved);

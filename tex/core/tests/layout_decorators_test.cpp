@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tex/core/graphics/InkBoundsGraphics.h"
 #include "tex/core/tests/layout_recording_graphics.h"
 #include "tex/core/view/RuleView.h"
 #include "tex/core/view/StrutView.h"
@@ -58,6 +59,13 @@ TEST(Decorators, ScaleViewMirrorsAndSwaps) {
   view::ScaleView nanScale(box(2, 1, 0.5f), NAN, 2);
   EXPECT_EQ(nanScale.sx, 1);
   EXPECT_FLOAT_EQ(nanScale.height, 2);
+
+  // A scale too small for a float inverse still gives the transform back.
+  view::ScaleView tiny(rule(2, 1), 1e-40f, 1);
+  InkBoundsGraphics restored;
+  tiny.draw(nullptr, restored, 0, 0);
+  EXPECT_NEAR(restored.sx(), 1, 1e-6);
+  EXPECT_NEAR(restored.sy(), 1, 1e-6);
 
   view::ScaleView zero(box(2, 1, 0), 0, 1);
   RecordingGraphics g2;

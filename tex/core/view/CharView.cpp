@@ -27,7 +27,7 @@ void CharView::draw(const tex::TeXContext* context, Graphics2D& g, float x, floa
   g.translate(x, y);
   if (f != 1) g.scale(f, f);
   g.drawChar(static_cast<wchar_t>(charFont->c), 0, 0);
-  if (f != 1) g.scale(1 / f, 1 / f);
+  if (f != 1) g.scale(1.0 / f, 1.0 / f);
   g.translate(-x, -y);
 }
 

@@ -3,8 +3,12 @@
 // say why, and boxes measured against pdflatex with the same fonts.
 
 #include <algorithm>
+#include <cmath>
 
+#include "tex/core/tests/layout_recording_graphics.h"
+#include "tex/core/view/RuleView.h"
 #include "tex/core/view/View.h"
+#include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
 
 namespace {
@@ -101,6 +105,22 @@ TEST_F(TeXRules, PicturesFittedToTheInkHoldAllOfIt) {
   tex::TeXRender picture = *arrow;
   picture.fitInsetsToInk(context.get());
   EXPECT_GT(picture.top, arrow->top);
+}
+
+// A text size too small to divide by puts the box at infinity; such a
+// picture draws nothing (cairo would spend seconds on it), a normal one draws.
+TEST(TeXRenderDraw, ATextSizeTooSmallToDivideByDrawsNothing) {
+  const auto rule = std::make_shared<view::RuleView>(1.0f, 2.0f, 0.0f, 0xFF000000u, false);
+  for (const float size : {1e-40f, 1e-38f, 10.0f}) {
+    tex::TeXRender picture(rule, size, true);
+    picture.left = 5;
+    picture.top = 5;
+    layouttest::RecordingGraphics g;
+    picture.draw(nullptr, g, 0, 0);
+    const auto lines = std::count_if(g.calls.begin(), g.calls.end(),
+                                     [](const std::string& call) { return call.rfind("drawLine", 0) == 0; });
+    EXPECT_EQ(lines, size < 1 ? 0 : 1) << size;
+  }
 }
 
 // At 10 px a point of TeX's is a pixel: the engine's TeX fonts (no Times

@@ -27,7 +27,7 @@ void ScaleView::draw(const tex::TeXContext* context, Graphics2D& g, float x, flo
   g.translate(x + off, y);
   g.scale(sx, sy);
   ch->draw(context, g, 0, 0);
-  g.scale(1 / sx, 1 / sy);
+  g.scale(1.0 / sx, 1.0 / sy);  // in double: a tiny float scale has no float inverse
   g.translate(-(x + off), -y);
 }
 
