@@ -176,35 +176,43 @@ inline size_t u16len(LPCWSTR s)
     return n;
 }
 
-// UTF-8 <-> UTF-16; invalid sequences become U+FFFD.
+// UTF-8 <-> UTF-16; invalid sequences become U+FFFD. Overlong forms,
+// encoded surrogates and bytes that do not continue a sequence are invalid:
+// read leniently, an overlong backslash or newline would pass as the real one.
 inline std::u16string utf8ToU16(const std::string &in)
 {
     std::u16string out;
     size_t i = 0;
     while (i < in.size()) {
         const uint8_t c = uint8_t(in[i]);
-        uint32_t cp = 0xFFFD;
-        size_t n = 1;
+        size_t n = 0;
+        uint32_t cp = 0, least = 0;
         if (c < 0x80) {
             cp = c;
-        } else if ((c >> 5) == 6 && i + 1 < in.size()) {
-            cp = ((c & 0x1Fu) << 6) | (uint8_t(in[i + 1]) & 0x3Fu);
-            n = 2;
-        } else if ((c >> 4) == 14 && i + 2 < in.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((uint8_t(in[i + 1]) & 0x3Fu) << 6) | (uint8_t(in[i + 2]) & 0x3Fu);
-            n = 3;
-        } else if ((c >> 3) == 30 && i + 3 < in.size()) {
-            cp = ((c & 0x07u) << 18) | ((uint8_t(in[i + 1]) & 0x3Fu) << 12) | ((uint8_t(in[i + 2]) & 0x3Fu) << 6)
-                | (uint8_t(in[i + 3]) & 0x3Fu);
-            n = 4;
+        } else if ((c >> 5) == 6) {
+            n = 1, cp = c & 0x1Fu, least = 0x80;
+        } else if ((c >> 4) == 14) {
+            n = 2, cp = c & 0x0Fu, least = 0x800;
+        } else if ((c >> 3) == 30) {
+            n = 3, cp = c & 0x07u, least = 0x10000;
+        } else {
+            cp = 0xFFFD;
         }
-        i += n;
-        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+        size_t k = 1;
+        for (; k <= n && i + k < in.size() && (uint8_t(in[i + k]) & 0xC0u) == 0x80u; ++k)
+            cp = (cp << 6) | (uint8_t(in[i + k]) & 0x3Fu);
+        if (k <= n || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
+            // One byte is dropped and the rest read again.
+            cp = 0xFFFD;
+            k = 1;
+        }
+        i += k;
+        if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(char16_t(0xD800 + (cp >> 10)));
             out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
         } else {
-            out.push_back(char16_t(cp > 0x10FFFF ? 0xFFFD : cp));
+            out.push_back(char16_t(cp));
         }
     }
     return out;

@@ -92,6 +92,39 @@ TEST(RegistryHiveText, RejectsMalformedFiles)
     }
 }
 
+// Only well-formed UTF-8 is read as such; anything else is one U+FFFD per
+// byte dropped, so an overlong backslash or newline is never the real one.
+TEST(RegistryHiveText, MalformedUtf8BecomesReplacementCharacters)
+{
+    const struct {
+        std::string in;
+        std::u16string out;
+    } cases[] = {
+        {"a\xC3\xA9z", u"a\u00E9z"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u20AC\U0001F600"},
+        {"\xC1\x9C", u"\uFFFD\uFFFD"},          // overlong backslash
+        {"\xC0\x8A", u"\uFFFD\uFFFD"},          // overlong newline
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"}, // overlong slash
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xC3z", u"\uFFFDz"},                  // a lead byte without its continuation
+        {"\xE2\x82", u"\uFFFD\uFFFD"},
+        {"\xFF\x80", u"\uFFFD\uFFFD"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(utf8ToU16(c.in), c.out) << c.in;
+
+    RegistryHive hive("HKEY_CURRENT_USER");
+    const std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\A\xC1\x9C"
+                             "B\xC0\x8A"
+                             "C]\n@=dword:1\n";
+    ASSERT_TRUE(hive.parse(text));
+    EXPECT_NE(hive.find({u"A\uFFFD\uFFFDB\uFFFD\uFFFDC"}), nullptr);
+    RegistryHive again("HKEY_CURRENT_USER");
+    ASSERT_TRUE(again.parse(hive.serialize()));
+    EXPECT_EQ(again.serialize(), hive.serialize());
+}
+
 TEST_F(RegistrySandbox, ValuesAreReadBackCaseInsensitively)
 {
     ASSERT_EQ(setString(HKEY_CURRENT_USER, u"Software\\Classes\\Foo.1\\CLSID", u"", u"{X}"), ERROR_SUCCESS);
