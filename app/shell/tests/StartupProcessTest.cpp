@@ -30,7 +30,7 @@ public:
     }
 
     // Waits until the log holds the line `count` times.
-    bool waitForLog(const QByteArray &line, int count = 1, int timeoutMs = 20000)
+    bool waitForLog(const QByteArray &line, int count = 1, int timeoutMs = 90000)
     {
         return QTest::qWaitFor([&] {
             process.waitForReadyRead(50);
@@ -54,7 +54,9 @@ int runWithoutDisplay(const ProcessSandbox &sandbox, const QStringList &args)
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(TQ_TARVEQUILLO_EXE), args);
-    if (!process.waitForFinished(20000)) {
+    // Only a guard against a hang: an instrumented build on a loaded machine
+    // has taken over 20 s just to load and relocate the program.
+    if (!process.waitForFinished(90000)) {
         process.kill();
         process.waitForFinished();
         return -100;
@@ -84,7 +86,7 @@ TEST(StartupProcess, SecondStartHandsOverAndACrashedPrimaryDoesNotBlock)
 
         // A termination signal runs the normal shutdown, which frees the guard.
         ::kill(pid_t(next.process.processId()), SIGTERM);
-        ASSERT_TRUE(next.process.waitForFinished(20000));
+        ASSERT_TRUE(next.process.waitForFinished(90000));
         EXPECT_EQ(next.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(next.process.exitCode(), 0);
     }
