@@ -151,14 +151,7 @@ void Canvas::applyPaint(const Paint& paint, bool stroke) {
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
   if (!stroke)
     return;
-  double width = paint.strokeWidth();
-  if (width == 0) {
-    // Hairline: one device pixel whatever the transform.
-    double ux = 1, uy = 1;
-    cairo_device_to_user_distance(cr_, &ux, &uy);
-    width = (std::fabs(ux) + std::fabs(uy)) / 2;
-  }
-  cairo_set_line_width(cr_, width);
+  cairo_set_line_width(cr_, paint.strokeWidth());
   cairo_set_line_cap(cr_, paint.cap() == Cap::Round    ? CAIRO_LINE_CAP_ROUND
                           : paint.cap() == Cap::Square ? CAIRO_LINE_CAP_SQUARE
                                                        : CAIRO_LINE_CAP_BUTT);
@@ -171,6 +164,31 @@ void Canvas::applyPaint(const Paint& paint, bool stroke) {
   cairo_set_dash(cr_, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), paint.dashPhase());
 }
 
+void Canvas::strokeCurrentPath(const Paint& paint) {
+  applyPaint(paint, true);
+  if (paint.strokeWidth() != 0) {
+    cairo_stroke(cr_);
+    return;
+  }
+  // A hairline is one device pixel across in every direction, so it is
+  // stroked in device space, where the path already lies. A width taken in
+  // user space grows without bound under a lopsided scale, and cairo then
+  // spends seconds and hundreds of megabytes on one line.
+  double ux = 1, uy = 1;
+  cairo_device_to_user_distance(cr_, &ux, &uy);
+  const double toDevice = 2 / (std::fabs(ux) + std::fabs(uy));
+  std::vector<double> dashes(static_cast<size_t>(cairo_get_dash_count(cr_)));
+  double phase = 0;
+  if (!dashes.empty()) cairo_get_dash(cr_, dashes.data(), &phase);
+  for (double& d : dashes) d *= toDevice;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_set_line_width(cr_, 1);
+  cairo_set_dash(cr_, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), phase * toDevice);
+  cairo_stroke(cr_);
+  cairo_restore(cr_);
+}
+
 void Canvas::paintCurrentPath(const Paint& paint) {
   switch (paint.style()) {
     case PaintStyle::Fill:
@@ -178,13 +196,12 @@ void Canvas::paintCurrentPath(const Paint& paint) {
       cairo_fill(cr_);
       break;
     case PaintStyle::Stroke:
-      applyPaint(paint, true);
-      cairo_stroke(cr_);
+      strokeCurrentPath(paint);
       break;
     case PaintStyle::StrokeAndFill:
-      applyPaint(paint, true);
+      applyPaint(paint, false);
       cairo_fill_preserve(cr_);
-      cairo_stroke(cr_);
+      strokeCurrentPath(paint);
       break;
   }
 }
@@ -217,8 +234,7 @@ void Canvas::drawLine(float x0, float y0, float x1, float y1, const Paint& paint
   cairo_new_path(cr_);
   cairo_move_to(cr_, x0, y0);
   cairo_line_to(cr_, x1, y1);
-  applyPaint(paint, true);
-  cairo_stroke(cr_);
+  strokeCurrentPath(paint);
 }
 
 void Canvas::drawRect(const RectF& r, const Paint& paint) {

@@ -70,6 +70,7 @@ private:
   void appendPath(const Path& path);
   void applyPaint(const Paint& paint, bool stroke);
   void paintCurrentPath(const Paint& paint);
+  void strokeCurrentPath(const Paint& paint);
 
   _cairo* cr_;
   int depth_ = 0;

@@ -78,6 +78,19 @@ TEST(Canvas, StrokesClipsAndArcs) {
   EXPECT_GE(dark, 1);
   EXPECT_LE(dark, 2);  // one device pixel, not ten
 
+  // Under a lopsided scale too: not the mean of the two scales (25 pixels).
+  {
+    auto t = Surface::makeRaster(100, 100);
+    Canvas lopsided(*t);
+    lopsided.scale(1, 50);
+    lopsided.drawLine(10, 1, 90, 1, hair);
+    int rows = 0;
+    for (int y = 0; y < 100; ++y)
+      rows += (t->pixel(50, y) >> 24) > 0x40;
+    EXPECT_GE(rows, 1);
+    EXPECT_LE(rows, 2);
+  }
+
   c.save();
   c.clipRect({0, 0, 50, 100});
   c.drawOval({10, 70, 90, 90}, fill(0xff00ff00u));
