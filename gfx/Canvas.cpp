@@ -177,14 +177,13 @@ void Canvas::strokeCurrentPath(const Paint& paint) {
   double ux = 1, uy = 1;
   cairo_device_to_user_distance(cr_, &ux, &uy);
   const double toDevice = 2 / (std::fabs(ux) + std::fabs(uy));
-  std::vector<double> dashes(static_cast<size_t>(cairo_get_dash_count(cr_)));
-  double phase = 0;
-  if (!dashes.empty()) cairo_get_dash(cr_, dashes.data(), &phase);
-  for (double& d : dashes) d *= toDevice;
+  std::vector<double> dashes;
+  for (const float d : paint.dashes()) dashes.push_back(d * toDevice);
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
   cairo_set_line_width(cr_, 1);
-  cairo_set_dash(cr_, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), phase * toDevice);
+  cairo_set_dash(cr_, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()),
+                 paint.dashPhase() * toDevice);
   cairo_stroke(cr_);
   cairo_restore(cr_);
 }
