@@ -59,12 +59,13 @@ sanitize() {
   cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
   cd "$dir"
   # LeakSanitizer's own tracer can crash under load ("Tracer caught signal
-  # 11") after every test passed: a test that fails is run once more, so a
-  # real fault still fails twice. The office edit tests drive real windows
-  # with xdotool on timing an instrumented editor does not keep; they run in
-  # the normal suite.
+  # 11") after every test passed, so far only in window tests; it has hit
+  # one test twice running. A test that fails is run up to three times, so
+  # a real fault still fails every time. The office edit tests drive real
+  # windows with xdotool on timing an instrumented editor does not keep;
+  # they run in the normal suite.
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
-    --repeat until-pass:2 -E '^olecontainer_office_edits$' "$@"
+    --repeat until-pass:3 -E '^olecontainer_office_edits$' "$@"
 }
 
 # The readers of outside input under the sanitizers: their test programs and
