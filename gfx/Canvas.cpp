@@ -164,16 +164,51 @@ void Canvas::applyPaint(const Paint& paint, bool stroke) {
   cairo_set_dash(cr_, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), paint.dashPhase());
 }
 
+namespace {
+
+// How far the current matrix stretches user space along its longest and its
+// shortest axis (its singular values). Scaled first so that tiny entries do
+// not underflow when squared; the shortest comes from the determinant, which
+// keeps it exact where the difference of squares would cancel.
+void stretchOf(cairo_t* cr, double& longest, double& shortest) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double k = std::max({std::fabs(m.xx), std::fabs(m.yx), std::fabs(m.xy), std::fabs(m.yy)});
+  longest = shortest = 0;
+  if (!(k > 0) || !std::isfinite(k))
+    return;
+  const double a = m.xx / k, b = m.yx / k, c = m.xy / k, d = m.yy / k;
+  const double i = a * a + b * b, j = c * c + d * d;
+  const double reach = std::sqrt((i + j) / 2 + std::hypot((i - j) / 2, a * c + b * d));
+  longest = k * reach;
+  shortest = k * (std::fabs(a * d - b * c) / reach);
+}
+
+}  // namespace
+
 void Canvas::strokeCurrentPath(const Paint& paint) {
   applyPaint(paint, true);
-  if (paint.strokeWidth() != 0) {
+  double longest = 0, shortest = 0;
+  stretchOf(cr_, longest, shortest);
+  // Under a lopsided matrix cairo's pen grows without bound: a scale of
+  // 1e-13 by 1 cost it seconds and most of a gigabyte for one line.
+  const bool lopsided = shortest < longest * 1e-6;
+  if (paint.strokeWidth() != 0 && !lopsided) {
     cairo_stroke(cr_);
     return;
   }
-  // A hairline is one device pixel across in every direction, so it is
-  // stroked in device space, where the path already lies. A width taken in
-  // user space grows without bound under a lopsided scale, and cairo then
-  // spends seconds and hundreds of megabytes on one line.
+  // Such a stroke, and a hairline, are stroked in device space, where the
+  // path already lies. A hairline is one device pixel across; a lopsided
+  // pen is as wide as its short axis, the width nearly all of a squashed
+  // drawing shows, and is left out when no zoom could ever show it.
+  double width = 1;
+  if (paint.strokeWidth() != 0) {
+    width = std::fabs(paint.strokeWidth()) * shortest;
+    if (!(width >= 1e-6)) {
+      cairo_new_path(cr_);
+      return;
+    }
+  }
   double ux = 1, uy = 1;
   cairo_device_to_user_distance(cr_, &ux, &uy);
   const double toDevice = 2 / (std::fabs(ux) + std::fabs(uy));
@@ -181,7 +216,7 @@ void Canvas::strokeCurrentPath(const Paint& paint) {
   for (const float d : paint.dashes()) dashes.push_back(d * toDevice);
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
-  cairo_set_line_width(cr_, 1);
+  cairo_set_line_width(cr_, width);
   cairo_set_dash(cr_, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()),
                  paint.dashPhase() * toDevice);
   cairo_stroke(cr_);

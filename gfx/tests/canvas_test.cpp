@@ -3,6 +3,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "gfx/Canvas.h"
 #include "gfx/Shaper.h"
@@ -89,6 +91,29 @@ TEST(Canvas, StrokesClipsAndArcs) {
       rows += (t->pixel(50, y) >> 24) > 0x40;
     EXPECT_GE(rows, 1);
     EXPECT_LE(rows, 2);
+  }
+
+  // A stroke under a squashing scale is as wide as the squashed axis, and a
+  // pen no zoom could show is left out: cairo spent seconds and a gigabyte on
+  // such pens in vector output.
+  for (const float width : {1e-3f, 2e13f}) {
+    const std::string path = testing::TempDir() + "/gfx-squashed.svg";
+    {
+      auto v = Surface::makeSvg(path, 100, 100);
+      Canvas squashed(*v);
+      squashed.scale(1e-13f, 1);
+      Paint pen = fill(0xff000000u);
+      pen.setStyle(PaintStyle::Stroke);
+      pen.setStrokeWidth(width);
+      pen.setCap(Cap::Round);
+      squashed.drawLine(1e14f, 10, 1e14f, 90, pen);
+    }
+    std::ifstream in(path);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (width < 1)
+      EXPECT_EQ(svg.find("<path"), std::string::npos) << svg;
+    else
+      EXPECT_NE(svg.find("stroke-width:2"), std::string::npos) << svg;  // 2e13 x 1e-13
   }
 
   c.save();
