@@ -29,8 +29,8 @@ build() {
 # first fault; system libraries' own leaks and faults are suppressed by two files.
 # The runtime's own record of dynamic TLS blocks is not kept: it read a bogus
 # block (begin 0x1da2) from one of the libraries the window tests load, and
-# LeakSanitizer's tracer then crashed scanning it. The blocks are still found
-# through the thread's own pointers to them.
+# LeakSanitizer's tracer then crashed scanning it. Fewer roots can only add
+# leak reports, never hide one, and the suite shows none.
 sanitizer_env() {
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$ROOT/tools/sanitize/asan.supp${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
