@@ -62,12 +62,12 @@ sanitize() {
   sanitizer_env
   cmake --build "$dir" -j"${TQ_JOBS:-$(nproc)}"
   cd "$dir"
-  # LeakSanitizer's own tracer can crash under load ("Tracer caught signal
-  # 11") after every test passed, so far only in window tests; it has hit
-  # one test twice running. A test that fails is run up to three times, so
-  # a real fault still fails every time. The office edit tests drive real
-  # windows with xdotool on timing an instrumented editor does not keep;
-  # they run in the normal suite.
+  # LeakSanitizer's own tracer crashed under load ("Tracer caught signal
+  # 11") after window tests had passed, once one test twice running; the
+  # TLS setting above mends the cause found. A test that fails is still run
+  # up to three times, so a real fault fails every time. The office edit
+  # tests drive real windows with xdotool on timing an instrumented editor
+  # does not keep; they run in the normal suite.
   xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
     --repeat until-pass:3 -E '^olecontainer_office_edits$' "$@"
 }
