@@ -1,7 +1,7 @@
 #include "office/MathFontCheck.h"
 
-#include "app/fonts/MathFontCatalog.h"
-#include "app/fonts/SystemFontFamilies.h"
+#include "ui/fonts/MathFontCatalog.h"
+#include "ui/fonts/SystemFontFamilies.h"
 #include "templates/EquationTemplateStore.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "office/OfficeEquationExport.h"
 
-#include "app/widgets/TarvequilloAlerts.h"
-#include "app/widgets/TarvequilloBusyOverlay.h"
+#include "ui/TarvequilloAlerts.h"
+#include "ui/TarvequilloBusyOverlay.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "services/LaTeXEngineRenderClient.h"

@@ -1,6 +1,6 @@
 #include "office/ServerTrayIcon.h"
 
-#include "app/widgets/ApplicationIcon.h"
+#include "ui/ApplicationIcon.h"
 #include "office/TarvequilloOleServer.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "office/TarvequilloEquationObject.h"
 #include "platform/PrimaryInstanceGuard.h"
 #include "proto/TypedMessageFrame.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QObject>
 

@@ -5,7 +5,7 @@
 // render client of the window's mode and hands the result to the server.
 
 #include "office/TarvequilloServer.h"
-#include "workspace/LatexRenderStyle.h"
+#include "render/LatexRenderStyle.h"
 
 #include <QHash>
 #include <QObject>

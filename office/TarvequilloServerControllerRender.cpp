@@ -6,7 +6,7 @@
 
 #include "services/LaTeXVantirRenderClient.h"
 #include "tex/engine/LaTeXEngine.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 
-#include "editor/frontend/VisualEquationOutputFormat.h"
+#include "services/VisualEquationOutputFormat.h"
 #include "services/RenderServiceCall.h"
 
 // The visual editor's services: its view state to PNG, SVG or EMF, and its

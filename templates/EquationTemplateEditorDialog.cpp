@@ -1,6 +1,6 @@
 #include "templates/EquationTemplateEditorDialog.h"
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 #include "templates/TemplateDialogParts.h"
 
 #include <QEvent>

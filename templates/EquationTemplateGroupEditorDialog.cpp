@@ -1,6 +1,6 @@
 #include "templates/EquationTemplateGroupEditorDialog.h"
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 #include "templates/TemplateDialogParts.h"
 
 #include <QEvent>

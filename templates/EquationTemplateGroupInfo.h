@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/EquationTemplateEntry.h"
+#include "proto/EquationTemplateEntry.h"
 
 #include <QList>
 #include <QMetaType>

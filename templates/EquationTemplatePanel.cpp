@@ -1,8 +1,8 @@
 #include "templates/EquationTemplatePanel.h"
 
-#include "app/widgets/AutoHideScrollArea.h"
-#include "app/widgets/StyleSheets.h"
-#include "app/widgets/TarvequilloSearchField.h"
+#include "ui/AutoHideScrollArea.h"
+#include "ui/StyleSheets.h"
+#include "ui/TarvequilloSearchField.h"
 #include "templates/EquationTemplateStore.h"
 #include "templates/TemplateAddButton.h"
 #include "templates/TemplateGroupCollectionView.h"

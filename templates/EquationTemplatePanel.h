@@ -1,7 +1,7 @@
 #pragma once
 
 #include "templates/EquationEditorMode.h"
-#include "templates/EquationTemplateEntry.h"
+#include "proto/EquationTemplateEntry.h"
 #include "templates/EquationTemplateGroupInfo.h"
 
 #include <QHash>

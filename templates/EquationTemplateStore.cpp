@@ -1,7 +1,7 @@
 #include "templates/EquationTemplateStore.h"
 
-#include "app/shell/AppLocale.h"
-#include "templates/EquationTemplateData.h"
+#include "ui/AppLocale.h"
+#include "proto/EquationTemplateData.h"
 #include "templates/LegacyTemplateImport.h"
 #include "templates/TemplateDatabaseFiles.h"
 #include "templates/TemplateDatabaseProbe.h"

@@ -1,6 +1,6 @@
 #include "templates/LatexTemplateIconCache.h"
 
-#include "app/widgets/AssetIcons.h"
+#include "ui/AssetIcons.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "templates/TemplateAddButton.h"
 
-#include "app/widgets/AssetIcons.h"
+#include "ui/AssetIcons.h"
 
 #include <QEvent>
 

@@ -1,8 +1,8 @@
 #include "templates/TemplateCategoryTabBar.h"
 
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/AutoHideScrollArea.h"
-#include "app/widgets/TarvequilloSearchField.h"
+#include "ui/AssetIcons.h"
+#include "ui/AutoHideScrollArea.h"
+#include "ui/TarvequilloSearchField.h"
 #include "templates/LatexTemplateButton.h"
 #include "templates/LatexTemplateSearch.h"
 #include "templates/TemplateGroupListView.h"
@@ -24,7 +24,7 @@ namespace {
 
 const char *const kBackground = "rgb(237, 240, 250)";
 const char *const kToolBarBackground = "rgb(246, 248, 254)";
-// The height of a horizontal scroll bar in the shell's scroll-bar style.
+// The height of a horizontal scroll bar in the widget kit's scroll-bar style.
 constexpr int kScrollBarHeight = 11;
 constexpr int kMinimumToolBarHeight = 68;
 constexpr int kContentHeight = 136;

@@ -1,6 +1,6 @@
 #include "templates/TemplateDatabaseFiles.h"
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 
 #include <QDateTime>
 #include <QDir>

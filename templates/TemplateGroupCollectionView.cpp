@@ -1,8 +1,8 @@
 #include "templates/TemplateGroupCollectionView.h"
 
-#include "app/widgets/AutoHideScrollArea.h"
-#include "app/widgets/FlowLayout.h"
-#include "app/widgets/StyleSheets.h"
+#include "ui/AutoHideScrollArea.h"
+#include "ui/FlowLayout.h"
+#include "ui/StyleSheets.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "templates/VisualTemplateContainerPanel.h"
 
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/StyleSheets.h"
+#include "ui/AssetIcons.h"
+#include "ui/StyleSheets.h"
 #include "templates/VisualTemplateGroupButton.h"
 #include "templates/VisualTemplateGroupPanel.h"
 #include "templates/VisualTemplateTables.h"

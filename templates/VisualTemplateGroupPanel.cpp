@@ -1,6 +1,6 @@
 #include "templates/VisualTemplateGroupPanel.h"
 
-#include "app/widgets/AssetIcons.h"
+#include "ui/AssetIcons.h"
 #include "templates/LatexTemplateButton.h"
 #include "templates/VisualTemplateTables.h"
 

@@ -1,6 +1,6 @@
 #include "workspace/EquationFontSizes.h"
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 
 #include <QCoreApplication>
 

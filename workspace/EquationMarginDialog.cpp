@@ -1,8 +1,8 @@
 #include "workspace/EquationMarginDialog.h"
 
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/StyleSheets.h"
-#include "workspace/PreviewControls.h"
+#include "ui/AssetIcons.h"
+#include "ui/StyleSheets.h"
+#include "ui/PreviewControls.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "workspace/LatexInstantOutputFormat.h"
-#include "workspace/LatexRenderStyle.h"
+#include "render/LatexRenderStyle.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,16 +1,16 @@
 #include "workspace/LaTeXEnginePanel.h"
 
-#include "app/shell/AppLocale.h"
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/SpinningIndicator.h"
-#include "app/widgets/StyleSheets.h"
-#include "app/widgets/TarvequilloAlerts.h"
-#include "app/export/LaTeXEngineFormulaCopy.h"
+#include "ui/AppLocale.h"
+#include "ui/AssetIcons.h"
+#include "ui/SpinningIndicator.h"
+#include "ui/StyleSheets.h"
+#include "ui/TarvequilloAlerts.h"
+#include "workspace/LaTeXEngineFormulaCopy.h"
 #include "workspace/EquationFontSizes.h"
 #include "workspace/EquationMarginDialog.h"
 #include "workspace/LatexEditorWidget.h"
 #include "workspace/PdfPreviewWidget.h"
-#include "workspace/PreviewControls.h"
+#include "ui/PreviewControls.h"
 
 #include <QColorDialog>
 #include <QFrame>

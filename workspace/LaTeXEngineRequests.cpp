@@ -4,7 +4,7 @@
 
 #include "proto/Schemas.h"
 #include "services/EquationMessageBuilders.h"
-#include "templates/EquationTemplateData.h"
+#include "proto/EquationTemplateData.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>

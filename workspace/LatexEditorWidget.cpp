@@ -1,6 +1,6 @@
 #include "workspace/LatexEditorWidget.h"
 
-#include "app/widgets/StyleSheets.h"
+#include "ui/StyleSheets.h"
 #include "workspace/LatexPlainTextEdit.h"
 #include "workspace/LineNumberArea.h"
 

@@ -4,7 +4,7 @@
 #include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

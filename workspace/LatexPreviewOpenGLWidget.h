@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workspace/CairoGLWidget.h"
-#include "workspace/LatexRenderStyle.h"
+#include "ui/CairoGLWidget.h"
+#include "render/LatexRenderStyle.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "workspace/PdfPreviewWidget.h"
 
-#include "app/widgets/StyleSheets.h"
+#include "ui/StyleSheets.h"
 
 #include <QBuffer>
 #include <QLabel>

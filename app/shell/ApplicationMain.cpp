@@ -1,9 +1,10 @@
 #include "app/shell/ApplicationMain.h"
 
-#include "app/shell/AppLocale.h"
-#include "app/window/EquationEditorWindow.h"
+#include "ui/AppLocale.h"
+#include "mainwindow/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
-#include "app/widgets/ApplicationIcon.h"
+#include "ui/ApplicationIcon.h"
+#include "ui/ApplicationIdentity.h"
 #include "office/ComCommandLine.h"
 #include "office/ServerTrayIcon.h"
 #include "office/TarvequilloHTTPServerController.h"
@@ -12,7 +13,7 @@
 #include "platform/PrimaryInstanceGuard.h"
 #include "proto/ProtobufLogLimit.h"
 #include "platform/TerminationSignals.h"
-#include "workspace/DefaultSurfaceFormat.h"
+#include "ui/DefaultSurfaceFormat.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,17 +27,9 @@
 
 namespace {
 
-const QString kProductName = QStringLiteral("Tarvequillo");
 constexpr quint16 kHttpPort = 9077;
 
 } // namespace
-
-void configureApplication(QApplication &application)
-{
-    application.setQuitOnLastWindowClosed(false);
-    QCoreApplication::setApplicationName(kProductName);
-    QCoreApplication::setOrganizationName(kProductName);
-}
 
 QString findWpsPluginFolder(const QString &applicationFolder)
 {
@@ -70,7 +63,7 @@ int runTarvequillo(int argc, char **argv)
     } else if (!PrimaryInstanceGuard::tryBecomePrimary()) {
         // Another instance runs: ask it to show its window and leave.
         QCoreApplication core(argc, argv);
-        QCoreApplication::setApplicationName(kProductName);
+        QCoreApplication::setApplicationName(productName());
         PrimaryInstanceGuard::notifyPrimary();
         return 0;
     }

@@ -1,12 +1,12 @@
 #include "app/shell/MainWindowLifecycle.h"
 
-#include "app/widgets/TarvequilloAlerts.h"
-#include "app/window/EquationEditorWindow.h"
+#include "ui/TarvequilloAlerts.h"
+#include "mainwindow/EquationEditorWindow.h"
 #include "platform/ForegroundWindow.h"
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/TextOcrController.h"
 #include "templates/EquationTemplateStore.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QApplication>
 #include <QCloseEvent>

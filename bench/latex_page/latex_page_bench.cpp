@@ -14,7 +14,7 @@
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LatexPreviewOpenGLWidget.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 #include "workspace/LatexSyntaxHighlighter.h"
 
 #include <QApplication>

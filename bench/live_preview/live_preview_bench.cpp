@@ -15,7 +15,7 @@
 
 #include "tex/engine/TeXRender.h"
 #include "workspace/LatexPreviewOpenGLWidget.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

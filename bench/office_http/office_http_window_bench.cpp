@@ -2,7 +2,7 @@
 // editor window on screen (warm), and how long the server holds the GUI
 // thread while 32 plug-ins poll a done session with a 300 KB picture.
 // Runs on an X server (xvfb-run), like the windows themselves.
-#include "app/shell/ApplicationMain.h"
+#include "ui/ApplicationIdentity.h"
 #include "bench/office_http/BlockingHttpClient.h"
 #include "bench/QtBenchSupport.h"
 #include "office/TarvequilloHTTPServerController.h"

@@ -4,7 +4,7 @@
 // been told and fetched the picture (target: 150 ms beyond the render
 // service's own time, which is measured on its own and reported beside it).
 // Runs on an X server (xvfb-run), like the windows themselves.
-#include "app/shell/ApplicationMain.h"
+#include "ui/ApplicationIdentity.h"
 #include "bench/QtBenchSupport.h"
 #include "office/OleBridge.h"
 #include "office/TarvequilloEquationObject.h"
@@ -18,7 +18,7 @@
 #include "services/LaTeXVantirRenderClient.h"
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/EquationPreviewPanel.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QApplication>
 #include <QDir>

@@ -28,7 +28,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 
-#include "app/export/PdfFirstPage.h"
+#include "export/PdfFirstPage.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"

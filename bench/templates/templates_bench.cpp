@@ -2,7 +2,7 @@
 // switch or a search keystroke in the largest seed groups < 16 ms; one save
 // write < 20 ms.
 
-#include "app/widgets/TarvequilloSearchField.h"
+#include "ui/TarvequilloSearchField.h"
 #include "templates/EquationTemplatePanel.h"
 #include "templates/EquationTemplateStore.h"
 #include "templates/TemplateDatabaseFiles.h"

@@ -1,7 +1,7 @@
 #include "editor/frontend/UnicodeSymbolLookupDialog.h"
 
-#include "app/widgets/AutoHideScrollArea.h"
-#include "app/widgets/FlowLayout.h"
+#include "ui/AutoHideScrollArea.h"
+#include "ui/FlowLayout.h"
 
 #include <QCursor>
 #include <QGuiApplication>

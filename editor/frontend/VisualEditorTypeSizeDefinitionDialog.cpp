@@ -1,7 +1,7 @@
 #include "editor/frontend/VisualEditorTypeSizeDefinitionDialog.h"
 
 #include "editor/frontend/VisualEquationDialogParts.h"
-#include "workspace/PreviewControls.h"
+#include "ui/PreviewControls.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,7 +1,7 @@
 #include "editor/frontend/VisualEquationCustomPointSizeDialog.h"
 
 #include "editor/frontend/VisualEquationDialogParts.h"
-#include "workspace/PreviewControls.h"
+#include "ui/PreviewControls.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>

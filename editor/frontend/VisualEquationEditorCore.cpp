@@ -6,7 +6,7 @@
 #include "editor/view/TypesetScene.h"
 #include "editor/view/qt/TypesetSceneAdapterForQt.h"
 
-#include "app/fonts/FontFileLookup.h"
+#include "ui/fonts/FontFileLookup.h"
 #include "proto/TypographicSettings.h"
 
 #include <QString>

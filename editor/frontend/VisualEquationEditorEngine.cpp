@@ -6,7 +6,7 @@
 #include "editor/view/qt/TypesetSceneAdapterForQt.h"
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -3,7 +3,7 @@
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 #include "proto/Schemas.h"
 
 #include <QTimer>

@@ -9,8 +9,8 @@
 #include "proto/Schemas.h"
 #include "services/EquationMessageBuilders.h"
 #include "services/MTEFParserClient.h"
-#include "templates/EquationTemplateData.h"
-#include "templates/EquationTemplateEntry.h"
+#include "proto/EquationTemplateData.h"
+#include "proto/EquationTemplateEntry.h"
 
 #include <QPointer>
 

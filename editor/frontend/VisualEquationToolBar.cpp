@@ -1,13 +1,13 @@
 #include "editor/frontend/VisualEquationToolBar.h"
 
-#include "app/fonts/MathFontCatalog.h"
-#include "app/fonts/SystemFontFamilies.h"
-#include "app/shell/AppLocale.h"
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/EquationPreviewZoomBar.h"
-#include "app/widgets/StyleSheets.h"
+#include "ui/fonts/MathFontCatalog.h"
+#include "ui/fonts/SystemFontFamilies.h"
+#include "ui/AppLocale.h"
+#include "ui/AssetIcons.h"
+#include "ui/EquationPreviewZoomBar.h"
+#include "ui/StyleSheets.h"
 #include "editor/frontend/VisualEquationFontSizeNames.h"
-#include "workspace/PreviewControls.h"
+#include "ui/PreviewControls.h"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/frontend/VisualEquationEditorTypes.h"
-#include "editor/frontend/VisualEquationOutputFormat.h"
+#include "services/VisualEquationOutputFormat.h"
 
 #include <QColor>
 #include <QWidget>

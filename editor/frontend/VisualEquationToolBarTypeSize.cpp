@@ -4,7 +4,7 @@
 #include "editor/frontend/VisualEquationFontSizeNames.h"
 #include "editor/frontend/VisualEquationToolBar.h"
 
-#include "app/widgets/StyleSheets.h"
+#include "ui/StyleSheets.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "office/window/OfficeEquationEditorWindow.h"
 
-#include "app/widgets/TarvequilloAlerts.h"
+#include "ui/TarvequilloAlerts.h"
 
 #include <QCloseEvent>
 

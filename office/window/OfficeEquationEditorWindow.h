@@ -4,7 +4,7 @@
 // whether to export; yes emits exportRequested and keeps the window open
 // until its owner has handed the result over and closes it.
 
-#include "app/window/EquationEditorWindow.h"
+#include "mainwindow/EquationEditorWindow.h"
 
 #include <memory>
 

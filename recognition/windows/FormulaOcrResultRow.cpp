@@ -1,6 +1,6 @@
 #include "recognition/windows/FormulaOcrResultRow.h"
 
-#include "app/widgets/AssetIcons.h"
+#include "ui/AssetIcons.h"
 #include "recognition/windows/FormulaLatexPreviewWidget.h"
 
 #include <QGridLayout>

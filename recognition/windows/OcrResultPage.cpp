@@ -1,6 +1,6 @@
 #include "recognition/windows/OcrResultPage.h"
 
-#include "app/widgets/AutoHideScrollArea.h"
+#include "ui/AutoHideScrollArea.h"
 #include "recognition/managers/OcrCaptureManager.h"
 #include "recognition/windows/OcrResultRow.h"
 

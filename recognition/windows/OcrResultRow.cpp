@@ -1,7 +1,7 @@
 #include "recognition/windows/OcrResultRow.h"
 
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/StyleSheets.h"
+#include "ui/AssetIcons.h"
+#include "ui/StyleSheets.h"
 
 #include <QClipboard>
 #include <QEvent>

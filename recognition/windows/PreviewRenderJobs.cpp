@@ -1,6 +1,6 @@
 #include "recognition/windows/PreviewRenderJobs.h"
 
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -7,7 +7,7 @@
 #include "tex/engine/LaTeXEngine.h"
 #include "recognition/windows/PreviewRenderJobs.h"
 #include "tex/engine/TeXRender.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QMutexLocker>
 

@@ -1,7 +1,7 @@
 #include "recognition/windows/SymbolResultContainer.h"
 
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/AutoHideScrollChrome.h"
+#include "ui/AssetIcons.h"
+#include "ui/AutoHideScrollChrome.h"
 #include "recognition/managers/LatexMathSymbolRecognitionManager.h"
 #include "recognition/windows/SymbolLatexPreviewCache.h"
 #include "recognition/windows/SymbolResultListDelegate.h"

@@ -1,7 +1,7 @@
 #include "recognition/windows/SymbolWhiteboardFrame.h"
 
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/StyleSheets.h"
+#include "ui/AssetIcons.h"
+#include "ui/StyleSheets.h"
 #include "recognition/windows/DrawingBoard.h"
 
 #include <QEvent>

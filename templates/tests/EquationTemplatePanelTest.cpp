@@ -1,6 +1,6 @@
 #include "TemplateTestSupport.h"
 
-#include "app/widgets/TarvequilloSearchField.h"
+#include "ui/TarvequilloSearchField.h"
 #include "templates/EquationTemplatePanel.h"
 #include "templates/TemplateGroupCollectionView.h"
 

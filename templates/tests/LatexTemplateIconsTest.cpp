@@ -1,6 +1,6 @@
 // Every palette icon resolves through the asset catalogue at the screen's ratio.
 
-#include "app/widgets/AssetIcons.h"
+#include "ui/AssetIcons.h"
 #include "templates/LatexTemplateSearch.h"
 
 #include <QImage>

@@ -2,8 +2,8 @@
 
 #include "PaletteTestSupport.h"
 #include "cmake/TqQtWait.h"
-#include "app/widgets/AutoHideScrollArea.h"
-#include "app/widgets/TarvequilloSearchField.h"
+#include "ui/AutoHideScrollArea.h"
+#include "ui/TarvequilloSearchField.h"
 #include "templates/LatexTemplateButton.h"
 #include "templates/TemplateCategoryTabBar.h"
 #include "templates/TemplateContainerPanel.h"

@@ -1,7 +1,7 @@
 #include "TqTestPaths.h"
 #include "TemplateTestSupport.h"
 
-#include "templates/EquationTemplateData.h"
+#include "proto/EquationTemplateData.h"
 
 #include "proto/Tarvequillo.pb.h"
 #include "proto/TarvequilloWexel.pb.h"

@@ -1,6 +1,6 @@
 #include "TemplateTestSupport.h"
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 #include "resources/ResourcePaths.h"
 #include "templates/EquationTemplateEditorDialog.h"
 #include "templates/EquationTemplateGroupEditorDialog.h"

@@ -1,7 +1,7 @@
 // The visual palette's tables and its images.
 
-#include "app/widgets/AssetIcons.h"
-#include "app/widgets/CompiledResources.h"
+#include "ui/AssetIcons.h"
+#include "ui/CompiledResources.h"
 #include "templates/VisualTemplateTables.h"
 
 #include <QImage>

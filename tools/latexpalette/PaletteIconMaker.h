@@ -1,7 +1,7 @@
 #pragma once
 
 // Typesets one palette image with our engine: the LaTeX is drawn in the
-// shell's icon ink, centred in a cell and scaled down only when it does not
+// widget kit's icon ink, centred in a cell and scaled down only when it does not
 // fit. Shared by the LaTeX and the visual palettes' image generators; each
 // scale is typeset at its own size (vectors, never a scaled bitmap).
 
@@ -25,7 +25,7 @@ namespace paletteicons {
 // The text size that makes a single symbol about 24 px high at scale 1.
 constexpr float kTextSize = 33.0f;
 constexpr int kMargin = 2;
-// The shell's icon ink.
+// The widget kit's icon ink.
 constexpr uint32_t kInk = 0xFF3A3A40u;
 // Ink may reach past the render's box (the bar of \sqcap, the dots of
 // \therefore): draw with this much room around it, in text sizes.

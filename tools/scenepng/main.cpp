@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"

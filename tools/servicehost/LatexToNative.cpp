@@ -39,7 +39,7 @@
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXContext.h"
 #include "tools/servicehost/LatexSymbolTable.h"
-#include "workspace/LatexResourceFolders.h"
+#include "render/LatexResourceFolders.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // other environment they skip.
 #include "workspace/tests/WorkspaceTestSupport.h"
 #include "cmake/TqQtWait.h"
-#include "workspace/CairoGLWidget.h"
+#include "ui/CairoGLWidget.h"
 
 #include "gfx/Canvas.h"
 #include "gfx/Geometry.h"

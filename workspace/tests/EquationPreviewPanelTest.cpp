@@ -2,13 +2,13 @@
 // test runs in its own process, so each sees the engine start.
 #include "workspace/EquationPreviewPanel.h"
 
-#include "app/fonts/FontFileLookup.h"
-#include "app/shell/AppLocale.h"
-#include "app/widgets/AlertDialogRunner.h"
-#include "app/widgets/EquationPreviewZoomBar.h"
+#include "ui/fonts/FontFileLookup.h"
+#include "ui/AppLocale.h"
+#include "ui/AlertDialogRunner.h"
+#include "ui/EquationPreviewZoomBar.h"
 #include "proto/Schemas.h"
 #include "workspace/EquationPreviewStyleCheckBox.h"
-#include "workspace/PreviewControls.h"
+#include "ui/PreviewControls.h"
 #include "workspace/tests/PreviewTestSupport.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "workspace/LaTeXEnginePanel.h"
 #include "cmake/TqQtWait.h"
 
-#include "app/widgets/AlertDialogRunner.h"
+#include "ui/AlertDialogRunner.h"
 #include "proto/Schemas.h"
 #include "services/EquationMessageBuilders.h"
 #include "tools/wexel/testing/WexelStandIn.h"

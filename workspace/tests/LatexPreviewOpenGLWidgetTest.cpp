@@ -10,7 +10,7 @@
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_viewstate_reader.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QApplication>
 #include <QOpenGLWidget>

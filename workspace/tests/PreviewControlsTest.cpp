@@ -1,7 +1,7 @@
 #include "workspace/tests/WorkspaceTestSupport.h"
 #include "cmake/TqQtWait.h"
 #include "workspace/EquationPreviewStyleCheckBox.h"
-#include "workspace/PreviewControls.h"
+#include "ui/PreviewControls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,7 +3,7 @@
 
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LatexPreviewOpenGLWidget.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QImage>
 #include <QOpenGLWidget>

@@ -1,7 +1,7 @@
 // The preview tests run on xcb under Xvfb with Mesa. Each test process picks
 // its interface language before anything reads it: TQ_TEST_UI_LANGUAGE
 // ("en" unless set), written to a private settings folder.
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -1,12 +1,12 @@
-#include "TestApplication.h"
-#include "app/widgets/AlertDialogRunner.h"
-#include "app/window/EquationEditorWindow.h"
+#include "ui/tests/TestApplication.h"
+#include "ui/AlertDialogRunner.h"
+#include "mainwindow/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "recognition/managers/LatexOcrManager.h"
 #include "recognition/managers/TextOcrManager.h"
 #include "templates/EquationTemplateStore.h"
 #include "templates/TemplateDatabaseFiles.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QApplication>
 #include <QDialog>

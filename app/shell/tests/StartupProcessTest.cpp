@@ -1,4 +1,4 @@
-#include "ProcessSandbox.h"
+#include "ui/tests/ProcessSandbox.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #pragma once
 // A page core on the default math font, in a test program's one application.
 // Included after the editor headers: Qt's keyword macros would rename their members.
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/view/TypesetScene.h"
 

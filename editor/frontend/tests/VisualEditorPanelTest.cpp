@@ -11,7 +11,7 @@
 #include "editor/view/TypesetScene.h"
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 #include "cmake/TqQtWait.h"
 
 #include <QApplication>

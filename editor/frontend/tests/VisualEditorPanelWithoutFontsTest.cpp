@@ -2,7 +2,7 @@
 // in a folder without the product's font folder.
 #include "editor/frontend/VisualEquationEditorPanel.h"
 
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 
 #include <QApplication>
 #include <QTest>

@@ -14,7 +14,7 @@
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateReader.h"
 
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 
 #include "editor/frontend/tests/PageCoreTest.h"
 #include <QApplication>

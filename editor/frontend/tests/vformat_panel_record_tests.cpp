@@ -10,7 +10,7 @@
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 
-#include "app/fonts/MathFontCatalog.h"
+#include "ui/fonts/MathFontCatalog.h"
 #include "proto/Schemas.h"
 #include "services/MTEFParserClient.h"
 

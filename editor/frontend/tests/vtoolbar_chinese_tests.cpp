@@ -2,7 +2,7 @@
 // the Chinese size names and the translated texts.
 #include "vtoolbar_test_application.h"
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 #include "editor/frontend/VisualEquationToolBar.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 
 #include <QApplication>
 #include <QSettings>

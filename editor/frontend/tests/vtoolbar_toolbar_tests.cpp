@@ -3,9 +3,9 @@
 #include "vtoolbar_modal_helper.h"
 #include "vtoolbar_test_application.h"
 
-#include "app/fonts/MathFontCatalog.h"
-#include "app/fonts/SystemFontFamilies.h"
-#include "app/widgets/EquationPreviewZoomBar.h"
+#include "ui/fonts/MathFontCatalog.h"
+#include "ui/fonts/SystemFontFamilies.h"
+#include "ui/EquationPreviewZoomBar.h"
 #include "editor/frontend/VisualEquationCustomPointSizeDialog.h"
 #include "editor/frontend/VisualEquationFontSizeNames.h"
 #include "editor/frontend/VisualEquationToolBar.h"

@@ -10,7 +10,7 @@
 #include "editor/view/TypesetScene.h"
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 
-#include "app/shell/AppLocale.h"
+#include "ui/AppLocale.h"
 
 #include <QMenu>
 #include <QPointer>

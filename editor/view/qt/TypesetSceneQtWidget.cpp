@@ -10,7 +10,7 @@
 
 #include "gfx/Canvas.h"
 
-#include "app/widgets/StyleSheets.h"
+#include "ui/StyleSheets.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>

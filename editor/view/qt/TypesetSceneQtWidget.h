@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/CairoGLWidget.h"
+#include "ui/CairoGLWidget.h"
 
 #include <QSizeF>
 

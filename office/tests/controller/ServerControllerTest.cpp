@@ -4,8 +4,8 @@
 #include "office/OfficeSavedEquation.h"
 #include "office/TarvequilloServerController.h"
 
-#include "app/shell/tests/TestApplication.h"
-#include "app/widgets/TarvequilloBusyOverlay.h"
+#include "ui/tests/TestApplication.h"
+#include "ui/TarvequilloBusyOverlay.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "cmake/TqQtWait.h"
 #include "office/tests/RenderStandIn.h"

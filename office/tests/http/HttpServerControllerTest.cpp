@@ -3,10 +3,10 @@
 #include "TqTestPaths.h"
 #include "office/TarvequilloHTTPServerController.h"
 
-#include "app/shell/tests/ProcessSandbox.h"
-#include "app/shell/tests/TestApplication.h"
+#include "ui/tests/ProcessSandbox.h"
+#include "ui/tests/TestApplication.h"
 #include "office/window/tests/AlertRecorder.h"
-#include "app/widgets/TarvequilloBusyOverlay.h"
+#include "ui/TarvequilloBusyOverlay.h"
 #include "cmake/TqQtWait.h"
 #include "office/http/TarvequilloHTTPServer.h"
 #include "office/http/tests/HttpTestClient.h"

@@ -2,7 +2,7 @@
 // Answers every alert and question with one answer and records
 // "title | text" of each, instead of showing them.
 
-#include "app/widgets/AlertDialogRunner.h"
+#include "ui/AlertDialogRunner.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Closing an office editor window: the moment of export.
 #include "office/window/OfficeEquationEditorWindow.h"
 
-#include "app/shell/tests/TestApplication.h"
+#include "ui/tests/TestApplication.h"
 #include "office/window/tests/AlertRecorder.h"
 #include "cmake/TqQtWait.h"
 #include "proto/Schemas.h"

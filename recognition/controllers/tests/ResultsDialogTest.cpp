@@ -13,7 +13,7 @@
 #include "recognition/windows/TextOcrResultListDialog.h"
 #include "recognition/windows/TextOcrResultRow.h"
 #include "tex/engine/TeXRender.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QClipboard>
 #include <QCursor>

@@ -9,7 +9,7 @@
 #include "recognition/windows/SymbolResultContainer.h"
 #include "recognition/windows/SymbolResultListModel.h"
 #include "recognition/windows/SymbolWhiteboardFrame.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "recognition/windows/PreviewRenderJobs.h"
 #include "recognition/windows/SymbolLatexPreviewCache.h"
-#include "workspace/LatexRenderBridge.h"
+#include "render/LatexRenderBridge.h"
 
 #include <QSignalSpy>
 

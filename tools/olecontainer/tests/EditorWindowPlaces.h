@@ -5,7 +5,7 @@
 // each control the test clicks lies, so the clicks follow the layout.
 
 #include "editor/frontend/VisualEquationEditorPanel.h"
-#include "app/widgets/TarvequilloAlerts.h"
+#include "ui/TarvequilloAlerts.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "proto/Schemas.h"
 

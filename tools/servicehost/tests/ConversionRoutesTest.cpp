@@ -2,7 +2,7 @@
 #include "NativeFixtures.h"
 #include "NativeShape.h"
 #include "ServiceHostProcess.h"
-#include "editor/frontend/VisualEquationOutputFormat.h"
+#include "services/VisualEquationOutputFormat.h"
 #include "proto/NativeDataReader.h"
 #include "services/LaTeXParserClient.h"
 #include "services/MTEFParserClient.h"

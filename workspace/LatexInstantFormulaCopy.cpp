@@ -1,0 +1,36 @@
+#include "workspace/LatexInstantFormulaCopy.h"
+
+#include "export/CopyOperation.h"
+#include "export/FormulaClipboard.h"
+#include "services/LaTeXVantirRenderClient.h"
+#include "workspace/EquationPreviewPanel.h"
+
+void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel, LatexInstantOutputFormat format,
+                                              QWidget *parent)
+{
+    if (!panel)
+        return;
+    if (!panel->hasRenderableContent()) {
+        showCopyWarning(parent, panel->latexText().trimmed().isEmpty() ? "Equation content is empty"
+                                                                        : "Formula Image is empty");
+        return;
+    }
+    const int code = format == LatexInstantOutputSvg ? 1 : format == LatexInstantOutputEmf ? 2 : 0;
+    auto op = std::make_shared<CopyOperation>(parent);
+    panel->exportViewState(
+        [op, code](const QByteArray &viewState) {
+            if (!op->parentAlive()) {
+                op->finish();
+                return;
+            }
+            if (viewState.isEmpty()) {
+                op->finish();
+                showCopyWarning(op->parent(), "Formula Image is empty");
+                return;
+            }
+            LaTeXVantirRenderClient::instance().renderContent(viewState, code, copyScreenScale(),
+                                                              copyServicePicture(op, code, putImageOnClipboard),
+                                                              copyServiceFailure(op), op->parent());
+        },
+        copyExportFailure(op));
+}
