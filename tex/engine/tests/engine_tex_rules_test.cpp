@@ -300,6 +300,11 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\overline{z}", 5.0903, 6.30544, 0.0},
       // amsmath's \colon: 2mu before, 6mu after, no relation spacing.
       {L"f\\colon A", 20.6944, 6.94444, 1.94444},
+      // \binom and {n\choose k} are ordinary atoms: no space before a letter.
+      {L"\\binom{n}{k}x", 26.43991, 14.5001, 9.50012},
+      {L"a{n\\choose k}", 26.01053, 14.5001, 9.50012},
+      // A break before nothing but an empty group adds no line.
+      {L"a\\\\{}", 5.28589, 4.30554, 0.0},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);
@@ -311,6 +316,17 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       EXPECT_NEAR(got[k], want[k], std::max(0.01 * want[k], 0.02))
           << wideToUtf8(c.source) << " " << "whd"[k];
     }
+  }
+}
+
+// A cancelled lone letter is boxed with its italic correction (pdflatex's
+// widths; the stroke's own reach above and below is not matched yet).
+TEST_F(TeXBoxes, CancelledLetterKeepsItsItalicCorrection) {
+  for (const auto& [source, width] : {std::pair{L"\\xcancel{z}", 5.0903}, std::pair{L"\\bcancel{y}", 5.2616},
+                                      std::pair{L"\\cancel{x}", 5.71527}}) {
+    auto r = render(source);
+    ASSERT_TRUE(r && r->box) << wideToUtf8(source);
+    EXPECT_NEAR(r->box->width * r->textSize, width, 0.02) << wideToUtf8(source);
   }
 }
 
