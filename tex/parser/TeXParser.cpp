@@ -218,11 +218,17 @@ void TeXParser::parse(const ParseContext& ctx) {
         ++pos;
         break;
       case L' ':
-        ++pos;
         if (!mathMode) {
           addElement(std::make_shared<element::SpaceElement>(int8_t{0}));
+          // After a sentence's end (not after a capital's full stop, "A. B")
+          // TeX widens the space by the font's extra space, a ninth of a quad.
+          if (endsSentence(pos)) {
+            addElement(std::make_shared<element::SpaceElement>(1.0f / 9, tex::kUnitEm, 0.0f, tex::kUnitEm, 0.0f,
+                                                                tex::kUnitEm));
+          }
           addElement(std::make_shared<element::BreakMarkElement>());
         }
+        ++pos;
         break;
       case L'"':
         for (int i = 0; i < 2 && !error; ++i) {
@@ -373,6 +379,13 @@ std::shared_ptr<element::Element> TeXParser::textEllipsis(const ParseContext& ct
     row->add(std::make_shared<element::SpaceElement>(1.0f / 6, tex::kUnitEm, 0.0f, tex::kUnitEm, 0.0f, tex::kUnitEm));
   }
   return row;
+}
+
+bool TeXParser::endsSentence(int32_t at) const {
+  if (at < 1 || at > len) return false;
+  const wchar_t mark = text[static_cast<size_t>(at) - 1];
+  if (mark != L'.' && mark != L'?' && mark != L'!' && mark != L':') return false;
+  return at < 2 || !std::iswupper(static_cast<wint_t>(text[static_cast<size_t>(at) - 2]));
 }
 
 bool TeXParser::namesAnAccent(const std::wstring& name) {

@@ -124,6 +124,8 @@ private:
   enum class DotsContext { kOperator, kClosing, kOther };
   static bool isDotsCommand(const std::wstring& name);
   static bool namesAnAccent(const std::wstring& name);
+  // Whether the blank at `at` follows the end of a sentence in text.
+  bool endsSentence(int32_t at) const;
   // The name of the command that comes next, blanks skipped, or "".
   std::wstring nextCommandName() const;
   std::shared_ptr<element::Element> textEllipsis(const ParseContext& ctx);

@@ -296,6 +296,9 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},
       {L"\\text{a.b}", 13.33337, 6.94444, 0.0},
       {L"\\text{\\ae b}", 12.7778, 6.94444, 0.0},
+      // A blank after a sentence's end gains the extra space; not after a capital's.
+      {L"\\text{s.t. } x", 23.54863, 6.15079, 0.0},
+      {L"\\text{A. B}", 20.69449, 6.83331, 0.0},
       // A lone letter under a bar is boxed with its italic correction.
       {L"\\overline{z}", 5.0903, 6.30544, 0.0},
       // amsmath's \colon: 2mu before, 6mu after, no relation spacing.
