@@ -7,6 +7,7 @@
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/RuleView.h"
 #include "tex/core/view/StrutView.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/SpaceElements.h"
 
 namespace element {
@@ -30,6 +31,8 @@ std::shared_ptr<view::View> CancelElement::createView(const LayoutContext& ctx, 
     err = true;
     return nullptr;
   }
+  // The base is boxed as TeX boxes it: a lone letter keeps its italic correction.
+  if (base) foldItalicCorrection(*child, *base);
   const float w = child->width;
   const float bottom = child->height + child->depth;
   // Line coordinates run from the box's top-left corner, y downwards.

@@ -6,6 +6,7 @@
 #include "tex/core/view/RuleView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/core/view/VerticalView.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/SpaceElements.h"
 
 namespace element {
@@ -41,6 +42,8 @@ std::shared_ptr<view::View> OverlinedElement::createView(const LayoutContext& ct
   }
   auto b = baseView(base, ctx, *env.crampStyle(), err, msg);
   if (!b) return nullptr;
+  // Boxed as TeX boxes it: a lone letter keeps its italic correction as width.
+  foldItalicCorrection(*b, *base);
   const float t = thickness(ctx, env);
   auto bar = std::make_shared<view::OverBar>(b, 3 * t, t);
   bar->depth = b->depth;
@@ -58,6 +61,7 @@ std::shared_ptr<view::View> UnderlinedElement::createView(const LayoutContext& c
   }
   auto b = baseView(base, ctx, env, err, msg);
   if (!b) return nullptr;
+  foldItalicCorrection(*b, *base);
   const float t = thickness(ctx, env);
   auto column = std::make_shared<view::VerticalView>();
   column->add(b);

@@ -214,7 +214,18 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     // Text (\text{if}) takes no italic correction at all, as in TeX.
     const auto* glyphElement = dynamic_cast<const CharSymbolElement*>(element.get());
     const bool textGlyph = atom->kerned || (glyphElement && glyphElement->textSymbol);
-    const bool beforeGlyph = i + 1 < n && dynamic_cast<const CharSymbolElement*>(children[i + 1].get());
+    const auto* nextGlyph = i + 1 < n ? dynamic_cast<const CharSymbolElement*>(children[i + 1].get()) : nullptr;
+    const bool beforeGlyph = nextGlyph != nullptr;
+    // One character under a font switch (\mathrm{f}) is a character of its
+    // font too: before a character of the same text font it is mid-word.
+    if (const auto* glyphView = dynamic_cast<const view::CharView*>(v.get());
+        glyphView && glyphView->charFont && nextGlyph && !glyphElement && atom->rightType() == kAtomOrdinary &&
+        nextGlyph->leftAtomType() <= kAtomPunctuation) {
+      const auto r = nextGlyph->fontChar(env, err, msg);
+      if (err) return nullptr;
+      const int32_t l = glyphView->charFont->fontId;
+      midWord = r && textFamilyOf(l) == textFamilyOf(r->fontId) && font.hasSpace(l);
+    }
     if (auto* glyphView = dynamic_cast<view::CharView*>(v.get());
         glyphView && !isTextModeChar(*element) && (beforeGlyph ? !midWord : !textGlyph)) {
       glyphView->width += glyphView->italic;

@@ -136,6 +136,8 @@ std::shared_ptr<element::Element> TeXParser::convertCharacter(const ParseContext
         return nullptr;
       }
       symbol->unicode = static_cast<uint16_t>(c);
+      // No math spacing in text: "a.b" keeps its full stop tight.
+      symbol->type = element::kAtomOrdinary;
       return symbol;
     }
   }

@@ -119,7 +119,8 @@ std::shared_ptr<element::Element> TeXParser::getArgument(const ParseContext& ctx
   }
 }
 
-void TeXParser::getOptsArgs(const ParseContext& ctx, int count, int position, std::vector<std::wstring>& args) {
+void TeXParser::getOptsArgs(const ParseContext& ctx, int count, int position, std::vector<std::wstring>& args,
+                            bool firstCommandAlone) {
   if (pos < 0 || pos > len) {
     error = true;
     return;
@@ -130,7 +131,7 @@ void TeXParser::getOptsArgs(const ParseContext& ctx, int count, int position, st
     readOptionalArgumentText(count, args);
     if (error) return;
   }
-  readArgumentText(ctx, 1, args);
+  readArgumentText(ctx, 1, args, firstCommandAlone);
   if (error) return;
   if (position == 2) {
     readOptionalArgumentText(count, args);
@@ -143,7 +144,8 @@ void TeXParser::getOptsArgs(const ParseContext& ctx, int count, int position, st
   if (mathMode) skipWhitespace();
 }
 
-void TeXParser::readArgumentText(const ParseContext& ctx, int index, std::vector<std::wstring>& args) {
+void TeXParser::readArgumentText(const ParseContext& ctx, int index, std::vector<std::wstring>& args,
+                                 bool commandAlone) {
   skipWhitespace();
   if (error) return;
   if (pos >= len) {
@@ -157,7 +159,7 @@ void TeXParser::readArgumentText(const ParseContext& ctx, int index, std::vector
   if (text[pos] == L'\\') {
     const std::wstring name = readCommandName();
     if (error) return;
-    args[index] = getCommandWithArgs(ctx, name);
+    args[index] = commandAlone ? L"\\" + name : getCommandWithArgs(ctx, name);
   } else {
     args[index].assign(1, text[pos]);
     ++pos;

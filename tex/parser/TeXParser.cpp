@@ -1,10 +1,12 @@
 #include "tex/parser/TeXParser.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <utility>
 
 #include "tex/core/formula/Formula.h"
+#include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/RowElement.h"
@@ -31,6 +33,22 @@ public:
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
 };
+
+// An empty group is still an atom, one of no size: "{}=b" spaces the
+// relation after it and "x^{}" keeps the space after its script. `e` was read
+// from text[from, to); only braces with nothing but blanks inside count, not
+// a group whose commands made nothing.
+ElementPtr atomOfEmptyGroup(ElementPtr e, const std::wstring& text, int32_t from, int32_t to) {
+  const auto* row = dynamic_cast<const element::RowElement*>(e.get());
+  if (e && (!row || !row->children.empty())) return e;
+  const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
+  while (from < to && blank(text[static_cast<size_t>(from)])) ++from;
+  if (to - from < 2 || text[static_cast<size_t>(from)] != L'{' || text[static_cast<size_t>(to) - 1] != L'}') return e;
+  for (int32_t i = from + 1; i < to - 1; ++i) {
+    if (!blank(text[static_cast<size_t>(i)])) return e;
+  }
+  return std::make_shared<element::PlaceholderElement>();
+}
 
 }  // namespace
 
@@ -200,11 +218,17 @@ void TeXParser::parse(const ParseContext& ctx) {
         ++pos;
         break;
       case L' ':
-        ++pos;
         if (!mathMode) {
           addElement(std::make_shared<element::SpaceElement>(int8_t{0}));
+          // After a sentence's end (not after a capital's full stop, "A. B")
+          // TeX widens the space by the font's extra space, a ninth of a quad.
+          if (endsSentence(pos)) {
+            addElement(std::make_shared<element::SpaceElement>(1.0f / 9, tex::kUnitEm, 0.0f, tex::kUnitEm, 0.0f,
+                                                                tex::kUnitEm));
+          }
           addElement(std::make_shared<element::BreakMarkElement>());
         }
+        ++pos;
         break;
       case L'"':
         for (int i = 0; i < 2 && !error; ++i) {
@@ -275,7 +299,10 @@ void TeXParser::parse(const ParseContext& ctx) {
         }
         break;
       case L'{': {
+        const int32_t open = pos;
         ElementPtr group = getArgument(ctx);
+        if (error) return;
+        group = atomOfEmptyGroup(group, text, open, pos);
         if (group) {
           group->type = element::kAtomOrdinary;
           addElement(group);
@@ -316,6 +343,12 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
   const std::wstring name = readCommandName();
   if (error) return nullptr;
   if (name.empty()) return std::make_shared<element::EmptyElement>();
+  if (!mathMode && isValidCharacterInCommand(name.front())) {
+    // Blanks after a command word end the word; text keeps no space for them.
+    skipWhitespace();
+    if (error) return nullptr;
+    if (name == L"dots" || name == L"ldots" || name == L"textellipsis") return textEllipsis(ctx);
+  }
   if (ctx.commands) {
     if (auto info = ctx.commands->find(name)) return processCommand(ctx, name, info);
   }
@@ -333,6 +366,45 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
   if (!err && predefined) return predefined->root;
   if (!ctx.symbols) return nullptr;
   return ctx.symbols->find(wideToUtf8(name));
+}
+
+// Dots in text are three full stops, each followed by the font's interword
+// stretch (a sixth of a quad), as LaTeX's \textellipsis sets them.
+std::shared_ptr<element::Element> TeXParser::textEllipsis(const ParseContext& ctx) {
+  auto row = std::make_shared<element::RowElement>();
+  for (int i = 0; i < 3; ++i) {
+    auto stop = convertCharacter(ctx, L'.', true);
+    if (error || !stop) return nullptr;
+    row->add(stop);
+    row->add(std::make_shared<element::SpaceElement>(1.0f / 6, tex::kUnitEm, 0.0f, tex::kUnitEm, 0.0f, tex::kUnitEm));
+  }
+  return row;
+}
+
+bool TeXParser::endsSentence(int32_t at) const {
+  if (at < 1 || at > len) return false;
+  const wchar_t mark = text[static_cast<size_t>(at) - 1];
+  if (mark != L'.' && mark != L'?' && mark != L'!' && mark != L':') return false;
+  return at < 2 || !std::iswupper(static_cast<wint_t>(text[static_cast<size_t>(at) - 2]));
+}
+
+bool TeXParser::namesAnAccent(const std::wstring& name) {
+  static const std::wstring kAccents[] = {L"hat",   L"widehat", L"tilde", L"widetilde", L"acute", L"grave",
+                                          L"ddot",  L"cyrddot", L"mathring", L"bar",   L"breve", L"check",
+                                          L"vec",   L"dot",     L"^",     L"'",         L"\"",    L"`",
+                                          L"=",     L".",       L"~",     L"u",         L"v",     L"H",
+                                          L"r",     L"U",       L"t"};
+  return std::find(std::begin(kAccents), std::end(kAccents), name) != std::end(kAccents);
+}
+
+std::wstring TeXParser::nextCommandName() const {
+  int32_t at = pos;
+  while (at < len && std::iswspace(static_cast<wint_t>(text[static_cast<size_t>(at)]))) ++at;
+  if (at + 1 >= len || text[static_cast<size_t>(at)] != L'\\') return {};
+  int32_t end = ++at;
+  while (end < len && isValidCharacterInCommand(text[static_cast<size_t>(end)])) ++end;
+  if (end == at) ++end;
+  return text.substr(static_cast<size_t>(at), static_cast<size_t>(end - at));
 }
 
 bool TeXParser::isDotsCommand(const std::wstring& name) {
@@ -377,7 +449,11 @@ std::shared_ptr<element::Element> TeXParser::processCommand(const ParseContext& 
     return nullptr;
   }
   std::vector<std::wstring> args;
-  getOptsArgs(ctx, info->argumentCount, info->optionalPosition, args);
+  // An accent given as its command (\accent\hat x) is that one command, as
+  // TeX reads an argument; other material keeps the usual reading.
+  const bool accentFirst =
+      (name == L"accent" || name == L"accentset" || name == L"grkaccent") && namesAnAccent(nextCommandName());
+  getOptsArgs(ctx, info->argumentCount, info->optionalPosition, args, accentFirst);
   if (error) return nullptr;
   args.resize(static_cast<size_t>(info->argumentCount) + 12);
   args[0] = name;
@@ -416,7 +492,9 @@ std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx,
     return nullptr;
   }
   ++pos;
+  const int32_t firstStart = pos;
   ElementPtr first = getArgument(ctx);
+  if (!error) first = atomOfEmptyGroup(first, text, firstStart, pos);
   if (error) return nullptr;
   ElementPtr second;
   // "x^a _b" pairs the scripts like "x^a_b": blanks mean nothing in math.
@@ -425,8 +503,10 @@ std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx,
   const wchar_t other = scriptChar == L'^' ? L'_' : L'^';
   if (next == other) {
     ++pos;
+    const int32_t secondStart = pos;
     second = getArgument(ctx);
     if (error) return nullptr;
+    second = atomOfEmptyGroup(second, text, secondStart, pos);
   }
   ElementPtr sup = scriptChar == L'^' ? first : second;
   ElementPtr sub = scriptChar == L'^' ? second : first;

@@ -55,8 +55,12 @@ public:
   bool isValidCharacterInCommand(wchar_t c) const;
   void skipWhitespace();
   std::shared_ptr<element::Element> getArgument(const ParseContext& ctx);
-  void getOptsArgs(const ParseContext& ctx, int count, int position, std::vector<std::wstring>& args);
-  void readArgumentText(const ParseContext& ctx, int index, std::vector<std::wstring>& args);
+  // firstCommandAlone: a command as the first argument is that command only,
+  // not the command with its own arguments (\accent\hat x).
+  void getOptsArgs(const ParseContext& ctx, int count, int position, std::vector<std::wstring>& args,
+                   bool firstCommandAlone = false);
+  void readArgumentText(const ParseContext& ctx, int index, std::vector<std::wstring>& args,
+                        bool commandAlone = false);
   void readOptionalArgumentText(int count, std::vector<std::wstring>& args);
   std::wstring getCommandWithArgs(const ParseContext& ctx, const std::wstring& name);
   // \left met as a command's argument: the fence with both delimiters.
@@ -119,6 +123,12 @@ private:
   bool countExpansion(const std::wstring& name);
   enum class DotsContext { kOperator, kClosing, kOther };
   static bool isDotsCommand(const std::wstring& name);
+  static bool namesAnAccent(const std::wstring& name);
+  // Whether the blank at `at` follows the end of a sentence in text.
+  bool endsSentence(int32_t at) const;
+  // The name of the command that comes next, blanks skipped, or "".
+  std::wstring nextCommandName() const;
+  std::shared_ptr<element::Element> textEllipsis(const ParseContext& ctx);
   DotsContext dotsContext(const ParseContext& ctx) const;
   std::shared_ptr<element::Element> convertMappedFormula(const ParseContext& ctx, const std::string& text);
   void addPrime(const ParseContext& ctx, const char* symbol);

@@ -20,7 +20,7 @@ CORPUS = os.path.join(ROOT, "bench", "tex_fidelity", "corpus.tex")
 REFERENCE = os.path.join(ROOT, "bench", "tex_fidelity", "reference.txt")
 
 PREAMBLE = r"""\documentclass[10pt]{article}
-\usepackage{amsmath,amssymb,amsfonts}
+\usepackage{amsmath,amssymb,amsfonts,cancel}
 \usepackage{xcolor}
 \begin{document}
 """

@@ -31,6 +31,8 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"dotso", LR"(\ldots)"},
     {L"dotsi", LR"(\!\cdots)"},
     {L"hdots", LR"(\ldots)"},
+    // The colon of a map (f\colon A\to B) as amsmath sets it: 2mu before, 6mu after, no relation spacing
+    {L"colon", LR"(\mskip2mu{:}\mskip6mu)"},
     // relations and arrows built from pieces
     {L"bowtie", LR"(\mathrel\triangleright\joinrel\mathrel\triangleleft)"},
     {L"models", LR"(\mathrel|\joinrel\equals)"},

@@ -67,6 +67,21 @@ TEST_F(TeXRules, FailuresSayWhyWhereTheyHappen) {
   EXPECT_TRUE(render(L"\\accent\\notin x"));
 }
 
+// An accent command given to \accent is that command alone, as TeX reads an
+// argument: the letter after it is the base.
+TEST_F(TeXRules, AccentCommandAsTheAccentTakesTheNextLetterAsBase) {
+  for (const auto& [bare, braced] : {std::pair{L"\\accent\\hat x", L"\\hat{x}"},
+                                     std::pair{L"\\accent\\bar a+b", L"\\bar{a}+b"},
+                                     std::pair{L"\\accent \\'e", L"\\'{e}"}}) {
+    auto got = render(bare);
+    auto want = render(braced);
+    ASSERT_TRUE(got && want) << wideToUtf8(bare);
+    EXPECT_FLOAT_EQ(got->box->width, want->box->width) << wideToUtf8(bare);
+    EXPECT_FLOAT_EQ(got->box->height, want->box->height) << wideToUtf8(bare);
+    EXPECT_FLOAT_EQ(got->box->depth, want->box->depth) << wideToUtf8(bare);
+  }
+}
+
 // Glyphs reach past their TeX boxes (the barbs of an over-arrow stand above
 // its row, an italic f hangs left, the lower dots of \therefore and \because
 // reach below the baseline and the bar of \sqcap above its box, in TeX's
@@ -269,6 +284,30 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
+      // An empty group is an ordinary atom of no size; an empty script still
+      // ends with the space after scripts.
+      {L"{}=b", 17.62488, 6.94444, 0.0},
+      {L"{}+a", 17.50803, 5.83333, 0.83333},
+      {L"x^{}", 6.21527, 4.30554, 0.0},
+      // One letter under a font switch is mid-word before a character of its font.
+      {L"\\mathrm{f}(x)", 16.54865, 7.5, 2.5},
+      // Text: dots are full stops, each with a sixth of a quad after it; the
+      // blank after a command word ends the word; no math spacing.
+      {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},
+      {L"\\text{a.b}", 13.33337, 6.94444, 0.0},
+      {L"\\text{\\ae b}", 12.7778, 6.94444, 0.0},
+      // A blank after a sentence's end gains the extra space; not after a capital's.
+      {L"\\text{s.t. } x", 23.54863, 6.15079, 0.0},
+      {L"\\text{A. B}", 20.69449, 6.83331, 0.0},
+      // A lone letter under a bar is boxed with its italic correction.
+      {L"\\overline{z}", 5.0903, 6.30544, 0.0},
+      // amsmath's \colon: 2mu before, 6mu after, no relation spacing.
+      {L"f\\colon A", 20.6944, 6.94444, 1.94444},
+      // \binom and {n\choose k} are ordinary atoms: no space before a letter.
+      {L"\\binom{n}{k}x", 26.43991, 14.5001, 9.50012},
+      {L"a{n\\choose k}", 26.01053, 14.5001, 9.50012},
+      // A break before nothing but an empty group adds no line.
+      {L"a\\\\{}", 5.28589, 4.30554, 0.0},
   };
   for (const auto& c : cases) {
     auto r = render(c.source);
@@ -280,6 +319,17 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       EXPECT_NEAR(got[k], want[k], std::max(0.01 * want[k], 0.02))
           << wideToUtf8(c.source) << " " << "whd"[k];
     }
+  }
+}
+
+// A cancelled lone letter is boxed with its italic correction (pdflatex's
+// widths; the stroke's own reach above and below is not matched yet).
+TEST_F(TeXBoxes, CancelledLetterKeepsItsItalicCorrection) {
+  for (const auto& [source, width] : {std::pair{L"\\xcancel{z}", 5.0903}, std::pair{L"\\bcancel{y}", 5.2616},
+                                      std::pair{L"\\cancel{x}", 5.71527}}) {
+    auto r = render(source);
+    ASSERT_TRUE(r && r->box) << wideToUtf8(source);
+    EXPECT_NEAR(r->box->width * r->textSize, width, 0.02) << wideToUtf8(source);
   }
 }
 

@@ -37,12 +37,14 @@ std::shared_ptr<SymbolElement> delimiter(const char* name, uint8_t type) {
 
 // A generalized fraction's delimiters: sized by the style, not the content,
 // and standing where the null delimiters' space would be.
-std::shared_ptr<element::FencedElement> fence(ElementPtr content, const char* left, const char* right) {
+// It is an ordinary atom: amsmath sets \binom in a group, and an infix form
+// fills its group (or the whole formula).
+ElementPtr fence(ElementPtr content, const char* left, const char* right) {
   if (auto* fraction = dynamic_cast<FractionElement*>(content.get())) fraction->sideSpace = false;
   auto fenced = std::make_shared<element::FencedElement>(std::move(content), delimiter(left, element::kAtomOpening),
                                                          delimiter(right, element::kAtomClosing));
   fenced->fractionDelimiters = true;
-  return fenced;
+  return std::make_shared<element::TypedElement>(element::kAtomOrdinary, element::kAtomOrdinary, std::move(fenced));
 }
 
 // Arguments 1 and 2 as numerator and denominator.

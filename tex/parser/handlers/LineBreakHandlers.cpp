@@ -21,6 +21,18 @@ using ElementPtr = std::shared_ptr<element::Element>;
 
 bool blankChar(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
 
+// Blanks and empty groups only ("{}", "{ }{}"): no line to set.
+bool holdsNothing(const std::wstring& text) {
+  bool inGroup = false;
+  for (const wchar_t c : text) {
+    if (blankChar(c)) continue;
+    if (c == L'{' && !inGroup) inGroup = true;
+    else if (c == L'}' && inGroup) inGroup = false;
+    else return false;
+  }
+  return !inGroup;
+}
+
 // The extra space of "[length]", as "2pt", "-1.5ex" or "0.5\jot"; null when the
 // bracket holds anything else (then it is ordinary text, as in "\\ [0,1]").
 // A length that is not a plain amount with a unit is read and dropped.
@@ -112,15 +124,15 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     if (parser.hasError()) handlers::failWithParser(parser, error, message);
     return;
   }
-  // A break with nothing after it (pasted and recognised text often ends so)
-  // adds no empty line.
+  // A break with nothing after it (pasted and recognised text often ends so,
+  // or with an empty group) adds no empty line.
   if (parser.pos >= parser.len) return;
   const std::wstring rest = parser.getOverArgument();
   if (parser.hasError()) {
     handlers::failWithParser(parser, error, message);
     return;
   }
-  if (handlers::isBlank(rest)) return;
+  if (holdsNothing(rest)) return;
 
   const auto& stack = parserElementKinds().stackLines;
   if (!elementKindAvailable(stack, "line breaks", error, message)) return;

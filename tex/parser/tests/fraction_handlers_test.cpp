@@ -69,7 +69,12 @@ TEST_F(Fractions, PrefixFormsReadBothArguments) {
   ASSERT_TRUE(empty);
   EXPECT_TRUE(std::dynamic_pointer_cast<element::PlaceholderElement>(empty->numerator));
 
-  auto binom = rootAs<FencedElement>(L"\\binom{n}{k}");
+  // An ordinary atom around the fence, as amsmath's group makes it.
+  auto binomAtom = rootAs<element::TypedElement>(L"\\binom{n}{k}");
+  ASSERT_TRUE(binomAtom);
+  EXPECT_EQ(binomAtom->leftAtomType(), element::kAtomOrdinary);
+  EXPECT_EQ(binomAtom->rightAtomType(), element::kAtomOrdinary);
+  auto binom = std::dynamic_pointer_cast<FencedElement>(binomAtom->base);
   ASSERT_TRUE(binom);
   EXPECT_EQ(symbolOf(binom->left), "lbrack");
   EXPECT_EQ(symbolOf(binom->right), "rbrack");
@@ -96,7 +101,10 @@ TEST_F(Fractions, InfixFormsSplitTheGroup) {
     auto root = only(parseOk(c.source)->root);
     std::shared_ptr<FractionElement> frac;
     if (c.left) {
-      auto fence = std::dynamic_pointer_cast<FencedElement>(root);
+      auto atom = std::dynamic_pointer_cast<element::TypedElement>(root);
+      ASSERT_TRUE(atom);
+      EXPECT_EQ(atom->leftAtomType(), element::kAtomOrdinary);
+      auto fence = std::dynamic_pointer_cast<FencedElement>(atom->base);
       ASSERT_TRUE(fence);
       EXPECT_EQ(symbolOf(fence->left), c.left);
       EXPECT_EQ(symbolOf(fence->right), c.right);
