@@ -198,6 +198,11 @@ std::optional<uid_t> listenerUid(quint16 port)
     return ownerUid(port, std::nullopt, true);
 }
 
+bool listenerIsOurs(quint16 port)
+{
+    return listenerUid(port) == ::getuid();
+}
+
 std::optional<uid_t> connectionUid(quint16 localPort, quint16 remotePort)
 {
     return ownerUid(localPort, remotePort, false);

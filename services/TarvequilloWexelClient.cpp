@@ -10,8 +10,6 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <unistd.h>
-
 namespace msg = TarvequilloWexel::Message;
 
 namespace {
@@ -154,7 +152,7 @@ void TarvequilloWexelClient::onSocketConnected()
 {
     reconnectTimer->stop();
     // Loopback is shared by every local user: talk only to our own listener.
-    if (LoopbackSocketOwner::listenerUid(settings().port) != getuid()) {
+    if (!LoopbackSocketOwner::listenerIsOurs(settings().port)) {
         fail(cannotConnectText());
         return;
     }
