@@ -203,6 +203,11 @@ bool listenerIsOurs(quint16 port)
     return listenerUid(port) == ::getuid();
 }
 
+bool peerIsOurs(quint16 peerPort, quint16 localPort)
+{
+    return connectionUid(peerPort, localPort) == ::getuid();
+}
+
 std::optional<uid_t> connectionUid(quint16 localPort, quint16 remotePort)
 {
     return ownerUid(localPort, remotePort, false);
