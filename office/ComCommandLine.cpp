@@ -16,14 +16,15 @@ bool hasArgument(const QStringList &args, std::initializer_list<const char *> fo
     return false;
 }
 
-// "regserver" anywhere in the command line, but not inside "unregserver".
-bool rawAsksRegistration(const QString &raw)
+// The word anywhere in the raw line, in any letter case, but only whole:
+// "regserver" inside "UnRegServer" or "regservers" does not count.
+bool rawHasWord(const QString &raw, QLatin1String word)
 {
-    if (raw.contains(QLatin1String("RegServer")))
-        return true;
-    const QLatin1String word("regserver");
-    for (qsizetype at = raw.indexOf(word); at >= 0; at = raw.indexOf(word, at + 1)) {
-        if (at < 2 || raw.mid(at - 2, 2) != QLatin1String("un"))
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype at = raw.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = raw.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + word.size();
+        if ((at == 0 || !isWordChar(raw.at(at - 1))) && (end == raw.size() || !isWordChar(raw.at(end))))
             return true;
     }
     return false;
@@ -39,10 +40,9 @@ int parseComCommandLine(int argc, char **argv, bool *embedded)
     // The program path is left out so a folder name cannot trigger anything.
     const QString raw = args.join(QLatin1Char(' '));
 
-    if (hasArgument(args, {"/RegServer", "-RegServer"}) || rawAsksRegistration(raw))
+    if (hasArgument(args, {"/RegServer", "-RegServer"}) || rawHasWord(raw, QLatin1String("regserver")))
         return FAILED(registerOleServer()) ? 1 : 0;
-    if (hasArgument(args, {"/UnregServer", "-UnregServer"}) || raw.contains(QLatin1String("UnregServer"))
-        || raw.contains(QLatin1String("unregserver")))
+    if (hasArgument(args, {"/UnregServer", "-UnregServer"}) || rawHasWord(raw, QLatin1String("unregserver")))
         return FAILED(unregisterOleServer()) ? 1 : 0;
     if (hasArgument(args, {"/Embedding", "-Embedding"}) || raw.contains(QLatin1String("-Embedding"))
         || raw.contains(QLatin1String("/Embedding"))) {

@@ -198,6 +198,16 @@ std::optional<uid_t> listenerUid(quint16 port)
     return ownerUid(port, std::nullopt, true);
 }
 
+bool listenerIsOurs(quint16 port)
+{
+    return listenerUid(port) == ::getuid();
+}
+
+bool peerIsOurs(quint16 peerPort, quint16 localPort)
+{
+    return connectionUid(peerPort, localPort) == ::getuid();
+}
+
 std::optional<uid_t> connectionUid(quint16 localPort, quint16 remotePort)
 {
     return ownerUid(localPort, remotePort, false);

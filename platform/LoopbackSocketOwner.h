@@ -13,6 +13,16 @@ namespace LoopbackSocketOwner {
 // The owner of the socket listening on 127.0.0.1:port, if one is listed.
 std::optional<uid_t> listenerUid(quint16 port);
 
+// True when the listener on 127.0.0.1:port runs under our own user id; an
+// unknown owner (nothing listed) is not ours. Clients ask this before they
+// send anything to a local service.
+bool listenerIsOurs(quint16 port);
+
+// True when the peer of a connection we accepted on 127.0.0.1:localPort,
+// coming from 127.0.0.1:peerPort, runs under our own user id; an unknown
+// owner is not ours. Servers ask this before they serve a connection.
+bool peerIsOurs(quint16 peerPort, quint16 localPort);
+
 // The owner of the connected socket bound to 127.0.0.1:localPort whose peer
 // is 127.0.0.1:remotePort (the peer's view of a connection we accepted).
 std::optional<uid_t> connectionUid(quint16 localPort, quint16 remotePort);

@@ -4,13 +4,10 @@
 #include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -18,6 +15,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PrimaryInstanceGuard {
@@ -29,13 +27,13 @@ constexpr char kServerName[] = "TarvequilloPrimary";
 constexpr char kOpenMessage[] = "open";
 constexpr int kHandOverTimeoutMs = 3000;
 
-// A lock file younger than this may belong to a start that is still setting
-// its lock up; it is never probed.
-constexpr qint64 kAbandonedLockAgeMs = 1000;
+// A start that locked a file which was then replaced tries again; more than
+// a few such turns means the folder is being tampered with.
+constexpr int kLockAttempts = 4;
 
 struct GuardState
 {
-    std::unique_ptr<QLockFile> lock;
+    int lockFd = -1;
     bool pidFileHeld = false;
     QPointer<QLocalServer> listener;
     std::function<void()> activation;
@@ -55,26 +53,31 @@ bool writePid(quint32 pid)
     return file.write(reinterpret_cast<const char *>(&pid), sizeof pid) == qint64(sizeof pid);
 }
 
-// A live primary keeps an exclusive flock on its lock file for as long as it
-// runs, so a lock file that nobody holds locked was left by a crash, whatever
-// it contains (a reused pid, a truncated write). Such a file is removed.
-bool removeAbandonedLock(const QString &path)
+// A live primary keeps an exclusive flock on its lock file, on a descriptor
+// held open for as long as it runs. A crash drops the flock with the process,
+// so a file left behind needs no clean-up: the next start locks it again.
+// The file may be unlinked (a primary's release) or replaced between a start's
+// open and its flock: holding the lock counts only while the locked file is
+// still the one at the path. Returns the locked descriptor or -1.
+int lockAtPath(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return true;
-    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
-    if (qAbs(age) < kAbandonedLockAgeMs)
-        return false;
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool removed = false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        removed = ::unlink(native.constData()) == 0;
-    ::close(fd);
-    return removed;
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        struct stat held{};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        struct stat atPath{};
+        if (::lstat(native.constData(), &atPath) == 0 && atPath.st_dev == held.st_dev
+            && atPath.st_ino == held.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
 }
 
 void onNewConnection()
@@ -155,22 +158,17 @@ quint32 readPublishedPid()
 bool tryBecomePrimary()
 {
     GuardState &s = state();
-    if (s.lock)
+    if (s.lockFd >= 0)
         return true;
 
     const QString path = lockFilePath();
     if (path.isEmpty())
         return false;
-    auto lock = std::make_unique<QLockFile>(path);
-    // A primary may run for days: age alone never makes its lock stale.
-    lock->setStaleLockTime(0);
-    bool locked = lock->tryLock(0);
-    if (!locked && lock->error() == QLockFile::LockFailedError && removeAbandonedLock(path))
-        locked = lock->tryLock(0);
-    if (!locked)
+    const int fd = lockAtPath(path);
+    if (fd < 0)
         return false;
 
-    s.lock = std::move(lock);
+    s.lockFd = fd;
     writePidMapping();
     return true;
 }
@@ -236,9 +234,12 @@ void release()
         writePid(0);
         s.pidFileHeld = false;
     }
-    if (s.lock) {
-        s.lock->unlock();
-        s.lock.reset();
+    if (s.lockFd >= 0) {
+        // Unlinked while still locked: a start that opened it meanwhile sees
+        // that it is no longer the file at the path.
+        ::unlink(QFile::encodeName(lockFilePath()).constData());
+        ::close(s.lockFd);
+        s.lockFd = -1;
     }
 }
 

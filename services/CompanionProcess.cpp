@@ -7,10 +7,51 @@
 #include <QProcess>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 namespace CompanionProcess {
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("CompanionProcess", text);
+}
+
+QPointer<QProcess> &companion()
+{
+    static QPointer<QProcess> process;
+    return process;
+}
+
+// Set when the last start failed before the child ran.
+QString &startError()
+{
+    static QString error;
+    return error;
+}
+
+// The last line the child wrote to its error output: why it ended, mostly.
+QString &lastErrorLine()
+{
+    static QString line;
+    return line;
+}
+
+constexpr qsizetype kErrorLineLength = 300;
+
+// Passes the child's error output on to ours, keeping its last line.
+void takeErrorOutput(QProcess *process)
+{
+    const QByteArray text = process->readAllStandardError();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    const QByteArray last = text.trimmed().split('\n').last().trimmed();
+    if (!last.isEmpty())
+        lastErrorLine() = QString::fromLocal8Bit(last).left(kErrorLineLength);
+}
+
+} // namespace
 
 QString defaultProgram()
 {
@@ -19,21 +60,43 @@ QString defaultProgram()
 
 bool ensureRunning(const QString &program, const QStringList &arguments)
 {
-    static QPointer<QProcess> child;
+    QPointer<QProcess> &child = companion();
     if (child && child->state() != QProcess::NotRunning)
         return true;
     const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable())
+    if (!info.isFile() || !info.isExecutable()) {
+        startError() = tr("the program %1 is missing").arg(QDir::toNativeSeparators(program));
         return false;
+    }
     if (!child) {
         // Owned by the application: deleting it at exit ends the child.
         child = new QProcess(QCoreApplication::instance());
-        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child->setStandardOutputFile(QProcess::nullDevice());
+        QProcess *process = child;
+        QObject::connect(process, &QProcess::readyReadStandardError, process,
+                         [process] { takeErrorOutput(process); });
         child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     }
+    lastErrorLine().clear();
     child->start(program, arguments);
-    return child->waitForStarted(5000);
+    const bool started = child->waitForStarted(5000);
+    startError() = started ? QString() : child->errorString();
+    return started;
+}
+
+QString whyNotRunning()
+{
+    if (!startError().isEmpty())
+        return startError();
+    QProcess *process = companion();
+    if (!process || process->state() != QProcess::NotRunning)
+        return {};
+    // What it said last may still be waiting in the pipe.
+    takeErrorOutput(process);
+    const QString ended = process->exitStatus() == QProcess::CrashExit
+        ? tr("it stopped unexpectedly")
+        : tr("it ended with exit code %1").arg(process->exitCode());
+    return lastErrorLine().isEmpty() ? ended : ended + QStringLiteral(" (") + lastErrorLine() + QLatin1Char(')');
 }
 
 } // namespace CompanionProcess

@@ -13,4 +13,9 @@ QString defaultProgram();
 // False when the program is missing or does not start.
 bool ensureRunning(const QString &program, const QStringList &arguments);
 
+// Why the child is not running, for the user: the program missing, the
+// error of its start, or how it ended. Empty while it runs or before any
+// start was tried.
+QString whyNotRunning();
+
 } // namespace CompanionProcess

@@ -99,7 +99,13 @@ void LaTeXRemoteRenderClient::render(const LaTeXRemoteRenderClient::RenderReques
     const QUrl url = serviceUrl(ServiceEndpoint::LatexRenderApi, QStringLiteral("/api/latexrender"));
     const QByteArray document = requestDocument(request);
     ensureServiceHost(this, url, [this, url, document] {
-        QNetworkRequest http(url);
+        QUrl target = url;
+        QString stranger;
+        if (!serviceListenerIsOurs(target, stranger)) {
+            emit renderFailed(stranger);
+            return;
+        }
+        QNetworkRequest http(target);
         http.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         http.setRawHeader("Accept", "application/json");
         prepareServiceRequestLimits(http, g_timeLimitMs);

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "platform/LoopbackSocketOwner.h"
 #include "services/AccessTokenSource.h"
 #include "services/ServiceHostLauncher.h"
 
@@ -78,6 +79,21 @@ bool serviceTokenMayTravel(const QUrl &url, const QString &tokenType, const QStr
     return false;
 }
 
+bool serviceListenerIsOurs(QUrl &url, QString &text)
+{
+    if (!isLoopbackHost(url.host()))
+        return true;
+    if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        url.setHost(QStringLiteral("127.0.0.1"));
+    const int port = url.port(url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+    if (QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost) && port > 0 && port <= 0xFFFF
+        && LoopbackSocketOwner::listenerIsOurs(quint16(port)))
+        return true;
+    text = tr("The service at %1 does not run under your user account; nothing was sent to it.")
+               .arg(url.authority());
+    return false;
+}
+
 void prepareServiceRequestLimits(QNetworkRequest &request, int transferTimeoutMs)
 {
     // A redirect could carry the token to another host: a 3xx is an answer.
@@ -106,8 +122,15 @@ void sendAuthorizedServiceRequest(QObject *client, const QUrl &url, const QByteA
             onError(tr("Network Error"), refusal);
         return;
     }
-    ensureServiceHost(client, url, [client, url, body, tokenType, token, makeHandler] {
-        QNetworkRequest request(url);
+    ensureServiceHost(client, url, [client, url, body, tokenType, token, makeHandler, onError] {
+        QUrl target = url;
+        QString stranger;
+        if (!serviceListenerIsOurs(target, stranger)) {
+            if (onError)
+                onError(tr("Network Error"), stranger);
+            return;
+        }
+        QNetworkRequest request(target);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
         request.setRawHeader("Authorization", QStringLiteral("%1 %2").arg(tokenType, token).toUtf8());
         prepareServiceRequestLimits(request, g_transferMs);

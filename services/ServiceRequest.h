@@ -58,6 +58,14 @@ void handleServiceReply(QNetworkReply *reply, ServiceReplyEnd end,
 // only HTTPS, or plain HTTP to this computer, and never with a line break.
 bool serviceTokenMayTravel(const QUrl &url, const QString &tokenType, const QString &token, QString &text);
 
+// Loopback is shared by every local user, so a service on this computer may
+// be another user's. For a loopback `url` true only when the listener on
+// 127.0.0.1 at its port runs under our user id: "localhost" becomes
+// 127.0.0.1, the listener checked, and other loopback addresses, whose
+// listeners are not looked up, are refused. Other hosts pass. Asked just
+// before anything is sent; false with the text for the user.
+bool serviceListenerIsOurs(QUrl &url, QString &text);
+
 // Configures a request the way every service request goes out: no redirects
 // followed, the transfer limit set.
 void prepareServiceRequestLimits(QNetworkRequest &request, int transferTimeoutMs);

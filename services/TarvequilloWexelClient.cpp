@@ -7,10 +7,9 @@
 
 #include <QDateTime>
 #include <QHostAddress>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTimer>
-
-#include <unistd.h>
 
 namespace msg = TarvequilloWexel::Message;
 
@@ -63,11 +62,23 @@ TarvequilloWexelClient::~TarvequilloWexelClient()
     abortSocket();
 }
 
-QString TarvequilloWexelClient::cannotConnectText() const
+QString TarvequilloWexelClient::cannotConnectText(const QString &reason) const
 {
-    return tr("Cannot connect to TarvequilloWexel (127.0.0.1:%1).\n\nInstall and start TarvequilloWexel (local LaTeX "
-              "service) from https://tarvequillo.app/TarvequilloWexel.html, then click Render again.")
-        .arg(settings().port);
+    QString why = reason.isEmpty() ? CompanionProcess::whyNotRunning() : reason;
+    if (why.isEmpty())
+        why = tr("it did not answer");
+    QString text = tr("TarvequilloWexel, the LaTeX service Tarvequillo starts on this computer (127.0.0.1:%1), could "
+                      "not be started: %2.")
+                       .arg(settings().port)
+                       .arg(why);
+    const bool texInstalled = !QStandardPaths::findExecutable(QStringLiteral("xelatex")).isEmpty()
+        || !QStandardPaths::findExecutable(QStringLiteral("lualatex")).isEmpty()
+        || !QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty();
+    if (!texInstalled)
+        text += QStringLiteral("\n\n")
+            + tr("TeX is not installed (no xelatex, lualatex or pdflatex was found): install the Debian package "
+                 "texlive-xetex.");
+    return text;
 }
 
 void TarvequilloWexelClient::abortSocket()
@@ -154,8 +165,8 @@ void TarvequilloWexelClient::onSocketConnected()
 {
     reconnectTimer->stop();
     // Loopback is shared by every local user: talk only to our own listener.
-    if (LoopbackSocketOwner::listenerUid(settings().port) != getuid()) {
-        fail(cannotConnectText());
+    if (!LoopbackSocketOwner::listenerIsOurs(settings().port)) {
+        fail(cannotConnectText(tr("the port is held by a program of another user")));
         return;
     }
     connectAttempts = 0;

@@ -81,7 +81,9 @@ private:
     void sendPendingIfIdle();
     void failRenderInFlight(const QString &message);
     bool startCompanion();
-    QString cannotConnectText() const;
+    // The companion could not be reached: why (`reason`, else what is known
+    // of its start), and a word on TeX when none is installed.
+    QString cannotConnectText(const QString &reason = QString()) const;
 
     QTcpSocket *socket;
     QTimer *reconnectTimer;

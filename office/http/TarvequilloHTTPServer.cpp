@@ -180,7 +180,7 @@ qint64 TarvequilloHTTPServer::now() const
 bool TarvequilloHTTPServer::peerIsOurUser(quint16 peerPort) const
 {
     // Loopback is shared by every local user; an unknown owner is refused.
-    return LoopbackSocketOwner::connectionUid(peerPort, m_port) == getuid();
+    return LoopbackSocketOwner::peerIsOurs(peerPort, m_port);
 }
 
 void TarvequilloHTTPServer::acceptConnections()

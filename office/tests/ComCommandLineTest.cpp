@@ -1,4 +1,6 @@
 #include "office/ComCommandLine.h"
+#include "office/OleServerRegistration.h"
+#include "platform/registry/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,21 @@ Parsed parse(std::vector<std::string> args)
     return {result, embedded};
 }
 
+bool registered()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Classes\\CLSID\\{0002CE03-0000-0000-C000-000000000046}", 0,
+                      KEY_READ, &key)
+        != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+enum class Effect { None, Registers, Removes };
+
+// The registry afterwards is what counts: an unregistration that registers
+// also exits with 0.
 TEST(ComCommandLine, RecognisesRegistrationRemovalAndEmbedding)
 {
     // Registration writes real hives: these live in a sandbox.
@@ -39,28 +56,40 @@ TEST(ComCommandLine, RecognisesRegistrationRemovalAndEmbedding)
     struct Case
     {
         std::vector<std::string> args;
-        int result;
+        Effect effect;
         bool embedded;
     };
     const Case cases[] = {
-        {{}, -1, false},
-        {{"/RegServer"}, 0, false},
-        {{"-regserver"}, 0, false},
-        {{"--x=RegServer"}, 0, false},
-        {{"/UnregServer"}, 0, false},
-        {{"-UNREGSERVER"}, 0, false},
-        {{"unregserver"}, 0, false},
-        {{"/Embedding"}, -1, true},
-        {{"-embedding"}, -1, true},
-        {{"file.tex", "x-Embedding"}, -1, true},
-        {{"/RegServer", "/UnregServer"}, 0, false},
-        {{"notes.txt"}, -1, false},
+        {{}, Effect::None, false},
+        {{"/RegServer"}, Effect::Registers, false},
+        {{"-regserver"}, Effect::Registers, false},
+        {{"--x=RegServer"}, Effect::Registers, false},
+        {{"/UnregServer"}, Effect::Removes, false},
+        {{"/UnRegServer"}, Effect::Removes, false},
+        {{"-UnRegServer"}, Effect::Removes, false},
+        {{"/Unregserver"}, Effect::Removes, false},
+        {{"-UNREGSERVER"}, Effect::Removes, false},
+        {{"unregserver"}, Effect::Removes, false},
+        {{"/Embedding"}, Effect::None, true},
+        {{"-embedding"}, Effect::None, true},
+        {{"file.tex", "x-Embedding"}, Effect::None, true},
+        {{"/RegServer", "/UnregServer"}, Effect::Registers, false},
+        {{"/UnRegServer", "/RegServer"}, Effect::Registers, false},
+        {{"notes.txt"}, Effect::None, false},
+        {{"myregserver.tex"}, Effect::None, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.empty() ? std::string("(none)") : c.args.front());
+        // Start from the state the switch would change.
+        const bool before = c.effect == Effect::Removes;
+        if (registered() != before) {
+            ASSERT_EQ(before ? registerOleServer() : unregisterOleServer(), S_OK);
+        }
+        ASSERT_EQ(registered(), before);
         const Parsed p = parse(c.args);
-        EXPECT_EQ(p.result, c.result);
+        EXPECT_EQ(p.result, c.effect == Effect::None ? -1 : 0);
         EXPECT_EQ(p.embedded, c.embedded);
+        EXPECT_EQ(registered(), c.effect == Effect::Registers);
     }
     unsetenv("TARVEQUILLO_USER_HIVE");
     unsetenv("TARVEQUILLO_MACHINE_HIVE");

@@ -10,7 +10,36 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs once at the next flock of this process, before the lock is taken: the
+// moment between a start opening its lock file and locking it.
+std::function<void()> g_beforeNextFlock;
+
+int realFlock(int fd, int operation)
+{
+    return int(::syscall(SYS_flock, fd, operation));
+}
+
+} // namespace
+
+// Every flock of the test program, Qt's included, passes through here.
+extern "C" int flock(int fd, int operation) noexcept
+{
+    if (auto hook = std::exchange(g_beforeNextFlock, nullptr))
+        hook();
+    return realFlock(fd, operation);
+}
 
 namespace {
 
@@ -107,6 +136,30 @@ TEST_F(PrimaryInstanceGuardTest, LeftoverFilesOfACrashedInstanceDoNotBlock)
         EXPECT_EQ(PrimaryInstanceGuard::readPublishedPid(), quint32(QCoreApplication::applicationPid()));
         PrimaryInstanceGuard::release();
     }
+}
+
+TEST_F(PrimaryInstanceGuardTest, AFileReplacedBetweenOpenAndLockIsNotTaken)
+{
+    const QByteArray path = QFile::encodeName(PrimaryInstanceGuard::lockFilePath());
+    writeFile(PrimaryInstanceGuard::lockFilePath(), {}, 60000);  // left by a crash
+    // Another start takes the guard meanwhile: the leftover goes and its own
+    // lock file, locked, takes its place.
+    int other = -1;
+    g_beforeNextFlock = [&] {
+        ::unlink(path.constData());
+        other = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        realFlock(other, LOCK_EX | LOCK_NB);
+    };
+    EXPECT_FALSE(PrimaryInstanceGuard::tryBecomePrimary());
+    g_beforeNextFlock = nullptr;
+    ASSERT_GE(other, 0);
+    // The other start's file is still the one at the path.
+    struct stat held{};
+    struct stat atPath{};
+    ASSERT_EQ(::fstat(other, &held), 0);
+    ASSERT_EQ(::stat(path.constData(), &atPath), 0);
+    EXPECT_EQ(atPath.st_ino, held.st_ino);
+    ::close(other);
 }
 
 TEST_F(PrimaryInstanceGuardTest, AnyConnectionActivatesThePrimary)

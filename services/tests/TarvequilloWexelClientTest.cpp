@@ -2,7 +2,10 @@
 #include "cmake/TqQtWait.h"
 #include "tools/wexel/testing/WexelStandIn.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -185,7 +188,10 @@ TEST_F(WexelClientTest, NobodyListeningFailsWithTheConnectText)
     Outcomes out(client);
     client.render(request());
     ASSERT_TRUE(out.waitRenders(1, 30000));
-    EXPECT_TRUE(out.failure().startsWith(QStringLiteral("Cannot connect to TarvequilloWexel (127.0.0.1:%1).").arg(port)));
+    EXPECT_TRUE(out.failure().startsWith(
+        QStringLiteral("TarvequilloWexel, the LaTeX service Tarvequillo starts on this computer (127.0.0.1:%1), could "
+                       "not be started: ").arg(port)))
+        << out.failure().toStdString();
 
     // The start-up ticks end a period whose attempts go on.
     s.startupTickMs = 20;
@@ -195,6 +201,46 @@ TEST_F(WexelClientTest, NobodyListeningFailsWithTheConnectText)
     ticking.render(request());
     ASSERT_TRUE(ticked.waitRenders(1, 30000));
     EXPECT_EQ(ticked.failure(), "Cannot start TarvequilloWexel. Confirm the app is installed.");
+}
+
+TEST_F(WexelClientTest, ACompanionThatEndsAtItsStartIsExplained)
+{
+    // A companion that cannot listen, with TeX found or not.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("companion"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho 'tarvequillo-wexel: cannot listen on 127.0.0.1: taken' >&2\nexit 1\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const QString noTex = QStringLiteral("\n\nTeX is not installed (no xelatex, lualatex or pdflatex was found): install "
+                                         "the Debian package texlive-xetex.");
+    for (const bool withTex : {true, false}) {
+        SCOPED_TRACE(withTex);
+        if (!withTex)
+            qputenv("PATH", "/nonexistent");
+        else if (QStandardPaths::findExecutable(QStringLiteral("xelatex")).isEmpty())
+            continue;
+        auto &s = TarvequilloWexelClient::settings();
+        s.port = closedLoopbackPort();
+        s.startCompanion = true;
+        s.companionProgram = program;
+        s.startupTickMs = 5000;
+        TarvequilloWexelClient client;
+        Outcomes out(client);
+        client.render(request());
+        const bool done = out.waitRenders(1, 30000);
+        qputenv("PATH", path);
+        ASSERT_TRUE(done);
+        EXPECT_EQ(out.failure(),
+                  QStringLiteral("TarvequilloWexel, the LaTeX service Tarvequillo starts on this computer (127.0.0.1:%1), "
+                                 "could not be started: it ended with exit code 1 (tarvequillo-wexel: cannot listen on "
+                                 "127.0.0.1: taken).%2")
+                      .arg(s.port)
+                      .arg(withTex ? QString() : noTex));
+    }
 }
 
 TEST_F(WexelClientTest, ARefusedConnectionStartsTheCompanionOrFailsAtOnce)
@@ -239,7 +285,9 @@ TEST_F(WexelClientTest, ListenersOfOtherUsersAreNotTalkedTo)
     client.render(request());
     // Well before the session request would time out.
     ASSERT_TRUE(out.waitRenders(1, 1000));
-    EXPECT_TRUE(out.failure().startsWith(QStringLiteral("Cannot connect to TarvequilloWexel"))) << out.failure().toStdString();
+    EXPECT_TRUE(out.failure().contains(QStringLiteral("could not be started: the port is held by a program of another "
+                                                      "user.")))
+        << out.failure().toStdString();
     other.kill();
     other.waitForFinished();
 }

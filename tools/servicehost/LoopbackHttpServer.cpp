@@ -1,10 +1,14 @@
 #include "tools/servicehost/LoopbackHttpServer.h"
 
+#include "platform/LoopbackSocketOwner.h"
 #include "tools/servicehost/HttpRequestReader.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -28,13 +32,14 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-void writeReply(QTcpSocket *socket, const HttpReply &reply)
+// False when nothing was written (a hang, or the connection closed).
+bool writeReply(QTcpSocket *socket, const HttpReply &reply)
 {
     if (reply.kind == HttpReply::Hang)
-        return;
+        return false;
     if (reply.kind == HttpReply::Close) {
         socket->abort();
-        return;
+        return false;
     }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto &[name, value] : reply.headers)
@@ -43,6 +48,7 @@ void writeReply(QTcpSocket *socket, const HttpReply &reply)
     out += reply.body;
     socket->write(out);
     socket->disconnectFromHost();
+    return true;
 }
 
 } // namespace
@@ -62,30 +68,65 @@ bool LoopbackHttpServer::listen(quint16 port)
 
 void LoopbackHttpServer::accept(QTcpSocket *socket)
 {
+    // The peer is looked up before anything is read: a TeX compile is
+    // nothing to run for another user.
+    if (*m_open >= m_limits.maxConnections || !LoopbackSocketOwner::peerIsOurs(socket->peerPort(), port())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++*m_open;
+    connect(socket, &QObject::destroyed, this, [open = m_open] { --*open; });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+
+    // One timer closes the connection: the request must come without long
+    // silences and within its own time, and the reply must be taken. It
+    // stops while the handler works.
+    auto *idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    connect(idle, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    QElapsedTimer since;
+    since.start();
+    const Limits limits = m_limits;
+    auto rearmReading = [idle, since, limits] {
+        idle->start(int(std::clamp<qint64>(limits.requestMs - since.elapsed(), 0, limits.idleMs)));
+    };
+    rearmReading();
+    connect(socket, &QTcpSocket::bytesWritten, idle, [idle, limits] {
+        if (idle->isActive())
+            idle->start(limits.idleMs);
+    });
+
     auto buffer = std::make_shared<QByteArray>();
     auto done = std::make_shared<bool>(false);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, done] {
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, done, idle, limits, rearmReading] {
         if (*done) {
             socket->readAll();
             return;
         }
         buffer->append(socket->readAll());
         HttpRequestRead read = readHttpRequest(*buffer, port());
-        if (read.state == HttpRequestRead::Incomplete)
+        if (read.state == HttpRequestRead::Incomplete) {
+            rearmReading();
             return;
+        }
         *done = true;
         buffer->clear();
+        idle->stop();
+        QPointer<QTcpSocket> guarded(socket);
+        QPointer<QTimer> guardedIdle(idle);
+        auto respond = [guarded, guardedIdle, limits](const HttpReply &reply) {
+            if (guarded && writeReply(guarded, reply) && guardedIdle)
+                guardedIdle->start(limits.idleMs);
+        };
         if (read.state == HttpRequestRead::Refused) {
-            writeReply(socket, read.refusal);
+            respond(read.refusal);
             return;
         }
         const HttpRequest &request = read.request;
-        QPointer<QTcpSocket> guarded(socket);
-        auto respond = [guarded](const HttpReply &reply) {
-            if (guarded)
-                writeReply(guarded, reply);
-        };
         if (m_handler)
             m_handler(request, respond);
         else

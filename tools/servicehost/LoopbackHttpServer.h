@@ -6,11 +6,14 @@
 #include <QTcpServer>
 
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 
 // A small HTTP/1.1 server on 127.0.0.1: one request per connection, read by
 // readHttpRequest (which refuses other hosts, web pages and oversized input).
+// Loopback is shared by every local user: peers of another user are turned
+// away, and connections are capped in number and closed when they idle.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -18,7 +21,16 @@ public:
     using Respond = std::function<void(const HttpReply &reply)>;
     using Handler = std::function<void(const HttpRequest &request, Respond respond)>;
 
+    struct Limits
+    {
+        int maxConnections = 32;
+        int idleMs = 10000;     // silence while the request is read or the reply taken
+        int requestMs = 60000;  // the whole request, from accept
+    };
+
     explicit LoopbackHttpServer(QObject *parent = nullptr);
+
+    void setLimits(const Limits &limits) { m_limits = limits; }
 
     bool listen(quint16 port);
     quint16 port() const { return m_server.serverPort(); }
@@ -29,4 +41,6 @@ private:
 
     QTcpServer m_server;
     Handler m_handler;
+    Limits m_limits;
+    std::shared_ptr<int> m_open = std::make_shared<int>(0);
 };

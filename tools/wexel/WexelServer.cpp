@@ -8,8 +8,6 @@
 #include <QTcpSocket>
 #include <QTextStream>
 
-#include <unistd.h>
-
 WexelServer::WexelServer(const WexelOptions &options, QObject *parent)
     : QObject(parent)
     , opts(options)
@@ -36,7 +34,7 @@ void WexelServer::onNewConnection()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
         // Loopback is shared by every local user: serve only our own.
-        if (LoopbackSocketOwner::connectionUid(socket->peerPort(), server->serverPort()) != getuid()) {
+        if (!LoopbackSocketOwner::peerIsOurs(socket->peerPort(), server->serverPort())) {
             socket->abort();
             socket->deleteLater();
             continue;

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>CompanionProcess</name>
+    <message>
+        <source>the program %1 is missing</source>
+        <translation>程序 %1 不存在</translation>
+    </message>
+    <message>
+        <source>it stopped unexpectedly</source>
+        <translation>它意外停止了</translation>
+    </message>
+    <message>
+        <source>it ended with exit code %1</source>
+        <translation>它以退出码 %1 结束</translation>
+    </message>
+</context>
+<context>
     <name>LaTeXEnginePanel</name>
     <message>
         <source>Remote Server</source>
@@ -90,12 +105,20 @@
         <translation>无法启动 TarvequilloWexel，请确认已安装该程序。</translation>
     </message>
     <message>
-        <source>Cannot connect to TarvequilloWexel (127.0.0.1:%1).
-
-Install and start TarvequilloWexel (local LaTeX service) from https://tarvequillo.app/TarvequilloWexel.html, then click Render again.</source>
-        <translation>无法连接到 TarvequilloWexel（127.0.0.1:%1）。
-
-请从 https://tarvequillo.app/TarvequilloWexel.html 安装并启动 TarvequilloWexel（本地 LaTeX 服务），然后再次点击“渲染”。</translation>
+        <source>TarvequilloWexel, the LaTeX service Tarvequillo starts on this computer (127.0.0.1:%1), could not be started: %2.</source>
+        <translation>无法启动 TarvequilloWexel（Tarvequillo 在本机启动的 LaTeX 服务，127.0.0.1:%1）：%2。</translation>
+    </message>
+    <message>
+        <source>it did not answer</source>
+        <translation>它没有响应</translation>
+    </message>
+    <message>
+        <source>the port is held by a program of another user</source>
+        <translation>该端口被其他用户的程序占用</translation>
+    </message>
+    <message>
+        <source>TeX is not installed (no xelatex, lualatex or pdflatex was found): install the Debian package texlive-xetex.</source>
+        <translation>未安装 TeX（未找到 xelatex、lualatex 或 pdflatex）：请安装 Debian 软件包 texlive-xetex。</translation>
     </message>
     <message>
         <source>Session ID request timed out. Confirm TarvequilloWexel is running.</source>

@@ -206,7 +206,8 @@ std::vector<std::wstring> takeLeadingCellColours(std::wstring& content) {
 void multicolumnHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
                         bool& error, std::string& message) {
   if (!hasArguments(args, 4, error)) return;
-  auto* array = currentArray(parser, "Command \\multicolumn must used in array environment!", error, message);
+  auto* array =
+      currentArray(parser, "Command \\multicolumn can only be used inside an array environment!", error, message);
   if (!array) return;
   int32_t span = 0;
   parseIntArg(args[1], span);

@@ -106,7 +106,7 @@ TEST_F(ArrayHandlers, ErrorsAndTheirMessages) {
       {L"\\hdotsfor{3}", "Command 'hdotsfor' only available in array mode!"},
       {L"a\\hline b", "The macro \\hline only available in array mode!"},
       {L"\\intertext{so}", "Command \\intertext must used in array environment!"},
-      {L"\\multicolumn{2}{c}{x}", "Command \\multicolumn must used in array environment!"},
+      {L"\\multicolumn{2}{c}{x}", "Command \\multicolumn can only be used inside an array environment!"},
       {L"\\cellcolor{red}x", "Command \\cellcolor must used in array environment!"},
       {L"\\rowcolor{red}x", "Command \\rowcolor must used in array environment!"},
       {L"\\multirow{2}{*}{x}", "Command \\multirow must used in array environment!"},
