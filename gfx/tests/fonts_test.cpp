@@ -88,7 +88,7 @@ TEST(FontManager, FallbackFindsAFaceWithTheCharacter) {
   auto cjk = fm.fallbackForCharacter("DejaVu Sans", {}, {"zh-CN"}, U'\u4E2D');
   ASSERT_NE(cjk, nullptr);
   EXPECT_NE(cjk->glyphForChar(U'\u4E2D'), 0);
-  EXPECT_EQ(fm.fallbackForCharacter("DejaVu Sans", {}, {}, 0x10FFFD), nullptr);  // private use, nowhere
+  EXPECT_EQ(fm.fallbackForCharacter("DejaVu Sans", {}, {}, 0xFFFF), nullptr);  // a noncharacter: no font maps it (some math fonts fill private use)
 }
 
 TEST(Typeface, ReadsFacesAndRejectsOtherFiles) {
