@@ -4,6 +4,7 @@
 //
 // BM_TypesetAndDrawCorpus runs corpus.txt through LaTeXEngine::render and
 // draw; without a LaTeX parser it reports that and is skipped.
+// BM_TypesetCorpus is the same without the drawing: parse and layout only.
 // BM_LayoutAndDrawBuilt lays out and draws formulas built in code (rows,
 // fractions, scripts, delimiters, arrows, frames) through the render builder.
 
@@ -212,6 +213,30 @@ void BM_TypesetAndDrawCorpus(benchmark::State& state) {
   reportPeakMemory(state);
 }
 BENCHMARK(BM_TypesetAndDrawCorpus)->Unit(benchmark::kMillisecond);
+
+void BM_TypesetCorpus(benchmark::State& state) {
+  auto engine = startEngine();
+  const auto corpus = loadCorpus();
+  if (!engine->isInitialized() || corpus.empty()) {
+    state.SkipWithError("the engine did not start (resource folder missing?)");
+    return;
+  }
+  int64_t done = 0, failed = 0;
+  for (auto _ : state) {
+    for (const auto& latex : corpus) {
+      bool error = false;
+      std::string message;
+      auto render = engine->render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+      if (!render) ++failed;
+      benchmark::DoNotOptimize(render);
+      ++done;
+    }
+  }
+  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
+  state.counters["failed"] = static_cast<double>(failed) / static_cast<double>(state.iterations());
+  state.counters["corpus"] = static_cast<double>(corpus.size());
+}
+BENCHMARK(BM_TypesetCorpus)->Unit(benchmark::kMillisecond);
 
 // Each render saves and restores the state a formula may change.
 void BM_RenderStateScope(benchmark::State& state) {
