@@ -2,6 +2,7 @@
 
 #include "tex/core/fontManager/BaseSize.h"
 #include "tex/core/fontManager/FontFileLoader.h"
+#include "tex/core/fontManager/FontRegistry.h"
 
 #include <utility>
 
@@ -43,6 +44,7 @@ FontInfo::FontInfo(int32_t id, std::string glyphPath)
 
 void FontInfo::registerFont(std::shared_ptr<FontInfo> info) {
     if (!info || info->fontId < 0) return;
+    fontTablesChanged();
     auto& table = fontTable();
     const auto id = static_cast<std::size_t>(info->fontId);
     if (id >= table.size()) table.resize(id + 1);
@@ -101,6 +103,7 @@ int32_t FontInfo::variantId(const std::string& name) const {
 
 void FontInfo::setVariants(const std::string& bold, const std::string& roman, const std::string& ss,
                            const std::string& tt, const std::string& it) {
+    fontTablesChanged();
     boldVersion = variantId(bold);
     romanVersion = variantId(roman);
     ssVersion = variantId(ss);
@@ -108,9 +111,18 @@ void FontInfo::setVariants(const std::string& bold, const std::string& roman, co
     itVersion = variantId(it);
 }
 
-void FontInfo::setBoldVersion(int32_t id) { boldVersion = id == -1 ? fontId : id; }
-void FontInfo::setItVersion(int32_t id) { itVersion = id == -1 ? fontId : id; }
-void FontInfo::setRomanVersion(int32_t id) { romanVersion = id == -1 ? fontId : id; }
+void FontInfo::setBoldVersion(int32_t id) {
+    fontTablesChanged();
+    boldVersion = id == -1 ? fontId : id;
+}
+void FontInfo::setItVersion(int32_t id) {
+    fontTablesChanged();
+    itVersion = id == -1 ? fontId : id;
+}
+void FontInfo::setRomanVersion(int32_t id) {
+    fontTablesChanged();
+    romanVersion = id == -1 ? fontId : id;
+}
 
 void FontInfo::setMetrics(std::vector<float> table) {
     metrics = std::move(table);
@@ -142,7 +154,10 @@ std::vector<std::string>& fontNameList() {
     return names;
 }
 
-void registerFontName(const std::string& name) { fontNameList().push_back(name); }
+void registerFontName(const std::string& name) {
+    fontTablesChanged();
+    fontNameList().push_back(name);
+}
 
 int fontIdByName(const std::string& name) {
     const auto& names = fontNameList();
