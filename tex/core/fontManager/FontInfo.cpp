@@ -4,6 +4,8 @@
 #include "tex/core/fontManager/FontFileLoader.h"
 #include "tex/core/fontManager/FontRegistry.h"
 
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 namespace fontManager {
@@ -154,17 +156,47 @@ std::vector<std::string>& fontNameList() {
     return names;
 }
 
-void registerFontName(const std::string& name) {
-    fontTablesChanged();
-    fontNameList().push_back(name);
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Name to id, for the lookups layout makes for many characters. It holds the
+// first `size` names of the list; a list cut back (a failed load rolled back)
+// has another size and the index is made again.
+struct NameIndex {
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+    std::size_t size = 0;
+};
+
+NameIndex& syncedNameIndex() {
+    static NameIndex index;
+    const auto& names = fontNameList();
+    if (index.size != names.size()) {
+        index.ids.clear();
+        for (std::size_t i = 0; i < names.size(); ++i) index.ids.emplace(names[i], static_cast<int>(i));
+        index.size = names.size();
+    }
+    return index;
 }
 
-int fontIdByName(const std::string& name) {
-    const auto& names = fontNameList();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<int>(i);
-    }
-    return -1;
+}  // namespace
+
+void registerFontName(const std::string& name) {
+    fontTablesChanged();
+    auto& index = syncedNameIndex();
+    auto& names = fontNameList();
+    names.push_back(name);
+    index.ids.emplace(name, static_cast<int>(names.size() - 1));
+    index.size = names.size();
+}
+
+int fontIdByName(std::string_view name) {
+    const auto& ids = syncedNameIndex().ids;
+    const auto it = ids.find(name);
+    return it == ids.end() ? -1 : it->second;
 }
 
 std::vector<std::shared_ptr<FontInfo>>& fontTable() {
