@@ -28,10 +28,10 @@ std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, 
 }
 
 void foldItalicCorrection(view::View& v, const Element& e) {
-  auto* glyph = dynamic_cast<view::CharView*>(&v);
-  const auto* symbol = dynamic_cast<const CharSymbolElement*>(&e);
+  auto* glyph = v.asCharView();
+  const auto* symbol = kindCast<CharSymbolElement>(&e);
   if (!glyph || !symbol || symbol->textSymbol) return;
-  if (const auto* c = dynamic_cast<const CharElement*>(&e); c && !c->mathMode) return;
+  if (const auto* c = kindCast<CharElement>(&e); c && !c->mathMode) return;
   glyph->width += glyph->italic;
   glyph->italic = 0;
 }
