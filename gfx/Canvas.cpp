@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/Shaper.h"
@@ -321,27 +323,67 @@ void Canvas::drawPath(const Path& path, const Paint& paint) {
 
 namespace {
 
+bool glyphWithinPad(cairo_scaled_font_t* font, unsigned long index, double pad) {
+  cairo_glyph_t atOrigin{index, 0, 0};
+  cairo_text_extents_t ink;
+  cairo_scaled_font_glyph_extents(font, &atOrigin, 1, &ink);
+  if (ink.width <= 0 || ink.height <= 0) return true;
+  return !(ink.x_bearing < -pad || ink.y_bearing < -pad || ink.x_bearing + ink.width > pad ||
+           ink.y_bearing + ink.height > pad);
+}
+
+// The answers of glyphWithinPad by scaled font (face, size, transform and
+// options) and glyph: a formula draws glyph by glyph, and asking cairo for
+// the font's and the glyph's extents each time cost a sixth of the drawing.
+// Each font held is referenced, so its address cannot come back as another.
+class GlyphFitCache {
+public:
+  bool fits(cairo_scaled_font_t* font, unsigned long index) {
+    std::lock_guard lock(mutex_);
+    auto found = fonts_.find(font);
+    if (found == fonts_.end()) {
+      if (fonts_.size() >= kMaxFonts) clear();
+      cairo_font_extents_t extents;
+      cairo_scaled_font_extents(font, &extents);
+      // A little under cairo's own pad, which it takes in device space.
+      const double pad = 0.9 * std::max(extents.max_x_advance, extents.height);
+      found = fonts_.emplace(cairo_scaled_font_reference(font), FontFits{pad, {}}).first;
+    }
+    FontFits& f = found->second;
+    if (!(f.pad > 0)) return false;
+    const auto glyph = f.glyphs.find(index);
+    if (glyph != f.glyphs.end()) return glyph->second;
+    const bool within = glyphWithinPad(font, index, f.pad);
+    f.glyphs.emplace(index, within);
+    return within;
+  }
+
+private:
+  static constexpr size_t kMaxFonts = 256;
+  struct FontFits {
+    double pad;
+    std::unordered_map<unsigned long, bool> glyphs;
+  };
+  void clear() {
+    for (auto& entry : fonts_) cairo_scaled_font_destroy(entry.first);
+    fonts_.clear();
+  }
+  std::mutex mutex_;
+  std::unordered_map<cairo_scaled_font_t*, FontFits> fonts_;
+};
+
 // Cairo bounds the area that cairo_show_glyphs may touch by the glyph origins
 // padded with the font's largest advance or line height, and clips to it. A
 // glyph reaching further (the big delimiters of TeX's extension font are
 // several times the font's height) would be cut off: such runs are filled as
 // paths instead, which are bounded by their real extents.
 bool glyphsWithinFontExtents(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
-  cairo_font_extents_t font;
-  cairo_font_extents(cr, &font);
-  // A little under cairo's own pad, which it takes in device space.
-  const double pad = 0.9 * std::max(font.max_x_advance, font.height);
-  if (!(pad > 0)) return false;
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return false;
+  // Never destroyed: fonts may still be drawn during static destruction.
+  static auto* cache = new GlyphFitCache;
   for (const cairo_glyph_t& glyph : glyphs) {
-    cairo_glyph_t atOrigin = glyph;
-    atOrigin.x = 0;
-    atOrigin.y = 0;
-    cairo_text_extents_t ink;
-    cairo_glyph_extents(cr, &atOrigin, 1, &ink);
-    if (ink.width <= 0 || ink.height <= 0) continue;
-    if (ink.x_bearing < -pad || ink.y_bearing < -pad || ink.x_bearing + ink.width > pad ||
-        ink.y_bearing + ink.height > pad)
-      return false;
+    if (!cache->fits(font, glyph.index)) return false;
   }
   return true;
 }

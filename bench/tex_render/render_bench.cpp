@@ -4,6 +4,11 @@
 //
 // BM_TypesetAndDrawCorpus runs corpus.txt through LaTeXEngine::render and
 // draw; without a LaTeX parser it reports that and is skipped.
+// BM_TypesetCorpus is the same without the drawing: parse and layout only.
+// BM_TypesetAndDrawCorpusOwnArea clears only the formula's own area of the
+// raster before drawing it, as a picture of the formula would be made:
+// clearing the whole 1600x400 raster costs more than typesetting and drawing
+// a formula.
 // BM_LayoutAndDrawBuilt lays out and draws formulas built in code (rows,
 // fractions, scripts, delimiters, arrows, frames) through the render builder.
 
@@ -72,6 +77,16 @@ struct Raster {
 
   void draw(LaTeXEngine& engine, const std::shared_ptr<tex::TeXRender>& render) {
     canvas.clear(0xFFFFFFFFu);
+    Graphics2D_cairo g(&canvas, 0);
+    engine.draw(render, g, 0, 0);
+  }
+
+  void drawOnOwnArea(LaTeXEngine& engine, const std::shared_ptr<tex::TeXRender>& render) {
+    canvas.save();
+    canvas.clipRect(gfx::RectF::fromXYWH(0, 0, static_cast<float>(render->getWidth()),
+                                         static_cast<float>(render->getHeight())));
+    canvas.clear(0xFFFFFFFFu);
+    canvas.restore();
     Graphics2D_cairo g(&canvas, 0);
     engine.draw(render, g, 0, 0);
   }
@@ -212,6 +227,58 @@ void BM_TypesetAndDrawCorpus(benchmark::State& state) {
   reportPeakMemory(state);
 }
 BENCHMARK(BM_TypesetAndDrawCorpus)->Unit(benchmark::kMillisecond);
+
+void BM_TypesetAndDrawCorpusOwnArea(benchmark::State& state) {
+  auto engine = startEngine();
+  const auto corpus = loadCorpus();
+  if (!engine->isInitialized() || corpus.empty()) {
+    state.SkipWithError("the engine did not start (resource folder missing?)");
+    return;
+  }
+  Raster raster;
+  int64_t done = 0, failed = 0;
+  for (auto _ : state) {
+    for (const auto& latex : corpus) {
+      bool error = false;
+      std::string message;
+      auto render = engine->render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+      if (render) {
+        raster.drawOnOwnArea(*engine, render);
+      } else {
+        ++failed;
+      }
+      ++done;
+    }
+  }
+  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
+  state.counters["failed"] = static_cast<double>(failed) / static_cast<double>(state.iterations());
+  state.counters["corpus"] = static_cast<double>(corpus.size());
+}
+BENCHMARK(BM_TypesetAndDrawCorpusOwnArea)->Unit(benchmark::kMillisecond);
+
+void BM_TypesetCorpus(benchmark::State& state) {
+  auto engine = startEngine();
+  const auto corpus = loadCorpus();
+  if (!engine->isInitialized() || corpus.empty()) {
+    state.SkipWithError("the engine did not start (resource folder missing?)");
+    return;
+  }
+  int64_t done = 0, failed = 0;
+  for (auto _ : state) {
+    for (const auto& latex : corpus) {
+      bool error = false;
+      std::string message;
+      auto render = engine->render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+      if (!render) ++failed;
+      benchmark::DoNotOptimize(render);
+      ++done;
+    }
+  }
+  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
+  state.counters["failed"] = static_cast<double>(failed) / static_cast<double>(state.iterations());
+  state.counters["corpus"] = static_cast<double>(corpus.size());
+}
+BENCHMARK(BM_TypesetCorpus)->Unit(benchmark::kMillisecond);
 
 // Each render saves and restores the state a formula may change.
 void BM_RenderStateScope(benchmark::State& state) {

@@ -9,6 +9,9 @@ class CharElement : public CharSymbolElement {
 public:
   CharElement(uint16_t character, std::string textStyle, bool mathMode);
 
+  static constexpr uint8_t kKind = kKindChar;
+  uint8_t kinds() const override { return kKindCharSymbol | kKind; }
+
   // Its own text style, else the environment's (the element is never changed
   // by layout: the same character may sit under \mathbb in one formula and
   // plain in the next).

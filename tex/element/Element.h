@@ -38,6 +38,8 @@ class WrapperView;
 
 namespace element {
 
+class Row;
+
 // Atom type codes; codes above 7 count as ordinary between atoms.
 enum AtomType : uint8_t {
   kAtomOrdinary = 0,
@@ -73,9 +75,27 @@ struct LayoutContext {
   const tex::ContextMappings* mappings = nullptr;
 };
 
+// Classes that layout tests on nearly every atom. Each answers kinds() for
+// itself and its subclasses, so the test is a bit test: a failing
+// dynamic_cast walks the whole class tree and compares type names.
+enum ElementKind : uint8_t {
+  kKindCharSymbol = 1 << 0,
+  kKindChar = 1 << 1,
+  kKindSpace = 1 << 2,
+  kKindBreakMark = 1 << 3,
+  kKindRow = 1 << 4,
+  kKindMiddle = 1 << 5,
+  kKindTyped = 1 << 6,
+};
+
 class Element {
 public:
   virtual ~Element() = default;
+
+  // The ElementKind bits of the class; see kindCast.
+  virtual uint8_t kinds() const { return 0; }
+  // This element as a row that takes the atom before it, or null.
+  virtual Row* asRow() { return nullptr; }
 
   // Atom type seen from the left and from the right neighbour.
   virtual uint8_t leftAtomType() const { return type; }
@@ -111,6 +131,8 @@ public:
 // An element that stands for one glyph: rows kern and join such neighbours.
 class CharSymbolElement : public Element {
 public:
+  static constexpr uint8_t kKind = kKindCharSymbol;
+  uint8_t kinds() const override { return kKind; }
   // The glyph the element stands for, in display style and without small
   // capitals, as laid out in `env` (its font and text style).
   virtual std::shared_ptr<fontManager::CharFont> fontChar(const core::Environment& env, bool& err,
@@ -130,5 +152,15 @@ public:
 };
 
 class VRowElement;
+
+// dynamic_cast for the classes of ElementKind (T::kKind names the bit).
+template <class T>
+const T* kindCast(const Element* e) {
+  return e && (e->kinds() & T::kKind) ? static_cast<const T*>(e) : nullptr;
+}
+template <class T>
+T* kindCast(Element* e) {
+  return e && (e->kinds() & T::kKind) ? static_cast<T*>(e) : nullptr;
+}
 
 }  // namespace element

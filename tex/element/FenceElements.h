@@ -15,6 +15,8 @@ namespace element {
 class MiddleElement : public Element {
 public:
   explicit MiddleElement(std::shared_ptr<Element> delimiter);
+  static constexpr uint8_t kKind = kKindMiddle;
+  uint8_t kinds() const override { return kKind; }
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;

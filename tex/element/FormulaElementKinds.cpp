@@ -8,12 +8,12 @@
 
 namespace element {
 
-bool FormulaElementKinds::isMiddle(const Element& e) const { return dynamic_cast<const MiddleElement*>(&e) != nullptr; }
+bool FormulaElementKinds::isMiddle(const Element& e) const { return kindCast<MiddleElement>(&e) != nullptr; }
 
-bool FormulaElementKinds::isRow(const Element& e) const { return dynamic_cast<const RowElement*>(&e) != nullptr; }
+bool FormulaElementKinds::isRow(const Element& e) const { return kindCast<RowElement>(&e) != nullptr; }
 
 bool FormulaElementKinds::isTyped(const Element& e) const {
-  return dynamic_cast<const TypedElement*>(&e) != nullptr;
+  return kindCast<TypedElement>(&e) != nullptr;
 }
 
 std::shared_ptr<Element> FormulaElementKinds::makeRow(std::shared_ptr<Element> first) const {
@@ -21,7 +21,7 @@ std::shared_ptr<Element> FormulaElementKinds::makeRow(std::shared_ptr<Element> f
 }
 
 void FormulaElementKinds::addToRow(Element& row, std::shared_ptr<Element> child) const {
-  if (auto* r = dynamic_cast<RowElement*>(&row)) r->add(std::move(child));
+  if (auto* r = kindCast<RowElement>(&row)) r->add(std::move(child));
 }
 
 std::shared_ptr<Element> FormulaElementKinds::makeBreakMark() const { return std::make_shared<BreakMarkElement>(); }

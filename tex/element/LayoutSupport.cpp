@@ -4,6 +4,7 @@
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/FontInfo.h"
+#include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/view/CharView.h"
 #include "tex/core/view/HorizontalView.h"
@@ -28,10 +29,10 @@ std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, 
 }
 
 void foldItalicCorrection(view::View& v, const Element& e) {
-  auto* glyph = dynamic_cast<view::CharView*>(&v);
-  const auto* symbol = dynamic_cast<const CharSymbolElement*>(&e);
+  auto* glyph = v.asCharView();
+  const auto* symbol = kindCast<CharSymbolElement>(&e);
   if (!glyph || !symbol || symbol->textSymbol) return;
-  if (const auto* c = dynamic_cast<const CharElement*>(&e); c && !c->mathMode) return;
+  if (const auto* c = kindCast<CharElement>(&e); c && !c->mathMode) return;
   glyph->width += glyph->italic;
   glyph->italic = 0;
 }
@@ -66,15 +67,42 @@ float pointOfTextSize(const LayoutContext& ctx, const core::Environment& env) {
 
 float axisCentringShift(const view::View& v, float axis) { return (v.height - v.depth) / 2 - axis; }
 
+namespace {
+
+// The ids of the faces below, asked for every kerned pair and script base:
+// looked up again only when the font tables change.
+struct TextFaceIds {
+  int32_t times[4] = {-1, -1, -1, -1};  // regular, bold, italic, bold italic
+  int32_t cmr = -1;
+};
+
+const TextFaceIds& textFaceIds() {
+  static TextFaceIds ids;
+  static uint64_t version = 0;
+  static bool known = false;
+  if (!known || version != fontManager::fontTablesVersion()) {
+    int i = 0;
+    for (const char* face : {"TimesNewRoman", "TimesNewRomanBold", "TimesNewRomanItalic", "TimesNewRomanItalicBold"})
+      ids.times[i++] = fontManager::fontIdByName(face);
+    ids.cmr = fontManager::fontIdByName("cmr10");
+    version = fontManager::fontTablesVersion();
+    known = true;
+  }
+  return ids;
+}
+
+}  // namespace
+
 bool isTimesFace(int32_t fontId) {
-  for (const char* face : {"TimesNewRoman", "TimesNewRomanBold", "TimesNewRomanItalic", "TimesNewRomanItalicBold"}) {
-    if (fontId == fontManager::fontIdByName(face)) return true;
+  for (const int32_t face : textFaceIds().times) {
+    if (fontId == face) return true;
   }
   return false;
 }
 
 int32_t textFamilyOf(int32_t fontId) {
-  return fontId == fontManager::fontIdByName("TimesNewRoman") ? fontManager::fontIdByName("cmr10") : fontId;
+  const auto& ids = textFaceIds();
+  return fontId == ids.times[0] ? ids.cmr : fontId;
 }
 
 }  // namespace element

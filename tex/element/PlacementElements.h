@@ -15,6 +15,7 @@ public:
   uint8_t leftAtomType() const override;
   uint8_t rightAtomType() const override;
   void setPreviousAtom(std::shared_ptr<Dummy> atom) override;
+  Row* asRow() override { return this; }
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
@@ -31,6 +32,7 @@ public:
   uint8_t leftAtomType() const override;
   uint8_t rightAtomType() const override;
   void setPreviousAtom(std::shared_ptr<Dummy> atom) override;
+  Row* asRow() override { return this; }
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;

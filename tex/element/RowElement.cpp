@@ -19,16 +19,16 @@ namespace {
 
 constexpr float kNegligible = 1e-7f;
 
-bool isBreakMark(const Element& e) { return dynamic_cast<const BreakMarkElement*>(&e) != nullptr; }
-bool isSpace(const Element& e) { return dynamic_cast<const SpaceElement*>(&e) != nullptr; }
+bool isBreakMark(const Element& e) { return kindCast<BreakMarkElement>(&e) != nullptr; }
+bool isSpace(const Element& e) { return kindCast<SpaceElement>(&e) != nullptr; }
 
 bool isTextModeChar(const Element& e) {
-  const auto* c = dynamic_cast<const CharElement*>(&e);
+  const auto* c = kindCast<CharElement>(&e);
   return c && !c->mathMode;
 }
 
 bool isDigitChar(const Element& e) {
-  const auto* c = dynamic_cast<const CharElement*>(&e);
+  const auto* c = kindCast<CharElement>(&e);
   return c && c->character >= '0' && c->character <= '9';
 }
 
@@ -66,7 +66,7 @@ bool& breakEverywhere() {
 
 RowElement::RowElement(std::shared_ptr<Element> e) {
   if (!e) return;
-  if (const auto* row = dynamic_cast<const RowElement*>(e.get())) {
+  if (const auto* row = kindCast<RowElement>(e.get())) {
     children = row->children;
   } else {
     children.push_back(std::move(e));
@@ -149,8 +149,8 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     bool midWord = false;
     while (i + 1 < n) {
       const auto& next = children[i + 1];
-      auto* left = dynamic_cast<CharSymbolElement*>(atom->element.get());
-      const auto* right = dynamic_cast<const CharSymbolElement*>(next.get());
+      auto* left = kindCast<CharSymbolElement>(atom->element.get());
+      const auto* right = kindCast<CharSymbolElement>(next.get());
       if (atom->rightType() != kAtomOrdinary || !left || !right || next->leftAtomType() > kAtomPunctuation) break;
       atom->kerned = true;
       const auto l = left->fontChar(env, err, msg);
@@ -186,11 +186,11 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       row->add(std::move(glue));
     }
 
-    if (auto* inner = dynamic_cast<Row*>(element.get())) inner->setPreviousAtom(previous);
+    if (auto* inner = element->asRow()) inner->setPreviousAtom(previous);
 
     std::shared_ptr<view::View> v;
     if (atom->kerned) {
-      auto* glyph = dynamic_cast<CharSymbolElement*>(element.get());
+      auto* glyph = kindCast<CharSymbolElement>(element.get());
       if (!glyph) {
         err = true;
         return nullptr;
@@ -212,13 +212,13 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     // anything else or ending the row, as TeX puts the correction after every
     // math character without a subscript.
     // Text (\text{if}) takes no italic correction at all, as in TeX.
-    const auto* glyphElement = dynamic_cast<const CharSymbolElement*>(element.get());
+    const auto* glyphElement = kindCast<CharSymbolElement>(element.get());
     const bool textGlyph = atom->kerned || (glyphElement && glyphElement->textSymbol);
-    const auto* nextGlyph = i + 1 < n ? dynamic_cast<const CharSymbolElement*>(children[i + 1].get()) : nullptr;
+    const auto* nextGlyph = i + 1 < n ? kindCast<CharSymbolElement>(children[i + 1].get()) : nullptr;
     const bool beforeGlyph = nextGlyph != nullptr;
     // One character under a font switch (\mathrm{f}) is a character of its
     // font too: before a character of the same text font it is mid-word.
-    if (const auto* glyphView = dynamic_cast<const view::CharView*>(v.get());
+    if (const auto* glyphView = v->asCharView();
         glyphView && glyphView->charFont && nextGlyph && !glyphElement && atom->rightType() == kAtomOrdinary &&
         nextGlyph->leftAtomType() <= kAtomPunctuation) {
       const auto r = nextGlyph->fontChar(env, err, msg);
@@ -226,7 +226,7 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       const int32_t l = glyphView->charFont->fontId;
       midWord = r && textFamilyOf(l) == textFamilyOf(r->fontId) && font.hasSpace(l);
     }
-    if (auto* glyphView = dynamic_cast<view::CharView*>(v.get());
+    if (auto* glyphView = v->asCharView();
         glyphView && !isTextModeChar(*element) && (beforeGlyph ? !midWord : !textGlyph)) {
       glyphView->width += glyphView->italic;
       glyphView->italic = 0;

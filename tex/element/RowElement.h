@@ -45,6 +45,10 @@ public:
 
   static std::shared_ptr<RowElement> create();
 
+  static constexpr uint8_t kKind = kKindRow;
+  uint8_t kinds() const override { return kKind; }
+  Row* asRow() override { return this; }
+
   // Appends; null is ignored.
   void add(std::shared_ptr<Element> e);
   // Removes and returns the last child; on an empty row a zero-size space.

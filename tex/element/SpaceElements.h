@@ -13,6 +13,9 @@ public:
   explicit SpaceElement(int8_t kind);
   SpaceElement(float width, int8_t widthUnit, float height, int8_t heightUnit, float depth, int8_t depthUnit);
 
+  static constexpr uint8_t kKind = kKindSpace;
+  uint8_t kinds() const override { return kKind; }
+
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
@@ -59,6 +62,8 @@ public:
 // A place where a line may break; draws nothing.
 class BreakMarkElement : public Element {
 public:
+  static constexpr uint8_t kKind = kKindBreakMark;
+  uint8_t kinds() const override { return kKind; }
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;

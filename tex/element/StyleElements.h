@@ -111,6 +111,9 @@ class TypedElement : public StyleWrapper {
 public:
   TypedElement(uint8_t leftType, uint8_t rightType, std::shared_ptr<Element> base);
 
+  static constexpr uint8_t kKind = kKindTyped;
+  uint8_t kinds() const override { return kKind; }
+
   uint8_t leftAtomType() const override { return leftType; }
   uint8_t rightAtomType() const override { return rightType; }
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,

@@ -225,6 +225,8 @@ std::shared_ptr<tex::TeXRender> LaTeXEngine::inkFitted(std::shared_ptr<tex::TeXR
 
 void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, int greekFontStyle) {
   std::lock_guard lock(mutex_);
+  const std::array<int, 3> styles{numberFontStyle, letterFontStyle, greekFontStyle};
+  if (stylesApplied_ && styles == appliedStyles_ && appliedVersion_ == fontManager::fontTablesVersion()) return;
   const auto entry = [](uint16_t c, int id) { return std::make_shared<CharFont>(c, id, id); };
   const int letters = timesFontId(letterFontStyle);
 
@@ -259,4 +261,7 @@ void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, 
       fontManager::restoreBuiltinSymbolMapping(v.name);
     }
   }
+  stylesApplied_ = context_ != nullptr;
+  appliedStyles_ = styles;
+  appliedVersion_ = fontManager::fontTablesVersion();
 }

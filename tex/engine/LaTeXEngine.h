@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,5 +62,10 @@ private:
 
   std::unique_ptr<tex::TeXContext> context_;
   bool initialised_ = false;
+  // The styles last applied and the font tables' version right after: every
+  // render asks for its styles, and setting them again cost a fifth of its time.
+  std::array<int, 3> appliedStyles_{};
+  uint64_t appliedVersion_ = 0;
+  bool stylesApplied_ = false;
   std::recursive_mutex mutex_;
 };

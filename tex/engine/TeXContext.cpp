@@ -89,7 +89,8 @@ void TeXContext::construct(const std::string& resourceFolder, bool& error, std::
 }
 
 void TeXContext::registerRenderState() {
-  renderState.addValue(colorTable.colors);
+  renderState.addValueOnChange(colorTable.colors);
+  colorTable.beforeChange = [this] { renderState.willChange(&colorTable.colors); };
   renderState.addValue(columnTypes());
   renderState.addValue(fontManager::generalSettings());
   renderState.addValue(fontManager::DefaultTeXFont::defaultSizeSetting());

@@ -32,6 +32,7 @@ std::string narrow(wchar_t c) { return wideToUtf8(std::wstring(1, c)); }
 }  // namespace
 
 wchar_t toAsciiDigit(wchar_t c) {
+  if (c < kDigitZeros[0]) return c;  // the usual case: ASCII
   if (c == 0x066B) return L'.';
   for (wchar_t zero : kDigitZeros) {
     if (c >= zero && c <= zero + 9) return static_cast<wchar_t>(L'0' + (c - zero));

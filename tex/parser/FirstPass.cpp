@@ -92,6 +92,8 @@ bool TeXParser::replaceUnicodeScript() {
     return false;
   }
   const wchar_t c = text[pos];
+  // Every script character is U+00B2 or above: ASCII goes by at once.
+  if (c < 0x00B2) return false;
   std::wstring replacement;
   if (const auto sup = unicodeSuperscriptMap().find(c); sup != unicodeSuperscriptMap().end()) {
     replacement = L"\\mathcumsup{" + std::wstring(1, sup->second) + L"}";

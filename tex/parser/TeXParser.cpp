@@ -132,7 +132,7 @@ std::shared_ptr<element::Element> TeXParser::getLastElement() {
     error = true;
     return nullptr;
   }
-  if (auto* row = dynamic_cast<element::RowElement*>(formula->root.get())) return row->takeLastElement();
+  if (auto* row = element::kindCast<element::RowElement>(formula->root.get())) return row->takeLastElement();
   return std::exchange(formula->root, nullptr);
 }
 

@@ -94,6 +94,11 @@ std::string colorKey(const std::string& name) {
   return key;
 }
 
+void ColorTable::define(const std::string& name, uint32_t argb) {
+  if (beforeChange) beforeChange();
+  colors[colorKey(name)] = argb;
+}
+
 uint32_t parseColor(const ColorTable& table, std::string specification) {
   if (specification.empty()) return table.defaultColor;
   specification = trimWhitespace(specification);

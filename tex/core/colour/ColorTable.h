@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,6 +16,12 @@ public:
   std::map<std::string, uint32_t> colors;
   // The result of every specification that cannot be read.
   uint32_t defaultColor = 0xFF000000u;
+  // Called before a definition changes `colors`: a render saves the table
+  // only then, as few formulas define a colour.
+  std::function<void()> beforeChange;
+
+  // Adds or replaces the colour of a name (under its colorKey).
+  void define(const std::string& name, uint32_t argb);
 };
 
 // A colour specification of a LaTeX source: a name, "#RRGGBB" / "#AARRGGBB",

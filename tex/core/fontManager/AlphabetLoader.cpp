@@ -54,6 +54,8 @@ void loadAlphabetXml(const std::string& packageFolder, const std::string& xmlFil
     std::map<std::string, TextStyleMapping> styles;
     std::unordered_map<std::string, CharFont> symbolFonts;
 
+    // Also a load that fails and is rolled back may have replaced records.
+    fontTablesChanged();
     bool failed = false;
     FontDescriptionReader reader(packageFolder, xmlFile, failed);
     if (!failed) reader.readFontDescriptions(failed, msg);
@@ -71,6 +73,7 @@ void loadAlphabetXml(const std::string& packageFolder, const std::string& xmlFil
     staged.commitTo(target);
     for (const auto& [name, mapping] : styles) textStyleTable().emplace(name, mapping);
     for (const auto& [name, charFont] : symbolFonts) symbolFontMap()[name] = charFont;
+    fontTablesChanged();
 }
 
 void loadAlphabetForCharacter(uint16_t c, bool& loadingAlphabet, AlphabetTarget& target, bool& err,

@@ -2,7 +2,10 @@
 
 #include "tex/core/fontManager/BaseSize.h"
 #include "tex/core/fontManager/FontFileLoader.h"
+#include "tex/core/fontManager/FontRegistry.h"
 
+#include <functional>
+#include <unordered_map>
 #include <utility>
 
 namespace fontManager {
@@ -43,6 +46,7 @@ FontInfo::FontInfo(int32_t id, std::string glyphPath)
 
 void FontInfo::registerFont(std::shared_ptr<FontInfo> info) {
     if (!info || info->fontId < 0) return;
+    fontTablesChanged();
     auto& table = fontTable();
     const auto id = static_cast<std::size_t>(info->fontId);
     if (id >= table.size()) table.resize(id + 1);
@@ -101,6 +105,7 @@ int32_t FontInfo::variantId(const std::string& name) const {
 
 void FontInfo::setVariants(const std::string& bold, const std::string& roman, const std::string& ss,
                            const std::string& tt, const std::string& it) {
+    fontTablesChanged();
     boldVersion = variantId(bold);
     romanVersion = variantId(roman);
     ssVersion = variantId(ss);
@@ -108,9 +113,18 @@ void FontInfo::setVariants(const std::string& bold, const std::string& roman, co
     itVersion = variantId(it);
 }
 
-void FontInfo::setBoldVersion(int32_t id) { boldVersion = id == -1 ? fontId : id; }
-void FontInfo::setItVersion(int32_t id) { itVersion = id == -1 ? fontId : id; }
-void FontInfo::setRomanVersion(int32_t id) { romanVersion = id == -1 ? fontId : id; }
+void FontInfo::setBoldVersion(int32_t id) {
+    fontTablesChanged();
+    boldVersion = id == -1 ? fontId : id;
+}
+void FontInfo::setItVersion(int32_t id) {
+    fontTablesChanged();
+    itVersion = id == -1 ? fontId : id;
+}
+void FontInfo::setRomanVersion(int32_t id) {
+    fontTablesChanged();
+    romanVersion = id == -1 ? fontId : id;
+}
 
 void FontInfo::setMetrics(std::vector<float> table) {
     metrics = std::move(table);
@@ -142,14 +156,47 @@ std::vector<std::string>& fontNameList() {
     return names;
 }
 
-void registerFontName(const std::string& name) { fontNameList().push_back(name); }
+namespace {
 
-int fontIdByName(const std::string& name) {
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Name to id, for the lookups layout makes for many characters. It holds the
+// first `size` names of the list; a list cut back (a failed load rolled back)
+// has another size and the index is made again.
+struct NameIndex {
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+    std::size_t size = 0;
+};
+
+NameIndex& syncedNameIndex() {
+    static NameIndex index;
     const auto& names = fontNameList();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == name) return static_cast<int>(i);
+    if (index.size != names.size()) {
+        index.ids.clear();
+        for (std::size_t i = 0; i < names.size(); ++i) index.ids.emplace(names[i], static_cast<int>(i));
+        index.size = names.size();
     }
-    return -1;
+    return index;
+}
+
+}  // namespace
+
+void registerFontName(const std::string& name) {
+    fontTablesChanged();
+    auto& index = syncedNameIndex();
+    auto& names = fontNameList();
+    names.push_back(name);
+    index.ids.emplace(name, static_cast<int>(names.size() - 1));
+    index.size = names.size();
+}
+
+int fontIdByName(std::string_view name) {
+    const auto& ids = syncedNameIndex().ids;
+    const auto it = ids.find(name);
+    return it == ids.end() ? -1 : it->second;
 }
 
 std::vector<std::shared_ptr<FontInfo>>& fontTable() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Font;
@@ -86,9 +87,10 @@ public:
 };
 
 // Font names; a font id is the index of the first occurrence of its name.
+// Names are added through registerFontName only; the list may be cut back.
 std::vector<std::string>& fontNameList();
 void registerFontName(const std::string& name);
-int fontIdByName(const std::string& name);
+int fontIdByName(std::string_view name);
 
 // Font records by id; entries may be empty.
 std::vector<std::shared_ptr<FontInfo>>& fontTable();

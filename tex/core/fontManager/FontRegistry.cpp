@@ -19,6 +19,13 @@ std::vector<UnicodeBlock>& loadedUnicodeBlocks() {
     return blocks;
 }
 
+namespace {
+uint64_t tablesVersion = 0;
+}  // namespace
+
+uint64_t fontTablesVersion() { return tablesVersion; }
+void fontTablesChanged() { ++tablesVersion; }
+
 bool isUnicodeBlockLoaded(UnicodeBlock block) {
     for (const auto& loaded : loadedUnicodeBlocks()) {
         if (unicodeBlockEquals(loaded, block)) return true;
@@ -45,6 +52,7 @@ CharFont charFontOf(const tex::SymbolCodeEntry& entry) {
 }  // namespace
 
 void buildSymbolFontMap() {
+    fontTablesChanged();
     auto& map = symbolFontMap();
     map.clear();
     forEachSymbolCode([&map](const tex::SymbolCodeEntry& entry) { map[entry.name] = charFontOf(entry); });
@@ -56,15 +64,20 @@ bool restoreBuiltinSymbolMapping(const std::string& name) {
         if (entry.name == name) found = &entry;
     });
     if (!found) return false;
+    fontTablesChanged();
     symbolFontMap()[name] = charFontOf(*found);
     return true;
 }
 
-void releaseFontTables() { symbolFontMap().clear(); }
+void releaseFontTables() {
+    fontTablesChanged();
+    symbolFontMap().clear();
+}
 
 void buildFontTables() {
     // The alphabets' symbols and mappings live in the context being built, so
     // their blocks count as unloaded again; their fonts keep their ids.
+    fontTablesChanged();
     loadedUnicodeBlocks().clear();
     loadedUnicodeBlocks().push_back(unicodeBlockOf('a'));
     forgetFailedAlphabets();

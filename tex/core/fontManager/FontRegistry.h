@@ -27,4 +27,10 @@ bool restoreBuiltinSymbolMapping(const std::string& name);
 // At context teardown: empties symbolFontMap.
 void releaseFontTables();
 
+// Advances on every change to the font names and records, the symbol map and
+// the text styles, so that a caller that pointed names at its own faces can
+// tell whether they still point there without setting them again.
+uint64_t fontTablesVersion();
+void fontTablesChanged();
+
 }  // namespace fontManager

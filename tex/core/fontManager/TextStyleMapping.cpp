@@ -89,11 +89,13 @@ void initTextStyleMappings() {
 bool setTextStyleMapping(const std::string& name, const TextStyleMapping& mapping) {
     auto it = textStyleTable().find(name);
     if (it == textStyleTable().end()) return false;
+    fontTablesChanged();
     it->second = mapping;
     return true;
 }
 
 void setSymbolMapping(const std::string& name, int fontId, uint16_t code) {
+    fontTablesChanged();
     symbolFontMap()[name] = CharFont(code, fontId, fontId);
 }
 

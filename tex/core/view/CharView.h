@@ -14,6 +14,7 @@ public:
 
   void draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) override;
   int32_t lastFontId() const override;
+  CharView* asCharView() override { return this; }
   void viewState(std::vector<uint8_t>& out, const tex::TeXContext* context,
                  tex::GlyphPathTable& table) const override;
 

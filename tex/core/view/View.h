@@ -13,6 +13,8 @@ struct GlyphPathTable;
 
 namespace view {
 
+class CharView;
+
 // A box of a laid-out formula. Dimensions are in units of the text size: height
 // above the baseline, depth below it, y growing downwards on the canvas. Shift
 // moves a box down in a row and right in a column. Children are shared: one
@@ -38,6 +40,8 @@ public:
   virtual void append(std::shared_ptr<View> child);
   // True only for struts and glue.
   virtual bool isSpace() const { return false; }
+  // This box as a glyph box, or null: asked of every atom of a row.
+  virtual CharView* asCharView() { return nullptr; }
 
   float width = 0;
   float height = 0;

@@ -122,7 +122,7 @@ TEST_F(Context, EveryRenderStartsFromTheSameState) {
   float magnificationSeen = 0;
   std::shared_ptr<tex::TeXRender> inside;
   frontEnd->onSet = [&](tex::TeXContext& c) {
-    c.colorTable.colors["mycolour"] = 0xFF123456u;
+    c.colorTable.define("mycolour", 0xFF123456u);
     tex::columnTypes()[L"C"] = L">{\\centering}p{1cm}";
     fontManager::DefaultTeXFont::setSizeFactors(10, 12, 8, 6);
     fontManager::DefaultTeXFont::setMagnification(2000);

@@ -89,7 +89,7 @@ void definecolorHandler(ElementPtr&, const ParseContext& ctx, TeXParser&, std::v
   }
   uint32_t colour = 0;
   if (!colourOfModel(args[2], args[3], colour, error, message)) return;
-  ctx.colors->colors[tex::colorKey(wideToUtf8(args[1]))] = colour;
+  ctx.colors->define(wideToUtf8(args[1]), colour);
 }
 
 // --- coloured content ---
