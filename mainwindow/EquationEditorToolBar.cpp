@@ -38,7 +38,12 @@ EquationEditorToolBarButton *createToolBarButton(const QString &iconName, const 
 
 void openProductPage(ProductPage page)
 {
-    QDesktopServices::openUrl(productPageUrl(page, AppLocale::instance().isChinese()));
+    const QUrl url = productPageUrl(page, AppLocale::instance().isChinese());
+    if (url.isEmpty()) {
+        qWarning("The product's pages are missing beside the program");
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace

@@ -506,8 +506,9 @@ void EquationEditorWindow::insertTemplate(const EquationTemplateEntry &entry)
 
 void EquationEditorWindow::refreshTemplatePanel()
 {
+    // The store is shared: the other windows' panels must not keep what changed.
     if (m_templatePanel)
-        m_templatePanel->reloadGroups();
+        EquationTemplatePanel::reloadEveryPanel();
 }
 
 void EquationEditorWindow::onAddTemplateRequested()
@@ -572,7 +573,8 @@ void EquationEditorWindow::onUiLanguageChanged()
     m_modeSwitchBar->retranslate();
     m_editorToolBar->retranslate();
     AppLocale::broadcastLanguageChange(this);
-    refreshTemplatePanel();
+    if (m_templatePanel)
+        m_templatePanel->reloadGroups();
     if (m_visualToolBar)
         m_visualToolBar->retranslateUi();
     if (m_latexEnginePage)

@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QThreadPool>
 
+#include <memory>
+#include <optional>
+
 namespace EquationTemplateAdd {
 namespace {
 
@@ -58,17 +61,40 @@ const char *const kGroupNameEmpty = QT_TRANSLATE_NOOP("QObject", "Please input e
 const char *const kTemplateNotSaved = QT_TRANSLATE_NOOP("QObject", "Failed to save formula template");
 const char *const kGroupNotSaved = QT_TRANSLATE_NOOP("QObject", "Failed to save formula template group");
 
+// Runs a naming dialog made on the heap with the window as parent: a window
+// closed while the dialog runs takes the dialog with it, which one on the
+// stack would not survive. No name when it was cancelled or went with the window.
+template <typename Dialog>
+std::optional<QString> askName(QWidget *parent, const std::function<void(Dialog &)> &setUp,
+                               QString (Dialog::*name)() const)
+{
+    QPointer<Dialog> dialog = new Dialog(parent);
+    setUp(*dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
+        return std::nullopt;
+    const QString text = ((*dialog).*name)();
+    delete dialog;
+    if (!accepted)
+        return std::nullopt;
+    return text;
+}
+
 void promptAndSaveTemplate(const QByteArray &thumbnail, const QByteArray &data, qint64 groupId, QWidget *parent,
                            const Saved &onSaved)
 {
-    EquationTemplateEditorDialog dialog(parent);
-    dialog.setMode(0);
-    QPixmap preview;
-    preview.loadFromData(thumbnail, "PNG");
-    dialog.setPreviewImage(preview);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<QString> named = askName<EquationTemplateEditorDialog>(
+        parent,
+        [&](EquationTemplateEditorDialog &dialog) {
+            dialog.setMode(0);
+            QPixmap preview;
+            preview.loadFromData(thumbnail, "PNG");
+            dialog.setPreviewImage(preview);
+        },
+        &EquationTemplateEditorDialog::templateName);
+    if (!named)
         return;
-    const QString name = dialog.templateName();
+    const QString name = *named;
     storeNamed(
         parent, name, kNameEmpty, kTemplateNotSaved,
         [&] { return EquationTemplateStore::instance().addTemplate(name, thumbnail, data, groupId); }, onSaved);
@@ -163,18 +189,23 @@ void captureLaTeXEngineSnapshot(LaTeXEnginePanel *page, QWidget *parent, qint64 
     const QByteArray pdf = sources.engineRenderedOutput(page);
     const auto rasterize = sources.pdfFirstPageToPng;
     QPointer<QWidget> guard(parent);
+    // The rest of the flow, with the overlay's handle, is made, run and ended
+    // on the main thread; the pool task only carries a pointer to it.
+    using Rest = std::function<void(const QByteArray &)>;
+    auto *rest = new Rest([=](const QByteArray &png) {
+        if (!guard)
+            return finish();
+        finishTemplateSnapshot(guard, png, data, groupId, onSaved, finish);
+    });
     // Rasterising a page takes a while: off the main thread, on its own copy
     // of the PDF; the result comes back through the application object.
-    QThreadPool::globalInstance()->start([=] {
+    QThreadPool::globalInstance()->start([pdf, rasterize, rest] {
         const QByteArray png = rasterize(pdf);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [=] {
-                if (!guard) {
-                    finish();
-                    return;
-                }
-                finishTemplateSnapshot(guard, png, data, groupId, onSaved, finish);
+            [rest, png] {
+                const std::unique_ptr<Rest> run(rest);
+                (*run)(png);
             },
             Qt::QueuedConnection);
     });
@@ -191,8 +222,9 @@ void beginAddTemplate(EquationEditorMode mode, EditAndPreviewPanel *latexPage, L
         return;
     }
     std::shared_ptr<TarvequilloBusyOverlay> overlay = TarvequilloBusyOverlay::show(parent);
-    // Holds the overlay: it also goes when the last copy of this callback does.
-    const Finish finish = [overlay] {
+    // Holds the overlay: it also goes when the last copy of this callback does,
+    // so no copy may end on another thread.
+    const Finish finish = [overlay = std::move(overlay)] {
         if (overlay)
             overlay->dismiss();
     };
@@ -218,17 +250,21 @@ void beginModifyTemplate(const EquationTemplateEntry &entry, qint64 groupId, QWi
 {
     if (entry.id < 1 || groupId < 1)
         return;
-    EquationTemplateEditorDialog dialog(parent);
-    dialog.setMode(1);
-    dialog.setTemplateName(entry.name);
-    if (!entry.image.isEmpty()) {
-        QPixmap preview;
-        preview.loadFromData(entry.image, "PNG");
-        dialog.setPreviewImage(preview);
-    }
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<QString> named = askName<EquationTemplateEditorDialog>(
+        parent,
+        [&](EquationTemplateEditorDialog &dialog) {
+            dialog.setMode(1);
+            dialog.setTemplateName(entry.name);
+            if (!entry.image.isEmpty()) {
+                QPixmap preview;
+                preview.loadFromData(entry.image, "PNG");
+                dialog.setPreviewImage(preview);
+            }
+        },
+        &EquationTemplateEditorDialog::templateName);
+    if (!named)
         return;
-    const QString name = dialog.templateName();
+    const QString name = *named;
     storeNamed(
         parent, name, kNameEmpty, kTemplateNotSaved,
         [&] { return EquationTemplateStore::instance().updateTemplate(entry.id, name, entry.image, entry.data, groupId); },
@@ -242,11 +278,12 @@ bool deleteTemplate(const EquationTemplateEntry &entry)
 
 void beginAddGroup(EquationEditorMode mode, QWidget *parent, std::function<void(qint64 groupId)> onAdded)
 {
-    EquationTemplateGroupEditorDialog dialog(parent);
-    dialog.setMode(0);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<QString> named = askName<EquationTemplateGroupEditorDialog>(
+        parent, [](EquationTemplateGroupEditorDialog &dialog) { dialog.setMode(0); },
+        &EquationTemplateGroupEditorDialog::groupName);
+    if (!named)
         return;
-    const QString name = dialog.groupName();
+    const QString name = *named;
     qint64 id = 0;
     storeNamed(
         parent, name, kGroupNameEmpty, kGroupNotSaved,
@@ -262,12 +299,16 @@ void beginModifyGroup(qint64 groupId, const QString &groupName, EquationEditorMo
 {
     if (groupId < 1)
         return;
-    EquationTemplateGroupEditorDialog dialog(parent);
-    dialog.setMode(1);
-    dialog.setGroupName(groupName);
-    if (dialog.exec() != QDialog::Accepted)
+    const std::optional<QString> named = askName<EquationTemplateGroupEditorDialog>(
+        parent,
+        [&](EquationTemplateGroupEditorDialog &dialog) {
+            dialog.setMode(1);
+            dialog.setGroupName(groupName);
+        },
+        &EquationTemplateGroupEditorDialog::groupName);
+    if (!named)
         return;
-    const QString name = dialog.groupName();
+    const QString name = *named;
     storeNamed(
         parent, name, kGroupNameEmpty, kGroupNotSaved,
         [&] { return EquationTemplateStore::instance().updateGroup(groupId, name, mode); }, onSaved);

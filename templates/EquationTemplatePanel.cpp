@@ -135,9 +135,21 @@ QPixmap rowThumbnail(const QByteArray &image)
 
 } // namespace
 
+namespace {
+
+// Every window has its own panel on the one store.
+QList<EquationTemplatePanel *> &livePanels()
+{
+    static QList<EquationTemplatePanel *> panels;
+    return panels;
+}
+
+} // namespace
+
 EquationTemplatePanel::EquationTemplatePanel(QWidget *parent)
     : QWidget(parent)
 {
+    livePanels().append(this);
     qRegisterMetaType<EquationTemplateEntry>();
     qRegisterMetaType<EquationTemplateGroupInfo>();
     setFixedWidth(228);
@@ -206,6 +218,20 @@ EquationTemplatePanel::EquationTemplatePanel(QWidget *parent)
     rebuildTemplateList();
 }
 
+EquationTemplatePanel::~EquationTemplatePanel()
+{
+    livePanels().removeOne(this);
+}
+
+void EquationTemplatePanel::reloadEveryPanel()
+{
+    // A copy: a reload may lead to a panel going away.
+    const QList<EquationTemplatePanel *> panels = livePanels();
+    for (EquationTemplatePanel *panel : panels)
+        if (livePanels().contains(panel))
+            panel->reloadGroups();
+}
+
 const EquationTemplateGroupInfo *EquationTemplatePanel::groupById(const QString &groupId) const
 {
     for (const EquationTemplateGroupInfo &group : m_groups)
@@ -228,8 +254,6 @@ void EquationTemplatePanel::setEditorMode(EquationEditorMode mode)
 
 void EquationTemplatePanel::reloadGroups()
 {
-    // The store may have changed: read the groups' templates afresh.
-    m_entryCache.clear();
     m_thumbnailCache.clear();
     m_groups = EquationTemplateStore::instance().groups(m_editorMode);
     m_groupView->setGroups(m_groups);
@@ -288,12 +312,8 @@ void EquationTemplatePanel::rebuildTemplateList()
         return;
     }
     int rows = 0;
-    // Kept until the next reload: switching groups and typing a search
-    // reread neither the blobs nor the pictures.
-    auto cached = m_entryCache.constFind(m_selectedGroupId);
-    if (cached == m_entryCache.constEnd())
-        cached = m_entryCache.insert(m_selectedGroupId, EquationTemplateStore::instance().templates(m_selectedGroupId));
-    const QList<EquationTemplateEntry> &entries = cached.value();
+    // Read afresh each time: another window may have changed the group since.
+    const QList<EquationTemplateEntry> entries = EquationTemplateStore::instance().templates(m_selectedGroupId);
     for (const EquationTemplateEntry &entry : entries) {
         if (!m_searchText.isEmpty() && !entry.name.contains(m_searchText, Qt::CaseInsensitive))
             continue;

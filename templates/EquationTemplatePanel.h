@@ -24,12 +24,15 @@ class EquationTemplatePanel : public QWidget
     Q_OBJECT
 public:
     explicit EquationTemplatePanel(QWidget *parent = nullptr);
+    ~EquationTemplatePanel() override;
 
     // Stores the mode, clears the selected group and the search, reloads.
     void setEditorMode(EquationEditorMode mode);
     EquationEditorMode editorMode() const { return m_editorMode; }
 
     void reloadGroups();
+    // After a write to the store: every window's panel shows it.
+    static void reloadEveryPanel();
     // Selects the group (none when below 1) and rebuilds the list.
     void selectGroup(qint64 id);
     qint64 selectedGroupId() const { return m_selectedGroupId; }
@@ -68,6 +71,5 @@ private:
     TemplateAddButton *m_addButton = nullptr;
     QVBoxLayout *m_listLayout = nullptr;
     QWidget *m_listContent = nullptr;
-    QHash<qint64, QList<EquationTemplateEntry>> m_entryCache; // by group, until reloadGroups
     QHash<qint64, std::pair<QByteArray, QPixmap>> m_thumbnailCache; // by template id, with its bytes
 };

@@ -6,9 +6,13 @@
 #include "mainwindow/ProductPages.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QEnterEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,31 +165,40 @@ TEST(EquationEditorToolBarButton, HoverSwapsIconsAndKeepsTheNormalOneWithoutHigh
     EXPECT_EQ(hoverOnce(withoutHover), std::pair(normal.cacheKey(), normal.cacheKey()));
 }
 
-TEST(ProductPages, SiteFollowsTheInterfaceLanguage)
+TEST(ProductPages, LocalPagesInTheInterfaceLanguage)
 {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
     struct Case
     {
         ProductPage page;
         bool chinese;
-        const char *scheme;
-        const char *path;
+        const char *heading;
     };
     const Case cases[] = {
-        {ProductPage::OfficePlugin, true, "http", "/office_plugin.html"},
-        {ProductPage::OfficePlugin, false, "https", "/office_plugin.html"},
-        {ProductPage::UserGuide, true, "http", "/TarvequilloGuide/TarvequilloGuide.html"},
-        {ProductPage::UserGuide, false, "https", "/TarvequilloGuide/TarvequilloGuide.html"},
+        {ProductPage::OfficePlugin, false, "<h1>Tarvequillo Plugin for Office</h1>"},
+        {ProductPage::OfficePlugin, true, "<h1>Tarvequillo Office 插件</h1>"},
+        {ProductPage::UserGuide, false, "<h1>Tarvequillo User Guide</h1>"},
+        {ProductPage::UserGuide, true, "<h1>Tarvequillo 使用指南</h1>"},
     };
     for (const Case &c : cases) {
-        const QUrl url = productPageUrl(c.page, c.chinese);
+        // Nothing beside the executable: the pages of the source tree.
+        const QUrl url = productPageUrl(c.page, c.chinese, bin.path());
         SCOPED_TRACE(url.toString().toStdString());
-        EXPECT_TRUE(url.isValid());
-        EXPECT_EQ(url.scheme(), QLatin1String(c.scheme));
-        EXPECT_EQ(url.path(), QLatin1String(c.path));
-        EXPECT_FALSE(url.host().isEmpty());
+        ASSERT_TRUE(url.isLocalFile());
+        QFile file(url.toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QString::fromUtf8(c.heading)));
     }
-    EXPECT_NE(productPageUrl(ProductPage::UserGuide, true).host(),
-              productPageUrl(ProductPage::UserGuide, false).host());
+
+    // Installed beside the executable: those are opened, and a missing one is no page.
+    ASSERT_TRUE(QDir().mkpath(bin.filePath(QStringLiteral("resource/pages/en"))));
+    QFile installed(bin.filePath(QStringLiteral("resource/pages/en/user-guide.html")));
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.close();
+    EXPECT_EQ(productPageUrl(ProductPage::UserGuide, false, bin.path()),
+              QUrl::fromLocalFile(QFileInfo(installed).absoluteFilePath()));
+    EXPECT_TRUE(productPageUrl(ProductPage::UserGuide, true, bin.path()).isEmpty());
 }
 
 // Stands in for the system's browser.
@@ -198,12 +211,11 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-TEST(EquationEditorToolBar, PageButtonsOpenTheOnlinePagesAndRecognitionButtonsSignal)
+TEST(EquationEditorToolBar, PageButtonsOpenTheShippedPagesAndRecognitionButtonsSignal)
 {
     testApplication();
     UrlRecorder browser;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "open");
 
     EquationEditorToolBar toolBar;
     int text = 0, formula = 0, history = 0;
@@ -213,11 +225,11 @@ TEST(EquationEditorToolBar, PageButtonsOpenTheOnlinePagesAndRecognitionButtonsSi
     for (EquationEditorToolBarButton *button : toolBar.findChildren<EquationEditorToolBarButton *>())
         button->click();
 
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(std::tuple(text, formula, history), std::tuple(1, 1, 1));
     ASSERT_EQ(browser.opened.size(), 2);
     const bool chinese = AppLocale::instance().isChinese();
+    EXPECT_TRUE(browser.opened[0].isLocalFile());
     EXPECT_EQ(browser.opened[0], productPageUrl(ProductPage::OfficePlugin, chinese));
     EXPECT_EQ(browser.opened[1], productPageUrl(ProductPage::UserGuide, chinese));
 }

@@ -26,16 +26,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QProcess>
 #include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QThreadPool>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -285,6 +288,43 @@ TEST_F(TemplateSaveFlowTest, EngineOutputThatIsNoPdfGivesAnEmptyImageAlert)
     EXPECT_EQ(savedEntries().first().data, QByteArray("engine record"));
 }
 
+// The flow's callbacks travel with the overlay's handle, which must only
+// ever end on the main thread; a callback that notes where its copies end
+// shows whether any of them went with the rasterising task.
+TEST_F(TemplateSaveFlowTest, RasterisingCarriesNothingOfTheFlowOffTheMainThread)
+{
+    struct NotesItsEnd
+    {
+        std::shared_ptr<std::atomic<int>> offMain;
+        std::shared_ptr<int> saved;
+        void operator()() const { ++*saved; }
+        ~NotesItsEnd()
+        {
+            if (offMain && QThread::currentThread() != QCoreApplication::instance()->thread())
+                ++*offMain;
+        }
+    };
+    auto offMain = std::make_shared<std::atomic<int>>(0);
+    auto stored = std::make_shared<int>(0);
+    TemplateSnapshotSources &s = templateSnapshotSources();
+    s.engineHasRenderedOutput = [](LaTeXEnginePanel *) { return true; };
+    s.engineRenderedOutput = [](LaTeXEnginePanel *) { return QByteArray("%PDF-1.5 page"); };
+    s.engineEquationData = [](LaTeXEnginePanel *) { return QByteArray("engine record"); };
+    s.pdfFirstPageToPng = [](const QByteArray &) { return pngOfSize(50, 10); };
+    enginePage->insertLatex(QStringLiteral("x"));
+    onNextDialog<EquationTemplateEditorDialog>(&polls, [&](EquationTemplateEditorDialog &dialog) {
+        dialog.setTemplateName(QStringLiteral("compiled"));
+        dialog.confirmButton()->click();
+    });
+    EquationTemplateAdd::beginAddTemplate(EquationEditorMode::LaTeXEngine, latexPage, enginePage, visualPage, group,
+                                          parent.get(), NotesItsEnd{offMain, stored});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *stored == 1; }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(offMain->load(), 0);
+}
+
 TEST_F(TemplateSaveFlowTest, ClosingTheWindowWhileRasterisingOpensNoDialog)
 {
     auto started = std::make_shared<QSemaphore>();
@@ -382,6 +422,67 @@ TEST_F(TemplateSaveFlowTest, GroupsAreAddedRenamedAndRefusedWithAlerts)
     EXPECT_EQ(store().groups(EquationEditorMode::Visual).first().name, QStringLiteral("Mechanics"));
     EXPECT_TRUE(EquationTemplateAdd::deleteGroup(added));
     EXPECT_FALSE(EquationTemplateAdd::deleteGroup(0));
+}
+
+// Each naming dialog has the window as parent; the window closes while the
+// dialog runs.
+TEST_F(TemplateSaveFlowTest, ClosingTheWindowWhileNamingStoresNothing)
+{
+    ASSERT_TRUE(store().addTemplate(QStringLiteral("Kept"), pngOfSize(30, 10), QByteArray("record"), group));
+    const EquationTemplateEntry entry = savedEntries().first();
+    const QList<EquationTemplateGroupInfo> groups = store().groups(EquationEditorMode::LaTeX);
+    useLatexPreview(QByteArray("record of x"));
+    latexPage->textEdit()->setPlainText(QStringLiteral("x"));
+    const struct
+    {
+        const char *flow;
+        std::function<void(QWidget *)> begin;
+    } flows[] = {
+        {"add template",
+         [&](QWidget *window) {
+             EquationTemplateAdd::beginAddTemplate(EquationEditorMode::LaTeX, latexPage, enginePage, visualPage, group,
+                                                   window, [this] { ++saved; });
+         }},
+        {"modify template",
+         [&](QWidget *window) { EquationTemplateAdd::beginModifyTemplate(entry, group, window, [this] { ++saved; }); }},
+        {"add group",
+         [&](QWidget *window) {
+             EquationTemplateAdd::beginAddGroup(EquationEditorMode::LaTeX, window, [this](qint64) { ++saved; });
+         }},
+        {"modify group",
+         [&](QWidget *window) {
+             EquationTemplateAdd::beginModifyGroup(group, QStringLiteral("Saved here"), EquationEditorMode::LaTeX,
+                                                   window, [this] { ++saved; });
+         }},
+    };
+    for (const auto &f : flows) {
+        SCOPED_TRACE(f.flow);
+        auto *window = new QWidget;
+        window->resize(400, 300);
+        window->show();
+        bool ran = false;
+        QPointer<QDialog> shown;
+        onNextDialog<QDialog>(&polls, [&](QDialog &dialog) {
+            ran = true;
+            shown = &dialog;
+            if (auto *named = qobject_cast<EquationTemplateEditorDialog *>(&dialog))
+                named->setTemplateName(QStringLiteral("Renamed"));
+            if (auto *named = qobject_cast<EquationTemplateGroupEditorDialog *>(&dialog))
+                named->setGroupName(QStringLiteral("Renamed"));
+            delete window;
+        });
+        f.begin(window);
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(shown.isNull()); // it went with the window
+        EXPECT_TRUE(alerts.isEmpty());
+    }
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(savedEntries().size(), 1);
+    EXPECT_EQ(savedEntries().first().name, QStringLiteral("Kept"));
+    const QList<EquationTemplateGroupInfo> after = store().groups(EquationEditorMode::LaTeX);
+    ASSERT_EQ(after.size(), groups.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].name, groups[i].name);
 }
 
 namespace {

@@ -58,6 +58,20 @@ void FormulaLatexPreviewWidget::showEvent(QShowEvent *event)
         startRender();
 }
 
+void FormulaLatexPreviewWidget::setLatex(const QString &latex)
+{
+    if (latex == m_latex)
+        return;
+    m_latex = latex;
+    // A render of the old text still in flight must not land.
+    ++m_sequence;
+    m_label->clear();
+    if (isVisible())
+        startRender();
+    else
+        m_stale = true;
+}
+
 void FormulaLatexPreviewWidget::startRender()
 {
     m_stale = false;
@@ -65,6 +79,7 @@ void FormulaLatexPreviewWidget::startRender()
         return;
     // Everything the job needs is taken now: the pool never touches the widget.
     const int sequence = ++m_sequence;
+    ++m_started;
     const double ratio = devicePixelRatioF();
     const int width = this->width();
     QPointer<FormulaLatexPreviewWidget> guard(this);

@@ -20,9 +20,13 @@ public:
     FormulaLatexPreviewWidget(const QString &latex, QWidget *parent = nullptr);
 
     void startRender();
+    // Takes the record's text once it arrives; a change drops the old picture
+    // and renders the new text when shown.
+    void setLatex(const QString &latex);
+    QString latex() const { return m_latex; }
 
     QLabel *label() const { return m_label; }
-    int startedRenders() const { return m_sequence; }
+    int startedRenders() const { return m_started; }
 
     // The formula at the top-left of a white image at least the width wide;
     // null without an engine, on a failed draw, or above 16384 device pixels
@@ -44,6 +48,7 @@ private:
     QString m_latex;
     QLabel *m_label = nullptr;
     int m_sequence = 0;
+    int m_started = 0;
     // No render yet for the current width (the widget was hidden).
     bool m_stale = true;
 };

@@ -40,6 +40,9 @@ void FormulaOcrResultRow::hideExtras()
 
 void FormulaOcrResultRow::showDone(const OcrResultRecord &record)
 {
+    // The row is usually made while the record is still being recognised and
+    // kept across reloads: the preview follows the text that has arrived since.
+    m_preview->setLatex(record.text);
     m_toggle->show();
     if (m_previewOn && !record.text.isEmpty())
         m_previewHost->show();

@@ -31,11 +31,13 @@ protected:
         panel->setEditorMode(EquationEditorMode::LaTeX);
     }
 
-    QStringList rowNames() const
+    QStringList rowNames() const { return rowNames(*panel); }
+
+    static QStringList rowNames(const EquationTemplatePanel &shown)
     {
         QStringList names;
-        for (int i = 0; i < panel->listLayout()->count(); ++i) {
-            QWidget *row = panel->listLayout()->itemAt(i)->widget();
+        for (int i = 0; i < shown.listLayout()->count(); ++i) {
+            QWidget *row = shown.listLayout()->itemAt(i)->widget();
             if (row && row->objectName() == QLatin1String("templateListRow"))
                 names << row->findChild<QLabel *>(QStringLiteral("templateRowName"))->text();
         }
@@ -163,6 +165,31 @@ TEST_F(EquationTemplatePanelTest, EmptyModesGroupsAndSelectionsSayWhy)
     panel->reloadGroups();
     EXPECT_EQ(panel->selectedGroupId(), 0);
     EXPECT_EQ(placeholder(), QStringLiteral("No formula templates"));
+}
+
+// Two windows, two panels on one store: what one deletes the other must not
+// keep offering.
+TEST_F(EquationTemplatePanelTest, ATemplateDeletedElsewhereLeavesEveryPanel)
+{
+    EquationTemplatePanel other;
+    other.setEditorMode(EquationEditorMode::LaTeX);
+    const QList<EquationTemplateEntry> entries = EquationTemplateStore::instance().templates(1);
+    ASSERT_FALSE(entries.isEmpty());
+    const QString gone = entries.first().name;
+    ASSERT_TRUE(rowNames(other).contains(gone));
+    ASSERT_TRUE(EquationTemplateStore::instance().deleteTemplate(entries.first().id));
+
+    // Any rebuild reads the store: a group switch and back.
+    panel->groupView()->buttons().at(1)->click();
+    panel->groupView()->buttons().at(0)->click();
+    EXPECT_FALSE(rowNames().contains(gone));
+    EXPECT_EQ(rowNames().size(), entries.size() - 1);
+
+    // The writer's reload reaches the panel that did nothing.
+    ASSERT_TRUE(rowNames(other).contains(gone));
+    EquationTemplatePanel::reloadEveryPanel();
+    EXPECT_FALSE(rowNames(other).contains(gone));
+    EXPECT_EQ(rowNames(other).size(), entries.size() - 1);
 }
 
 TEST_F(EquationTemplatePanelTest, GroupStripMenusOfferGroupActionsOnlyOnAButton)

@@ -240,6 +240,37 @@ TEST_F(ResultRows, TheToggleShowsATypesetPreview)
     EXPECT_EQ(row.toggleButton()->property("iconName").toString(), QStringLiteral("EyeOpen"));
 }
 
+// The dialog opens while the record is being recognised and keeps its rows
+// across reloads: the preview must take the text that arrives later.
+TEST_F(ResultRows, ThePreviewFollowsTextThatArrivesAfterTheRowWasMade)
+{
+    ASSERT_TRUE(LatexRenderBridge::instance().waitUntilReady());
+    QWidget host;
+    host.resize(700, 200);
+    const OcrResultRecordPtr record = makeRecord(OcrTaskStatus::Recognizing, {});
+    FormulaOcrResultRow row(record, &host);
+    row.resize(680, 128);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    record->text = QStringLiteral("\\frac{a}{b}");
+    record->status = OcrTaskStatus::Done;
+    row.refresh();
+    row.toggleButton()->click();
+    ASSERT_TRUE(row.previewHost()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row.preview()->label()->pixmap().isNull(); }, 30000));
+    EXPECT_GT(darkPixels(row.preview()->label()->pixmap().toImage()), 20);
+
+    // Other text later (a kept row refreshed again): the old picture goes.
+    const QImage first = row.preview()->label()->pixmap().toImage();
+    record->text = QStringLiteral("x^{2} + y^{2} = z^{2}");
+    row.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QPixmap now = row.preview()->label()->pixmap();
+        return !now.isNull() && now.toImage() != first;
+    }, 30000));
+    EXPECT_EQ(row.preview()->latex(), record->text);
+}
+
 TEST_F(ResultRows, PreviewImagesFitTheWidthAndStayBounded)
 {
     LatexRenderBridge &bridge = LatexRenderBridge::instance();
@@ -360,6 +391,12 @@ TEST_F(ResultsDialog, OneWindowFollowsTheTabAndTheCursorsScreen)
         return rows.size() == 1 && rows.first()->textBox()->isVisible();
     }));
     EXPECT_EQ(dialog->formulaPage()->rows().first()->textBox()->toPlainText(), QStringLiteral("x + y"));
+    // The row was made before the text arrived; its preview shows the text.
+    auto *formulaRow = qobject_cast<FormulaOcrResultRow *>(dialog->formulaPage()->rows().first());
+    ASSERT_NE(formulaRow, nullptr);
+    formulaRow->toggleButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !formulaRow->preview()->label()->pixmap().isNull(); }, 30000));
+    formulaRow->toggleButton()->click();
 
     // The double-click reaches the controller's signal.
     QSignalSpy inserted(&FormulaOcrController::instance(), &FormulaOcrController::insertLatexRequested);
