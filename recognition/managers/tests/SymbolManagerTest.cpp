@@ -64,6 +64,36 @@ TEST_F(SymbolManager, ANewDrawingCancelsTheOneBefore) {
     EXPECT_EQ(manager.results(), (QList<SymbolRecognitionRecordPtr>{second, first}));
 }
 
+TEST_F(SymbolManager, OldDrawingsShrinkToThumbnailsSoHistoryMemoryStaysFlat) {
+    models.link(QStringLiteral("decoder2.data"), QStringLiteral(SYMBOL_TEST_MODELS "/decoder2.data"));
+    models.write(QStringLiteral("tokenizer2.json"), kDictionary);
+    LatexMathSymbolRecognitionManager manager;
+    ASSERT_TRUE(start(manager));
+    const auto imageBytes = [&manager] {
+        qint64 bytes = 0;
+        for (const SymbolRecognitionRecordPtr& record : manager.results())
+            bytes += record->image.sizeInBytes();
+        return bytes;
+    };
+    const auto draw = [&](int count) {
+        SymbolRecognitionRecordPtr last;
+        for (int i = 0; i < count; ++i)
+            last = manager.addImage(stroke({800, 200}, {100, 20, 700, 180}), 100);
+        ASSERT_TRUE(last);
+        ASSERT_TRUE(waitFor([&] { return last->status == OcrTaskStatus::Done; }));
+    };
+    draw(100);
+    const qint64 after100 = imageBytes();
+    draw(100);
+    const QList<SymbolRecognitionRecordPtr> records = manager.results();
+    ASSERT_EQ(records.size(), 200);
+    // A hundred more board images of 640 kB each add a hundred thumbnails only.
+    EXPECT_LE(imageBytes() - after100, 100 * 200 * 128 * 4);
+    EXPECT_EQ(records[49]->image.size(), QSize(800, 200));
+    EXPECT_EQ(records[50]->image.size(), QSize(200, 50));
+    EXPECT_EQ(records[199]->image.size(), QSize(200, 50));
+}
+
 TEST_F(SymbolManager, UnusableDictionaryOrModelFailsTheSession) {
     struct Case {
         const char* why;
