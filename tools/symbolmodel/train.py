@@ -3,7 +3,7 @@
   train.py DATADIR OUTDIR [--minutes M] [--threads 2]
 
 Reads DATADIR/train.npz and val.npz (make_data.py), trains for about M
-minutes (one-cycle schedule sized by a speed probe), keeps a checkpoint in
+minutes (a one-cycle schedule over the time), keeps a checkpoint in
 DATADIR/checkpoint.pt (a second run resumes it), and writes OUTDIR/decoder2.data
 (ONNX: "images" [1, 3, 32, 32] -> "output0" [1, classes], softmax scores) and
 OUTDIR/tokenizer2.json (decimal index -> LaTeX).
@@ -105,7 +105,7 @@ def main():
     ckpt_path = os.path.join(a.data, "checkpoint.pt")
     ckpt = torch.load(ckpt_path) if os.path.exists(ckpt_path) else None
     if a.export_only:
-        net.load_state_dict(ckpt["best"] if ckpt and "best" in ckpt else ckpt["net"])
+        net.load_state_dict(ckpt.get("best") or ckpt["net"])
         export(net, classes, a.out)
         return
     train = np.load(os.path.join(a.data, "train.npz"))
@@ -113,60 +113,57 @@ def main():
     tx, ty = train["x"], train["y"].astype(np.int64)
     vx, vy = val["x"], val["y"].astype(np.int64)
     print(f"{len(ty)} training pictures, {len(vy)} check pictures, {len(classes)} classes", flush=True)
-    opt = torch.optim.AdamW(net.parameters(), lr=2e-3, weight_decay=5e-4)
-    step, total, best_acc = 0, None, -1.0
+    opt = torch.optim.AdamW(net.parameters(), lr=1e-4, weight_decay=5e-4)
+    step, spent, best_acc, best = 0, 0.0, -1.0, None
     if ckpt:
         net.load_state_dict(ckpt["net"])
         opt.load_state_dict(ckpt["opt"])
-        step, total, best_acc = ckpt["step"], ckpt["total"], ckpt["best_acc"]
+        step, spent, best_acc, best = ckpt["step"], ckpt["spent"], ckpt["best_acc"], ckpt.get("best")
         rng = np.random.default_rng(a.seed + step)
-        print(f"resumed at step {step} of {total}", flush=True)
-    if total is None:
-        # Speed probe: a few steps decide how many fit into the budget.
-        t0 = time.time()
-        for _ in range(10):
-            idx = rng.integers(0, len(ty), a.batch)
-            loss = F.cross_entropy(net(torch.from_numpy(tx[idx]).float().div_(255)), torch.from_numpy(ty[idx]))
-            opt.zero_grad()
-            loss.backward()
-            opt.step()
-        per_step = (time.time() - t0) / 10
-        total = int(a.minutes * 60 / per_step)
-        print(f"{per_step * 1000:.0f} ms per step: {total} steps ({total * a.batch / len(ty):.1f} epochs)", flush=True)
-        net = SymbolNet(len(classes))
-        torch.manual_seed(a.seed)
-        opt = torch.optim.AdamW(net.parameters(), lr=2e-3, weight_decay=5e-4)
-    sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=3e-3, total_steps=total, pct_start=0.15,
-                                                last_epoch=step - 1 if step else -1)
-    if ckpt and "sched" in ckpt:
-        sched.load_state_dict(ckpt["sched"])
-    best = ckpt.get("best") if ckpt else None
+        print(f"resumed at step {step}, {spent / 60:.1f} minutes in", flush=True)
+    budget = a.minutes * 60
+    peak = 3e-3
+
+    # One cycle over the time budget rather than a step count: the machine
+    # is shared, so the speed changes while training runs.
+    def rate(progress):
+        if progress < 0.1:
+            return peak * (0.04 + 0.96 * progress / 0.1)
+        return peak * 0.5 * (1 + np.cos(np.pi * min(1.0, (progress - 0.1) / 0.9))) + 1e-6
+
+    def save():
+        torch.save({"net": net.state_dict(), "opt": opt.state_dict(), "step": step, "spent": spent,
+                    "best_acc": best_acc, "best": best}, ckpt_path)
+
     perm, pos = rng.permutation(len(ty)), 0
-    t0 = time.time()
+    started = time.time() - spent
     net.train()
-    while step < total:
+    while spent < budget:
         if pos + a.batch > len(perm):
             perm, pos = rng.permutation(len(ty)), 0
         idx = perm[pos:pos + a.batch]
         pos += a.batch
+        for group in opt.param_groups:
+            group["lr"] = rate(spent / budget)
         x = torch.from_numpy(tx[idx]).float().div_(255)
         loss = F.cross_entropy(net(x), torch.from_numpy(ty[idx]), label_smoothing=0.1)
         opt.zero_grad()
         loss.backward()
         opt.step()
-        sched.step()
         step += 1
-        if step % 200 == 0 or step == total:
-            msg = f"step {step}/{total} loss {loss.item():.3f} {time.time() - t0:.0f}s"
-            if step % 1000 == 0 or step == total:
+        spent = time.time() - started
+        if step % 200 == 0:
+            msg = (f"step {step} ({step * a.batch / len(ty):.2f} epochs) loss {loss.item():.3f} "
+                   f"lr {rate(spent / budget):.5f} {spent / 60:.1f} min")
+            if step % 1000 == 0:
                 acc1, acc5 = evaluate(net, vx, vy)
                 msg += f" check top-1 {acc1:.3f} top-5 {acc5:.3f}"
-                if acc1 > best_acc:
-                    best_acc = acc1
-                    best = {k: v.clone() for k, v in net.state_dict().items()}
-                torch.save({"net": net.state_dict(), "opt": opt.state_dict(), "sched": sched.state_dict(),
-                            "step": step, "total": total, "best_acc": best_acc, "best": best}, ckpt_path)
+                save()
             print(msg, flush=True)
+    acc1, acc5 = evaluate(net, vx, vy)
+    print(f"end: step {step}, check top-1 {acc1:.3f} top-5 {acc5:.3f}", flush=True)
+    best_acc, best = acc1, {k: v.clone() for k, v in net.state_dict().items()}
+    save()
     net.load_state_dict(best if best is not None else net.state_dict())
     export(net, classes, a.out)
 
