@@ -40,5 +40,4 @@ fi
 OMP_NUM_THREADS=2 OPENBLAS_NUM_THREADS=2 $PY "$HERE/train.py" "$WORK" "$ROOT/resources/models/symbol" --minutes "$minutes" --threads 2
 mkdir -p "$ROOT/bench/symbol_recognition"
 cp -f "$WORK/heldout.bin" "$ROOT/bench/symbol_recognition/heldout.bin"
-cp -f "$WORK/sources.txt" "$ROOT/resources/models/symbol/sources.txt"
 bash "$ROOT/tools/setup/hooks/32-symbol-model.sh"
