@@ -10,7 +10,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 HERE="$ROOT/tools/symbolmodel"
 WORK="${TQ_SYMBOL_WORK:-$ROOT/build-resources/symbol-training}"
-minutes=50 per_class=500
+minutes=60 per_class=500
 while [ $# -gt 0 ]; do
   case "$1" in
     --minutes) minutes="$2"; shift 2 ;;
