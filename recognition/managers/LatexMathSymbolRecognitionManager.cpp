@@ -128,6 +128,7 @@ SymbolRecognitionRecordPtr LatexMathSymbolRecognitionManager::addImage(const QIm
     record->candidateCount = candidateCount;
     m_records.prepend(record);
     m_pendingRecords.append(record);
+    reduceOldImages();
     emit ocrResultListUpdated();
     doNextOcrTask();
     return record;
@@ -150,6 +151,18 @@ void LatexMathSymbolRecognitionManager::cancelAll() {
     }
     if (changed)
         emit ocrResultListUpdated();
+}
+
+void LatexMathSymbolRecognitionManager::reduceOldImages() {
+    for (qsizetype i = kFullImageRecords; i < m_records.size(); ++i) {
+        SymbolRecognitionRecord& record = *m_records[i];
+        const OcrTaskStatus status = record.status;
+        if (status == OcrTaskStatus::Pending || status == OcrTaskStatus::Recognizing)
+            continue;
+        if (record.image.width() > kThumbnailWidth || record.image.height() > kThumbnailHeight)
+            record.image = record.image.scaled(kThumbnailWidth, kThumbnailHeight, Qt::KeepAspectRatio,
+                                               Qt::SmoothTransformation);
+    }
 }
 
 void LatexMathSymbolRecognitionManager::doNextOcrTask() {

@@ -35,6 +35,13 @@ class LatexMathSymbolRecognitionManager : public QObject {
 public:
     using Dictionary = QHash<QString, QString>;
 
+    // Records whose board image is kept in full; older finished records keep
+    // a thumbnail, so a long session of drawing does not grow memory without
+    // bound (as the formula and text histories do).
+    static constexpr int kFullImageRecords = 50;
+    static constexpr int kThumbnailWidth = 200;
+    static constexpr int kThumbnailHeight = 128;
+
     static LatexMathSymbolRecognitionManager& instance();
 
     // The process-wide manager comes from instance(); tests make their own.
@@ -73,6 +80,7 @@ private:
                                const Dictionary& dictionary, const Model& model);
     static Dictionary loadSymbolDictionary(const QString& path);
     void cancelForExit();
+    void reduceOldImages();
 
     QList<SymbolRecognitionRecordPtr> m_records;
     QList<SymbolRecognitionRecordPtr> m_pendingRecords;

@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -100,8 +101,10 @@ bool LatexMathSymbolRecognitionImpl::cropToInk(cv::Mat& image, const CancelCallb
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    // The last ink row and column belong to the drawing too.
-    image = image(cv::Rect(minX, minY, maxX - minX + 1, maxY - minY + 1)).clone();
+    // The box ends one column and one row before the last ink pixel: the
+    // shipped model was trained on drawings cropped that way. Ink in a single
+    // row or column still keeps that one row or column.
+    image = image(cv::Rect(minX, minY, std::max(1, maxX - minX), std::max(1, maxY - minY))).clone();
     return true;
 }
 
@@ -114,8 +117,8 @@ void LatexMathSymbolRecognitionImpl::padded(cv::Mat& image, int multiple, const 
     }
     const int rows = (image.rows + multiple - 1) / multiple * multiple;
     const int cols = (image.cols + multiple - 1) / multiple * multiple;
-    // Padding is paper: white, like the board around the drawing.
-    cv::Mat out(rows, cols, CV_8UC3, cv::Scalar(255, 255, 255));
+    // (255, 0, 0), not paper: the model tells padding from the drawing by it.
+    cv::Mat out(rows, cols, CV_8UC3, cv::Scalar(255, 0, 0));
     image.copyTo(out(cv::Rect(0, 0, image.cols, image.rows)));
     image = out;
 }

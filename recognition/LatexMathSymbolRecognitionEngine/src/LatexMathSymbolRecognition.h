@@ -34,10 +34,12 @@ public:
 
     std::vector<float> recognize(cv::Mat& image, const CancelCallback& cancel, int* status);
 
-    // The region from the first to the last ink pixel (grey 127 or darker),
-    // both included. An image without ink is left as it is.
+    // The region from the first ink pixel (grey 127 or darker) up to, not
+    // including, the last; ink in a single row or column keeps that one. An
+    // image without ink is left as it is.
     static bool cropToInk(cv::Mat& image, const CancelCallback& cancel, int* status);
-    // White padding on the right and at the bottom up to multiples of `multiple`.
+    // Padding in (255, 0, 0) on the right and at the bottom up to multiples
+    // of `multiple`.
     static void padded(cv::Mat& image, int multiple, const CancelCallback& cancel, int* status);
 
     MathSymbolRecognitionModel model;

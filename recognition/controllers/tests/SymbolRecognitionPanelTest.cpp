@@ -13,10 +13,13 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <cmath>
 
 // Each test runs in a process of its own: the symbol recogniser and the
 // render bridge start once per process.
@@ -205,9 +208,11 @@ TEST_F(SymbolPanel, WithoutTheModelTheBoardStaysLocked)
     screenshot("no-model");
 }
 
-TEST_F(SymbolPanel, WithoutAModelFolderTheStartFailsOnceForGood)
+TEST_F(SymbolPanel, WithoutModelFilesTheStartFailsOnceForGood)
 {
-    qputenv("TARVEQUILLO_OCR_RESOURCE_DIR", QByteArray("/nonexistent/tarvequillo-ocr"));
+    // An empty folder: the development folder beside the build has the
+    // shipped model, so a folder that does not exist would fall back to it.
+    qputenv("TARVEQUILLO_OCR_RESOURCE_DIR", models.path().toLocal8Bit());
     LatexMathSymbolRecognitionManager &manager = LatexMathSymbolRecognitionManager::instance();
     QSignalSpy started(&manager, &LatexMathSymbolRecognitionManager::sessionInitialized);
     showPanel();
@@ -241,6 +246,53 @@ TEST_F(SymbolPanel, WithoutTeXResourcesCandidatesKeepWhiteDiscs)
     ASSERT_TRUE(QTest::qWaitFor([&] { return SymbolLatexPreviewCache::instance().hasFailed(firstCandidate(), ratio); },
                                 60000));
     EXPECT_TRUE(SymbolLatexPreviewCache::instance().cachedPixmap(firstCandidate(), ratio).isNull());
+}
+
+// The real thing: the shipped model, and a symbol drawn with the X server's
+// own pointer (xdotool: press, a path of moves, release).
+TEST_F(SymbolPanel, ShippedModelReadsASymbolDrawnWithTheMouse)
+{
+    for (const char *name : {"decoder2.data", "tokenizer2.json"})
+        ASSERT_TRUE(QFile::link(QStringLiteral(TQ_SOURCE_DIR "/resources/models/symbol/") + QLatin1String(name),
+                                models.filePath(QLatin1String(name))));
+    qputenv("TARVEQUILLO_OCR_RESOURCE_DIR", models.path().toLocal8Bit());
+    showPanel();
+    ASSERT_TRUE(waitReady());
+    panel->activateWindow();
+    QApplication::processEvents();
+
+    // An infinity sign across the board: one stroke, pauses between the
+    // moves so that none is merged away.
+    const QPoint origin = board()->mapToGlobal(QPoint(0, 0));
+    const QSize size = board()->size();
+    QStringList args;
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i <= 48; ++i) {
+        const double a = 2 * pi * i / 48, d = 1 + std::sin(a) * std::sin(a);
+        const int x = origin.x() + int(size.width() / 2 + 0.35 * size.width() * std::cos(a) / d);
+        const int y = origin.y() + int(size.height() / 2 + 0.35 * size.width() * std::sin(a) * std::cos(a) / d);
+        args << QStringLiteral("mousemove") << QString::number(x) << QString::number(y);
+        args << (i == 0 ? QStringLiteral("mousedown") : QStringLiteral("sleep")) << (i == 0 ? QStringLiteral("1") : QStringLiteral("0.02"));
+    }
+    args << QStringLiteral("mouseup") << QStringLiteral("1");
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), args);
+    ASSERT_TRUE(xdotool.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().constData();
+
+    ASSERT_TRUE(waitCandidates());
+    QStringList firstFive;
+    for (int row = 0; row < std::min(5, results()->model()->rowCount()); ++row)
+        firstFive << results()->model()->index(row).data().toString();
+    ASSERT_TRUE(firstFive.contains(QStringLiteral("\\infty"))) << qPrintable(firstFive.join(u' '));
+    // Its row shows it typeset.
+    const double ratio = results()->listView()->devicePixelRatioF();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !SymbolLatexPreviewCache::instance().cachedPixmap(QStringLiteral("\\infty"), ratio).isNull(); },
+        60000));
+    QApplication::processEvents();
+    screenshot("drawn-with-the-mouse");
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include "ManagerTestSupport.h"
+#include "TqTestPaths.h"
 
 #include "recognition/common/OcrResources.h"
 #include "recognition/managers/LatexMathSymbolRecognitionManager.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
+
+#include <cmath>
 
 namespace {
 
@@ -64,6 +69,36 @@ TEST_F(SymbolManager, ANewDrawingCancelsTheOneBefore) {
     EXPECT_EQ(manager.results(), (QList<SymbolRecognitionRecordPtr>{second, first}));
 }
 
+TEST_F(SymbolManager, OldDrawingsShrinkToThumbnailsSoHistoryMemoryStaysFlat) {
+    models.link(QStringLiteral("decoder2.data"), QStringLiteral(SYMBOL_TEST_MODELS "/decoder2.data"));
+    models.write(QStringLiteral("tokenizer2.json"), kDictionary);
+    LatexMathSymbolRecognitionManager manager;
+    ASSERT_TRUE(start(manager));
+    const auto imageBytes = [&manager] {
+        qint64 bytes = 0;
+        for (const SymbolRecognitionRecordPtr& record : manager.results())
+            bytes += record->image.sizeInBytes();
+        return bytes;
+    };
+    const auto draw = [&](int count) {
+        SymbolRecognitionRecordPtr last;
+        for (int i = 0; i < count; ++i)
+            last = manager.addImage(stroke({800, 200}, {100, 20, 700, 180}), 100);
+        ASSERT_TRUE(last);
+        ASSERT_TRUE(waitFor([&] { return last->status == OcrTaskStatus::Done; }));
+    };
+    draw(100);
+    const qint64 after100 = imageBytes();
+    draw(100);
+    const QList<SymbolRecognitionRecordPtr> records = manager.results();
+    ASSERT_EQ(records.size(), 200);
+    // A hundred more board images of 640 kB each add a hundred thumbnails only.
+    EXPECT_LE(imageBytes() - after100, 100 * 200 * 128 * 4);
+    EXPECT_EQ(records[49]->image.size(), QSize(800, 200));
+    EXPECT_EQ(records[50]->image.size(), QSize(200, 50));
+    EXPECT_EQ(records[199]->image.size(), QSize(200, 50));
+}
+
 TEST_F(SymbolManager, UnusableDictionaryOrModelFailsTheSession) {
     struct Case {
         const char* why;
@@ -89,6 +124,103 @@ TEST_F(SymbolManager, UnusableDictionaryOrModelFailsTheSession) {
         EXPECT_EQ(manager.sessionState(), OcrSessionState::Failed);
         EXPECT_FALSE(manager.addImage(stroke({64, 64}, {10, 10, 50, 50}), 100));
     }
+}
+
+// The shipped model and dictionary (tools/dev.sh train-symbols).
+QString shipped(const char* name) { return QStringLiteral(TQ_SOURCE_DIR "/resources/models/symbol/") + QLatin1String(name); }
+
+using Stroke = QList<QPointF>;
+
+// Strokes drawn as the whiteboard draws them: black, 3 pixels, round ends,
+// antialiased, on a white board of the panel's size.
+QImage board(const QList<Stroke>& strokes) {
+    QImage image(QSize(320, 210), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const Stroke& stroke : strokes)
+        painter.drawPolyline(stroke.constData(), int(stroke.size()));
+    return image;
+}
+
+Stroke curve(const std::function<QPointF(double)>& at, int steps = 60) {
+    Stroke points;
+    for (int i = 0; i <= steps; ++i)
+        points << at(double(i) / steps);
+    return points;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+class ShippedSymbolModel : public SymbolManager {
+protected:
+    QStringList recognise(LatexMathSymbolRecognitionManager& manager, const QImage& image) {
+        const SymbolRecognitionRecordPtr record = manager.addImage(image, 5);
+        if (!record || !waitFor([&] { return record->status != OcrTaskStatus::Pending
+                                              && record->status != OcrTaskStatus::Recognizing; }))
+            return {};
+        return record->candidates;
+    }
+};
+
+TEST_F(ShippedSymbolModel, RanksDrawnSymbolsRight) {
+    models.link(QStringLiteral("decoder2.data"), shipped("decoder2.data"));
+    models.link(QStringLiteral("tokenizer2.json"), shipped("tokenizer2.json"));
+    LatexMathSymbolRecognitionManager manager;
+    ASSERT_TRUE(start(manager));
+    struct Case {
+        const char* latex;
+        int within; // the LaTeX must be among this many first candidates
+        QList<Stroke> strokes;
+    };
+    const Case cases[] = {
+        {"+", 1, {{{160, 40}, {160, 170}}, {{95, 105}, {225, 105}}}},
+        {"=", 1, {{{100, 85}, {220, 85}}, {{100, 130}, {220, 130}}}},
+        {"\\rightarrow", 2, {{{100, 105}, {220, 105}}, {{196, 85}, {220, 105}, {196, 125}}}},
+        {"\\infty", 1, {curve([](double t) {
+             const double a = 2 * kPi * t, d = 1 + std::sin(a) * std::sin(a);
+             return QPointF(160 + 90 * std::cos(a) / d, 105 + 90 * std::sin(a) * std::cos(a) / d);
+         })}},
+        {"\\int", 1, {{{200, 32}, {188, 18}, {170, 22}, {161, 55}, {156, 105}, {151, 150}, {143, 184}, {126, 193}, {112, 180}}}},
+        {"\\sum", 5, {{{220, 30}, {100, 30}, {170, 105}, {100, 180}, {220, 180}}}},
+        {"O", 5, {curve([](double t) { return QPointF(160 + 55 * std::cos(2 * kPi * t), 105 - 80 * std::sin(2 * kPi * t)); })}},
+    };
+    for (const Case& c : cases) {
+        const QStringList candidates = recognise(manager, board(c.strokes));
+        const qsizetype rank = candidates.indexOf(QString::fromLatin1(c.latex));
+        EXPECT_TRUE(rank >= 0 && rank < c.within) << c.latex << " got " << qPrintable(candidates.join(u' '));
+    }
+}
+
+// Labels without a dictionary entry are left out after the best five are
+// chosen: without the best label's entry the list is the other four.
+TEST_F(ShippedSymbolModel, ADictionaryWithoutTheBestLabelOffersTheRest) {
+    const QImage drawing = board({{{160, 40}, {160, 170}}, {{95, 105}, {225, 105}}});
+    QStringList full;
+    {
+        models.link(QStringLiteral("decoder2.data"), shipped("decoder2.data"));
+        models.link(QStringLiteral("tokenizer2.json"), shipped("tokenizer2.json"));
+        LatexMathSymbolRecognitionManager manager;
+        ASSERT_TRUE(start(manager));
+        full = recognise(manager, drawing);
+    }
+    ASSERT_EQ(full.size(), 5);
+    QFile file(shipped("tokenizer2.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject dictionary = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
+        if (it.value().toString() == full.first()) {
+            dictionary.erase(it);
+            break;
+        }
+    }
+    ModelFolder folder;
+    folder.link(QStringLiteral("decoder2.data"), shipped("decoder2.data"));
+    folder.write(QStringLiteral("tokenizer2.json"), QJsonDocument(dictionary).toJson());
+    LatexMathSymbolRecognitionManager manager;
+    ASSERT_TRUE(start(manager));
+    EXPECT_EQ(recognise(manager, drawing), full.mid(1));
 }
 
 TEST(SymbolCandidates, BestScoresWithTheirLatex) {
