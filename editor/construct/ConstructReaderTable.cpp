@@ -14,6 +14,7 @@
 #include "editor/construct/Script.h"
 
 // Piles:
+#include "editor/construct/Pile.h"
 
 // Matrices and cases:
 #include "editor/construct/Cases.h"
@@ -84,7 +85,8 @@ const ConstructReaderEntry constructReaderTable[] = {
     {EquationModel::ViewType_SumStyleBigOperatorWithSubAndSuper,
      &readAs<EquationModel::SumStyleBigOperatorWithSubAndSuper, &SumStyleBigOperatorWithSubAndSuper::fromModel>},
 
-    // Piles:
+    // Piles (rows of a slot):
+    {EquationModel::ViewType_Pile, &readAs<EquationModel::Pile, &Pile::fromModel>},
 
     // Matrices and cases (Matrix, Cases):
     {EquationModel::ViewType_Matrix, &readAs<EquationModel::Matrix, &Matrix::fromModel>},

@@ -20,6 +20,8 @@ public:
   static std::shared_ptr<Pile> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                       std::vector<std::shared_ptr<SubPhrase>> rows, uint8_t rowCount,
                                       const EquationModel::Pile& settings);
+  // Null when a row cannot be read.
+  static std::shared_ptr<Pile> fromModel(std::shared_ptr<TypesetScene> scene, const EquationModel::Pile& message);
 
   void insertRows(uint16_t index, const std::vector<std::shared_ptr<SubPhrase>>& rows);
   void removeRows(uint16_t index);

@@ -3,13 +3,35 @@
 #include "editor/construct/Pile.h"
 #include "editor/edit/Command.h"
 #include "editor/edit/CommandStack.h"
+#include "editor/edit/Cursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 
+#include <algorithm>
+
 namespace EquationConstruct {
 
 namespace {
+
+// Takes row `index` out; a caret inside it would type into a detached row
+// that shows nothing, so it moves to the start of the row now at that place
+// (or of the last row).
+void removeRowKeepingCaret(Pile& pile, uint16_t index) {
+  auto removed = pile.row(index);
+  auto s = pile.scene();
+  auto caretText = s && s->cursor() ? s->cursor()->activePosition().lockText() : nullptr;
+  bool caretInside = false;
+  for (auto v = std::static_pointer_cast<View>(caretText); v && removed && !caretInside; v = v->parent())
+    caretInside = v == removed;
+  pile.removeRows(index);
+  if (!caretInside || pile.rowCount < 1)
+    return;
+  if (auto target = pile.row(std::min<int>(index, pile.rowCount - 1))) {
+    s->cursor()->setPosition(textCursorAtStart(target->firstText()));
+    s->syncSelection();
+  }
+}
 
 class AddRow : public Command::Command {
 public:
@@ -25,7 +47,7 @@ public:
   }
   void undo() override {
     if (auto p = pile.lock())
-      p->removeRows(static_cast<uint16_t>(index));
+      removeRowKeepingCaret(*p, static_cast<uint16_t>(index));
   }
 
 private:
@@ -39,7 +61,7 @@ public:
   RemoveRow(const std::shared_ptr<Pile>& pile_, uint16_t index_) : pile(pile_), index(index_), row(pile_->row(index_)) {}
   void redo() override {
     if (auto p = pile.lock())
-      p->removeRows(index);
+      removeRowKeepingCaret(*p, index);
   }
   void undo() override {
     if (auto p = pile.lock(); p && row)

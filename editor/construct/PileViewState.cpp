@@ -10,7 +10,7 @@ bool Pile::viewState(ViewStateWriter& writer) {
   writer.writeByte(46);
   writer.writeCompactUInt(static_cast<uint32_t>(rowCount));
   writer.writeNudges(nudgeX, nudgeY);
-  writer.setColor(attribute.color);
+  writer.setColor(color());
   writer.flushColor();
   if (attribute.size) {
     writer.setSize(*attribute.size);

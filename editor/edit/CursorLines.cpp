@@ -8,14 +8,18 @@
 #include "editor/edit/LineCommands.h"
 #include "editor/edit/PhraseModelCommands.h"
 #include "editor/edit/RowsFromModel.h"
+#include "editor/edit/SceneViewAt.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/edit/TextRange.h"
+#include "editor/view/GraphemeString.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewFromModel.h"
 #include "proto/PhraseReader.h"
+
+#include <unicode/ubrk.h>
 
 namespace UI {
 
@@ -127,11 +131,6 @@ TextCursor Cursor::positionAtPoint(double x, double y) const {
   return run ? run->cursorAtX(x) : TextCursor{};
 }
 
-namespace {
-
-// The view a press or drag at a scene point targets: the deepest view under
-// it; outside the document's box the first line (above), the last (below)
-// or the line at that height; in the gap between lines the root itself.
 std::shared_ptr<View> sceneViewAt(const std::shared_ptr<TypesetScene>& s, double x, double y) {
   if (!s || !s->rootPile)
     return nullptr;
@@ -156,8 +155,6 @@ std::shared_ptr<View> sceneViewAt(const std::shared_ptr<TypesetScene>& s, double
   }
   return root;
 }
-
-}  // namespace
 
 void Cursor::placeAtPoint(double x, double y) {
   auto v = sceneViewAt(scene(), x, y);
@@ -189,27 +186,67 @@ void Cursor::extendToPoint(double x, double y) {
   }
 }
 
+namespace {
+
+// The word around the UTF-16 offset `at` as a UTF-16 range, by ICU's word
+// rules: the word after `at`, else the one ending there; empty (at, at)
+// between words or on a sign, so "a\u2212b" never selects its minus.
+std::pair<size_t, size_t> wordAround(const std::u16string& text, size_t at) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> it(
+      ubrk_open(UBRK_WORD, "", reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()), &status),
+      ubrk_close);
+  if (U_FAILURE(status) || !it)
+    return {at, at};
+  auto wordFrom = [&](int32_t start) -> std::pair<size_t, size_t> {
+    ubrk_following(it.get(), start);
+    const int32_t end = ubrk_current(it.get());
+    if (end == UBRK_DONE || ubrk_getRuleStatus(it.get()) < UBRK_WORD_NONE_LIMIT)
+      return {at, at};
+    return {size_t(start), size_t(end)};
+  };
+  const auto n = int32_t(text.size());
+  if (int32_t(at) < n) {
+    const int32_t start = ubrk_preceding(it.get(), int32_t(at) + 1);
+    if (start != UBRK_DONE) {
+      const auto word = wordFrom(start);
+      if (word.first != word.second)
+        return word;
+    }
+  }
+  if (at > 0) {
+    const int32_t start = ubrk_preceding(it.get(), int32_t(at));
+    if (start != UBRK_DONE) {
+      const auto word = wordFrom(start);
+      if (word.second == at)
+        return word;
+    }
+  }
+  return {at, at};
+}
+
+}  // namespace
+
 void Cursor::selectWordAtPoint(double x, double y) {
   TextCursor at = positionAtPoint(x, y);
   auto run = at.lockText();
   if (!run)
     return;
-  // A word is a stretch of letters and digits inside the run.
-  const std::u16string text = run->plainText();
-  auto isWord = [](char16_t ch) {
-    const char16_t lower = static_cast<char16_t>(ch | 0x20);
-    return ch == u'_' || (ch >= u'0' && ch <= u'9') || (lower >= u'a' && lower <= u'z') || ch > 0x7f;
+  // Caret positions count characters (grapheme clusters); ICU works on the
+  // UTF-16 text, so both ends go through the cluster starts.
+  const GraphemeString text(run->plainText());
+  const std::vector<size_t>& starts = text.clusterStarts();
+  const size_t clusters = starts.size();
+  const size_t index = std::min<size_t>(at.position, clusters);
+  const size_t offset = index < clusters ? starts[index] : text.text().size();
+  const auto [from, to] = wordAround(text.text(), offset);
+  auto clusterOf = [&](size_t unit) {
+    return size_t(std::lower_bound(starts.begin(), starts.end(), unit) - starts.begin());
   };
-  size_t start = std::min<size_t>(at.position, text.size());
-  size_t end = start;
-  while (start > 0 && isWord(text[start - 1]))
-    --start;
-  while (end < text.size() && isWord(text[end]))
-    ++end;
   TextCursor a = makeTextCursor(run);
-  a.setPosition(static_cast<uint32_t>(start), false);
+  a.setPosition(static_cast<uint32_t>(clusterOf(from)), false);
   TextCursor b = makeTextCursor(run);
-  b.setPosition(static_cast<uint32_t>(end), false);
+  b.setPosition(static_cast<uint32_t>(clusterOf(to)), false);
   setPosition(a);
   setActive(b);
 }

@@ -481,16 +481,18 @@ void VisualEquationToolBar::resetFontFamily()
     family->setCurrentIndex(0);
 }
 
-// Without a bold italic face the two styles exclude each other: turning one
-// on turns the other off and disables it. Turning one off leaves the other
-// as it is, so a family without italic keeps a chosen bold.
+// Without a bold italic face the two styles exclude each other: every
+// toggle of one, on or off, turns the other off (a selection shown with
+// both, which the family cannot draw, comes apart at the first toggle), and
+// the other is enabled only while this one is off. A style the family does
+// not offer at all is left as it is.
 void VisualEquationToolBar::onStyleToggled(bool checked, bool &style, bool &otherStyle, QToolButton *otherButton,
                                            bool otherAvailable)
 {
     style = checked;
     if (!boldItalicAvailable && otherAvailable) {
-        if (checked) {
-            otherStyle = false;
+        otherStyle = false;
+        {
             const QSignalBlocker block(otherButton);
             otherButton->setChecked(false);
         }

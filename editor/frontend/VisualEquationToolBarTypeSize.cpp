@@ -74,7 +74,11 @@ bool VisualEquationToolBar::eventFilter(QObject *watched, QEvent *event)
 
 void VisualEquationToolBar::buildTypeSizeMenu()
 {
-    QMenu menu(this);
+    // On the heap and watched: the tool bar (and with it the menu) may go
+    // while the menu's modal loop runs.
+    QPointer<VisualEquationToolBar> self(this);
+    QPointer<QMenu> menuGuard = new QMenu(this);
+    QMenu &menu = *menuGuard;
     stylePopupMenu(&menu);
 
     std::array<QAction *, 7> typeSizes{};
@@ -129,6 +133,9 @@ void VisualEquationToolBar::buildTypeSizeMenu()
     bool customChosen = false;
     connect(custom, &QAction::triggered, this, [&customChosen] { customChosen = true; });
     menu.exec(typeSizeLabel->mapToGlobal(QPoint(0, typeSizeLabel->height())));
+    if (!self)
+        return;
+    delete menuGuard;
     if (!customChosen)
         return;
     const double initial = info.valid ? info.pointSize : 12.0;

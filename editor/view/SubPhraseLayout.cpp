@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "editor/construct/Construct.h"
+#include "editor/construct/Placeholder.h"
+#include "editor/construct/Script.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/GraphemeString.h"
 #include "editor/view/SceneMathFont.h"
@@ -60,6 +62,28 @@ void SubPhrase::measure() {
   }
 }
 
+namespace {
+
+// How far a subscript tucks back under the italic overhang of what stands
+// before it: the Text before, or, when that Text is empty and follows a
+// Placeholder, the last Text inside the Placeholder's slot. Other
+// constructs (superscripts included) keep their place.
+double scriptPullBack(const EquationConstruct::Construct& c) {
+  if (!dynamic_cast<const EquationConstruct::Subscript*>(&c) && !dynamic_cast<const EquationConstruct::Dualscript*>(&c))
+    return 0;
+  auto before = c.previousText();
+  if (!before)
+    return 0;
+  if (before->isEmptyText()) {
+    auto p = std::dynamic_pointer_cast<EquationConstruct::Placeholder>(before->previousConstruct());
+    auto inner = p && p->slot ? p->slot->lastText() : nullptr;
+    return inner ? inner->italicCorrection() : 0;
+  }
+  return before->italicCorrection();
+}
+
+}  // namespace
+
 void SubPhrase::arrange() {
   measure();
   auto first = firstText();
@@ -69,6 +93,7 @@ void SubPhrase::arrange() {
   first->y = ascent - first->ascent;
   double runX = first->width;
   for (auto c = first->nextConstruct(); c; ) {
+    runX -= scriptPullBack(*c);
     c->x = runX;
     c->y = ascent - c->ascent;
     runX += c->width;

@@ -30,6 +30,24 @@ void appendText(Fragment& f, const std::u16string& more) {
   f.text.insert(f.text.count(), more);
 }
 
+// Combining marks at the start of `next` belong to the last character of
+// `base`: in a fragment of their own they would be shaped apart from it.
+// Moves them over; marked fragments (one character each) stay as they are.
+void keepMarksWithBase(Fragment& base, Fragment& next) {
+  if (base.text.count() == 0 || next.text.count() == 0 || !base.embellishments.empty() ||
+      !next.embellishments.empty())
+    return;
+  const std::u16string last = base.text.cluster(base.text.count() - 1);
+  const GraphemeString joined(last + next.text.cluster(0));
+  const size_t firstLength = joined.count() > 1 ? joined.clusterStarts()[1] : joined.text().size();
+  if (firstLength <= last.size())
+    return;
+  const std::u16string nextText = next.text.text();
+  const size_t moved = firstLength - last.size();
+  appendText(base, nextText.substr(0, moved));
+  next.text = GraphemeString(nextText.substr(moved));
+}
+
 }  // namespace
 
 Text::Text(std::shared_ptr<TypesetScene> scene, TextAttribute attribute_, std::u16string text,
@@ -532,10 +550,12 @@ void Text::insertModelText(const EquationModel::Text& model, int index) {
   };
   FragmentIt following;
   if (incoming[0].embellishments.empty() && incoming[0].attribute == f->attribute) {
-    int inserted = clusters(incoming[0]);
     if (incoming.size() > 1) {
+      // Counted on f itself: a leading combining mark joins the character
+      // before it and adds no character of its own.
+      const int before = clusters(*f);
       f->text.insert(k, incoming[0].text.tail(0));
-      following = splitAt(f, k + inserted);
+      following = splitAt(f, k + clusters(*f) - before);
     } else {
       f->text.insert(k, incoming[0].text.tail(0));
       tidyFragments();
@@ -551,6 +571,8 @@ void Text::insertModelText(const EquationModel::Text& model, int index) {
   for (; next < incoming.size(); ++next)
     fragments.insert(following, incoming[next]);
   (void)insertAfter;
+  for (auto it = fragments.begin(); it != fragments.end() && std::next(it) != fragments.end(); ++it)
+    keepMarksWithBase(*it, *std::next(it));
   tidyFragments();
   changed();
 }

@@ -163,8 +163,13 @@ void TextCursor::insertModelText(const EquationModel::Text& m) {
   int n = Text::modelTextLength(m);
   if (n == 0 || position > t->textLength())
     return;
+  // By what the text grew: a leading combining mark joins the character
+  // before the caret rather than adding one.
+  const int before = static_cast<int>(t->textLength());
   t->insertModelText(m, static_cast<int>(position));
-  position += static_cast<uint32_t>(n);
+  const int grown = static_cast<int>(t->textLength()) - before;
+  // (Without a scene the length is not recounted.)
+  position += static_cast<uint32_t>(t->scene() && grown >= 0 && grown <= n ? grown : n);
   anchor = position;
 }
 

@@ -87,7 +87,7 @@ void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragmen
     int matched = 0;
     for (int len = 1; len <= std::min(n - i, longest); ++len) {
       std::u16string candidate = f.text.substring(i, len);
-      if (!fonts.functionNameTrie() && fonts.functionNameTrie()->find(candidate))
+      if (fonts.functionNameTrie() && !fonts.functionNameTrie()->find(candidate))
         break;
       if (fonts.isFunctionName(candidate))
         matched = len;

@@ -201,6 +201,38 @@ TEST_F(Scripts, APlaceholderIsNoBaseButLendsItsLastRunToADualscript) {
               kTolerance);
 }
 
+TEST_F(Scripts, SubscriptsTuckUnderTheItalicOverhangBeforeThem) {
+  // f_n, x^2, then a subscript after a Placeholder ending in f.
+  type(u"f");
+  auto lower = sub(u"n");
+  auto upper = sup(u"2");
+  auto both = dual(u"i", u"2");
+  auto placeholder = Placeholder::create(scene, TypesetScene::defaultAttribute(), slotOf(u"f", false));
+  auto afterPlaceholder = sub(u"n");
+  append({lower, makeRun(u"f"), upper, makeRun(u"f"), both, makeRun(u"+"), placeholder, makeRun(u""),
+          afterPlaceholder});
+  const auto before = [](const Construct& c) { return c.previousText(); };
+  const float k = before(*lower)->italicCorrection();
+  ASSERT_GT(k, 0) << "an italic f leans past its advance";
+  EXPECT_NEAR(lower->x, before(*lower)->x + before(*lower)->width - k, kTolerance);
+  EXPECT_NEAR(both->x, before(*both)->x + before(*both)->width - before(*both)->italicCorrection(), kTolerance);
+  EXPECT_NEAR(upper->x, before(*upper)->x + before(*upper)->width, kTolerance) << "superscripts stay";
+  const float inner = placeholder->slot->lastText()->italicCorrection();
+  ASSERT_GT(inner, 0);
+  EXPECT_NEAR(afterPlaceholder->x, before(*afterPlaceholder)->x - inner, kTolerance);
+  // The row keeps the width of all its children.
+  double sum = 0;
+  for (auto t = line()->firstText(); t;) {
+    sum += t->width;
+    auto c = t->nextConstruct();
+    if (!c)
+      break;
+    sum += c->width;
+    t = c->nextText();
+  }
+  EXPECT_NEAR(line()->width, sum, kTolerance);
+}
+
 TEST_F(Scripts, NativeDataReadsBackThroughTheReaderTable) {
   auto s = sup(u"2", true);
   auto d = dual(u"i", u"n");

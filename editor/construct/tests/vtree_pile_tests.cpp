@@ -2,6 +2,9 @@
 // the root's layout reported to the scene.
 #include <gtest/gtest.h>
 
+#include "editor/construct/Menu.h"
+#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/CommandStack.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {
@@ -56,6 +59,56 @@ TEST_F(PileLayout, TheRootIsTheDocument) {
   type(u"x");
   EXPECT_GT(scene->refreshCount, before);
   EXPECT_DOUBLE_EQ(scene->rootPile->width, line()->width);
+}
+
+class PileMenu : public vroot_test::ConstructTest {
+protected:
+  static void pick(EquationConstruct::Pile& pile, int row, const std::string& label) {
+    Menu menu("Menu");
+    pile.populateMenu(menu, *pile.row(row));
+    for (auto& item : menu.items)
+      if (item->label == label)
+        return item->action(*item);
+    ADD_FAILURE() << "no entry " << label;
+  }
+  std::shared_ptr<SubPhrase> caretRow() const {
+    auto t = cursor().activePosition().lockText();
+    return t ? t->enclosingPhrase() : nullptr;
+  }
+};
+
+TEST_F(PileMenu, ACaretInARemovedRowMovesToARowThatStays) {
+  auto top = slotOf(u"a", false), middle = slotOf(u"bc", false), bottom = slotOf(u"d", false);
+  auto pile = EquationConstruct::Pile::create(scene, TypesetScene::defaultAttribute(), {top, middle, bottom}, 3,
+                                              EquationModel::Pile());
+  ASSERT_TRUE(pile);
+  append({pile});
+
+  // "Delete row" under the caret: typing then shows in the row that took its place.
+  cursor().setPosition(textCursorAtEnd(middle->lastText()));
+  pick(*pile, 1, "Delete row");
+  ASSERT_EQ(pile->rowCount, 2);
+  EXPECT_EQ(caretRow(), bottom);
+  type(u"x");
+  EXPECT_EQ(bottom->firstText()->plainText(), u"xd");
+  scene->commandStack().undo();
+  scene->commandStack().undo();
+  ASSERT_EQ(pile->rowCount, 3);
+  EXPECT_EQ(pile->row(1), middle);
+  EXPECT_EQ(middle->firstText()->plainText(), u"bc");
+
+  // The last row removed: the caret goes up to the new last row.
+  cursor().setPosition(textCursorAtEnd(bottom->lastText()));
+  pick(*pile, 2, "Delete row");
+  EXPECT_EQ(caretRow(), middle);
+
+  // Undoing "Create row below" with the caret in the new row.
+  pick(*pile, 0, "Create row below");
+  auto added = pile->row(1);
+  cursor().setPosition(textCursorAtStart(added->firstText()));
+  scene->commandStack().undo();
+  EXPECT_EQ(caretRow(), pile->row(1));
+  EXPECT_EQ(pile->rowCount, 2);
 }
 
 }  // namespace

@@ -176,3 +176,40 @@ TEST_F(CursorEditing, BackspacePeelsMarksBeforeTheCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click on character `index` of line 0 selects what it selects.
+class WordSelection : public vtree_test::SceneTest {
+protected:
+  std::pair<uint32_t, uint32_t> doubleClickOn(const std::u16string& text, uint32_t index) {
+    scene = createHostlessTypesetScene(installedEditorFontSet(vtree_test::defaultMathFontFile()));
+    cursor().insertString(text);
+    auto run = firstText();
+    const auto [ox, oy] = run->origin();
+    const double x = ox + (run->xAfter(0, int(index)) + run->xAfter(0, int(index) + 1)) / 2;
+    cursor().selectWordAtPoint(x, oy + run->ascent / 2);
+    const uint32_t a = cursor().anchorPosition().position, b = cursor().activePosition().position;
+    return {std::min(a, b), std::max(a, b)};
+  }
+};
+
+TEST_F(WordSelection, WordsFollowUnicodeRulesOnWholeCharacters) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    uint32_t clicked, from, to;
+  } cases[] = {
+      {"a letter beside a minus sign", u"a\u2212b", 0, 0, 1},
+      {"the letter after it", u"a\u2212b", 2, 2, 3},
+      {"a surrogate pair inside the word", u"ab\U0001D465cd ef", 3, 0, 5},
+      {"a combining mark on the first letter", u"e\u0301t b", 0, 0, 2},
+      {"digits with a decimal point", u"x+12.5", 3, 2, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(doubleClickOn(c.text, c.clicked), std::make_pair(c.from, c.to));
+  }
+}
+
+}  // namespace

@@ -154,6 +154,19 @@ TEST_F(ToolBarTest, StylesFollowWhatTheFamilyOffers)
     EXPECT_EQ(styles.at(1), (QList<QVariant>{false, false}));
     EXPECT_TRUE(bar->italicButton()->isEnabled());
 
+    // A selection shown bold and italic in such a family: unchecking either
+    // one clears the other too.
+    for (QToolButton *button : {bar->boldButton(), bar->italicButton()}) {
+        styles.clear();
+        bar->setCurrentFontFamily(bar->currentFontFamily(), true, true, true, true, false);
+        button->click();
+        ASSERT_EQ(styles.count(), 1);
+        EXPECT_EQ(styles.at(0), (QList<QVariant>{false, false}));
+        EXPECT_FALSE(bar->boldButton()->isChecked());
+        EXPECT_FALSE(bar->italicButton()->isChecked());
+        EXPECT_TRUE(bar->boldButton()->isEnabled() && bar->italicButton()->isEnabled());
+    }
+
     // With a bold italic face both can be on.
     styles.clear();
     bar->setFontStyleAvailability(true, true, true);
@@ -162,14 +175,26 @@ TEST_F(ToolBarTest, StylesFollowWhatTheFamilyOffers)
     ASSERT_EQ(styles.count(), 2);
     EXPECT_EQ(styles.at(1), (QList<QVariant>{true, true}));
 
-    // A family without italic drops a checked Italic, keeps Bold, and says so.
+    // A family without italic and without a bold italic face drops a checked
+    // Italic through its toggle, which clears Bold as every toggle does there.
     styles.clear();
     bar->setFontStyleAvailability(true, false, false);
     EXPECT_FALSE(bar->italicButton()->isEnabled());
     EXPECT_FALSE(bar->italicButton()->isChecked());
     EXPECT_FALSE(bar->isItalicChecked());
+    EXPECT_FALSE(bar->isBoldChecked());
+    EXPECT_FALSE(bar->boldButton()->isChecked());
+    EXPECT_TRUE(bar->boldButton()->isEnabled());
+    ASSERT_EQ(styles.count(), 1);
+    EXPECT_EQ(styles.at(0), (QList<QVariant>{false, false}));
+
+    // With a bold italic face, dropping Italic keeps Bold.
+    bar->setFontStyleAvailability(true, true, true);
+    bar->boldButton()->click();
+    bar->italicButton()->click();
+    styles.clear();
+    bar->setFontStyleAvailability(true, false, true);
     EXPECT_TRUE(bar->isBoldChecked());
-    EXPECT_TRUE(bar->boldButton()->isChecked());
     ASSERT_EQ(styles.count(), 1);
     EXPECT_EQ(styles.at(0), (QList<QVariant>{true, false}));
 }
@@ -413,6 +438,17 @@ TEST_F(ToolBarTest, OnlyALeftReleaseOnTheLabelOpensTheMenu)
     EXPECT_FALSE(seen);
     QTest::mouseRelease(bar->sizeLabel(), Qt::LeftButton);
     EXPECT_TRUE(seen);
+}
+
+TEST_F(ToolBarTest, TheToolBarMayGoWhileItsSizeMenuIsOpen)
+{
+    bar->show();
+    bool seen = false;
+    whenShown<QMenu>([&](QMenu *) { bar.reset(); }, &seen);
+    QTest::mouseClick(bar->sizeLabel(), Qt::LeftButton);
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(bar);
+    spies.clear();
 }
 
 TEST_F(ToolBarTest, MenuEntriesRequestTheirActions)

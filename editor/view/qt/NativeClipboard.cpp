@@ -1,9 +1,11 @@
 #include "editor/view/qt/NativeClipboard.h"
 
 #include "editor/edit/Cursor.h"
+#include "editor/view/Fragment.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 #include "proto/NativeDataReader.h"
+#include "proto/PhraseReader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -47,7 +49,8 @@ void pasteFromClipboard(TypesetScene &scene)
     if (!mime)
         return;
     const QString native = QString::fromLatin1(nativeDataMimeType);
-    if (mime->hasFormat(native)) {
+    // An empty payload under our type counts as none: the text is pasted.
+    if (mime->hasFormat(native) && !mime->data(native).isEmpty()) {
         pasteNativeData(scene, mime->data(native));
         return;
     }
@@ -66,6 +69,38 @@ bool pasteNativeData(TypesetScene &scene, const QByteArray &bytes)
     return cursor->insertModel(view);
 }
 
+namespace {
+
+// What the parser made of pasted text goes in as a model only when it is
+// richer than the text itself: an answer that gives back one plain run in
+// the caret's style, or a single construct, is typed as the text (so quick
+// input sees it as typing); a failed or unusable answer types the text too.
+void insertParsed(UI::Cursor &cursor, bool ok, const EquationModel::View &model, const std::u16string &plain,
+                  const TextAttribute &caretAttribute)
+{
+    const auto typed = [&] { cursor.insertString(plain); };
+    if (!ok || !NativeData::checkNativeData(model))
+        return typed();
+    if (model.view_type() == EquationModel::ViewType_SubPhrase) {
+        EquationModel::SubPhrase phrase;
+        if (!model.content().UnpackTo(&phrase))
+            return typed();
+        if (phrase.child_size() == 1) {
+            EquationModel::Text text;
+            if (phrase.child(0).view_type() != EquationModel::ViewType_Text ||
+                !NativeData::readTextEntry(phrase.child(0), &text))
+                return typed();
+            const std::list<Fragment> runs = fragmentsFromModel(text);
+            if (runs.size() == 1 && runs.front().attribute == caretAttribute)
+                return typed();
+        }
+    }
+    if (!cursor.insertModel(model))
+        typed();
+}
+
+} // namespace
+
 void pasteText(TypesetScene &scene, const QString &text)
 {
     UI::Cursor *cursor = scene.cursor();
@@ -80,14 +115,13 @@ void pasteText(TypesetScene &scene, const QString &text)
     if (auto run = cursor->activePosition().lockText())
         attribute = run->attributeAt(int(cursor->activePosition().position));
     std::weak_ptr<TypesetScene> weak = scene.weak_from_this();
-    scene.latexParser(scene, plain, attribute, [weak, plain](bool ok, std::string, EquationModel::View model) {
+    scene.latexParser(scene, plain, attribute,
+                      [weak, plain, attribute](bool ok, std::string, EquationModel::View model) {
         auto s = weak.lock();
         if (!s || !s->cursor())
             return;
         // A reply is outside data too: it is checked like the clipboard's.
-        const bool usable = ok && NativeData::checkNativeData(model) && s->cursor()->insertModel(model);
-        if (!usable)
-            s->cursor()->insertString(plain);
+        insertParsed(*s->cursor(), ok, model, plain, attribute);
         s->syncSelection();
         s->refresh();
     });

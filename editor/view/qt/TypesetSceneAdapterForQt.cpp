@@ -4,6 +4,7 @@
 #include "editor/construct/Menu.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/edit/SceneViewAt.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -61,6 +62,7 @@ public:
     }
 
     void showContextMenu(Point scenePoint, Point globalPoint) override;
+    std::unique_ptr<QMenu> buildContextMenu(Point scenePoint);
 
     // The widget may go before the scene, so the host is guarded.
     QPointer<TypesetSceneQtWidget> host;
@@ -72,43 +74,76 @@ private:
 
 void TypesetSceneAdapterForQt::showContextMenu(Point scenePoint, Point globalPoint)
 {
-    if (!host)
+    // Guarded: the widget, and the menu with it, may go while the menu runs.
+    QPointer<QMenu> menu = buildContextMenu(scenePoint).release();
+    if (!menu || !host)
         return;
+    host->execContextMenu(menu, QPoint(int(std::trunc(globalPoint.first)), int(std::trunc(globalPoint.second))));
+    delete menu;
+}
+
+namespace {
+
+// The row of a Pile at height y (scene coordinates), else its first row.
+std::shared_ptr<SubPhrase> pileRowAt(const EquationConstruct::Pile &pile, double y)
+{
+    for (int i = 0; i < pile.rowCount; ++i) {
+        std::shared_ptr<SubPhrase> row = pile.row(i);
+        const double top = row ? row->origin().second : 0;
+        if (row && top <= y && y <= top + row->ascent + row->descent)
+            return row;
+    }
+    return pile.row(0);
+}
+
+} // namespace
+
+std::unique_ptr<QMenu> TypesetSceneAdapterForQt::buildContextMenu(Point scenePoint)
+{
+    if (!host)
+        return nullptr;
     menuItems.clear();
     Menu menu("Menu");
     UI::Cursor *cursor = this->cursor();
     if (!cursor || !rootPile)
-        return;
-    const std::shared_ptr<View> view = rootPile->hitTest(scenePoint.first, scenePoint.second);
+        return nullptr;
+    // A right click inside the selection keeps it and shows nothing.
+    if (cursor->selectionContainsPoint(scenePoint))
+        return nullptr;
+    const std::shared_ptr<View> view =
+        UI::sceneViewAt(std::static_pointer_cast<TypesetScene>(shared_from_this()), scenePoint.first, scenePoint.second);
     if (!view)
-        return;
-    // A right click inside the selection keeps it.
-    const bool keepSelection = cursor->selectionContainsPoint(scenePoint);
+        return nullptr;
     if (auto text = std::dynamic_pointer_cast<Text>(view)) {
-        if (!keepSelection)
-            cursor->placeInTextAtX(text, scenePoint.first);
+        cursor->placeInTextAtX(text, scenePoint.first);
         text->populateMenu(menu);
+    } else if (auto pile = std::dynamic_pointer_cast<EquationConstruct::Pile>(view)) {
+        // A nested Pile hit between its rows offers its own row entries; the
+        // document's root (the gap between lines) offers none.
+        if (!pile->documentRoot)
+            if (std::shared_ptr<SubPhrase> row = pileRowAt(*pile, scenePoint.second))
+                pile->populateMenu(menu, *row);
+    } else if (auto construct = std::dynamic_pointer_cast<EquationConstruct::Construct>(view)) {
+        cursor->placeInView(construct);
+        if (std::shared_ptr<SubPhrase> slot = construct->firstSlot())
+            construct->populateMenu(menu, *slot);
     } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(view)) {
         if (phrase->isEmpty()) {
             if (std::shared_ptr<Text> first = phrase->firstText()) {
-                if (!keepSelection)
-                    cursor->placeInTextAtX(first, scenePoint.first);
+                cursor->placeInTextAtX(first, scenePoint.first);
                 first->populateMenu(menu);
             }
-        }
-    } else if (auto construct = std::dynamic_pointer_cast<EquationConstruct::Construct>(view)) {
-        if (!std::dynamic_pointer_cast<EquationConstruct::Pile>(construct)) {
-            if (std::shared_ptr<SubPhrase> slot = construct->firstSlot())
-                construct->populateMenu(menu, *slot);
+        } else {
+            cursor->placeAtX(phrase, scenePoint.first);
         }
     }
     selectionTracker().sync(*cursor);
 
     if (menu.items.empty())
-        return;
-    QMenu qmenu(host.data());
-    fillMenu(&qmenu, menu);
-    host->execContextMenu(&qmenu, QPoint(int(std::trunc(globalPoint.first)), int(std::trunc(globalPoint.second))));
+        return nullptr;
+    auto qmenu = std::make_unique<QMenu>(host.data());
+    fillMenu(qmenu.get(), menu);
+    return qmenu;
 }
 
 void TypesetSceneAdapterForQt::fillMenu(QMenu *target, const Menu &menu)
@@ -165,4 +200,10 @@ void attachSceneWidget(const std::shared_ptr<TypesetScene> &scene, QObject *widg
     auto *host = qobject_cast<TypesetSceneQtWidget *>(widget);
     if (adapter && host)
         adapter->host = host;
+}
+
+std::unique_ptr<QMenu> contextMenuAt(TypesetScene &scene, std::pair<double, double> scenePoint)
+{
+    auto *adapter = dynamic_cast<TypesetSceneAdapterForQt *>(&scene);
+    return adapter ? adapter->buildContextMenu(scenePoint) : nullptr;
 }

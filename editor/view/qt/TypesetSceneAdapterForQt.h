@@ -4,7 +4,9 @@
 #include "proto/EquationModel.pb.h"
 
 #include <memory>
+#include <utility>
 
+class QMenu;
 class QObject;
 class TypesetScene;
 
@@ -17,3 +19,9 @@ std::shared_ptr<TypesetScene> createQtTypesetScene(EquationModel::GlobalSetting 
 // Makes the widget the host of a scene made by createQtTypesetScene; nothing
 // for other scenes or a null widget.
 void attachSceneWidget(const std::shared_ptr<TypesetScene> &scene, QObject *widget);
+
+// What a right click at a scene point decides, without running the menu: the
+// caret moves as the click moves it and the menu comes back filled (a child
+// of the widget). Null when no menu shows: no widget, a point inside the
+// selection (which stays), nothing under the point, or no entries.
+std::unique_ptr<QMenu> contextMenuAt(TypesetScene &scene, std::pair<double, double> scenePoint);

@@ -124,6 +124,52 @@ TEST_F(TextFormatting, RangeOperationsGiveTheExpectedFragments) {
   }
 }
 
+TEST_F(TextFormatting, InsertedCombiningMarksStayWithTheirBase) {
+  // Model fragments in the run's own style (plain) or recoloured.
+  auto modelOf = [](const Text& run, std::vector<std::pair<std::string, bool>> pieces) {
+    const EquationModel::TextAttribute own = run.fragmentsToModel().fragmentlist(0).attribute();
+    EquationModel::Text m;
+    for (const auto& [content, recoloured] : pieces) {
+      auto* f = m.add_fragmentlist();
+      f->set_content(content);
+      *f->mutable_attribute() = own;
+      if (recoloured) {
+        auto* colour = f->mutable_attribute()->mutable_forcegroundcolor();
+        colour->set_alpha(255);
+        colour->set_red(200);
+        colour->set_green(0);
+        colour->set_blue(0);
+        f->mutable_attribute()->mutable_style()->clear_color();
+      }
+    }
+    return m;
+  };
+  struct Case {
+    const char* name;
+    std::u16string run;
+    uint32_t at;
+    std::vector<std::pair<std::string, bool>> pieces;
+    std::u16string text;
+    std::u16string firstFragment;
+    uint32_t caretAfter;
+  } cases[] = {
+      {"a plain mark, then more", u"ab", 1, {{"\u0301", false}, {"X", true}}, u"a\u0301Xb", u"a\u0301", 2},
+      {"a recoloured mark at the end", u"e", 1, {{"\u0301", true}}, u"e\u0301", u"e\u0301", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = makeRun(c.run);
+    TextCursor caret = makeTextCursor(run);
+    caret.setPosition(c.at, false);
+    caret.insertModelText(modelOf(*run, c.pieces));
+    EXPECT_EQ(run->plainText(), c.text);
+    EXPECT_EQ(run->fragmentList().front().text.text(), c.firstFragment);
+    for (const auto& f : run->fragmentList())
+      EXPECT_NE(f.text.text().substr(0, 1), u"\u0301") << "a mark apart from its base";
+    EXPECT_EQ(caret.position, c.caretAfter);
+  }
+}
+
 TEST_F(TextFormatting, ClearingInsideAMarkedFragmentSplitsIt) {
   EquationModel::Text model;
   auto* f = model.add_fragmentlist();

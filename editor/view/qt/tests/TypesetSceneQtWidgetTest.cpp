@@ -12,9 +12,11 @@
 #include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "cmake/TqQtWait.h"
+#include "proto/NativeDataPacking.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QOpenGLWidget>
 #include <QScrollBar>
 #include <QTest>
@@ -270,6 +272,112 @@ TEST_F(SceneWidget, ARightClickPutsTheCaretAtThePointOncePerBurst)
     QTest::mouseClick(widget.get(), Qt::RightButton, Qt::NoModifier, QPoint(xOf(5), y));
     EXPECT_EQ(caret(), 1u);
     EXPECT_EQ(lineText(), u"abcdef");
+}
+
+// Line 0: "ab", a Cases of four cells "c", "d", "e", "f", then a nested
+// Pile of rows "p" and "q"; line 1 empty.
+class RightClick : public SceneWidget
+{
+protected:
+    void SetUp() override
+    {
+        SceneWidget::SetUp();
+        const TextAttribute a = TypesetScene::defaultAttribute();
+        EquationModel::Cases cases;
+        for (const char16_t *cell : {u"c", u"d", u"e", u"f"})
+            *cases.add_child() = makePhraseModel({makeTextModel(*scene, cell, a)});
+        EquationModel::Pile pile;
+        for (const char16_t *row : {u"p", u"q"})
+            *pile.add_child() = makePhraseModel({makeTextModel(*scene, row, a)});
+        pile.set_row_count(2);
+        scene->cursor()->insertString(u"ab");
+        ASSERT_TRUE(scene->cursor()->insertModel(makePhraseModelView(
+            {makeTextModel(*scene, u"", a), NativeData::packed(cases), makeTextModel(*scene, u"", a),
+             NativeData::packed(pile), makeTextModel(*scene, u"", a)})));
+        scene->cursor()->insertLineBreak();
+        ASSERT_EQ(scene->rootPile->rowCount, 2);
+        auto line = scene->rootPile->row(0);
+        casesView = line->firstText()->nextConstruct();
+        pileView = std::dynamic_pointer_cast<EquationConstruct::Pile>(casesView->nextText()->nextConstruct());
+        ASSERT_TRUE(casesView && pileView);
+    }
+    // The middle of character `index` of a Text, in scene points.
+    static std::pair<double, double> on(const std::shared_ptr<Text> &text, int index)
+    {
+        const auto [ox, oy] = text->origin();
+        return {ox + (text->xAfter(0, index) + text->xAfter(0, index + 1)) / 2, oy + text->ascent / 2};
+    }
+    QStringList rightClick(std::pair<double, double> point)
+    {
+        std::unique_ptr<QMenu> menu = contextMenuAt(*scene, point);
+        if (!menu)
+            return {QStringLiteral("no menu")};
+        QStringList labels;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator())
+                labels << action->text();
+        return labels;
+    }
+    std::shared_ptr<Text> caretText() const { return scene->cursor()->activePosition().lockText(); }
+    std::shared_ptr<EquationConstruct::Construct> casesView;
+    std::shared_ptr<EquationConstruct::Pile> pileView;
+};
+
+TEST_F(RightClick, WithoutASelection)
+{
+    const QString none = QStringLiteral("no menu");
+    // Over a line's text: the caret goes there, a line offers nothing.
+    const auto ab = scene->rootPile->row(0)->firstText();
+    EXPECT_EQ(rightClick(on(ab, 1)), QStringList{none});
+    EXPECT_EQ(caretText(), ab);
+    EXPECT_FALSE(scene->cursor()->hasSelection());
+
+    // Over a cell's text: the caret goes into the cell and the cell's construct answers.
+    const auto cell = casesView->firstSlot()->firstText();
+    const QStringList rows = rightClick(on(cell, 0));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Conditional Value: Delete row"))) << rows.join(u'|').toStdString();
+    EXPECT_EQ(caretText(), cell);
+
+    // Over the construct itself (its brace): it is selected and offers its menu.
+    const auto [cx, cy] = casesView->origin();
+    EXPECT_FALSE(rightClick({cx + 1, cy + casesView->ascent}).contains(none));
+    EXPECT_TRUE(scene->cursor()->hasSelection());
+
+    // Between the rows of the nested pile: the pile's own entries.
+    const auto top = pileView->row(0);
+    const auto [px, py] = top->origin();
+    const QStringList pileRows = rightClick({px + top->width / 2, py + top->ascent + top->descent + 0.25});
+    EXPECT_TRUE(pileRows.contains(QStringLiteral("Delete row"))) << pileRows.join(u'|').toStdString();
+
+    // Over the empty line, and below the document: the caret goes to that line.
+    const auto empty = scene->rootPile->row(1)->firstText();
+    EXPECT_EQ(rightClick(on(empty, 0)), QStringList{none});
+    EXPECT_EQ(caretText(), empty);
+    scene->cursor()->setPosition(textCursorAtStart(ab));
+    const auto [ex, ey] = empty->origin();
+    EXPECT_EQ(rightClick({ex, ey + 500}), QStringList{none});
+    EXPECT_EQ(caretText(), empty);
+}
+
+TEST_F(RightClick, WithASelection)
+{
+    const auto ab = scene->rootPile->row(0)->firstText();
+    TextCursor from = makeTextCursor(ab);
+    from.setPosition(0, false);
+    TextCursor to = makeTextCursor(ab);
+    to.setPosition(2, false);
+    scene->cursor()->setPosition(from);
+    scene->cursor()->setActive(to);
+    // Inside it: no menu, and the selection stays.
+    EXPECT_EQ(rightClick(on(ab, 0)), QStringList{QStringLiteral("no menu")});
+    EXPECT_TRUE(scene->cursor()->hasSelection());
+    EXPECT_EQ(scene->cursor()->activePosition().position, 2u);
+
+    // Outside it, over a cell: the caret moves and the menu shows.
+    const auto cell = casesView->firstSlot()->firstText();
+    EXPECT_FALSE(rightClick(on(cell, 0)).contains(QStringLiteral("no menu")));
+    EXPECT_FALSE(scene->cursor()->hasSelection());
+    EXPECT_EQ(caretText(), cell);
 }
 
 TEST_F(SceneWidget, ZoomIsClampedAndScalesTheScene)

@@ -125,6 +125,33 @@ TEST_F(NativeClipboardTest, TextGoesToTheParseHookAndFallsBackToPlainText)
     late(false, "gone", {});
 }
 
+TEST_F(NativeClipboardTest, AnAnswerNoRicherThanTheTextIsTypedAndAnEmptyPayloadYieldsToText)
+{
+    // The parser hands a pasted space back as one run in the caret's style:
+    // typed, so quick input turns the backslash word before it into its symbol.
+    scene->latexParser = [](TypesetScene &s, std::u16string latex, const TextAttribute &attribute,
+                            TypesetScene::ParseCompletion done) {
+        EquationModel::SubPhrase phrase;
+        *phrase.add_child() = makeTextModel(s, latex, attribute);
+        EquationModel::View answer;
+        answer.set_view_type(EquationModel::ViewType_SubPhrase);
+        answer.mutable_content()->PackFrom(phrase);
+        done(true, {}, answer);
+    };
+    scene->cursor()->insertString(u"\\alpha");
+    pasteText(*scene, QStringLiteral(" "));
+    EXPECT_EQ(documentText(), u"\u03B1");
+
+    // Our type with nothing in it beside text: the text is pasted.
+    scene->latexParser = nullptr;
+    auto *mime = new QMimeData;
+    mime->setData(QString::fromLatin1(nativeDataMimeType), QByteArray());
+    mime->setText(QStringLiteral("z"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    pasteFromClipboard(*scene);
+    EXPECT_EQ(documentText(), u"\u03B1z");
+}
+
 TEST_F(NativeClipboardTest, HostileDataIsRefusedAndTheDocumentStaysAsItWas)
 {
     scene->cursor()->insertString(u"keep\nme");
