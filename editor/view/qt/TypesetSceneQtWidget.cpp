@@ -5,6 +5,7 @@
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/ScenePage.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 
@@ -263,8 +264,8 @@ void TypesetSceneQtWidget::updateSceneSize()
         sceneSize = QSizeF(0, 0);
         return;
     }
-    const View &root = *s->rootPile;
-    sceneSize = QSizeF(root.width * zoomFactor(), (root.ascent + root.descent) * zoomFactor());
+    const auto [pageWidth, pageHeight] = pageSize(*s);
+    sceneSize = QSizeF(pageWidth * zoomFactor(), pageHeight * zoomFactor());
 }
 
 double TypesetSceneQtWidget::maxScrollX() const
@@ -349,9 +350,16 @@ void TypesetSceneQtWidget::refreshAfterGeometryChange()
     repaintNow();
 }
 
+double TypesetSceneQtWidget::margin() const
+{
+    std::shared_ptr<TypesetScene> s = scene.lock();
+    return s ? pageMargin(*s) : 0.0;
+}
+
 QPointF TypesetSceneQtWidget::scenePoint(const QPointF &p) const
 {
-    return QPointF((scrollX + p.x()) / zoomFactor(), (scrollY + p.y()) / zoomFactor());
+    const double m = margin();
+    return QPointF((scrollX + p.x()) / zoomFactor() - m, (scrollY + p.y()) / zoomFactor() - m);
 }
 
 // ---- painting ----
@@ -360,7 +368,7 @@ void TypesetSceneQtWidget::paintCanvas(gfx::Canvas *canvas)
 {
     canvas->clear(0xFFFFFFFFu);
     if (std::shared_ptr<TypesetScene> s = gatedScene())
-        s->draw(*makeGraphicsForCairo(canvas), true);
+        drawPage(*s, *makeGraphicsForCairo(canvas), true);
 }
 
 // ---- cursor and selection ----
@@ -371,9 +379,10 @@ void TypesetSceneQtWidget::onCursorSelectionChanged()
     updateScrollBars();
     if (std::shared_ptr<TypesetScene> s = scene.lock()) {
         const double z = zoomFactor();
+        const double m = margin();
         int index = 0;
         if (std::shared_ptr<Text> text = activeText(*s, index)) {
-            const double caretX = (text->origin().first + s->cursor()->activePosition().caretX()) * z;
+            const double caretX = (m + text->origin().first + s->cursor()->activePosition().caretX()) * z;
             const double L = std::max(width(), 1) - (verticalBar->isVisible() ? scrollBarThickness : 0) - 2 * z;
             if (caretX - scrollX > L)
                 scrollX = caretX - L;
@@ -383,7 +392,7 @@ void TypesetSceneQtWidget::onCursorSelectionChanged()
         if (s->cursor()) {
             const Rect extent = s->cursor()->caretRect();
             const double top = extent.y;
-            const double bottom = extent.y + extent.height;
+            const double bottom = extent.y + extent.height + 2 * m;
             const double V = std::max(height(), 1) - (horizontalBar->isVisible() ? scrollBarThickness : 0);
             if (bottom * z - scrollY > V)
                 scrollY = bottom * z - V;
@@ -767,7 +776,9 @@ QRect TypesetSceneQtWidget::textRect(int startIndex, int endIndex) const
     double w = 2 * z;
     if (startIndex >= 0)
         w = std::max((text->xAfter(0, endIndex) - xStart) * z, 2 * z);
-    return QRectF((ox + xStart) * z - scrollX, oy * z - scrollY, w, (text->ascent + text->descent) * z).toRect();
+    const double m = margin();
+    return QRectF((m + ox + xStart) * z - scrollX, (m + oy) * z - scrollY, w, (text->ascent + text->descent) * z)
+        .toRect();
 }
 
 QRect TypesetSceneQtWidget::caretRect() const
