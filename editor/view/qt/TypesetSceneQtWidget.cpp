@@ -382,17 +382,18 @@ void TypesetSceneQtWidget::onCursorSelectionChanged()
         const double m = margin();
         int index = 0;
         if (std::shared_ptr<Text> text = activeText(*s, index)) {
+            // The caret in page pixels; scrolling to it shows the margin beside it too.
             const double caretX = (m + text->origin().first + s->cursor()->activePosition().caretX()) * z;
             const double L = std::max(width(), 1) - (verticalBar->isVisible() ? scrollBarThickness : 0) - 2 * z;
             if (caretX - scrollX > L)
-                scrollX = caretX - L;
+                scrollX = caretX + m * z - L;
             else if (caretX - scrollX < 0)
-                scrollX = caretX;
+                scrollX = caretX - m * z;
         }
         if (s->cursor()) {
             const Rect extent = s->cursor()->caretRect();
-            const double top = extent.y;
-            const double bottom = extent.y + extent.height + 2 * m;
+            const double top = extent.y;  // the margin above the caret
+            const double bottom = extent.y + extent.height + 2 * m;  // and below it
             const double V = std::max(height(), 1) - (horizontalBar->isVisible() ? scrollBarThickness : 0);
             if (bottom * z - scrollY > V)
                 scrollY = bottom * z - V;
