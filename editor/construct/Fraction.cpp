@@ -24,6 +24,10 @@ constexpr int kDenominatorShift = 10;
 constexpr int kBarOverhang = 11;
 constexpr int kRuleThickness = 12;
 
+// The empty room beside a fraction, in ems of its size (1.2 pt at 10 pt), as
+// mathematical typesetting leaves for a fraction's missing fences.
+constexpr double kSideGapEm = 0.12;
+
 }  // namespace
 
 Fraction::Fraction(std::shared_ptr<TypesetScene> scene, TextAttribute attribute, std::shared_ptr<SubPhrase> numerator,
@@ -72,7 +76,8 @@ void Fraction::updateLayout() {
   const double numGapMin = pieceFraction ? 0 : spacing[kNumeratorGap];
   double shiftDown = pieceFraction ? 0 : spacing[kDenominatorShift];
 
-  width = std::max(n.width, d.width) + 2 * spacing[kBarOverhang];
+  sideGap = static_cast<float>(kSideGapEm * p);
+  width = std::max(n.width, d.width) + 2 * spacing[kBarOverhang] + 2 * double(sideGap);
   const double gapAbove = shiftUp - n.descent - (axis + t / 2);
   if (numGapMin > gapAbove)
     shiftUp += numGapMin - gapAbove;
@@ -93,7 +98,7 @@ void Fraction::updateLayout() {
 void Fraction::draw(Graphics& graphics, bool) {
   graphics.setColor(color());
   graphics.setStrokeWidth(ruleThickness);
-  graphics.drawLine(Line{0, barY, width, barY});
+  graphics.drawLine(Line{sideGap, barY, width - sideGap, barY});
 }
 
 EquationModel::View& Fraction::toModel(EquationModel::View& out) {

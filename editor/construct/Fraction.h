@@ -76,6 +76,8 @@ public:
   void updateLayout() override;
 
   float barY = 0;  // centre line of the bar, down from the top
+  // Room on each side of the bar, so that neighbours never touch it.
+  float sideGap = 0;
 };
 
 // Numerator and denominator side by side with a slanted stroke between;

@@ -43,6 +43,9 @@ bool VisualEquationEditorEngine::initialize()
     if (!scene)
         return false;
     editorWidget = new TypesetSceneQtWidget(scene, nullptr);
+    // A new page shows its points as the screen shows a document's: a 12 pt
+    // formula then stands as large as body text.
+    editorWidget->setZoom(editorWidget->logicalDpiY() / 72.0);
     attachSceneWidget(scene, editorWidget);
     connect(editorWidget, &TypesetSceneQtWidget::cursorSelectionChanged, this,
             &VisualEquationEditorEngine::cursorSelectionChanged);

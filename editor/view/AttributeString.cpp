@@ -9,11 +9,19 @@
 
 #include "gfx/Font.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 bool italicFont(const TextAttribute& a) { return a.font && fontIsItalic(*a.font); }
+
+// Room that takes space only, as an italic correction does.
+std::shared_ptr<AttributeStringInternalPlaceholder> addRoom(gfx::para::ParagraphBuilder& builder, double points) {
+  builder.addPlaceholder(gfx::para::PlaceholderStyle(float(points), 0, gfx::para::PlaceholderAlignment::kBaseline,
+                                                     gfx::para::TextBaseline::kAlphabetic, 0));
+  return std::make_shared<ItalicCorrectionPlaceholder>(AttributeStringInternalPlaceholder::Frame{0, 0, points, 0});
+}
 
 }  // namespace
 
@@ -30,6 +38,12 @@ AttributeString::~AttributeString() = default;
 
 void AttributeString::append(std::u16string text, TextAttribute attribute, std::vector<Embellishment> embellishments) {
   fragments_.push_back(Fragment{GraphemeString(std::move(text)), std::move(attribute), std::move(embellishments), false});
+  rooms_.emplace_back(0.0, 0.0);
+}
+
+void AttributeString::appendSpaced(std::u16string text, TextAttribute attribute, double roomBefore, double roomAfter) {
+  append(std::move(text), std::move(attribute));
+  rooms_.back() = {std::max(0.0, roomBefore), std::max(0.0, roomAfter)};
 }
 
 void AttributeString::build(const TypographySettings& typography) { buildWith(typography, nullptr); }
@@ -50,6 +64,9 @@ void AttributeString::buildWith(const TypographySettings& typography, const Type
       addEmbellishedFragment(*builder, *scene, m);
       continue;
     }
+    const auto [roomBefore, roomAfter] = m < rooms_.size() ? rooms_[m] : std::pair<double, double>{};
+    if (roomBefore > 0)
+      placeholders_.push_back(addRoom(*builder, roomBefore));
     builder->addText(f.text.text());
     if (italicFont(f.attribute) && (last ? !followedByItalic_ : !italicFont(fragments_[m + 1].attribute))) {
       const float c = italicCorrection(typography, f);
@@ -61,6 +78,8 @@ void AttributeString::buildWith(const TypographySettings& typography, const Type
       if (last)
         trailingItalicCorrection_ = c;
     }
+    if (roomAfter > 0)
+      placeholders_.push_back(addRoom(*builder, roomAfter));
   }
   if (!fragments_.empty())
     builder->pop();
@@ -110,8 +129,18 @@ void AttributeString::buildClusterMaps() {
     // A marked character stands in the paragraph as one placeholder unit.
     if (m < placedAsMarks_.size() && placedAsMarks_[m])
       lengths.assign(lengths.size(), 1);
-    // The italic correction's placeholder unit belongs to the last character.
-    if (f.italicCorrectionAdded) {
+    // The italic correction's placeholder unit and the room after belong to
+    // the last character, the room before to the first.
+    const auto [roomBefore, roomAfter] = m < rooms_.size() ? rooms_[m] : std::pair<double, double>{};
+    const bool marked = m < placedAsMarks_.size() && placedAsMarks_[m];
+    const int extraAfter = int(f.italicCorrectionAdded) + int(!marked && roomAfter > 0);
+    if (!marked && roomBefore > 0) {
+      if (lengths.empty())
+        lengths.push_back(1);
+      else
+        ++lengths.front();
+    }
+    for (int e = 0; e < extraAfter; ++e) {
       if (lengths.empty())
         lengths.push_back(1);
       else
@@ -165,18 +194,24 @@ void AttributeString::draw(Graphics& graphics, gfx::Canvas& canvas, float x, flo
 }
 
 std::vector<Fragment> AttributeString::fragments() const {
-  if (pieces_.empty())
+  const bool spaced = std::any_of(rooms_.begin(), rooms_.end(), [](const auto& r) { return r.first > 0 || r.second > 0; });
+  if (pieces_.empty() && !spaced)
     return fragments_;
-  // Runs that a cut split join again; the joined run has the room for an
-  // italic correction when its last part has.
+  // Runs that a cut or the room around an operator split join again; the
+  // joined run has the room for an italic correction when its last part has.
   std::vector<Fragment> out;
-  for (const auto& piece : pieces_)
-    for (const auto& f : piece->fragments_) {
+  auto join = [&out](const std::vector<Fragment>& list) {
+    for (const auto& f : list) {
       const size_t before = out.size();
       appendMerged(out, f);
       if (out.size() == before && !out.empty())
         out.back().italicCorrectionAdded = f.italicCorrectionAdded;
     }
+  };
+  if (pieces_.empty())
+    join(fragments_);
+  for (const auto& piece : pieces_)
+    join(piece->fragments_);
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "editor/view/AttributeStringInternalPlaceholder.h"
 #include "editor/view/Fragment.h"
+#include "editor/view/MathSpacing.h"
 
 #include "gfx/para/Paragraph.h"
 #include "gfx/para/ParagraphBuilder.h"
@@ -40,6 +41,9 @@ public:
   ~AttributeString();
 
   void append(std::u16string text, TextAttribute attribute, std::vector<Embellishment> embellishments = {});
+  // A fragment with room (points) before and after its characters; the room
+  // belongs to its first and last character for the caret.
+  void appendSpaced(std::u16string text, TextAttribute attribute, double roomBefore, double roomAfter);
   // Every fragment needs a font. Sizes come from the scene's settings.
   // Without a scene, marked characters are laid out as plain text.
   void build(const TypographySettings& typography);
@@ -84,6 +88,9 @@ public:
   // Before build: the text after this piece starts with an italic
   // fragment, so the last fragment needs no room for its italic correction.
   void setFollowedByItalic(bool followed) { followedByItalic_ = followed; }
+  // What stood beside the Text in its row when it was laid out.
+  void setRunEdges(RunEdges edges) { runEdges_ = edges; }
+  RunEdges runEdges() const { return runEdges_; }
   bool followedByItalic() const { return followedByItalic_; }
   bool startsItalic() const;
 
@@ -117,11 +124,14 @@ private:
   std::vector<float> pieceOffsets_;
   std::vector<int32_t> pieceClusters_;
   bool followedByItalic_ = false;
+  RunEdges runEdges_;
 
   std::vector<std::shared_ptr<AttributeStringInternalPlaceholder>> placeholders_;
   std::unordered_map<int32_t, ClusterRange> clusterRanges_;
   int32_t clusterCount_ = 0;
   std::vector<Fragment> fragments_;
+  // Room before and after each fragment, in points.
+  std::vector<std::pair<double, double>> rooms_;
   float ascent_ = 0;
   float descent_ = 0;
   float width_ = 0;

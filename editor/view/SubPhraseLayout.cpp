@@ -6,6 +6,7 @@
 #include "editor/construct/Placeholder.h"
 #include "editor/construct/Script.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/MathSpacing.h"
 #include "editor/view/GraphemeString.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
@@ -13,8 +14,22 @@
 #include "editor/view/TypesetScene.h"
 #include "gfx/Canvas.h"
 
+namespace {
+
+// Texts whose neighbours changed lay themselves out again.
+void refreshTextEdges(const SubPhrase& row) {
+  for (auto t = row.firstText(); t;) {
+    refreshRunEdges(*t);
+    auto c = t->nextConstruct();
+    t = c ? c->nextText() : nullptr;
+  }
+}
+
+}  // namespace
+
 void SubPhrase::measure() {
   auto first = firstText();
+  refreshTextEdges(*this);
   if (isEmpty()) {
     auto s = scene();
     if (s && s->fontValues->emptyRowBox(*this, width, ascent, descent))

@@ -19,6 +19,12 @@ void appendMerged(std::vector<Fragment>& list, Fragment f);
 // Appends the characters of f with their fonts.
 void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragment>& list);
 
+class AttributeString;
+struct AtomGap;
+// Appends the fragments, the characters with room around them on their own,
+// one room per character (none when rooms is empty).
+void appendWithRooms(AttributeString& out, const std::vector<Fragment>& fragments, const std::vector<AtomGap>& rooms);
+
 // Fragments without a colour take the run's, those without a size its size.
 std::vector<Fragment> withColorsAndSizes(std::vector<Fragment> list, const TextColor& color,
                                          const std::shared_ptr<SizeInfo>& size);

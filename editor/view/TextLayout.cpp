@@ -9,6 +9,7 @@
 #include "editor/view/AttributeString.h"
 #include "editor/view/CharacterClass.h"
 #include "editor/view/EditorFontSet.h"
+#include "editor/view/MathSpacing.h"
 #include "editor/view/Text.h"
 #include "editor/view/TextFontPass.h"
 #include "editor/view/TypesetScene.h"
@@ -130,6 +131,7 @@ void Text::reshape() {
     return;
   const EditorFontSet& fonts = s->editorFontSet();
   if (reshapeInPieces(*s)) {
+    layout->setRunEdges(runEdgesOf(*this));
     width = layout->width();
     ascent = layout->ascent();
     descent = layout->descent();
@@ -146,8 +148,8 @@ void Text::reshape() {
 
   // Step 4: the layout.
   auto built = std::make_unique<AttributeString>(s->textRenderMode);
-  for (auto& f : c)
-    built->append(f.text.tail(0), f.attribute, f.embellishments);
+  appendWithRooms(*built, c, operatorRooms(*this, *s));
+  built->setRunEdges(runEdgesOf(*this));
   built->build(*s);
   layout = std::move(built);
   if (layout->fragments().empty()) {

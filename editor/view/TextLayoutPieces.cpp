@@ -8,6 +8,7 @@
 
 #include "editor/view/AttributeString.h"
 #include "editor/view/ItalicCorrection.h"
+#include "editor/view/MathSpacing.h"
 #include "editor/view/Text.h"
 #include "editor/view/TextFontPass.h"
 #include "editor/view/TypesetScene.h"
@@ -126,6 +127,8 @@ struct TextLayoutPieces {
     std::vector<Fragment> source;
     int32_t clusters = 0;
     std::vector<Fragment> laidOut;
+    // The room around each character, as the piece was laid out with.
+    std::vector<AtomGap> rooms;
     std::shared_ptr<AttributeString> layout;
   };
   std::vector<Piece> pieces;
@@ -135,12 +138,24 @@ struct TextLayoutPieces {
   int32_t renderMode = 0;
 };
 
+namespace {
+
+// The rooms of clusters first .. first + n - 1; empty when the run has none.
+std::vector<AtomGap> roomSlice(const std::vector<AtomGap>& rooms, int32_t first, int32_t n) {
+  if (rooms.empty() || first < 0 || size_t(first + n) > rooms.size())
+    return {};
+  return std::vector<AtomGap>(rooms.begin() + first, rooms.begin() + first + n);
+}
+
+}  // namespace
+
 bool Text::reshapeInPieces(TypesetScene& scene) {
   const RunCharacters run(fragments);
   if (run.count() < kPiecedRunLength || run.hasRightToLeft()) {
     pieces.reset();
     return false;
   }
+  const std::vector<AtomGap> rooms = operatorRooms(*this, scene);
   const TextColor runColor = color();
   if (pieces && !(pieces->color == runColor && sameSize(pieces->size, attribute.size) &&
                   pieces->renderMode == int32_t(scene.textRenderMode)))
@@ -155,14 +170,16 @@ bool Text::reshapeInPieces(TypesetScene& scene) {
   size_t front = 0;
   int32_t first = 0;
   while (front < old.size() && first + old[front].clusters <= run.count() && run.holds(old[front].source, first) &&
-         run.cutBefore(first + old[front].clusters)) {
+         run.cutBefore(first + old[front].clusters) &&
+         old[front].rooms == roomSlice(rooms, first, old[front].clusters)) {
     first += old[front].clusters;
     ++front;
   }
   size_t back = old.size();
   int32_t last = run.count();
   while (back > front && last - old[back - 1].clusters >= first &&
-         run.cutBefore(last - old[back - 1].clusters) && run.holds(old[back - 1].source, last - old[back - 1].clusters)) {
+         run.cutBefore(last - old[back - 1].clusters) && run.holds(old[back - 1].source, last - old[back - 1].clusters) &&
+         old[back - 1].rooms == roomSlice(rooms, last - old[back - 1].clusters, old[back - 1].clusters)) {
     last -= old[back - 1].clusters;
     --back;
   }
@@ -177,6 +194,7 @@ bool Text::reshapeInPieces(TypesetScene& scene) {
     TextLayoutPieces::Piece piece;
     piece.source = run.slice(start, end);
     piece.clusters = end - start;
+    piece.rooms = roomSlice(rooms, start, end - start);
     std::vector<Fragment> withFonts;
     for (const auto& f : piece.source)
       appendWithFonts(scene, f, withFonts);
@@ -195,8 +213,7 @@ bool Text::reshapeInPieces(TypesetScene& scene) {
     const bool followed = k + 1 < next->pieces.size() && italic(next->pieces[k + 1].laidOut.front());
     if (!piece.layout || piece.layout->followedByItalic() != followed) {
       auto built = std::make_shared<AttributeString>(scene.textRenderMode);
-      for (const auto& f : piece.laidOut)
-        built->append(f.text.tail(0), f.attribute, f.embellishments);
+      appendWithRooms(*built, piece.laidOut, piece.rooms);
       built->setFollowedByItalic(followed);
       built->build(scene);
       piece.layout = std::move(built);

@@ -21,7 +21,7 @@ TEST(TypographicSettings, NewDocumentHasTheDefaultTexts) {
   EXPECT_EQ(s.typesize(1), "58 percentage");
   EXPECT_EQ(s.typesize(7), "1 points");
   ASSERT_EQ(s.space_size(), 33);
-  EXPECT_EQ(s.space(13), "2.5 percentage");
+  EXPECT_EQ(s.space(13), "16.6667 percentage");
   EXPECT_EQ(s.space(23), "12.5 percentage");
   EXPECT_EQ(s.space(32), "20 percentage");
   EXPECT_EQ(s.style_size(), 0);

@@ -13,6 +13,7 @@
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/ScenePage.h"
 #include "editor/view/Text.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
@@ -84,17 +85,17 @@ int main(int argc, char** argv) {
   if (caret && scene->caretText)
     scene->caretText->caretVisible = true;
 
+  // The page as the editor shows it, margin included.
   const auto& root = *scene->rootPile;
-  const double margin = 8;
-  const int w = static_cast<int>(std::ceil((root.width + 2 * margin) * zoom));
-  const int h = static_cast<int>(std::ceil((root.ascent + root.descent + 2 * margin) * zoom));
+  const auto [pageWidth, pageHeight] = pageSize(*scene);
+  const int w = static_cast<int>(std::ceil(pageWidth * zoom));
+  const int h = static_cast<int>(std::ceil(pageHeight * zoom));
   auto surface = gfx::Surface::makeRaster(w, h);
   gfx::Canvas canvas(*surface);
   canvas.clear(0xffffffffu);
   canvas.scale(static_cast<float>(zoom), static_cast<float>(zoom));
-  canvas.translate(static_cast<float>(margin), static_cast<float>(margin));
   auto graphics = makeGraphicsForCairo(&canvas);
-  scene->draw(*graphics, true);
+  drawPage(*scene, *graphics, true);
   if (!surface->writePng(out)) {
     std::fprintf(stderr, "scenepng: cannot write %s\n", out.c_str());
     return 1;

@@ -92,7 +92,9 @@ TEST_F(VglyphFraction, StackedLayoutRules) {
     EXPECT_GT(p, 0);
     EXPECT_DOUBLE_EQ(f->ruleThickness, static_cast<float>(t));
     EXPECT_FLOAT_EQ(f->barY, static_cast<float>(f->ascent - axis)) << what;  // centred on the axis
-    EXPECT_DOUBLE_EQ(f->width, std::max(n.width, d.width) + 2 * spacing(11)) << what;
+    // A tenth and a fiftieth of an em stays empty on each side.
+    EXPECT_FLOAT_EQ(f->sideGap, static_cast<float>(0.12 * p)) << what;
+    EXPECT_DOUBLE_EQ(f->width, std::max(n.width, d.width) + 2 * spacing(11) + 2 * double(f->sideGap)) << what;
     EXPECT_DOUBLE_EQ(n.x, (f->width - n.width) / 2);
     EXPECT_DOUBLE_EQ(d.x, (f->width - d.width) / 2);
     EXPECT_EQ(n.y, 0);
@@ -210,7 +212,7 @@ TEST_F(VglyphFraction, SkewedLayout) {
 
 bool dark(gfx::Surface& s, int x, int y) { return (s.pixel(x, y) & 0xff) < 0x80; }
 
-// The bar spans the whole width on the axis; empty slots show dashed frames
+// The bar spans the width but for the side gaps, on the axis; empty slots show dashed frames
 // on screen only. The image is left in the build folder to be looked at.
 TEST_F(VglyphFraction, DrawsTheBarAndFramesEmptySlots) {
   scene->typography.setBaseSize(40);
@@ -239,8 +241,11 @@ TEST_F(VglyphFraction, DrawsTheBarAndFramesEmptySlots) {
   screen->writePng(std::string(TQ_BINARY_DIR) + "/vglyph_fractions.png");
   auto [fx, fy] = filled->origin();
   const int barY = 10 + static_cast<int>(std::lround(fy + filled->barY));
-  EXPECT_TRUE(dark(*screen, 10 + static_cast<int>(fx + 1), barY));
-  EXPECT_TRUE(dark(*screen, 10 + static_cast<int>(fx + filled->width - 1), barY));
+  const double gap = filled->sideGap;
+  EXPECT_TRUE(dark(*screen, 10 + static_cast<int>(fx + gap + 1), barY));
+  EXPECT_TRUE(dark(*screen, 10 + static_cast<int>(fx + filled->width - gap - 1), barY));
+  EXPECT_FALSE(dark(*screen, 10 + static_cast<int>(fx + gap / 2), barY));
+  EXPECT_FALSE(dark(*screen, 10 + static_cast<int>(std::ceil(fx + filled->width - gap / 2)), barY));
   // The empty numerator's frame: dashes along its top edge.
   auto num = empty->numerator();
   auto [nx, ny] = num->origin();

@@ -5,6 +5,7 @@
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/ScenePage.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 
@@ -263,8 +264,8 @@ void TypesetSceneQtWidget::updateSceneSize()
         sceneSize = QSizeF(0, 0);
         return;
     }
-    const View &root = *s->rootPile;
-    sceneSize = QSizeF(root.width * zoomFactor(), (root.ascent + root.descent) * zoomFactor());
+    const auto [pageWidth, pageHeight] = pageSize(*s);
+    sceneSize = QSizeF(pageWidth * zoomFactor(), pageHeight * zoomFactor());
 }
 
 double TypesetSceneQtWidget::maxScrollX() const
@@ -349,9 +350,16 @@ void TypesetSceneQtWidget::refreshAfterGeometryChange()
     repaintNow();
 }
 
+double TypesetSceneQtWidget::margin() const
+{
+    std::shared_ptr<TypesetScene> s = scene.lock();
+    return s ? pageMargin(*s) : 0.0;
+}
+
 QPointF TypesetSceneQtWidget::scenePoint(const QPointF &p) const
 {
-    return QPointF((scrollX + p.x()) / zoomFactor(), (scrollY + p.y()) / zoomFactor());
+    const double m = margin();
+    return QPointF((scrollX + p.x()) / zoomFactor() - m, (scrollY + p.y()) / zoomFactor() - m);
 }
 
 // ---- painting ----
@@ -360,7 +368,7 @@ void TypesetSceneQtWidget::paintCanvas(gfx::Canvas *canvas)
 {
     canvas->clear(0xFFFFFFFFu);
     if (std::shared_ptr<TypesetScene> s = gatedScene())
-        s->draw(*makeGraphicsForCairo(canvas), true);
+        drawPage(*s, *makeGraphicsForCairo(canvas), true);
 }
 
 // ---- cursor and selection ----
@@ -371,19 +379,21 @@ void TypesetSceneQtWidget::onCursorSelectionChanged()
     updateScrollBars();
     if (std::shared_ptr<TypesetScene> s = scene.lock()) {
         const double z = zoomFactor();
+        const double m = margin();
         int index = 0;
         if (std::shared_ptr<Text> text = activeText(*s, index)) {
-            const double caretX = (text->origin().first + s->cursor()->activePosition().caretX()) * z;
+            // The caret in page pixels; scrolling to it shows the margin beside it too.
+            const double caretX = (m + text->origin().first + s->cursor()->activePosition().caretX()) * z;
             const double L = std::max(width(), 1) - (verticalBar->isVisible() ? scrollBarThickness : 0) - 2 * z;
             if (caretX - scrollX > L)
-                scrollX = caretX - L;
+                scrollX = caretX + m * z - L;
             else if (caretX - scrollX < 0)
-                scrollX = caretX;
+                scrollX = caretX - m * z;
         }
         if (s->cursor()) {
             const Rect extent = s->cursor()->caretRect();
-            const double top = extent.y;
-            const double bottom = extent.y + extent.height;
+            const double top = extent.y;  // the margin above the caret
+            const double bottom = extent.y + extent.height + 2 * m;  // and below it
             const double V = std::max(height(), 1) - (horizontalBar->isVisible() ? scrollBarThickness : 0);
             if (bottom * z - scrollY > V)
                 scrollY = bottom * z - V;
@@ -767,7 +777,9 @@ QRect TypesetSceneQtWidget::textRect(int startIndex, int endIndex) const
     double w = 2 * z;
     if (startIndex >= 0)
         w = std::max((text->xAfter(0, endIndex) - xStart) * z, 2 * z);
-    return QRectF((ox + xStart) * z - scrollX, oy * z - scrollY, w, (text->ascent + text->descent) * z).toRect();
+    const double m = margin();
+    return QRectF((m + ox + xStart) * z - scrollX, (m + oy) * z - scrollY, w, (text->ascent + text->descent) * z)
+        .toRect();
 }
 
 QRect TypesetSceneQtWidget::caretRect() const

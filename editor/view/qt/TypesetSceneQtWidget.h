@@ -32,6 +32,9 @@ public:
     // Runs a context menu modally and keeps stray clicks after it away.
     void execContextMenu(QMenu *menu, const QPoint &globalPos);
 
+    // The page's margin around the scene, in points: scene point (x, y)
+    // shows at ((margin + x) * zoom - scroll x, (margin + y) * zoom - scroll y).
+    double margin() const;
     // Laid-out size of the scene in widget pixels.
     QSizeF sceneSizeInPixels() const { return sceneSize; }
     QScrollBar *horizontalScrollBar() const { return horizontalBar; }

@@ -164,7 +164,12 @@ protected:
     EXPECT_NEAR(replayed->rootPile->descent, scene->rootPile->descent, 1e-3) << what;
     for (double scale : {1.0, 2.0}) {
       const Picture editor = paint(*scene, scale);
-      expectAlike(editor, paint(*replayed, scale), what + " at scale " + std::to_string(int(scale)), share);
+      // At one pixel per point the editor's hinted text sets each run on
+      // whole pixels, the replay fills outlines where they were recorded;
+      // the room around operators starts a run at each operator, so more
+      // edges differ by up to half a pixel.
+      const double allowed = scale == 1.0 ? std::max(share, 0.25) : share;
+      expectAlike(editor, paint(*replayed, scale), what + " at scale " + std::to_string(int(scale)), allowed);
     }
   }
 };

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "editor/view/AttributeString.h"
+#include "editor/view/MathSpacing.h"
+#include "editor/view/TextFontPass.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 #include "gfx/Font.h"
@@ -93,10 +95,10 @@ TEST_F(LongRun, EditsLayOutAsTheRunLaidOutAfresh) {
 TEST_F(LongRun, PiecesPlaceCaretsAsTheWholeLine) {
   auto run = makeRun(longText(600));
   ASSERT_TRUE(run && run->layoutString().inPieces());
-  // The same laid-out fragments shaped as one line.
+  // The same laid-out fragments shaped as one line, with the same room
+  // around the operators.
   AttributeString whole(0);
-  for (const auto& f : run->layoutString().fragments())
-    whole.append(f.text.tail(0), f.attribute, f.embellishments);
+  appendWithRooms(whole, run->layoutString().fragments(), operatorRooms(*run, *scene));
   whole.build(*scene);
   EXPECT_EQ(difference(fonts(run->layoutString()), fonts(whole)), "");
   EXPECT_EQ(run->textLength(), uint32_t(whole.clusterCount()));

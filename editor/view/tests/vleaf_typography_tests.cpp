@@ -21,9 +21,11 @@ TEST(TypographySettings, DefaultSetting) {
   for (int i = 0; i < 8; ++i)
     EXPECT_NEAR(t.typeSizes[size_t(i)], want[i], 1e-9) << i;
   EXPECT_NEAR(t.spacings[3], 5.4, 1e-9);
-  EXPECT_NEAR(t.spacings[13], 0.3, 1e-9);
+  // The room around operators: 3, 4 and 5 eighteenths of the full size.
+  EXPECT_NEAR(t.spacings[13], 2.0, 1e-4);
   EXPECT_EQ(t.spacings[16], 1.0);
-  EXPECT_EQ(t.spacings[18], 0);
+  EXPECT_NEAR(t.spacings[18], 12.0 * 4 / 18, 1e-4);
+  EXPECT_NEAR(t.spacings[24], 12.0 * 5 / 18, 1e-4);
   EXPECT_EQ(t.setting().space_size(), 33);
   EXPECT_NEAR(t.pointSize(SizeInfo{1, 1, 0, false}), 7.96, 1e-9);
   EXPECT_EQ(t.pointSize(SizeInfo{3, 0, 9, true}), 9);

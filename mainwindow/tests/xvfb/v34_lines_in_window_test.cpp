@@ -60,8 +60,9 @@ protected:
     {
         const auto [x, y] = run->origin();
         const double z = editor()->zoom();
-        const double sceneX = x + (position == 0 ? 0 : run->xAfter(0, position));
-        return QPoint(int((sceneX + 0.5) * z), int((y + (run->ascent + run->descent) / 2) * z));
+        const double m = editor()->margin();
+        const double sceneX = m + x + (position == 0 ? 0 : run->xAfter(0, position));
+        return QPoint(int((sceneX + 0.5) * z), int((m + y + (run->ascent + run->descent) / 2) * z));
     }
 
     void saveScreenshot(const QString &name)

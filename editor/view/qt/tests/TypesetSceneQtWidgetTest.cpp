@@ -264,8 +264,9 @@ TEST_F(SceneWidget, ARightClickPutsTheCaretAtThePointOncePerBurst)
     type(QStringLiteral("abcdef"));
     const std::shared_ptr<Text> text = scene->rootPile->row(0)->firstText();
     const auto [ox, oy] = text->origin();
-    const int y = int(oy + text->ascent);
-    const auto xOf = [&](int index) { return int(ox + text->xAfter(0, index)); };
+    const double m = widget->margin();
+    const int y = int(m + oy + text->ascent);
+    const auto xOf = [&](int index) { return int(m + ox + text->xAfter(0, index)); };
     QTest::mouseClick(widget.get(), Qt::RightButton, Qt::NoModifier, QPoint(xOf(1), y));
     EXPECT_EQ(caret(), 1u);
     // A second request within 100 ms is dropped.
