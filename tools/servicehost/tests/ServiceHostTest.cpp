@@ -209,43 +209,61 @@ TEST_F(ServiceHostTest, SvgHasPathsAndEmfIsAMetafile)
     EXPECT_TRUE(isEmf(emf.result.content));
 }
 
-TEST_F(ServiceHostTest, APdfFirstPageBecomesEachPicture)
+// A PDF of one page in the given body, made by pdflatex.
+QByteArray pdfOf(const QByteArray &body)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
-        GTEST_SKIP() << "pdflatex is not installed";
     QTemporaryDir dir;
     QFile tex(dir.filePath(QStringLiteral("f.tex")));
-    ASSERT_TRUE(tex.open(QIODevice::WriteOnly));
-    tex.write("\\documentclass{standalone}\\begin{document}$\\frac{a}{b}$\\end{document}\n");
+    if (!tex.open(QIODevice::WriteOnly))
+        return {};
+    tex.write("\\documentclass{standalone}\\begin{document}" + body + "\\end{document}\n");
     tex.close();
     QProcess latex;
     latex.setWorkingDirectory(dir.path());
     latex.start(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-no-shell-escape"), QStringLiteral("f.tex")});
-    ASSERT_TRUE(latex.waitForFinished(60000));
+    latex.waitForFinished(60000);
     QFile pdfFile(dir.filePath(QStringLiteral("f.pdf")));
-    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
-    const QByteArray pdf = pdfFile.readAll();
+    return pdfFile.open(QIODevice::ReadOnly) ? pdfFile.readAll() : QByteArray();
+}
 
-    auto render = [&pdf](int format) {
-        Rendered r;
-        bool done = false;
-        LaTeXEngineRenderClient::instance().renderPdfContent(
-            pdf, format, 2, [&](const ServiceRenderResult &result) { r.ok = true, r.result = result, done = true; },
-            [&](const QString &title, const QString &text) { r.error = title + QLatin1String(": ") + text, done = true; },
-            nullptr);
-        if (!QTest::qWaitFor([&] { return done; }, 60000))
-            r.error = QStringLiteral("no answer");
-        return r;
-    };
-    const Rendered png = render(0);
+Rendered renderPdf(const QByteArray &pdf, int format)
+{
+    return awaitRendered([&](RenderSuccess ok, RenderFailure failed) {
+        LaTeXEngineRenderClient::instance().renderPdfContent(pdf, format, 2, ok, failed, nullptr);
+    });
+}
+
+// Each picture of a page draws its ink, the metafile too (read back by an
+// outside reader); a page without ink is the service's error, never an
+// empty picture reported as made.
+TEST_F(ServiceHostTest, APdfFirstPageBecomesEachPicture)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    const QByteArray pdf = pdfOf("$\\displaystyle\\sum_{k=1}^{n}\\frac{a}{b}$");
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    const Rendered png = renderPdf(pdf, 0);
     ASSERT_TRUE(png.ok) << png.error.toStdString();
     EXPECT_GT(inkPixels(onWhite(png.result.content)), 0);
-    const Rendered svg = render(1);
+    const Rendered svg = renderPdf(pdf, 1);
     ASSERT_TRUE(svg.ok) << svg.error.toStdString();
     EXPECT_TRUE(QSvgRenderer(svg.result.content).isValid());
-    const Rendered emf = render(2);
+    const Rendered emf = renderPdf(pdf, 2);
     ASSERT_TRUE(emf.ok) << emf.error.toStdString();
     EXPECT_TRUE(isEmf(emf.result.content));
+    // The sum, the limits and the fraction's letters and bar at least.
+    EXPECT_GE(emfDrawingRecords(emf.result.content), 7);
+    if (const auto outside = inkOfOutsideReader(emf.result.content, QStringLiteral("emf"))) {
+        EXPECT_GT(*outside, 30);
+    }
+
+    const QByteArray blank = pdfOf("\\phantom{x}");
+    ASSERT_TRUE(blank.startsWith("%PDF"));
+    for (int format : {1, 2}) {
+        const Rendered nothing = renderPdf(blank, format);
+        EXPECT_FALSE(nothing.ok) << format;
+        EXPECT_FALSE(nothing.error.isEmpty()) << format;
+    }
 }
 
 TEST_F(ServiceHostTest, RefusesWhatItShouldNotServe)
