@@ -54,7 +54,10 @@ struct Typeset
     QImage reference;  // drawn by the engine itself on white
 };
 
-Typeset typeset(const std::wstring &latex)
+// Pixels per point of the service's PNG at a scale factor: print resolution.
+double printScale(double scale) { return scale * 300 / 72; }
+
+Typeset typeset(const std::wstring &latex, double scale = printScale(1))
 {
     Typeset t;
     bool error = false;
@@ -67,11 +70,13 @@ Typeset typeset(const std::wstring &latex)
     // The exported picture is grown to hold all the ink; so is the reference.
     render->fitInsetsToInk(engine()->context());
     t.viewState = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
-    auto surface = gfx::Surface::makeRaster(std::max(1, render->getWidth()), std::max(1, render->getHeight()));
+    auto surface = gfx::Surface::makeRaster(std::max(1, int(std::ceil(render->getWidth() * scale))),
+                                            std::max(1, int(std::ceil(render->getHeight() * scale))));
     {
         gfx::Canvas canvas(*surface);
         canvas.clear(0xFFFFFFFFu);
         Graphics2D_cairo g(&canvas, 0);
+        g.scale(scale, scale);
         engine()->draw(render, g, 0, 0);
     }
     const auto png = surface->encodePng();
@@ -172,13 +177,23 @@ TEST_F(ServiceHostTest, ViewStatesOfEveryBoxKindDrawAsTheEngineDraws)
         ASSERT_FALSE(t.viewState.isEmpty()) << name;
         const Rendered one = renderThrough(t.viewState, 0, 1);
         ASSERT_TRUE(one.ok) << name << " " << one.error.toStdString();
+        const QImage stamped = QImage::fromData(one.result.content, "PNG");
         const QImage picture = onWhite(one.result.content);
-        ASSERT_EQ(picture.size(), t.reference.size()) << name;
-        // Outlines filled against the engine's hinted glyphs: the same ink in the same place.
+        // At print resolution, stamped with it, the engine's picture with a
+        // clear edge around its ink.
+        EXPECT_NEAR(stamped.dotsPerMeterX(), 300 / 0.0254, 1) << name;
+        EXPECT_GE(picture.width(), t.reference.width()) << name;
+        EXPECT_GE(picture.height(), t.reference.height()) << name;
+        EXPECT_LE(picture.height(), t.reference.height() + 3 * printScale(1)) << name;
+        // Outlines filled against the engine's hinted glyphs: the same ink.
         EXPECT_NEAR(darkness(picture) / darkness(t.reference), 1.0, 0.12) << name;
         const QRect got = inkBox(picture), want = inkBox(t.reference);
-        EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), 3) << name;
-        EXPECT_LE((got.bottomRight() - want.bottomRight()).manhattanLength(), 3) << name;
+        EXPECT_NEAR(got.width(), want.width(), 4) << name;
+        EXPECT_NEAR(got.height(), want.height(), 4) << name;
+        EXPECT_GE(got.left(), 2) << name;
+        EXPECT_GE(got.top(), 2) << name;
+        EXPECT_LT(got.right(), picture.width() - 2) << name;
+        EXPECT_LT(got.bottom(), picture.height() - 2) << name;
         if (qEnvironmentVariableIsSet("TQ_DUMP")) {
             static int n = 0;
             picture.save(QStringLiteral("/tmp/vs_%1_got.png").arg(n));
