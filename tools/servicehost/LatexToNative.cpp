@@ -193,6 +193,17 @@ std::string withEmptyScriptsKept(const std::string &latex)
     return out;
 }
 
+// \varGamma and its kin: the capital letter, slanted.
+std::optional<char32_t> slantedCapitalGreek(const std::string &name)
+{
+    if (name.size() < 5 || name.compare(0, 3, "var") != 0 || !isupper(static_cast<unsigned char>(name[3])))
+        return std::nullopt;
+    const auto c = codePointOfSymbolName(name.substr(3));
+    if (!c || *c < U'\u0391' || *c > U'\u03A9')
+        return std::nullopt;
+    return c;
+}
+
 bool isIntegralSign(char32_t c) { return (c >= U'\u222B' && c <= U'\u2233'); }
 
 class NativeBuilder
@@ -853,6 +864,10 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
                 bigOperator(*c, nullptr, nullptr, style, out);
         } else if (auto c = symbolCodePoint(*s)) {
             character(*c, style, out);
+        } else if (auto slanted = slantedCapitalGreek(s->name)) {
+            Style italic = style;
+            italic.slant = Slant::Italic;
+            character(*slanted, italic, out);
         } else {
             skipped.push_back("symbol " + s->name);
         }

@@ -57,6 +57,7 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
         {R"(\lim_{x\to0}\sin x\alpha\not\in)", " UnderscriptedWord[x\u21920/] sin/x\u03B1\u2209/"},
         {R"(\begin{gathered}a\\b\end{gathered})", " Pile[a][b] "},
         {R"(a\cdots b\ldots c\dots)", "a\u22EF/b\u2026/c\u2026/"},
+        {R"(\operatorname{abs}(t)+\sinh 2\varGamma\Gamma)", "abs(/t)+sinh2/\u0393\u0393/"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;
