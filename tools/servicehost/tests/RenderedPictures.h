@@ -100,6 +100,36 @@ inline std::optional<int> inkOfOutsideReader(const QByteArray &picture, const QS
     return n;
 }
 
+// An SVG as rsvg-convert draws it at `zoom` pixels per point, on white: none
+// when it is not installed, a null image when it cannot read the SVG.
+inline std::optional<QImage> svgOfOutsideReader(const QByteArray &svg, double zoom)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        return std::nullopt;
+    QProcess convert;
+    convert.start(rsvg, {QStringLiteral("--zoom"), QString::number(zoom), QStringLiteral("--dpi-x"), QStringLiteral("72"),
+                         QStringLiteral("--dpi-y"), QStringLiteral("72"), QStringLiteral("--background-color"),
+                         QStringLiteral("white"), QStringLiteral("--format"), QStringLiteral("png")});
+    if (!convert.waitForStarted(10000))
+        return QImage();
+    convert.write(svg);
+    convert.closeWriteChannel();
+    if (!convert.waitForFinished(60000) || convert.exitCode() != 0)
+        return QImage();
+    return QImage::fromData(convert.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+// Ink on the outermost rows and columns of a picture on white.
+inline bool inkOnEdge(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1) && qGray(image.pixel(x, y)) < 250)
+                return true;
+    return false;
+}
+
 struct Rendered
 {
     bool ok = false;

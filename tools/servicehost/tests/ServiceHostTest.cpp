@@ -263,6 +263,10 @@ TEST_F(ServiceHostTest, APdfFirstPageBecomesEachPicture)
     const Rendered svg = renderPdf(pdf, 1);
     ASSERT_TRUE(svg.ok) << svg.error.toStdString();
     EXPECT_TRUE(QSvgRenderer(svg.result.content).isValid());
+    if (const auto outside = svgOfOutsideReader(svg.result.content, 2)) {
+        ASSERT_FALSE(outside->isNull());
+        EXPECT_GT(inkPixels(*outside), 30);
+    }
     const Rendered emf = renderPdf(pdf, 2);
     ASSERT_TRUE(emf.ok) << emf.error.toStdString();
     EXPECT_TRUE(isEmf(emf.result.content));

@@ -97,14 +97,6 @@ QImage editorDrawing(TypesetScene &scene, double scale, int pad = 0)
 // Pixels per point of the service's PNG at a scale factor: print resolution.
 double printScale(double scale) { return scale * 300 / 72; }
 
-bool inkOnEdge(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if ((x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1) && qGray(image.pixel(x, y)) < 250)
-                return true;
-    return false;
-}
 
 // The PNG holds the editor's ink, all of it, in its place against the
 // baseline, with a clear edge, at print resolution and stamped with it.
@@ -236,6 +228,11 @@ TEST_F(VisualViewStateTest, InkPastTheLayoutBoxIsInEveryFormat)
     EXPECT_NEAR(darkness(raster) / darkness(png), 1.0, 0.05);
     EXPECT_FALSE(inkOnEdge(raster));
     EXPECT_NEAR(svg.result.baseline * s, renderThrough(good, 0, 1).result.baseline, s);
+    if (const auto outside = svgOfOutsideReader(svg.result.content, s)) {
+        ASSERT_FALSE(outside->isNull());
+        EXPECT_NEAR(darkness(*outside) / darkness(png), 1.0, 0.05);
+        EXPECT_FALSE(inkOnEdge(*outside));
+    }
 
     const Rendered emf = renderThrough(good, 2, 1);
     ASSERT_TRUE(emf.ok) << emf.error.toStdString();
