@@ -469,14 +469,14 @@ const std::array<ConstructColumns, 60> kRows{{
         m("rad", m("deg", w.slot("power")) + m("e", w.slot("child")))),
     ROW(Superscript, "^" + braced(w.slot("child")),
         as<Superscript>(w).precede() ? m("sPre", m("sub", "") + m("sup", w.slot("child")) + m("e", ""))
-                                     : m("sSup", m("e", "") + m("sup", w.slot("child")))),
+                                     : m("sSup", m("e", w.base) + m("sup", w.slot("child")))),
     ROW(Subscript, "_" + braced(w.slot("child")),
         as<Subscript>(w).precede() ? m("sPre", m("sub", w.slot("child")) + m("sup", "") + m("e", ""))
-                                   : m("sSub", m("e", "") + m("sub", w.slot("child")))),
+                                   : m("sSub", m("e", w.base) + m("sub", w.slot("child")))),
     ROW(Dualscript, "_" + braced(w.slot("subScript")) + "^" + braced(w.slot("superscript")),
         as<Dualscript>(w).precede()
             ? m("sPre", m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")) + m("e", ""))
-            : m("sSubSup", m("e", "") + m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")))),
+            : m("sSubSup", m("e", w.base) + m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")))),
     ROW(UnderscriptedWord, "\\mathop{\\mathrm{" + latexEscaped(as<UnderscriptedWord>(w).word()) + "}}\\limits_" + braced(w.slot("child")),
         m("func", m("fName", m("limLow", m("e", run(as<UnderscriptedWord>(w).word())) + m("lim", w.slot("child")))) + m("e", ""))),
     ROW(Pile,

@@ -16,6 +16,8 @@ struct ConstructWriting
     // Slot field name and its text; a repeated field gives one entry per
     // element, an absent optional slot none.
     std::vector<std::pair<std::string_view, std::string>> slots;
+    // OMML: the element before a script, its base.
+    std::string base;
 
     // The text of a slot, empty when absent.
     const std::string &slot(std::string_view field) const;

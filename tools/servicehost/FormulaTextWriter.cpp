@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "editor/view/CharacterClass.h"
+#include "editor/view/FunctionNames.h"
 #include "proto/TextAttributeRules.h"
 #include "tex/core/utils/Utf.h"
 #include "tools/servicehost/LatexSymbolTable.h"
@@ -149,24 +151,89 @@ const char *latexFace(char32_t c, bool bold, bool italic)
     return nullptr;
 }
 
-std::string latexOfContent(const std::u32string &content, const FragmentStyle &style)
+// Text without a font of its own takes the editor's faces: Latin and Greek
+// letters italic, everything else upright, function names upright.
+bool italicInEditor(char32_t c)
 {
-    std::string out;
-    const char *open = nullptr;
-    for (char32_t c : content) {
-        const char *face = latexFace(c, style.bold, style.italic);
-        if (face != open) {
-            if (open)
-                out += '}';
-            if (face)
-                out += std::string("\\") + face + "{";
-            open = face;
-        }
-        out += latexOfCharacter(c);
+    const uint32_t cls = characterClass(uint32_t(c));
+    return cls >= 1 && cls <= 3;
+}
+
+// The length of the function name starting at `at`, longest first as the
+// editor matches them; 0 for none.
+size_t functionNameAt(const std::u32string &content, size_t at)
+{
+    size_t longest = 0;
+    for (std::u16string_view name : kFunctionNames) {
+        if (name.size() <= longest || at + name.size() > content.size())
+            continue;
+        if (std::equal(name.begin(), name.end(), content.begin() + std::ptrdiff_t(at),
+                       [](char16_t a, char32_t b) { return char32_t(a) == b; }))
+            longest = name.size();
     }
-    if (open)
-        out += '}';
-    return out;
+    return longest;
+}
+
+std::string latexFunctionName(const std::u32string &name, bool bold)
+{
+    static constexpr std::array<std::string_view, 32> kCommands{
+        "sin", "cos",  "tan", "csc", "sec", "cot", "arcsin", "arccos", "arctan", "sinh",   "cosh",
+        "tanh", "coth", "log", "ln",  "lg",  "exp", "lim",    "min",    "max",    "sup",    "inf",
+        "arg",  "ker",  "dim", "hom", "det", "Pr",  "gcd",    "deg",    "limsup", "liminf"};
+    std::string ascii;
+    for (char32_t c : name)
+        ascii += char(c);
+    if (bold)
+        return "\\mathbf{" + ascii + "}";
+    if (std::find(kCommands.begin(), kCommands.end(), ascii) != kCommands.end())
+        return "\\" + ascii + " ";
+    return "\\operatorname{" + ascii + "}";
+}
+
+// The slanted capital Greek letters have commands of their own, which
+// typeset alike with and without unicode-math; empty for others.
+std::string italicCapitalGreek(char32_t c)
+{
+    static constexpr std::array<std::string_view, 11> kSlanted{
+        "Gamma", "Delta", "Theta", "Lambda", "Xi", "Pi", "Sigma", "Upsilon", "Phi", "Psi", "Omega"};
+    const auto command = latexCommandOf(c);
+    if (!command || std::find(kSlanted.begin(), kSlanted.end(), *command) == kSlanted.end())
+        return {};
+    return "\\var" + std::string(*command) + " ";
+}
+
+// One piece of a text's LaTeX: a character with the face command it needs
+// (none for the default), or a marked or function-name piece written whole.
+struct LatexPiece
+{
+    std::string latex;
+    const char *face = nullptr;
+    bool whole = false;
+    std::string colour;  // the \textcolor name, empty for black
+};
+
+void appendContent(const std::u32string &content, const FragmentStyle &style, const std::string &colour,
+                   std::vector<LatexPiece> &pieces)
+{
+    for (size_t i = 0; i < content.size(); ++i) {
+        if (style.automatic) {
+            if (const size_t n = functionNameAt(content, i)) {
+                pieces.push_back({latexFunctionName(content.substr(i, n), style.bold), nullptr, true, colour});
+                i += n - 1;
+                continue;
+            }
+        }
+        const char32_t c = content[i];
+        const bool italic = style.automatic ? italicInEditor(c) : style.italic;
+        const char *face = latexFace(c, style.bold, italic);
+        if (face && face == std::string_view("mathit")) {
+            if (const std::string slanted = italicCapitalGreek(c); !slanted.empty()) {
+                pieces.push_back({slanted, nullptr, false, colour});
+                continue;
+            }
+        }
+        pieces.push_back({latexOfCharacter(c), face, false, colour});
+    }
 }
 
 std::string hexColour(const FragmentStyle &style)
@@ -176,45 +243,170 @@ std::string hexColour(const FragmentStyle &style)
     return hex;
 }
 
-std::string latexOfFragment(const TextFragment &fragment)
+std::string colourName(const FragmentStyle &style)
 {
-    const FragmentStyle style = fragmentStyleOf(fragment.attribute());
-    std::string out = latexOfContent(codePointsOf(fragment.content()), style);
-    for (const Embellishment &mark : fragment.embellishment())
-        out = replacedContent(markOf(mark.type()).latex, out);
-    if (style.coloured) {
-        // A colour defined by rgb components reads alike in xcolor and in our
-        // engine; a component of (c + 0.5) / 255 comes back as c in both.
-        char rgb[64];
-        const auto part = [](unsigned c) { return std::min(1.0, (c + 0.5) / 255.0); };
-        std::snprintf(rgb, sizeof rgb, "%.5f,%.5f,%.5f", part(style.red), part(style.green), part(style.blue));
-        const std::string name = "tq" + hexColour(style);
-        out = "\\definecolor{" + name + "}{rgb}{" + rgb + "}\\textcolor{" + name + "}{" + out + "}";
+    return style.coloured ? "tq" + hexColour(style) : std::string();
+}
+
+std::string colourDefinition(const FragmentStyle &style)
+{
+    // A colour defined by rgb components reads alike in xcolor and in our
+    // engine; a component of (c + 0.5) / 255 comes back as c in both.
+    char rgb[64];
+    const auto part = [](unsigned c) { return std::min(1.0, (c + 0.5) / 255.0); };
+    std::snprintf(rgb, sizeof rgb, "%.5f,%.5f,%.5f", part(style.red), part(style.green), part(style.blue));
+    return "\\definecolor{" + colourName(style) + "}{rgb}{" + rgb + "}";
+}
+
+// Characters of one face share one command and one colour one \textcolor,
+// across fragment boundaries, so the same formula is spelled the same
+// however its text was typed.
+std::string latexOfPieces(const std::vector<LatexPiece> &pieces, const std::vector<std::string> &definitions)
+{
+    std::string out;
+    size_t d = 0;
+    for (size_t i = 0; i < pieces.size();) {
+        size_t end = i;
+        while (end < pieces.size() && pieces[end].colour == pieces[i].colour)
+            ++end;
+        std::string run;
+        const char *open = nullptr;
+        for (size_t j = i; j < end; ++j) {
+            const LatexPiece &piece = pieces[j];
+            const char *face = piece.whole ? nullptr : piece.face;
+            if (face != open || piece.whole) {
+                if (open)
+                    run += '}';
+                if (face)
+                    run += std::string("\\") + face + "{";
+                open = face;
+            }
+            run += piece.latex;
+        }
+        if (open)
+            run += '}';
+        if (!pieces[i].colour.empty())
+            run = definitions[d++] + "\\textcolor{" + pieces[i].colour + "}{" + run + "}";
+        out += run;
+        i = end;
     }
     return out;
 }
 
-std::string ommlRun(const std::string &utf8, const FragmentStyle &style, bool anyItalic)
+std::string latexOfText(const Text &text)
+{
+    std::vector<LatexPiece> pieces;
+    std::vector<std::string> definitions;  // one per coloured run, in order
+    std::string lastColour;
+    const auto colourRun = [&](const FragmentStyle &style) {
+        const std::string name = colourName(style);
+        if (!name.empty() && name != lastColour)
+            definitions.push_back(colourDefinition(style));
+        lastColour = name;
+        return name;
+    };
+    for (const TextFragment &fragment : text.fragmentlist()) {
+        if (fragment.content().empty())
+            continue;
+        const FragmentStyle style = fragmentStyleOf(fragment.attribute());
+        if (fragment.embellishment_size() == 0) {
+            appendContent(codePointsOf(fragment.content()), style, colourRun(style), pieces);
+            continue;
+        }
+        // A mark covers its fragment: written whole, its faces inside.
+        std::vector<LatexPiece> inner;
+        appendContent(codePointsOf(fragment.content()), style, {}, inner);
+        std::string marked = latexOfPieces(inner, {});
+        for (const Embellishment &mark : fragment.embellishment())
+            marked = replacedContent(markOf(mark.type()).latex, marked);
+        pieces.push_back({marked, nullptr, true, colourRun(style)});
+    }
+    return latexOfPieces(pieces, definitions);
+}
+
+std::string ommlRun(const std::string &utf8, const FragmentStyle &style, const char *sty)
 {
     std::string run = "<m:r>";
-    const char *sty = style.bold ? (style.italic && anyItalic ? "bi" : "b") : (style.italic && anyItalic ? "i" : "p");
-    run += std::string("<m:rPr><m:sty m:val=\"") + sty + "\"/></m:rPr>";
+    if (sty)
+        run += std::string("<m:rPr><m:sty m:val=\"") + sty + "\"/></m:rPr>";
     if (style.coloured)
         run += "<w:rPr><w:color w:val=\"" + hexColour(style) + "\"/></w:rPr>";
     run += "<m:t xml:space=\"preserve\">" + xmlEscaped(utf8) + "</m:t></m:r>";
     return run;
 }
 
-std::string ommlOfFragment(const TextFragment &fragment)
+// A mark's character: upright, bold with its fragment.
+std::string ommlMarkRun(const std::string &utf8, const FragmentStyle &style)
+{
+    return ommlRun(utf8, style, style.bold ? "b" : "p");
+}
+
+// Runs of one style; a function name is a run of its own, kept whole.
+struct OmmlSegment
+{
+    std::u32string text;
+    const char *sty = nullptr;
+    bool word = false;
+};
+
+std::vector<OmmlSegment> ommlSegments(const std::u32string &content, const FragmentStyle &style)
+{
+    std::vector<OmmlSegment> out;
+    // A fixed face is one style for the whole fragment; without one, Office's
+    // own default (italic letters, upright digits) is the editor's, and only
+    // function names need upright.
+    const char *fixed = nullptr;
+    if (!style.automatic) {
+        const bool anyItalic = std::any_of(content.begin(), content.end(), takesFace);
+        fixed = style.bold ? (style.italic && anyItalic ? "bi" : "b") : (style.italic && anyItalic ? "i" : "p");
+    }
+    for (size_t i = 0; i < content.size(); ++i) {
+        if (style.automatic) {
+            if (const size_t n = functionNameAt(content, i)) {
+                out.push_back({content.substr(i, n), "p", true});
+                i += n - 1;
+                continue;
+            }
+        }
+        if (out.empty() || out.back().word || out.back().sty != fixed)
+            out.push_back({{}, fixed, false});
+        out.back().text += content[i];
+    }
+    return out;
+}
+
+std::string ommlOfSegments(const std::vector<OmmlSegment> &segments, const FragmentStyle &style)
+{
+    std::string out;
+    for (const OmmlSegment &segment : segments) {
+        std::string utf8;
+        for (char32_t c : segment.text)
+            utf8 += utf8Of(c);
+        out += ommlRun(utf8, style, segment.sty);
+    }
+    return out;
+}
+
+// The fragment's runs; with `last`, the element a script after the fragment
+// takes as its base is left out and put there: the last character, or the
+// function name or marked fragment it ends with.
+std::string ommlOfFragment(const TextFragment &fragment, std::string *last = nullptr)
 {
     const FragmentStyle style = fragmentStyleOf(fragment.attribute());
-    bool anyItalic = false;
-    std::string content;
-    for (char32_t c : codePointsOf(fragment.content())) {
-        anyItalic = anyItalic || takesFace(c);
-        content += c == U'\u2212' ? std::string("\u2212") : utf8Of(c);
+    std::vector<OmmlSegment> segments = ommlSegments(codePointsOf(fragment.content()), style);
+    if (last && fragment.embellishment_size() == 0 && !segments.empty()) {
+        OmmlSegment &end = segments.back();
+        std::vector<OmmlSegment> tail{end};
+        if (!end.word && end.text.size() > 1) {
+            tail.back().text = end.text.substr(end.text.size() - 1);
+            end.text.pop_back();
+        } else {
+            segments.pop_back();
+        }
+        *last = ommlOfSegments(tail, style);
+        return ommlOfSegments(segments, style);
     }
-    std::string out = ommlRun(content, style, anyItalic);
+    std::string out = ommlOfSegments(segments, style);
     for (const Embellishment &e : fragment.embellishment()) {
         const MarkColumns &mark = markOf(e.type());
         switch (mark.omml) {
@@ -223,7 +415,7 @@ std::string ommlOfFragment(const TextFragment &fragment)
                   "</m:e></m:acc>";
             break;
         case OmmlMark::After:
-            out += ommlRun(mark.ommlText, style, false);
+            out += ommlMarkRun(mark.ommlText, style);
             break;
         case OmmlMark::Strike:
             out = std::string("<m:borderBox><m:borderBoxPr><m:hideTop m:val=\"1\"/><m:hideBot m:val=\"1\"/>"
@@ -234,9 +426,13 @@ std::string ommlOfFragment(const TextFragment &fragment)
             out = "<m:bar><m:barPr><m:pos m:val=\"bot\"/></m:barPr><m:e>" + out + "</m:e></m:bar>";
             break;
         case OmmlMark::Under:
-            out = "<m:limLow><m:e>" + out + "</m:e><m:lim>" + ommlRun(mark.ommlText, {}, false) + "</m:lim></m:limLow>";
+            out = "<m:limLow><m:e>" + out + "</m:e><m:lim>" + ommlMarkRun(mark.ommlText, {}) + "</m:lim></m:limLow>";
             break;
         }
+    }
+    if (last) {
+        *last = out;
+        return {};
     }
     return out;
 }
@@ -283,6 +479,7 @@ FragmentStyle fragmentStyleOf(const TextAttribute &attribute)
         request = NativeData::styleOfFont(font);
     else if (auto named = NativeData::styleOfName(font.stylename()))
         request = *named;
+    style.automatic = !attribute.has_font();
     style.bold = request.weight >= 600;
     style.italic = request.slant != NativeData::Slant::Upright;
     const Color &c = attribute.forcegroundcolor();
@@ -294,13 +491,29 @@ FragmentStyle fragmentStyleOf(const TextAttribute &attribute)
     return style;
 }
 
+void ommlTextParts(const Text &text, std::string &head, std::string &last)
+{
+    head.clear();
+    last.clear();
+    int end = text.fragmentlist_size() - 1;
+    while (end >= 0 && text.fragmentlist(end).content().empty())
+        --end;
+    for (int i = 0; i < end; ++i) {
+        if (!text.fragmentlist(i).content().empty())
+            head += ommlOfFragment(text.fragmentlist(i));
+    }
+    if (end >= 0)
+        head += ommlOfFragment(text.fragmentlist(end), &last);
+}
+
 std::string textInLanguage(const Text &text, FormulaLanguage language)
 {
+    if (language == FormulaLanguage::Latex)
+        return latexOfText(text);
     std::string out;
     for (const TextFragment &fragment : text.fragmentlist()) {
-        if (fragment.content().empty())
-            continue;
-        out += language == FormulaLanguage::Latex ? latexOfFragment(fragment) : ommlOfFragment(fragment);
+        if (!fragment.content().empty())
+            out += ommlOfFragment(fragment);
     }
     return out;
 }

@@ -12,12 +12,18 @@ struct FragmentStyle
     bool bold = false;
     bool italic = false;
     bool coloured = false;
+    // No font of its own: each character takes the editor's face for its
+    // class (letters italic, digits and function names upright).
+    bool automatic = false;
     unsigned red = 0, green = 0, blue = 0;
 };
 
 FragmentStyle fragmentStyleOf(const EquationModel::TextAttribute &attribute);
 
 std::string textInLanguage(const EquationModel::Text &text, FormulaLanguage language);
+// A text's OMML with its last element (what a script after it takes as its
+// base) apart; `last` is empty for a text without content.
+void ommlTextParts(const EquationModel::Text &text, std::string &head, std::string &last);
 
 // Plain text as LaTeX math: the characters TeX gives a meaning escaped.
 std::string latexEscaped(const std::string &utf8);

@@ -193,6 +193,17 @@ std::string withEmptyScriptsKept(const std::string &latex)
     return out;
 }
 
+// \varGamma and its kin: the capital letter, slanted.
+std::optional<char32_t> slantedCapitalGreek(const std::string &name)
+{
+    if (name.size() < 5 || name.compare(0, 3, "var") != 0 || !isupper(static_cast<unsigned char>(name[3])))
+        return std::nullopt;
+    const auto c = codePointOfSymbolName(name.substr(3));
+    if (!c || *c < U'\u0391' || *c > U'\u03A9')
+        return std::nullopt;
+    return c;
+}
+
 bool isIntegralSign(char32_t c) { return (c >= U'\u222B' && c <= U'\u2233'); }
 
 class NativeBuilder
@@ -317,7 +328,17 @@ private:
         return std::nullopt;
     }
 
-    void bigOperator(char32_t c, const ElementPtr &lower, const ElementPtr &upper, const Style &style, PhraseOut &out);
+    void bigOperator(char32_t c, const ElementPtr &lower, const ElementPtr &upper, const Style &style, PhraseOut &out,
+                     const ElementPtr &operand = nullptr);
+
+    // A large operator with its limits, however the parser wrapped it.
+    struct OperatorParts
+    {
+        char32_t c;
+        ElementPtr lower, upper;
+    };
+    std::optional<OperatorParts> operatorParts(const ElementPtr &e) const;
+    size_t operandEnd(const std::vector<ElementPtr> &children, size_t from) const;
     void scripts(const ElementPtr &base, const ElementPtr &sub, const ElementPtr &sup, bool limits, const Style &style,
                  PhraseOut &out);
     void styledOperator(const ElementPtr &op, const ElementPtr &sub, const ElementPtr &sup, bool limits,
@@ -327,6 +348,9 @@ private:
 
     const TextAttribute &m_attribute;
     bool m_negate = false;
+    // Operators in operands of operators: a long run of them nests no deeper.
+    static constexpr int kMaxOperandDepth = 32;
+    int m_operandDepth = 0;
 
 public:
     void negateNext() { m_negate = true; }
@@ -389,48 +413,103 @@ bool plainWord(const ElementPtr &e, std::string &word)
 }
 
 void NativeBuilder::bigOperator(char32_t c, const ElementPtr &lower, const ElementPtr &upper, const Style &style,
-                                PhraseOut &out)
+                                PhraseOut &out, const ElementPtr &operand)
 {
+    const auto fill = [&](auto &m) {
+        m.set_code_point(c);
+        if (operand)
+            *m.mutable_mainchild() = slot(operand, style);
+        add(m, out);
+    };
+    const auto limits = [&](auto &m) {
+        *m.mutable_sub_script() = slot(lower, style);
+        if constexpr (requires { m.mutable_super_script(); })
+            *m.mutable_super_script() = slot(upper, style);
+        fill(m);
+    };
     const bool integral = isIntegralSign(c);
     if (!lower && !upper) {
         if (integral) {
             Integral m;
-            m.set_code_point(c);
-            add(m, out);
+            fill(m);
         } else {
             BigOperator m;
-            m.set_code_point(c);
-            add(m, out);
+            fill(m);
         }
-        return;
-    }
-    if (!upper) {
+    } else if (!upper) {
         if (integral) {
             IntegralWithSub m;
-            m.set_code_point(c);
-            *m.mutable_sub_script() = slot(lower, style);
-            add(m, out);
+            limits(m);
         } else {
             BigOperatorWithSub m;
-            m.set_code_point(c);
-            *m.mutable_sub_script() = slot(lower, style);
-            add(m, out);
+            limits(m);
         }
-        return;
-    }
-    if (integral) {
+    } else if (integral) {
         IntegralWithSubAndSuper m;
-        m.set_code_point(c);
-        *m.mutable_sub_script() = slot(lower, style);
-        *m.mutable_super_script() = slot(upper, style);
-        add(m, out);
+        limits(m);
     } else {
         BigOperatorWithSubAndSuper m;
-        m.set_code_point(c);
-        *m.mutable_sub_script() = slot(lower, style);
-        *m.mutable_super_script() = slot(upper, style);
-        add(m, out);
+        limits(m);
     }
+}
+
+std::optional<NativeBuilder::OperatorParts> NativeBuilder::operatorParts(const ElementPtr &e) const
+{
+    if (!e)
+        return std::nullopt;
+    if (auto c = largeOperator(e))
+        return OperatorParts{*c, nullptr, nullptr};
+    if (auto sc = as<element::ScriptsElement>(e)) {
+        if (auto c = largeOperator(sc->base))
+            return OperatorParts{*c, sc->subscript, sc->superscript};
+    } else if (auto op = as<element::BigOperatorElement>(e)) {
+        if (auto c = largeOperator(op->base))
+            return OperatorParts{*c, op->lowerLimit, op->upperLimit};
+    } else if (auto uo = as<element::UnderOverElement>(e)) {
+        if (auto c = largeOperator(uo->base))
+            return OperatorParts{*c, uo->underScript, uo->overScript};
+    }
+    return std::nullopt;
+}
+
+// Where the operand of a large operator at `from - 1` ends: the group that
+// follows it (a braced group, one atom, a run from an opening to its closing,
+// or another large operator with its own operand), after any spacing.
+// `from` itself when nothing follows.
+size_t NativeBuilder::operandEnd(const std::vector<ElementPtr> &children, size_t from) const
+{
+    const auto next = [&](size_t i) {
+        while (i < children.size() && isBlank(children[i]))
+            ++i;
+        return i;
+    };
+    const auto startsOperand = [&](size_t i) {
+        if (i == children.size())
+            return false;
+        const uint8_t type = children[i]->leftAtomType();
+        return type != element::kAtomBinary && type != element::kAtomRelation &&
+               type != element::kAtomPunctuation && type != element::kAtomClosing;
+    };
+    size_t at = next(from);
+    if (!startsOperand(at))
+        return from;
+    // Operators in a row: each takes what follows it.
+    while (operatorParts(children[at])) {
+        const size_t after = next(at + 1);
+        if (!startsOperand(after))
+            return at + 1;
+        at = after;
+    }
+    if (children[at]->leftAtomType() != element::kAtomOpening)
+        return at + 1;
+    int depth = 0;
+    for (size_t i = at; i < children.size(); ++i) {
+        const uint8_t type = children[i]->leftAtomType();
+        depth += type == element::kAtomOpening ? 1 : type == element::kAtomClosing ? -1 : 0;
+        if (depth == 0)
+            return i + 1;
+    }
+    return at + 1;  // an opening never closed stands alone
 }
 
 void NativeBuilder::scripts(const ElementPtr &base, const ElementPtr &sub, const ElementPtr &sup, bool limits,
@@ -720,8 +799,26 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         }
     }
     if (auto r = as<RowElement>(e)) {
-        for (const ElementPtr &child : r->children)
-            convert(child, style, out);
+        // A large operator takes the group after it as its operand.
+        const std::vector<ElementPtr> &children = r->children;
+        for (size_t i = 0; i < children.size(); ++i) {
+            const auto op = operatorParts(children[i]);
+            if (!op || m_operandDepth >= kMaxOperandDepth) {
+                convert(children[i], style, out);
+                continue;
+            }
+            const size_t end = operandEnd(children, i + 1);
+            ElementPtr operand;
+            if (end > i + 1) {
+                auto row = std::make_shared<RowElement>();
+                row->children.assign(children.begin() + std::ptrdiff_t(i + 1), children.begin() + std::ptrdiff_t(end));
+                operand = row;
+            }
+            ++m_operandDepth;
+            bigOperator(op->c, op->lower, op->upper, style, out, operand);
+            --m_operandDepth;
+            i = end - 1;
+        }
     } else if (auto c = as<ColorElement>(e)) {
         Style coloured = style;
         if (c->foreground >> 24)
@@ -767,6 +864,10 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
                 bigOperator(*c, nullptr, nullptr, style, out);
         } else if (auto c = symbolCodePoint(*s)) {
             character(*c, style, out);
+        } else if (auto slanted = slantedCapitalGreek(s->name)) {
+            Style italic = style;
+            italic.slant = Slant::Italic;
+            character(*slanted, italic, out);
         } else {
             skipped.push_back("symbol " + s->name);
         }

@@ -26,6 +26,8 @@ public:
 
     std::string phrase(const NativeData::Phrase &p) const
     {
+        if (m_language == FormulaLanguage::Omml)
+            return ommlPhrase(p);
         std::string out = textInLanguage(p.texts.front(), m_language);
         for (size_t i = 0; i < p.constructs.size(); ++i) {
             out += construct(p.constructs[i], out.empty());
@@ -42,13 +44,48 @@ public:
     std::string slot(const SubPhrase &sub) const { return phrase(NativeData::readSlot(sub.child())); }
 
 private:
-    std::string construct(const NativeData::PhraseConstruct &c, bool atStart) const
+    // A script's base is the element before it: the last character of the
+    // text before, or the construct before when that text is empty.
+    std::string ommlPhrase(const NativeData::Phrase &p) const
+    {
+        std::string done, last;
+        const auto text = [&](const Text &t) {
+            std::string head, tail;
+            ommlTextParts(t, head, tail);
+            if (tail.empty())
+                return;
+            done += last + head;
+            last = tail;
+        };
+        text(p.texts.front());
+        for (size_t i = 0; i < p.constructs.size(); ++i) {
+            const NativeData::PhraseConstruct &c = p.constructs[i];
+            if (takesBaseBefore(c)) {
+                last = construct(c, last.empty(), last);
+            } else {
+                done += last;
+                last = construct(c, false);
+            }
+            text(p.texts[i + 1]);
+        }
+        return done + last;
+    }
+
+    static bool takesBaseBefore(const NativeData::PhraseConstruct &c)
+    {
+        if (!isScriptKind(c.kind) || !c.message)
+            return false;
+        const google::protobuf::FieldDescriptor *precede = c.message->GetDescriptor()->FindFieldByName("precede");
+        return !(precede && c.message->GetReflection()->GetBool(*c.message, precede));
+    }
+
+    std::string construct(const NativeData::PhraseConstruct &c, bool atStart, const std::string &base = {}) const
     {
         const ConstructColumns *row = constructColumnsOf(c.kind);
         if (!row || !c.message)
             return {};
         const google::protobuf::Message &message = *c.message;
-        ConstructWriting writing{message, {}};
+        ConstructWriting writing{message, {}, base};
         const google::protobuf::Descriptor *descriptor = message.GetDescriptor();
         const google::protobuf::Reflection *reflection = message.GetReflection();
         for (int i = 0; i < descriptor->field_count(); ++i) {

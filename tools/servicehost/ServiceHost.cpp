@@ -220,16 +220,18 @@ void ServiceHost::renderPdf(const HttpRequest &request, const LoopbackHttpServer
 {
     PictureFormat format;
     double scale = 1;
+    double dpi = 1200;
     if (!pictureFormat(request.query.queryItemValue(QStringLiteral("format")), format) ||
-        !boundedNumber(request.query, "scaleFactor", 1, 0.01, 16, scale)) {
-        respond(badRequest(QStringLiteral("Unknown picture format or scale")));
+        !boundedNumber(request.query, "scaleFactor", 1, 0.01, 16, scale) ||
+        !boundedNumber(request.query, "dpi", 1200, 72, 4800, dpi)) {
+        respond(badRequest(QStringLiteral("Unknown picture format, scale or dpi")));
         return;
     }
     if (!request.body.startsWith("%PDF")) {
         respond(badRequest(QStringLiteral("The body is not a PDF")));
         return;
     }
-    convertPdfFirstPage(this, request.body, format, scale, [respond, format](const QByteArray &picture, const QString &error) {
+    convertPdfFirstPage(this, request.body, format, scale, dpi, [respond, format](const QByteArray &picture, const QString &error) {
         if (picture.isEmpty()) {
             respond(HttpReply::error(500, QStringLiteral("Conversion Failed"), error));
             return;

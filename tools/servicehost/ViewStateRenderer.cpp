@@ -10,6 +10,7 @@
 #include "tex/engine/TeXRender.h"
 #include "tools/servicehost/EmfWriter.h"
 #include "tools/servicehost/PathRecordingGraphics.h"
+#include "tools/servicehost/PictureFrame.h"
 #include "tools/servicehost/ScratchFile.h"
 
 namespace {
@@ -58,15 +59,24 @@ bool renderViewStatePicture(const ReadViewState &state, const PictureOptions &op
         return false;
     }
     tex::TeXRender render = renderOf(state);
+    // The insets already hold what the ink needed when it was typeset; the
+    // frame adds the clear edge every picture keeps.
+    const PictureFrame frame = pictureFrame(e.width, e.height, [&](gfx::Canvas &canvas, double k) {
+        Graphics2D_cairo g(&canvas, kTextRenderOutlines);
+        g.scale(k, k);
+        render.draw(nullptr, g, 0, 0);
+    });
     out = RenderedPicture{};
-    out.baselineOffset = e.depth;
+    out.baselineOffset = e.depth + frame.bottom - e.height;
+    const double baseline = e.baseline - frame.top;
 
     switch (options.format) {
     case PictureFormat::Png: {
-        const double s = options.scaleFactor * options.baseDpi / 72.0;
-        const double w = std::max(1.0, std::floor(std::floor(e.width) * s));
-        const double h = std::max(1.0, std::floor(std::floor(e.height) * s));
+        const double s = pngPixelsPerPoint(options);
+        const double w = std::max(1.0, std::ceil(frame.width() * s));
+        const double h = std::max(1.0, std::ceil(frame.height() * s));
         const auto draw = [&](gfx::Canvas &canvas) {
+            canvas.translate(float(-frame.left * s), float(-frame.top * s));
             Graphics2D_cairo g(&canvas, kTextRenderOutlines);
             g.scale(s, s);
             render.draw(nullptr, g, 0, 0);
@@ -75,12 +85,12 @@ bool renderViewStatePicture(const ReadViewState &state, const PictureOptions &op
             return false;
         out.width = uint32_t(w);
         out.height = uint32_t(h);
-        out.baseline = e.baseline * s;
+        out.baseline = baseline * s;
         break;
     }
     case PictureFormat::Svg: {
-        const double w = std::max(1.0, std::floor(e.width));
-        const double h = std::max(1.0, std::floor(e.height));
+        const double w = std::max(1.0, std::ceil(frame.width()));
+        const double h = std::max(1.0, std::ceil(frame.height()));
         if (w > kMaxPictureSide || h > kMaxPictureSide) {
             error = "the picture would be too large";
             return false;
@@ -94,6 +104,7 @@ bool renderViewStatePicture(const ReadViewState &state, const PictureOptions &op
             auto surface = gfx::Surface::makeSvg(file.path(), w, h);
             {
                 gfx::Canvas canvas(*surface);
+                canvas.translate(float(-frame.left), float(-frame.top));
                 Graphics2D_cairo g(&canvas, kTextRenderOutlines);
                 render.draw(nullptr, g, 0, 0);
             }
@@ -105,19 +116,20 @@ bool renderViewStatePicture(const ReadViewState &state, const PictureOptions &op
         }
         out.width = uint32_t(w);
         out.height = uint32_t(h);
-        out.baseline = e.baseline;
+        out.baseline = baseline;
         break;
     }
     case PictureFormat::Emf: {
         const double s = options.dpi / 72.0;
-        const double w = std::max(1.0, std::ceil(e.width * s));
-        const double h = std::max(1.0, std::ceil(e.height * s));
+        const double w = std::max(1.0, std::ceil(frame.width() * s));
+        const double h = std::max(1.0, std::ceil(frame.height() * s));
         if (w > 1e6 || h > 1e6) {
             error = "the picture would be too large";
             return false;
         }
         PathRecordingGraphics g;
         g.scale(s, s);
+        g.translate(-frame.left, -frame.top);
         render.draw(nullptr, g, 0, 0);
         if (!writeEmf(g.shapes(), int(w), int(h), options.dpi, out.bytes)) {
             error = "the metafile could not be written";
@@ -125,7 +137,7 @@ bool renderViewStatePicture(const ReadViewState &state, const PictureOptions &op
         }
         out.width = uint32_t(w);
         out.height = uint32_t(h);
-        out.baseline = e.baseline * s;
+        out.baseline = baseline * s;
         break;
     }
     }

@@ -20,10 +20,18 @@ struct RenderedPicture
 struct PictureOptions
 {
     PictureFormat format = PictureFormat::Png;
-    double scaleFactor = 1;  // PNG pixels per view-state unit, with baseDPI / 72
+    double scaleFactor = 1;  // multiplies the PNG's resolution, with baseDPI / 72
     double baseDpi = 72;
     double dpi = 1200;       // metafile device resolution
 };
+
+// PNG pictures are drawn at print resolution times the scale factor, and
+// stamped with it, so that a document places them at their size in points.
+inline constexpr double kPrintDpi = 300;
+inline double pngPixelsPerPoint(const PictureOptions &options)
+{
+    return options.scaleFactor * options.baseDpi / 72.0 * kPrintDpi / 72.0;
+}
 
 // The largest picture drawn, a side and in all.
 inline constexpr double kMaxPictureSide = 10000;

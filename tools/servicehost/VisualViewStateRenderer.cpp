@@ -6,6 +6,7 @@
 #include "editor/view/ViewStateReplay.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
+#include "tools/servicehost/PictureFrame.h"
 #include "tools/servicehost/RasterPicture.h"
 #include "tools/servicehost/ScratchFile.h"
 #include "tools/servicehost/SvgShapes.h"
@@ -13,8 +14,15 @@
 
 namespace {
 
-bool svgOf(TypesetScene &scene, double width, double height, double scale, std::vector<uint8_t> &bytes,
-           std::string &error)
+// The scene drawn at `scale` with the frame's top left at the origin.
+void drawFramed(TypesetScene &scene, gfx::Canvas &canvas, const PictureFrame &frame, double scale)
+{
+    canvas.translate(float(-frame.left * scale), float(-frame.top * scale));
+    drawScenePicture(scene, canvas, scale);
+}
+
+bool svgOf(TypesetScene &scene, const PictureFrame &frame, double width, double height, double scale,
+           std::vector<uint8_t> &bytes, std::string &error)
 {
     ScratchFile file;
     if (file.path().empty()) {
@@ -29,7 +37,7 @@ bool svgOf(TypesetScene &scene, double width, double height, double scale, std::
         }
         {
             gfx::Canvas canvas(*surface);
-            drawScenePicture(scene, canvas, scale);
+            drawFramed(scene, canvas, frame, scale);
         }
         surface->finish();
     }
@@ -58,48 +66,51 @@ bool renderVisualViewState(const uint8_t *data, size_t size, const PictureOption
         error = "the view state has no finite size";
         return false;
     }
+    // The ink, not the layout box, decides the picture's edges.
+    const PictureFrame frame = pictureFrame(
+        width, ascent + descent, [&](gfx::Canvas &canvas, double k) { drawScenePicture(*scene, canvas, k); });
     out = RenderedPicture{};
-    out.baselineOffset = descent;
+    out.baselineOffset = frame.bottom - ascent;
 
     switch (options.format) {
     case PictureFormat::Png: {
-        const double s = options.scaleFactor * options.baseDpi / 72.0;
-        const double w = std::max(1.0, std::ceil(width * s));
-        const double h = std::max(1.0, std::ceil((ascent + descent) * s));
-        if (!drawPngPicture(w, h, s, [&](gfx::Canvas &canvas) { drawScenePicture(*scene, canvas, s); }, out.bytes,
+        const double s = pngPixelsPerPoint(options);
+        const double w = std::max(1.0, std::ceil(frame.width() * s));
+        const double h = std::max(1.0, std::ceil(frame.height() * s));
+        if (!drawPngPicture(w, h, s, [&](gfx::Canvas &canvas) { drawFramed(*scene, canvas, frame, s); }, out.bytes,
                             error))
             return false;
         out.width = uint32_t(w);
         out.height = uint32_t(h);
-        out.baseline = ascent * s;
+        out.baseline = (ascent - frame.top) * s;
         break;
     }
     case PictureFormat::Svg: {
-        const double w = std::max(1.0, std::ceil(width));
-        const double h = std::max(1.0, std::ceil(ascent + descent));
+        const double w = std::max(1.0, std::ceil(frame.width()));
+        const double h = std::max(1.0, std::ceil(frame.height()));
         if (w > kMaxPictureSide || h > kMaxPictureSide) {
             error = "the picture would be too large";
             return false;
         }
-        if (!svgOf(*scene, w, h, 1, out.bytes, error))
+        if (!svgOf(*scene, frame, w, h, 1, out.bytes, error))
             return false;
         out.width = uint32_t(w);
         out.height = uint32_t(h);
-        out.baseline = ascent;
+        out.baseline = ascent - frame.top;
         break;
     }
     case PictureFormat::Emf: {
         // The drawing goes through Cairo's SVG paths at device scale, then
         // into the metafile as path records.
         const double s = options.dpi / 72.0;
-        const double w = std::max(1.0, std::ceil(width * s));
-        const double h = std::max(1.0, std::ceil((ascent + descent) * s));
+        const double w = std::max(1.0, std::ceil(frame.width() * s));
+        const double h = std::max(1.0, std::ceil(frame.height() * s));
         if (w > 1e6 || h > 1e6) {
             error = "the picture would be too large";
             return false;
         }
         std::vector<uint8_t> svg;
-        if (!svgOf(*scene, w, h, s, svg, error))
+        if (!svgOf(*scene, frame, w, h, s, svg, error))
             return false;
         std::vector<RecordedShape> shapes;
         if (!shapesOfSvg(svg, shapes)) {
@@ -112,7 +123,7 @@ bool renderVisualViewState(const uint8_t *data, size_t size, const PictureOption
         }
         out.width = uint32_t(w);
         out.height = uint32_t(h);
-        out.baseline = ascent * s;
+        out.baseline = (ascent - frame.top) * s;
         break;
     }
     }

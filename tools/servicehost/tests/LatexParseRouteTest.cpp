@@ -40,8 +40,11 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
         {R"(\mathbb{R}\mathbb{x})", "\u211D\U0001D569/"},
         {R"({\color{red}a}\textcolor{#00FF00}{b})", "a#FF0000b#00FF00"},
         {R"(a\\b)", "{a}{b}"},
-        {R"(\sum_{i=1}^{n}\int_0^1\oint\iint)",
-         " BigOperatorWithSubAndSuper[i=1/][n]  IntegralWithSubAndSuper[0/][1/]  Integral  Integral "},
+        // Large operators take the group after them as their operand.
+        {R"(\sum_{k=1}^{n} k^{2}+1)", " BigOperatorWithSubAndSuper[k=1/][n][k Superscript[2/] ] +1/"},
+        {R"(\int_0^1 (x+1)\,dx)", " IntegralWithSubAndSuper[0/][1/][(/x+1)/] dx"},
+        {R"(\sum_i\sum_j a_{ij}=\oint\iint{c}d)",
+         " BigOperatorWithSub[i][ BigOperatorWithSub[j][a Subscript[ij] ] ] =/ Integral[ Integral[c] ] d"},
         {R"(\left(a\right]\left\{b\right.\left.c\right|)", " Interval[a]  LeftSingleGroup[b]  RightSingleGroup[c] "},
         {R"(\binom{n}{k}\begin{pmatrix}1&2\end{pmatrix}\begin{vmatrix}a\end{vmatrix})",
          " Binomial[n][k]  Matrix[1/][2/]  Matrix[a] "},
@@ -54,6 +57,7 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
         {R"(\lim_{x\to0}\sin x\alpha\not\in)", " UnderscriptedWord[x\u21920/] sin/x\u03B1\u2209/"},
         {R"(\begin{gathered}a\\b\end{gathered})", " Pile[a][b] "},
         {R"(a\cdots b\ldots c\dots)", "a\u22EF/b\u2026/c\u2026/"},
+        {R"(\operatorname{abs}(t)+\sinh 2\varGamma\Gamma)", "abs(/t)+sinh2/\u0393\u0393/"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;

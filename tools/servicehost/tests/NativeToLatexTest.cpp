@@ -133,6 +133,55 @@ TEST(NativeToLatex, FacesColoursAndMarks)
         EXPECT_EQ(latexOf(document({{c.text}})), c.latex);
 }
 
+// One text of fragments with their attributes.
+View fragments(const std::vector<std::pair<std::string, TextAttribute>> &parts)
+{
+    Text t;
+    for (const auto &[content, a] : parts) {
+        TextFragment *f = t.add_fragmentlist();
+        f->set_content(content);
+        *f->mutable_attribute() = a;
+    }
+    return NativeData::packed(t);
+}
+
+// Text typed in the visual editor carries no font: letters are italic,
+// digits and function names upright, as LaTeX sets them by itself.
+View typed(const std::vector<std::string> &parts)
+{
+    TextAttribute a;
+    a.set_fontsize(12);
+    std::vector<std::pair<std::string, TextAttribute>> withAttribute;
+    for (const std::string &p : parts)
+        withAttribute.emplace_back(p, a);
+    return fragments(withAttribute);
+}
+
+// The shortest LaTeX that typesets the same, spelled alike however the text
+// was split into fragments.
+TEST(NativeToLatex, TypedTextIsWrittenAsShortAsItTypesets)
+{
+    Superscript square;
+    *square.mutable_child() = phrase({typed({"2"})});
+    const TextAttribute upright = attribute(false, false), blue = attribute(false, true, 0x0000FF);
+    const struct
+    {
+        View doc;
+        std::string latex;
+    } cases[] = {
+        {document({{typed({"x"}), NativeData::packed(square), typed({"+1"})}}), "x^{2}+1"},
+        {document({{typed({"x"}), NativeData::packed(square), typed({"+", "1"})}}), "x^{2}+1"},
+        {document({{typed({"sin", "x+cosy"})}}), "\\sin x+\\cos y"},
+        {document({{typed({"abs(t)+sinh2"})}}), "\\operatorname{abs}(t)+\\sinh 2"},
+        {document({{typed({"\u0393\u03B1"})}}), "\\varGamma \\alpha "},
+        {document({{fragments({{"ab", upright}, {"c", upright}})}}), "\\mathrm{abc}"},
+        {document({{fragments({{"x", blue}, {"y", blue}})}}),
+         "\\definecolor{tq0000FF}{rgb}{0.00196,0.00196,1.00000}\\textcolor{tq0000FF}{xy}"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(latexOf(c.doc), c.latex);
+}
+
 TEST(NativeToLatex, PileAlignments)
 {
     const auto pile = [](HorizontalAlignment alignment) {
@@ -166,21 +215,15 @@ TEST(NativeToLatex, PileAlignments)
 const std::map<ViewType, std::string> kNormalForms = {
     {ViewType_Placeholder, "xy"},
     {ViewType_Padding, "xy"},
-    {ViewType_Character, "x BigOperator y"},
-    {ViewType_CharacterWithSub, "x BigOperatorWithSub[a] y"},
-    {ViewType_CharacterWithSubAndSuper, "x BigOperatorWithSubAndSuper[a][b] y"},
+    {ViewType_Character, "x BigOperator[y] "},
+    {ViewType_CharacterWithSub, "x BigOperatorWithSub[a][y] "},
+    {ViewType_CharacterWithSubAndSuper, "x BigOperatorWithSubAndSuper[a][b][y] "},
     {ViewType_SkewedFraction, "xa//by"},
     {ViewType_AboveStack, "x SingleArrowWithUpAndBottomSlot[a][] y"},
     {ViewType_BelowStack, "x SingleArrowWithUpAndBottomSlot[][a] y"},
     {ViewType_DualStack, "x SingleArrowWithUpAndBottomSlot[a][b] y"},
     {ViewType_SingleArrowWithUpSlot, "x SingleArrowWithUpAndBottomSlot[a][] y"},
     {ViewType_SingleArrowWithBottomSlot, "x SingleArrowWithUpAndBottomSlot[][a] y"},
-    {ViewType_Integral, "x Integral ay"},
-    {ViewType_IntegralWithSub, "x IntegralWithSub[a] by"},
-    {ViewType_IntegralWithSubAndSuper, "x IntegralWithSubAndSuper[a][b] cy"},
-    {ViewType_BigOperator, "x BigOperator ay"},
-    {ViewType_BigOperatorWithSub, "x BigOperatorWithSub[a] by"},
-    {ViewType_BigOperatorWithSubAndSuper, "x BigOperatorWithSubAndSuper[a][b] cy"},
     {ViewType_Limit, "x UnderscriptedWord[a\u2192/b] y"},
     {ViewType_DoubleArrowWithUpSlot, "x LimitStyleStackWithSuper[\u21C4/][a] y"},
     {ViewType_DoubleArrowWithBottomSlot, "x LimitStyleStackWithSub[\u21C4/][a] y"},
@@ -257,6 +300,7 @@ QStringList constructCorpus()
         corpus << QString::fromStdString(latexOf(document({{text("a=1.5")}, {text("bc<2.25")}, {text("d")}}, a)));
     corpus << QString::fromStdString(
         latexOf(document({{text("x", attribute(true, false, 0xFF8000)), text("\u03B1\u2264{}%", attribute(false, false))}})));
+    corpus << QString::fromStdString(latexOf(document({{typed({"abs(t)+sinh2x-\u0393+lcm"})}})));
     return corpus;
 }
 

@@ -89,6 +89,68 @@ TEST(NativeToOmml, EveryKindIsWellFormedWithItsElements)
     }
 }
 
+// The text of an element and what it holds, m:t by m:t.
+std::string textOf(const tinyxml2::XMLElement *e)
+{
+    std::string out;
+    if (!e)
+        return out;
+    if (std::string(e->Name()) == "m:t" && e->GetText())
+        out += e->GetText();
+    for (const tinyxml2::XMLElement *c = e->FirstChildElement(); c; c = c->NextSiblingElement())
+        out += textOf(c);
+    return out;
+}
+
+// Each script's base, then the text outside all scripts, "|" apart.
+std::string scriptBases(const std::string &xml)
+{
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
+        return "not well-formed";
+    std::string bases, outside;
+    for (const tinyxml2::XMLElement *c = doc.RootElement()->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        const std::string name = c->Name();
+        if (name == "m:sSup" || name == "m:sSub" || name == "m:sSubSup") {
+            const tinyxml2::XMLElement *base = c->FirstChildElement("m:e");
+            bases += "[" + textOf(base) + (base && base->FirstChildElement("m:d") ? "()" : "") + "]";
+        } else {
+            outside += textOf(c);
+        }
+    }
+    return bases + "|" + outside;
+}
+
+// A script's base is the element before it, as Office MathML expects, not
+// an empty box with that element outside.
+TEST(NativeToOmml, AScriptsBaseIsTheElementBeforeIt)
+{
+    Superscript square;
+    *square.mutable_child() = slot("2");
+    Subscript index;
+    *index.mutable_child() = slot("i");
+    Group group;
+    group.set_left_glyph_name("parenleft");
+    group.set_right_glyph_name("parenright");
+    *group.mutable_child() = slot("a");
+    TextAttribute typed;
+    typed.set_fontsize(12);
+    const struct
+    {
+        View doc;
+        std::string bases;
+    } cases[] = {
+        {document({{text("x"), NativeData::packed(square), text("+1")}}), "[x]|+1"},
+        {document({{text("ab"), NativeData::packed(index), text("")}}), "[b]|a"},
+        {document({{text("2x", typed), NativeData::packed(index), text("")}}), "[x]|2"},
+        {document({{text("sin", typed), NativeData::packed(square), text("x", typed)}}), "[sin]|x"},
+        {document({{text(""), NativeData::packed(group), text(""), NativeData::packed(square), text("")}}), "[a()]|"},
+        {document({{text("x"), NativeData::packed(index), text(""), NativeData::packed(square), text("")}}), "[xi]|"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scriptBases(ommlOf(c.doc)), c.bases) << ommlOf(c.doc);
+}
+
 TEST(NativeToOmml, RootFacesColoursStrikes)
 {
     Text marked;

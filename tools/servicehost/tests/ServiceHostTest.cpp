@@ -54,7 +54,10 @@ struct Typeset
     QImage reference;  // drawn by the engine itself on white
 };
 
-Typeset typeset(const std::wstring &latex)
+// Pixels per point of the service's PNG at a scale factor: print resolution.
+double printScale(double scale) { return scale * 300 / 72; }
+
+Typeset typeset(const std::wstring &latex, double scale = printScale(1))
 {
     Typeset t;
     bool error = false;
@@ -67,11 +70,13 @@ Typeset typeset(const std::wstring &latex)
     // The exported picture is grown to hold all the ink; so is the reference.
     render->fitInsetsToInk(engine()->context());
     t.viewState = QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
-    auto surface = gfx::Surface::makeRaster(std::max(1, render->getWidth()), std::max(1, render->getHeight()));
+    auto surface = gfx::Surface::makeRaster(std::max(1, int(std::ceil(render->getWidth() * scale))),
+                                            std::max(1, int(std::ceil(render->getHeight() * scale))));
     {
         gfx::Canvas canvas(*surface);
         canvas.clear(0xFFFFFFFFu);
         Graphics2D_cairo g(&canvas, 0);
+        g.scale(scale, scale);
         engine()->draw(render, g, 0, 0);
     }
     const auto png = surface->encodePng();
@@ -172,13 +177,23 @@ TEST_F(ServiceHostTest, ViewStatesOfEveryBoxKindDrawAsTheEngineDraws)
         ASSERT_FALSE(t.viewState.isEmpty()) << name;
         const Rendered one = renderThrough(t.viewState, 0, 1);
         ASSERT_TRUE(one.ok) << name << " " << one.error.toStdString();
+        const QImage stamped = QImage::fromData(one.result.content, "PNG");
         const QImage picture = onWhite(one.result.content);
-        ASSERT_EQ(picture.size(), t.reference.size()) << name;
-        // Outlines filled against the engine's hinted glyphs: the same ink in the same place.
+        // At print resolution, stamped with it, the engine's picture with a
+        // clear edge around its ink.
+        EXPECT_NEAR(stamped.dotsPerMeterX(), 300 / 0.0254, 1) << name;
+        EXPECT_GE(picture.width(), t.reference.width()) << name;
+        EXPECT_GE(picture.height(), t.reference.height()) << name;
+        EXPECT_LE(picture.height(), t.reference.height() + 3 * printScale(1)) << name;
+        // Outlines filled against the engine's hinted glyphs: the same ink.
         EXPECT_NEAR(darkness(picture) / darkness(t.reference), 1.0, 0.12) << name;
         const QRect got = inkBox(picture), want = inkBox(t.reference);
-        EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), 3) << name;
-        EXPECT_LE((got.bottomRight() - want.bottomRight()).manhattanLength(), 3) << name;
+        EXPECT_NEAR(got.width(), want.width(), 4) << name;
+        EXPECT_NEAR(got.height(), want.height(), 4) << name;
+        EXPECT_GE(got.left(), 2) << name;
+        EXPECT_GE(got.top(), 2) << name;
+        EXPECT_LT(got.right(), picture.width() - 2) << name;
+        EXPECT_LT(got.bottom(), picture.height() - 2) << name;
         if (qEnvironmentVariableIsSet("TQ_DUMP")) {
             static int n = 0;
             picture.save(QStringLiteral("/tmp/vs_%1_got.png").arg(n));
@@ -209,43 +224,65 @@ TEST_F(ServiceHostTest, SvgHasPathsAndEmfIsAMetafile)
     EXPECT_TRUE(isEmf(emf.result.content));
 }
 
-TEST_F(ServiceHostTest, APdfFirstPageBecomesEachPicture)
+// A PDF of one page in the given body, made by pdflatex.
+QByteArray pdfOf(const QByteArray &body)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
-        GTEST_SKIP() << "pdflatex is not installed";
     QTemporaryDir dir;
     QFile tex(dir.filePath(QStringLiteral("f.tex")));
-    ASSERT_TRUE(tex.open(QIODevice::WriteOnly));
-    tex.write("\\documentclass{standalone}\\begin{document}$\\frac{a}{b}$\\end{document}\n");
+    if (!tex.open(QIODevice::WriteOnly))
+        return {};
+    tex.write("\\documentclass{standalone}\\begin{document}" + body + "\\end{document}\n");
     tex.close();
     QProcess latex;
     latex.setWorkingDirectory(dir.path());
     latex.start(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-no-shell-escape"), QStringLiteral("f.tex")});
-    ASSERT_TRUE(latex.waitForFinished(60000));
+    latex.waitForFinished(60000);
     QFile pdfFile(dir.filePath(QStringLiteral("f.pdf")));
-    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
-    const QByteArray pdf = pdfFile.readAll();
+    return pdfFile.open(QIODevice::ReadOnly) ? pdfFile.readAll() : QByteArray();
+}
 
-    auto render = [&pdf](int format) {
-        Rendered r;
-        bool done = false;
-        LaTeXEngineRenderClient::instance().renderPdfContent(
-            pdf, format, 2, [&](const ServiceRenderResult &result) { r.ok = true, r.result = result, done = true; },
-            [&](const QString &title, const QString &text) { r.error = title + QLatin1String(": ") + text, done = true; },
-            nullptr);
-        if (!QTest::qWaitFor([&] { return done; }, 60000))
-            r.error = QStringLiteral("no answer");
-        return r;
-    };
-    const Rendered png = render(0);
+Rendered renderPdf(const QByteArray &pdf, int format)
+{
+    return awaitRendered([&](RenderSuccess ok, RenderFailure failed) {
+        LaTeXEngineRenderClient::instance().renderPdfContent(pdf, format, 2, ok, failed, nullptr);
+    });
+}
+
+// Each picture of a page draws its ink, the metafile too (read back by an
+// outside reader); a page without ink is the service's error, never an
+// empty picture reported as made.
+TEST_F(ServiceHostTest, APdfFirstPageBecomesEachPicture)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdflatex")).isEmpty())
+        GTEST_SKIP() << "pdflatex is not installed";
+    const QByteArray pdf = pdfOf("$\\displaystyle\\sum_{k=1}^{n}\\frac{a}{b}$");
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    const Rendered png = renderPdf(pdf, 0);
     ASSERT_TRUE(png.ok) << png.error.toStdString();
     EXPECT_GT(inkPixels(onWhite(png.result.content)), 0);
-    const Rendered svg = render(1);
+    const Rendered svg = renderPdf(pdf, 1);
     ASSERT_TRUE(svg.ok) << svg.error.toStdString();
     EXPECT_TRUE(QSvgRenderer(svg.result.content).isValid());
-    const Rendered emf = render(2);
+    if (const auto outside = svgOfOutsideReader(svg.result.content, 2)) {
+        ASSERT_FALSE(outside->isNull());
+        EXPECT_GT(inkPixels(*outside), 30);
+    }
+    const Rendered emf = renderPdf(pdf, 2);
     ASSERT_TRUE(emf.ok) << emf.error.toStdString();
     EXPECT_TRUE(isEmf(emf.result.content));
+    // The sum, the limits and the fraction's letters and bar at least.
+    EXPECT_GE(emfDrawingRecords(emf.result.content), 7);
+    if (const auto outside = inkOfOutsideReader(emf.result.content, QStringLiteral("emf"))) {
+        EXPECT_GT(*outside, 30);
+    }
+
+    const QByteArray blank = pdfOf("\\phantom{x}");
+    ASSERT_TRUE(blank.startsWith("%PDF"));
+    for (int format : {1, 2}) {
+        const Rendered nothing = renderPdf(blank, format);
+        EXPECT_FALSE(nothing.ok) << format;
+        EXPECT_FALSE(nothing.error.isEmpty()) << format;
+    }
 }
 
 TEST_F(ServiceHostTest, RefusesWhatItShouldNotServe)

@@ -78,36 +78,63 @@ QImage onWhite(const QImage &image)
     return white;
 }
 
-// The editor's own offscreen drawing at the scale.
-QImage editorDrawing(TypesetScene &scene, double scale)
+// The editor's own offscreen drawing at the scale, `pad` pixels around it:
+// its baseline lies at pad + ascent x scale.
+QImage editorDrawing(TypesetScene &scene, double scale, int pad = 0)
 {
     const SceneBox box = sceneBox(scene);
-    auto surface = gfx::Surface::makeRaster(int(std::ceil(box.width * scale)),
-                                            int(std::ceil((box.ascent + box.descent) * scale)));
+    auto surface = gfx::Surface::makeRaster(int(std::ceil(box.width * scale)) + 2 * pad,
+                                            int(std::ceil((box.ascent + box.descent) * scale)) + 2 * pad);
     {
         gfx::Canvas canvas(*surface);
+        canvas.translate(float(pad), float(pad));
         drawScenePicture(scene, canvas, scale);
     }
     const auto png = surface->encodePng();
     return onWhite(QImage::fromData(png.data(), int(png.size()), "PNG"));
 }
 
+// Pixels per point of the service's PNG at a scale factor: print resolution.
+double printScale(double scale) { return scale * 300 / 72; }
 
 
+// The PNG holds the editor's ink, all of it, in its place against the
+// baseline, with a clear edge, at print resolution and stamped with it.
+void expectEditorsInk(const Rendered &r, TypesetScene &scene, double scale, double darknessTolerance = 0.1)
+{
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const double s = printScale(scale);
+    const QImage stamped = QImage::fromData(r.result.content, "PNG");
+    const QImage picture = onWhite(stamped);
+    const int pad = int(std::ceil(20 * s));
+    const QImage reference = editorDrawing(scene, s, pad);
+    const double referenceBaseline = pad + sceneBox(scene).ascent * s;
+    EXPECT_EQ(r.result.a, quint32(picture.width()));
+    EXPECT_EQ(r.result.b, quint32(picture.height()));
+    EXPECT_NEAR(stamped.dotsPerMeterX(), 300 * scale / 0.0254, 1);
+    EXPECT_NEAR(stamped.dotsPerMeterY(), 300 * scale / 0.0254, 1);
+    EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, darknessTolerance) << scale;
+    // Filled outlines against the editor's hinted glyphs: within a pixel or
+    // two at print resolution.
+    const double pixels = 1 + 0.3 * s;
+    const QRect got = inkBox(picture), want = inkBox(reference);
+    EXPECT_NEAR(got.width(), want.width(), pixels) << scale;
+    EXPECT_NEAR(got.height(), want.height(), pixels) << scale;
+    EXPECT_NEAR(got.top() - r.result.baseline, want.top() - referenceBaseline, pixels) << scale;
+    EXPECT_NEAR(got.bottom() - r.result.baseline, want.bottom() - referenceBaseline, pixels) << scale;
+    EXPECT_FALSE(inkOnEdge(picture)) << scale;
+    if (qEnvironmentVariableIsSet("TQ_DUMP")) {
+        static int n = 0;
+        picture.save(QStringLiteral("/tmp/visual_%1.png").arg(n));
+        reference.save(QStringLiteral("/tmp/visual_%1_ref.png").arg(n++));
+    }
+}
 
 Rendered renderThrough(const QByteArray &viewState, int format, double scale)
 {
     return awaitRendered([&](RenderSuccess ok, RenderFailure failed) {
         VisualEquationCloudClient::instance().renderViewState(viewState, format, scale, ok, failed, nullptr);
     });
-}
-
-// The picture's ink sits where the editor's does, corner by corner.
-void expectInkCornersWithin(const QImage &picture, const QImage &reference, int pixels)
-{
-    const QRect got = inkBox(picture), want = inkBox(reference);
-    EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), pixels);
-    EXPECT_LE((got.bottomRight() - want.bottomRight()).manhattanLength(), pixels);
 }
 
 // A broken stream gets the client's error, never a picture.
@@ -160,27 +187,59 @@ protected:
     QByteArray stream;
 };
 
-TEST_F(VisualViewStateTest, PngAtBothScalesIsTheEditorsDrawingWithItsSizeAndBaseline)
+TEST_F(VisualViewStateTest, PngAtBothScalesIsTheEditorsDrawingAtPrintResolution)
 {
     const SceneBox box = sceneBox(*scene);
     for (double scale : {1.0, 2.0}) {
         const Rendered r = renderThrough(stream, 0, scale);
-        ASSERT_TRUE(r.ok) << r.error.toStdString();
-        const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
-        const QImage reference = editorDrawing(*scene, scale);
-        EXPECT_EQ(r.result.a, quint32(picture.width()));
-        EXPECT_EQ(r.result.b, quint32(picture.height()));
-        EXPECT_NEAR(picture.width(), box.width * scale, 1.0 + 0.1 * box.ascent * scale);
-        EXPECT_NEAR(picture.height(), (box.ascent + box.descent) * scale, 1.0);
-        EXPECT_NEAR(r.result.baseline, box.ascent * scale, 0.01);
-        // The root's sign advance is not recorded (its ink edge stands in), so
-        // the ink may sit a little further right after it.
-        EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.1) << scale;
-        const QRect got = inkBox(picture), want = inkBox(reference);
-        EXPECT_LE((got.topLeft() - want.topLeft()).manhattanLength(), 2) << scale;
-        EXPECT_LE(std::abs(got.bottom() - want.bottom()), 2) << scale;
-        if (qEnvironmentVariableIsSet("TQ_DUMP"))
-            picture.save(QStringLiteral("/tmp/visual_%1.png").arg(scale));
+        expectEditorsInk(r, *scene, scale);
+        // At least three times the pixels per point of the screen.
+        EXPECT_GE(QImage::fromData(r.result.content, "PNG").height(), 3 * scale * (box.ascent + box.descent));
+    }
+}
+
+// Ink the layout box does not hold, an italic f's overhang and a
+// descender under a fraction bar, is in the picture in every format.
+TEST_F(VisualViewStateTest, InkPastTheLayoutBoxIsInEveryFormat)
+{
+    auto overhangs = createHostlessTypesetScene(installedEditorFontSet(mathFont()));
+    ASSERT_TRUE(overhangs);
+    const TextAttribute a = TypesetScene::defaultAttribute();
+    auto text = [&](const std::u16string &t) { return makeTextModel(*overhangs, t, a); };
+    auto letters = [&](const std::u16string &t) { return makePhraseModel({text(t)}); };
+    using namespace EquationConstruct;
+    ASSERT_TRUE(overhangs->cursor()->insertModel(makePhraseModelView(
+        {text(u"f"), Fraction::makeModel(*overhangs, letters(u"x"), letters(u"y"), a, false), text(u"+jf")})));
+    const QByteArray good = viewStateOf(*overhangs);
+    expectEditorsInk(renderThrough(good, 0, 1), *overhangs, 1);
+
+    const Rendered svg = renderThrough(good, 1, 1);
+    ASSERT_TRUE(svg.ok) << svg.error.toStdString();
+    QSvgRenderer renderer(svg.result.content);
+    ASSERT_TRUE(renderer.isValid());
+    const double s = printScale(1);
+    QImage raster(int(std::ceil(svg.result.a * s)), int(std::ceil(svg.result.b * s)), QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    {
+        QPainter p(&raster);
+        renderer.render(&p);
+    }
+    const QImage png = onWhite(QImage::fromData(renderThrough(good, 0, 1).result.content, "PNG"));
+    EXPECT_NEAR(darkness(raster) / darkness(png), 1.0, 0.05);
+    EXPECT_FALSE(inkOnEdge(raster));
+    EXPECT_NEAR(svg.result.baseline * s, renderThrough(good, 0, 1).result.baseline, s);
+    if (const auto outside = svgOfOutsideReader(svg.result.content, s)) {
+        ASSERT_FALSE(outside->isNull());
+        EXPECT_NEAR(darkness(*outside) / darkness(png), 1.0, 0.05);
+        EXPECT_FALSE(inkOnEdge(*outside));
+    }
+
+    const Rendered emf = renderThrough(good, 2, 1);
+    ASSERT_TRUE(emf.ok) << emf.error.toStdString();
+    EXPECT_GE(emfDrawingRecords(emf.result.content), 5);
+    EXPECT_NEAR(double(emf.result.a), svg.result.a * 1200.0 / 72, 1200.0 / 72);
+    if (const auto outside = inkOfOutsideReader(emf.result.content, QStringLiteral("emf"))) {
+        EXPECT_GT(*outside, 20);
     }
 }
 
@@ -190,16 +249,15 @@ TEST_F(VisualViewStateTest, SvgRastersAlikeAndEmfHasPathsInItsFrame)
     ASSERT_TRUE(svg.ok) << svg.error.toStdString();
     QSvgRenderer renderer(svg.result.content);
     ASSERT_TRUE(renderer.isValid());
-    QImage raster(int(svg.result.a), int(svg.result.b), QImage::Format_RGB32);
+    const QImage png = onWhite(QImage::fromData(renderThrough(stream, 0, 1).result.content, "PNG"));
+    QImage raster(png.size(), QImage::Format_RGB32);
     raster.fill(Qt::white);
     {
         QPainter p(&raster);
         renderer.render(&p);
     }
-    const QImage png = onWhite(QImage::fromData(renderThrough(stream, 0, 1).result.content, "PNG"));
-    ASSERT_EQ(raster.size(), png.size());
     EXPECT_NEAR(darkness(raster) / darkness(png), 1.0, 0.1);
-    EXPECT_LE((inkBox(raster).topLeft() - inkBox(png).topLeft()).manhattanLength(), 2);
+    EXPECT_LE((inkBox(raster).topLeft() - inkBox(png).topLeft()).manhattanLength(), 6);
 
     const Rendered emf = renderThrough(stream, 2, 1);
     ASSERT_TRUE(emf.ok) << emf.error.toStdString();
@@ -220,8 +278,9 @@ TEST_F(VisualViewStateTest, SvgRastersAlikeAndEmfHasPathsInItsFrame)
     }
     EXPECT_GE(beginPaths, 5);  // a, b, +, x and the sign at least
     EXPECT_GE(fills, 5);
-    // 1200 dpi: the picture is the drawing's size in points x 1200 / 72.
-    EXPECT_NEAR(double(emf.result.a), sceneBox(*scene).width * 1200 / 72, 1200.0 / 72 * 2);
+    // 1200 dpi: the picture is the drawing's size in points x 1200 / 72, and
+    // as wide as the SVG's.
+    EXPECT_NEAR(double(emf.result.a), svg.result.a * 1200.0 / 72, 1200.0 / 72);
 }
 
 TEST(VisualViewStateHostile, BrokenStreamsAreRefusedOrBounded)
@@ -279,18 +338,7 @@ TEST_F(VisualViewStateTest, OperatorsLimitsAndMatricesArePicturedAndBrokenOnesRe
          Matrix::makeModel(s, {letters(u"a"), letters(u"b"), letters(u"c"), letters(u"d")}, 2, 2, EquationModel::Paren, a),
          text(u"")}));
     const QByteArray good = viewStateOf(*operators);
-    const Rendered r = renderThrough(good, 0, 2);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
-    const QImage reference = editorDrawing(*operators, 2);
-    ASSERT_EQ(picture.size(), reference.size());
-    EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.05);
-    // Filled outlines against hinted glyphs: the ink's edges within a pixel.
-    const QRect got = inkBox(picture), want = inkBox(reference);
-    for (int d : {got.left() - want.left(), got.top() - want.top(), got.right() - want.right(),
-                  got.bottom() - want.bottom()})
-        EXPECT_LE(std::abs(d), 1);
-    EXPECT_NEAR(r.result.baseline, sceneBox(*operators).ascent * 2, 0.01);
+    expectEditorsInk(renderThrough(good, 0, 2), *operators, 2, 0.05);
 
     // The integral's record with its sign's advance made infinite.
     std::shared_ptr<Integral_SNWithMainSlot> integral;
@@ -337,15 +385,7 @@ TEST(VisualViewStateFences, FencesAndCasesAreDrawnAndABadBraceWidthIsRefused)
          text(u"+"), HorizontalBrace::makeModel(*scene, makePhraseModel({text(u""), casesNode, text(u"")}), letters(u"n"), false, a),
          text(u"")})));
     const QByteArray stream = viewStateOf(*scene);
-    const Rendered r = renderThrough(stream, 0, 2);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
-    const QImage reference = editorDrawing(*scene, 2);
-    ASSERT_EQ(picture.size(), reference.size());
-    EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.05);
-    expectInkCornersWithin(picture, reference, 1);
-    if (qEnvironmentVariableIsSet("TQ_DUMP"))
-        picture.save(QStringLiteral("/tmp/visual_fences.png"));
+    expectEditorsInk(renderThrough(stream, 0, 2), *scene, 2, 0.05);
 
     // The brace width is the float after the Cases record's 'P'.
     std::shared_ptr<Cases> made;
@@ -379,16 +419,7 @@ TEST_F(VisualViewStateTest, MarksArrowsAndBinomialsAreDrawnAndBrokenRecordsRefus
          SingleArrowWithUpAndBottomSlot::makeModel(*marks, letters(u"n"), letters(u"x"), a, false, true),
          text(u""), Binomial::makeModel(*marks, letters(u"n"), letters(u"k"), a), text(u"")})));
     const QByteArray good = viewStateOf(*marks);
-    const SceneBox box = sceneBox(*marks);
-    const Rendered r = renderThrough(good, 0, 2.0);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const QImage picture = onWhite(QImage::fromData(r.result.content, "PNG"));
-    const QImage reference = editorDrawing(*marks, 2.0);
-    EXPECT_NEAR(picture.width(), box.width * 2, 1.0);
-    EXPECT_NEAR(picture.height(), (box.ascent + box.descent) * 2, 1.0);
-    EXPECT_NEAR(r.result.baseline, box.ascent * 2, 0.01);
-    EXPECT_NEAR(darkness(picture) / darkness(reference), 1.0, 0.1);
-    expectInkCornersWithin(picture, reference, 2);
+    expectEditorsInk(renderThrough(good, 0, 2), *marks, 2);
 
     // The accent's attachment point, the first float after its 'P', made NaN.
     const auto accent = std::dynamic_pointer_cast<Accent>(marks->rootPile->row(0)->firstText()->nextConstruct());

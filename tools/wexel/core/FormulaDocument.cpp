@@ -103,6 +103,7 @@ FormulaDocument buildFormulaDocument(const Formula &f)
     const QString height = QStringLiteral("\\dimexpr\\ht0+\\dp0+%1+%2\\relax").arg(t, b);
     lines << close + QStringLiteral("}")
           << QStringLiteral("\\typeout{TQBASELINE=\\the\\dimexpr\\ht0+%1\\relax}").arg(t)
+          << QStringLiteral("\\typeout{TQPAGE=\\the%1,\\the%2}").arg(width, height)
           << QStringLiteral("\\hoffset=-1in \\voffset=-1in")
           // LuaTeX names the page size \pagewidth; pdfTeX and XeTeX \pdfpagewidth.
           << QStringLiteral("\\ifdefined\\pagewidth\\pagewidth=%1\\pageheight=%2\\else\\pdfpagewidth=%1\\pdfpageheight=%2\\fi")
@@ -111,6 +112,39 @@ FormulaDocument buildFormulaDocument(const Formula &f)
           << QStringLiteral("\\end{document}") << QString();
     doc.source = lines.join(QLatin1Char('\n')).toUtf8();
     return doc;
+}
+
+namespace {
+
+// The last of our lines "NAME=<dimensions>" in the log; the user's text may
+// write one of the same shape before ours.
+QRegularExpressionMatch lastMatch(const QRegularExpression &re, const QString &log)
+{
+    QRegularExpressionMatch match;
+    for (auto it = re.globalMatch(log); it.hasNext();)
+        match = it.next();
+    return match;
+}
+
+double toPdfPoints(const QString &texPoints, bool &ok)
+{
+    const double points = texPoints.toDouble(&ok);
+    ok = ok && std::isfinite(points);
+    return points * 72.0 / 72.27;
+}
+
+} // namespace
+
+std::optional<std::pair<double, double>> pageSizeFromLog(const QString &log)
+{
+    static const QRegularExpression re(QStringLiteral("TQPAGE=([0-9.]+)pt,([0-9.]+)pt"));
+    const QRegularExpressionMatch match = lastMatch(re, log);
+    bool wide = false, high = false;
+    const double width = match.hasMatch() ? toPdfPoints(match.captured(1), wide) : 0;
+    const double height = match.hasMatch() ? toPdfPoints(match.captured(2), high) : 0;
+    if (!wide || !high)
+        return std::nullopt;
+    return std::pair{width, height};
 }
 
 std::optional<double> baselineFromLog(const QString &log)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace texjob {
 
@@ -41,5 +42,7 @@ FormulaDocument buildFormulaDocument(const Formula &formula);
 
 // Page top to baseline in PDF points, from the log of a compiled document.
 std::optional<double> baselineFromLog(const QString &log);
+// The page's width and height in PDF points, from the same log.
+std::optional<std::pair<double, double>> pageSizeFromLog(const QString &log);
 
 } // namespace texjob

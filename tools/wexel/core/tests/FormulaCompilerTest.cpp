@@ -105,18 +105,20 @@ TEST(FormulaCompiler, EveryModeCompiles)
 
 TEST(FormulaCompiler, MarginsColourAndSizeShapeThePage)
 {
-    Formula f = formula(QStringLiteral("x"));
-    const QSizeF bare = pageSize(compileFormula(f, 60s).pdf);
-    f.leftMargin = 10;
-    f.rightMargin = 20;
-    f.topMargin = 5;
-    f.bottomMargin = 7;
+    // Margins of a few points leave the ink room of its own.
+    const auto withMargins = [](double left, double right, double top, double bottom) {
+        Formula f = formula(QStringLiteral("x"));
+        f.leftMargin = left, f.rightMargin = right, f.topMargin = top, f.bottomMargin = bottom;
+        return f;
+    };
+    const QSizeF bare = pageSize(compileFormula(withMargins(3, 3, 3, 3), 60s).pdf);
+    Formula f = withMargins(10, 20, 5, 7);
     f.red = 1;
     const FormulaAnswer a = compileFormula(f, 60s);
     ASSERT_EQ(a.status, FormulaAnswer::Success);
     const QSizeF page = pageSize(a.pdf);
-    EXPECT_NEAR(page.width(), bare.width() + 30, 0.05);
-    EXPECT_NEAR(page.height(), bare.height() + 12, 0.05);
+    EXPECT_NEAR(page.width(), bare.width() + 24, 0.05);
+    EXPECT_NEAR(page.height(), bare.height() + 6, 0.05);
     const QImage image = firstPage(a.pdf);
     ASSERT_FALSE(image.isNull());
     bool red = false;
@@ -132,10 +134,50 @@ TEST(FormulaCompiler, MarginsColourAndSizeShapeThePage)
         }
     EXPECT_TRUE(red);
 
-    f = formula(QStringLiteral("x"));
+    f = withMargins(3, 3, 3, 3);
     f.fontSize = 24;
     const FormulaAnswer big = compileFormula(f, 60s);
-    EXPECT_NEAR(pageSize(big.pdf).width(), 2 * bare.width(), 0.3);
+    EXPECT_NEAR(pageSize(big.pdf).width() - 6, 2 * (bare.width() - 6), 0.3);
+}
+
+// TeX sizes the page from boxes; ink reaching past them (a denominator's
+// descender, an integral sign, italic overhangs) still lands on the page,
+// with a clear edge, whatever the margins.
+TEST(FormulaCompiler, ThePageHoldsAllTheInkWithAClearEdge)
+{
+    const std::pair<FormulaMode, const char *> cases[] = {
+        {FormulaMode::Display, "\\sum_{k=1}^{n} \\frac{x^2}{k}"},
+        {FormulaMode::Display, "\\int_0^1 f(x)\\,dx"},
+        {FormulaMode::Inline, "\\frac{a}{y}+\\sqrt{x}"},
+        {FormulaMode::Display, "\\smash{\\raisebox{-8pt}{g}}f\\rlap{\\quad W}"},
+    };
+    for (const auto &[mode, body] : cases) {
+        Formula f = formula(QString::fromLatin1(body));
+        f.mode = mode;
+        const FormulaAnswer a = compileFormula(f, 60s);
+        ASSERT_EQ(a.status, FormulaAnswer::Success) << body;
+        const QImage image = firstPage(a.pdf);
+        ASSERT_FALSE(image.isNull()) << body;
+        int ink = 0, onEdge = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool dark = qGray(image.pixel(x, y)) < 250;
+                ink += dark;
+                onEdge += dark && (x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1);
+            }
+        EXPECT_GT(ink, 20) << body;
+        EXPECT_EQ(onEdge, 0) << body;
+        // All of it: the page of ink drawn far outside it is as dark.
+        Formula wide = f;
+        wide.leftMargin = wide.rightMargin = wide.topMargin = wide.bottomMargin = 30;
+        const QImage all = firstPage(compileFormula(wide, 60s).pdf);
+        int allInk = 0;
+        for (int y = 0; y < all.height(); ++y)
+            for (int x = 0; x < all.width(); ++x)
+                allInk += qGray(all.pixel(x, y)) < 250;
+        EXPECT_NEAR(ink, allInk, allInk / 20 + 2) << body;
+        EXPECT_GT(a.baseline, 0) << body;
+    }
 }
 
 TEST(FormulaCompiler, ChinesePreambleCompilesWithXeLaTeX)
