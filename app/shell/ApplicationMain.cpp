@@ -3,6 +3,7 @@
 #include "ui/AppLocale.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
+#include "app/shell/StartupTrace.h"
 #include "ui/ApplicationIcon.h"
 #include "ui/ApplicationIdentity.h"
 #include "office/ComCommandLine.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,6 +48,7 @@ QString findWpsPluginFolder(const QString &applicationFolder)
 
 int runTarvequillo(int argc, char **argv)
 {
+    traceStartupMark("main");
     // Native data and frames from other programs must not flood the log.
     protolog::installProtobufLogLimit();
     bool embedded = false;
@@ -69,13 +72,17 @@ int runTarvequillo(int argc, char **argv)
     }
 
     QSurfaceFormat::setDefaultFormat(defaultSurfaceFormat());
-    auto application = std::make_unique<QApplication>(argc, argv);
-    configureApplication(*application);
-    // Windows takes the window icon from the executable; here it is set.
-    QApplication::setWindowIcon(applicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarvequillo"));
-    AppLocale::instance().installTranslator(application.get());
-    platform::quitOnTerminationSignals(application.get());
+    std::unique_ptr<QApplication> application;
+    {
+        const StartupStep step("application object");
+        application = std::make_unique<QApplication>(argc, argv);
+        configureApplication(*application);
+        // Windows takes the window icon from the executable; here it is set.
+        QApplication::setWindowIcon(applicationIcon());
+        QGuiApplication::setDesktopFileName(QStringLiteral("tarvequillo"));
+        AppLocale::instance().installTranslator(application.get());
+        platform::quitOnTerminationSignals(application.get());
+    }
 
     EquationEditorWindow *window = nullptr;
     TarvequilloOleServer *oleServer = nullptr;
@@ -87,6 +94,7 @@ int runTarvequillo(int argc, char **argv)
         PrimaryInstanceGuard::listen(show);
     }
 
+    std::optional<StartupStep> officeStep(std::in_place, "office servers");
     auto controller = std::make_unique<TarvequilloServerController>();
     // Lives until the process ends: office programs may still hold its objects.
     oleServer = new TarvequilloOleServer();
@@ -101,6 +109,7 @@ int runTarvequillo(int argc, char **argv)
     auto *httpServer = new TarvequilloHTTPServerController(
         findWpsPluginFolder(QCoreApplication::applicationDirPath()), kHttpPort, application.get());
     httpServer->start();
+    officeStep.reset();
 
     if (embedded)
         QTimer::singleShot(0, application.get(), &runEmbeddedStartup);
