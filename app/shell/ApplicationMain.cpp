@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -94,7 +93,6 @@ int runTarvequillo(int argc, char **argv)
         PrimaryInstanceGuard::listen(show);
     }
 
-    std::optional<StartupStep> officeStep(std::in_place, "office servers");
     auto controller = std::make_unique<TarvequilloServerController>();
     // Lives until the process ends: office programs may still hold its objects.
     oleServer = new TarvequilloOleServer();
@@ -104,17 +102,25 @@ int runTarvequillo(int argc, char **argv)
     else
         oleServer->setOpenMainWindowHandler(show);
     controller->setServer(oleServer);
-    controller->start();
+    const QString pluginFolder = findWpsPluginFolder(QCoreApplication::applicationDirPath());
+    auto startOfficeServers = [app = application.get(), server = controller.get(), pluginFolder] {
+        const StartupStep step("office servers");
+        server->start();
+        auto *httpServer = new TarvequilloHTTPServerController(pluginFolder, kHttpPort, app);
+        httpServer->start();
+    };
 
-    auto *httpServer = new TarvequilloHTTPServerController(
-        findWpsPluginFolder(QCoreApplication::applicationDirPath()), kHttpPort, application.get());
-    httpServer->start();
-    officeStep.reset();
-
-    if (embedded)
+    if (embedded) {
+        // An office program waits for the servers, not for a window.
+        startOfficeServers();
         QTimer::singleShot(0, application.get(), &runEmbeddedStartup);
-    else
+    } else {
+        // The servers' start (the font check, the tray) is not needed for the
+        // first frame: they start on the event loop's first turn, right after
+        // the window's queued start-up work.
         show();
+        QTimer::singleShot(0, application.get(), startOfficeServers);
+    }
 
     const int result = QApplication::exec();
 
