@@ -3,6 +3,7 @@
 #include "ui/AppLocale.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
+#include "app/shell/StartupTrace.h"
 #include "ui/ApplicationIcon.h"
 #include "ui/ApplicationIdentity.h"
 #include "office/ComCommandLine.h"
@@ -46,6 +47,7 @@ QString findWpsPluginFolder(const QString &applicationFolder)
 
 int runTarvequillo(int argc, char **argv)
 {
+    traceStartupMark("main");
     // Native data and frames from other programs must not flood the log.
     protolog::installProtobufLogLimit();
     bool embedded = false;
@@ -69,13 +71,17 @@ int runTarvequillo(int argc, char **argv)
     }
 
     QSurfaceFormat::setDefaultFormat(defaultSurfaceFormat());
-    auto application = std::make_unique<QApplication>(argc, argv);
-    configureApplication(*application);
-    // Windows takes the window icon from the executable; here it is set.
-    QApplication::setWindowIcon(applicationIcon());
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarvequillo"));
-    AppLocale::instance().installTranslator(application.get());
-    platform::quitOnTerminationSignals(application.get());
+    std::unique_ptr<QApplication> application;
+    {
+        const StartupStep step("application object");
+        application = std::make_unique<QApplication>(argc, argv);
+        configureApplication(*application);
+        // Windows takes the window icon from the executable; here it is set.
+        QApplication::setWindowIcon(applicationIcon());
+        QGuiApplication::setDesktopFileName(QStringLiteral("tarvequillo"));
+        AppLocale::instance().installTranslator(application.get());
+        platform::quitOnTerminationSignals(application.get());
+    }
 
     EquationEditorWindow *window = nullptr;
     TarvequilloOleServer *oleServer = nullptr;
@@ -96,16 +102,25 @@ int runTarvequillo(int argc, char **argv)
     else
         oleServer->setOpenMainWindowHandler(show);
     controller->setServer(oleServer);
-    controller->start();
+    const QString pluginFolder = findWpsPluginFolder(QCoreApplication::applicationDirPath());
+    auto startOfficeServers = [app = application.get(), server = controller.get(), pluginFolder] {
+        const StartupStep step("office servers");
+        server->start();
+        auto *httpServer = new TarvequilloHTTPServerController(pluginFolder, kHttpPort, app);
+        httpServer->start();
+    };
 
-    auto *httpServer = new TarvequilloHTTPServerController(
-        findWpsPluginFolder(QCoreApplication::applicationDirPath()), kHttpPort, application.get());
-    httpServer->start();
-
-    if (embedded)
+    if (embedded) {
+        // An office program waits for the servers, not for a window.
+        startOfficeServers();
         QTimer::singleShot(0, application.get(), &runEmbeddedStartup);
-    else
+    } else {
+        // The servers' start (the font check, the tray) is not needed for the
+        // first frame: they start on the event loop's first turn, right after
+        // the window's queued start-up work.
         show();
+        QTimer::singleShot(0, application.get(), startOfficeServers);
+    }
 
     const int result = QApplication::exec();
 

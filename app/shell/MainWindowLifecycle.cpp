@@ -1,5 +1,7 @@
 #include "app/shell/MainWindowLifecycle.h"
 
+#include "app/shell/StartupTrace.h"
+
 #include "ui/TarvequilloAlerts.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "platform/ForegroundWindow.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -59,6 +62,28 @@ void scheduleWindowDeletion(QApplication *application, EquationEditorWindow **sl
     });
 }
 
+void startEngine()
+{
+    if (!startupTraceEnabled()) {
+        LatexRenderBridge::instance().startBackgroundInit({});
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    LatexRenderBridge::instance().startBackgroundInit(
+        [timer](bool) { traceStartupStep("engine (pool thread)", double(timer.nsecsElapsed()) / 1e6); });
+}
+
+void startRecognition()
+{
+    {
+        const StartupStep step("text recognition models");
+        TextOcrController::instance().init();
+    }
+    const StartupStep step("formula recognition models");
+    FormulaOcrController::instance().init();
+}
+
 } // namespace
 
 void showMainWindow(QApplication *application, EquationEditorWindow **slot, std::function<bool()> mayClose)
@@ -71,7 +96,11 @@ void showMainWindow(QApplication *application, EquationEditorWindow **slot, std:
     }
     delete std::exchange(*slot, nullptr);
 
-    auto *window = new EquationEditorWindow();
+    EquationEditorWindow *window = nullptr;
+    {
+        const StartupStep step("main window, palettes and icons");
+        window = new EquationEditorWindow();
+    }
     *slot = window;
     const QPointer<EquationEditorWindow> guarded(window);
     auto *filter = new MainWindowCloseFilter(
@@ -79,32 +108,39 @@ void showMainWindow(QApplication *application, EquationEditorWindow **slot, std:
         window);
     window->installEventFilter(filter);
 
-    window->show();
+    {
+        const StartupStep step("show");
+        window->show();
+    }
     window->raise();
     window->activateWindow();
     if (window->internalWinId())
         platform::setForegroundWindow(window->internalWinId());
     qCDebug(lcStartup) << "main window created";
 
-    QTimer::singleShot(0, application, [guarded] { runDeferredStartup(guarded.data()); });
+    QTimer::singleShot(0, application, [guarded] {
+        traceStartupMark("first frame");
+        runDeferredStartup(guarded.data());
+    });
 }
 
 void runDeferredStartup(EquationEditorWindow *window)
 {
-    EquationTemplateStore::instance().initialize();
-    if (window)
-        window->refreshTemplatePanel();
+    {
+        const StartupStep step("template store");
+        EquationTemplateStore::instance().initialize();
+        if (window)
+            window->refreshTemplatePanel();
+    }
     // A damaged or unusable template file is reported once, naming what was kept.
     if (const QString problem = EquationTemplateStore::instance().takeOpenProblem(); !problem.isEmpty())
         showWarningAlert(window, QCoreApplication::translate("QObject", "Tarvequillo"), problem);
-    LatexRenderBridge::instance().startBackgroundInit({});
-    TextOcrController::instance().init();
-    FormulaOcrController::instance().init();
+    startEngine();
+    startRecognition();
 }
 
 void runEmbeddedStartup()
 {
     qCDebug(lcStartup) << "embedded start-up";
-    TextOcrController::instance().init();
-    FormulaOcrController::instance().init();
+    startRecognition();
 }
