@@ -1,0 +1,370 @@
+// What users take away: a few formulas in each of the three modes, copied in
+// every format the mode offers through the window's own copy buttons, read
+// back from the clipboard as another program reads it (xclip) and checked
+// with outside readers: rsvg-convert for SVG, LibreOffice for EMF, pdflatex
+// for LaTeX. Pictures hold all their ink with a clear edge; the PNGs of the
+// LaTeX and visual modes come at print resolution.
+#include "ui/tests/TestApplication.h"
+#include "mainwindow/EquationEditorWindow.h"
+#include "cmake/TqQtWait.h"
+#include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/frontend/VisualEquationToolBar.h"
+#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "tools/servicehost/testing/ServiceHostStart.h"
+#include "ui/AlertDialogRunner.h"
+#include "workspace/EditAndPreviewPanel.h"
+#include "workspace/EquationPreviewPanel.h"
+#include "workspace/LaTeXEnginePanel.h"
+#include "workspace/tests/x11/XclipTargets.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <tinyxml2.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const char *const kFormulas[] = {
+    "\\frac{a}{y}",
+    "x_{i}^{2}+f^{2}",
+    "\\sum_{k=1}^{n} k",
+    "\\sqrt{x+1}",
+    "\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}",
+};
+
+enum class Mode { Latex = 0, Engine = 1, Visual = 2 };
+
+const char *modeName(Mode mode)
+{
+    return mode == Mode::Latex ? "LaTeX" : mode == Mode::Engine ? "engine" : "visual";
+}
+
+// A picture on white.
+QImage onWhite(const QImage &image)
+{
+    QImage white(image.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QPainter(&white).drawImage(0, 0, image);
+    return white;
+}
+
+int inkPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+bool inkOnEdge(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1) &&
+                qGray(image.pixel(x, y)) < 250)
+                return true;
+    return false;
+}
+
+// A program run on bytes in a folder; its standard output, or nothing.
+std::optional<QByteArray> run(const QString &program, const QStringList &arguments, const QByteArray &input = {},
+                              const QString &folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return std::nullopt;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+QImage svgAsRsvgDrawsIt(const QByteArray &svg)
+{
+    const auto png = run(QStringLiteral("rsvg-convert"),
+                         {QStringLiteral("--zoom"), QStringLiteral("4"), QStringLiteral("--dpi-x"), QStringLiteral("72"),
+                          QStringLiteral("--dpi-y"), QStringLiteral("72"), QStringLiteral("--background-color"),
+                          QStringLiteral("white"), QStringLiteral("--format"), QStringLiteral("png")},
+                         svg);
+    return png ? QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+// The ink LibreOffice draws of a metafile.
+int emfInkInLibreOffice(const QByteArray &emf)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("copy.emf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(emf) != emf.size())
+        return 0;
+    file.close();
+    if (!run(QStringLiteral("soffice"),
+             {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+              QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("png"),
+              QStringLiteral("--outdir"), dir.path(), file.fileName()}))
+        return 0;
+    const QImage page = onWhite(QImage(dir.filePath(QStringLiteral("copy.png"))));
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            n += qGray(page.pixel(x, y)) < 200;
+    return n;
+}
+
+// A formula typeset by pdflatex at 600 dpi, trimmed to its ink; null when it
+// does not compile.
+QImage typesetByPdflatex(const QByteArray &latex)
+{
+    QTemporaryDir dir;
+    QFile tex(dir.filePath(QStringLiteral("f.tex")));
+    if (!tex.open(QIODevice::WriteOnly))
+        return {};
+    tex.write("\\documentclass[border=2pt]{standalone}\\usepackage{amsmath,amssymb,mathtools,xcolor,cancel}"
+              "\\begin{document}$\\displaystyle " + latex + "$\\end{document}\n");
+    tex.close();
+    if (!run(QStringLiteral("pdflatex"), {QStringLiteral("-interaction=nonstopmode"), QStringLiteral("-halt-on-error"),
+                                          QStringLiteral("-no-shell-escape"), QStringLiteral("f.tex")},
+             {}, dir.path()) ||
+        !run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("600"),
+                                          QStringLiteral("-singlefile"), QStringLiteral("f.pdf"), QStringLiteral("f")},
+             {}, dir.path()))
+        return {};
+    const QImage page = QImage(dir.filePath(QStringLiteral("f.png"))).convertToFormat(QImage::Format_RGB32);
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return page.copy(box);
+}
+
+// Every script of an Office MathML equation has a base that holds something.
+bool everyScriptHasABase(const QByteArray &omml)
+{
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(omml.constData(), size_t(omml.size())) != tinyxml2::XML_SUCCESS)
+        return false;
+    bool ok = true;
+    struct Walker : tinyxml2::XMLVisitor
+    {
+        bool &ok;
+        explicit Walker(bool &o) : ok(o) {}
+        bool VisitEnter(const tinyxml2::XMLElement &e, const tinyxml2::XMLAttribute *) override
+        {
+            const std::string name = e.Name();
+            if (name == "m:sSup" || name == "m:sSub" || name == "m:sSubSup") {
+                const tinyxml2::XMLElement *base = e.FirstChildElement("m:e");
+                ok = ok && base && base->FirstChildElement();
+            }
+            return true;
+        }
+    } walker(ok);
+    doc.Accept(&walker);
+    return ok;
+}
+
+class CopiesInWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *program : {"xclip", "rsvg-convert", "soffice", "pdflatex", "pdftoppm"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+                GTEST_SKIP() << "needs " << program;
+        testApplication();
+        const int port = startServiceHost(host, QStringLiteral(TQ_SERVICEHOST_EXE));
+        ASSERT_GT(port, 0);
+        QSettings settings;
+        for (const char *name : {"latexViewState", "pdfRender", "visualViewState", "tqdataConvert", "latexParse",
+                                 "latexRenderApi"})
+            settings.setValue(QStringLiteral("services/%1Url").arg(QLatin1String(name)),
+                              QStringLiteral("http://127.0.0.1:%1/%2").arg(port).arg(QLatin1String(name)));
+        setAlertDialogRunner([this](QDialog &dialog) {
+            if (auto *message = dialog.findChild<QLabel *>(QStringLiteral("tarvequilloAlertMessage")))
+                alerts.append(message->text());
+            return 0;
+        });
+        window = std::make_unique<EquationEditorWindow>();
+        window->resize(1200, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override
+    {
+        setAlertDialogRunner({});
+        window.reset();
+        host.kill();
+        host.waitForFinished(5000);
+    }
+
+    void showMode(Mode mode)
+    {
+        const auto tabs = window->findChildren<QPushButton *>(QStringLiteral("equationModeTab"));
+        ASSERT_EQ(tabs.size(), 3);
+        QTest::mouseClick(tabs.at(int(mode)), Qt::LeftButton);
+    }
+
+    // The formula entered as a user enters it in the mode: typed into the
+    // LaTeX pages (the engine's compiled), pasted into the visual editor.
+    void enter(Mode mode, const QByteArray &latex)
+    {
+        showMode(mode);
+        switch (mode) {
+        case Mode::Latex: {
+            window->latexInstantPage()->textEdit()->setPlainText(QString::fromUtf8(latex));
+            TQ_TRY_VERIFY(window->latexInstantPage()->previewPanel()->hasRenderableContent());
+            break;
+        }
+        case Mode::Engine: {
+            LaTeXEnginePanel *page = window->latexEnginePage();
+            ASSERT_NE(page, nullptr);
+            auto *body = page->findChild<QWidget *>(QStringLiteral("latexEngineBodyEditor"));
+            ASSERT_NE(body, nullptr);
+            auto *edit = body->findChild<QPlainTextEdit *>();
+            ASSERT_NE(edit, nullptr);
+            edit->setPlainText(QString::fromUtf8(latex));
+            auto *render = page->findChild<QPushButton *>(QStringLiteral("latexEngineRenderButton"));
+            ASSERT_NE(render, nullptr);
+            render->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasRenderedOutput(); }, 120000)) << latex.constData();
+            break;
+        }
+        case Mode::Visual: {
+            VisualEquationEditorPanel *page = window->visualPage();
+            ASSERT_NE(page, nullptr);
+            page->editorWidget()->setFocus();
+            // Everything there goes; the formula comes in through the clipboard.
+            QTest::keyClick(page->editorWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(page->editorWidget(), Qt::Key_Delete);
+            ASSERT_TRUE(offerText(latex));
+            // The window learns of the new owner through its event loop.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return QGuiApplication::clipboard()->text() == QString::fromUtf8(latex); }, 10000));
+            QTest::keyClick(page->editorWidget(), Qt::Key_V, Qt::ControlModifier);
+            TQ_TRY_VERIFY(!page->isEmpty());
+            QTest::qWait(200);
+            break;
+        }
+        }
+    }
+
+    // Another program owns the clipboard with this text.
+    static bool offerText(const QByteArray &text)
+    {
+        QProcess xclip;
+        xclip.start(QStringLiteral("xclip"), {QStringLiteral("-i"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
+        if (!xclip.waitForStarted(10000))
+            return false;
+        xclip.write(text);
+        xclip.closeWriteChannel();
+        return QTest::qWaitFor([&] { return xclip.state() == QProcess::NotRunning; }, 10000) && xclip.exitCode() == 0;
+    }
+
+    // The page's format list and copy button.
+    std::pair<QComboBox *, QToolButton *> copyControls(Mode mode) const
+    {
+        if (mode == Mode::Visual)
+            return {window->visualToolBar()->formatCombo(), window->visualToolBar()->copyButton()};
+        QWidget *page = mode == Mode::Latex ? static_cast<QWidget *>(window->latexInstantPage())
+                                            : static_cast<QWidget *>(window->latexEnginePage());
+        QComboBox *formats = nullptr;
+        for (QComboBox *combo : page->findChildren<QComboBox *>())
+            if (combo->count() == 3 && combo->itemText(1).compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+                formats = combo;
+        QToolButton *copy = nullptr;
+        for (QToolButton *button : page->findChildren<QToolButton *>())
+            if (button->toolTip() == QLatin1String("Copy formula image"))
+                copy = button;
+        return {formats, copy};
+    }
+
+    // Copies in the format; the alert the copy ends with.
+    QString copyAs(Mode mode, int format)
+    {
+        const auto [formats, copy] = copyControls(mode);
+        if (!formats || !copy)
+            return QStringLiteral("no copy controls");
+        formats->setCurrentIndex(format);
+        const qsizetype before = alerts.size();
+        copy->click();
+        if (!QTest::qWaitFor([&] { return alerts.size() > before; }, 60000))
+            return QStringLiteral("no alert");
+        return alerts.last();
+    }
+
+    QProcess host;
+    QStringList alerts;
+    std::unique_ptr<EquationEditorWindow> window;
+};
+
+TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
+{
+    for (Mode mode : {Mode::Latex, Mode::Engine, Mode::Visual}) {
+        for (const char *formula : kFormulas) {
+            const std::string what = std::string(modeName(mode)) + " " + formula;
+            enter(mode, formula);
+            if (HasFatalFailure())
+                return;
+
+            ASSERT_EQ(copyAs(mode, 0), QStringLiteral("Formula image copied to clipboard")) << what;
+            const QImage stamped = QImage::fromData(readClipboardTarget("image/png"), "PNG");
+            ASSERT_FALSE(stamped.isNull()) << what;
+            const QImage png = onWhite(stamped);
+            EXPECT_GT(inkPixels(png), 20) << what;
+            EXPECT_FALSE(inkOnEdge(png)) << what;
+            // Print resolution, stamped so that documents place it at its size;
+            // the engine's page stays one pixel per point.
+            if (mode != Mode::Engine) {
+                EXPECT_GE(stamped.dotsPerMeterX(), 3 * 72 / 0.0254) << what;
+            }
+
+            ASSERT_EQ(copyAs(mode, 1), QStringLiteral("Formula image copied to clipboard")) << what;
+            const QImage svg = svgAsRsvgDrawsIt(readClipboardTarget("image/svg+xml"));
+            ASSERT_FALSE(svg.isNull()) << what;
+            EXPECT_GT(inkPixels(svg), 20) << what;
+            EXPECT_FALSE(inkOnEdge(svg)) << what;
+
+            ASSERT_EQ(copyAs(mode, 2), QStringLiteral("Formula image copied to clipboard")) << what;
+            EXPECT_GT(emfInkInLibreOffice(readClipboardTarget("image/x-emf")), 5) << what;
+
+            if (mode != Mode::Visual)
+                continue;
+            ASSERT_EQ(copyAs(mode, 3), QStringLiteral("LaTeX copied to clipboard")) << what;
+            const QByteArray latex = readClipboardTarget("UTF8_STRING");
+            // pdflatex typesets it, and the default faces need no commands.
+            const QImage copied = typesetByPdflatex(latex);
+            ASSERT_FALSE(copied.isNull()) << what << " copied as " << latex.constData();
+            EXPECT_GT(inkPixels(copied), 20) << what;
+            EXPECT_FALSE(latex.contains("\\mathit") || latex.contains("\\mathrm")) << latex.constData();
+
+            ASSERT_EQ(copyAs(mode, 4), QStringLiteral("MathML copied to clipboard")) << what;
+            const QByteArray omml = readClipboardTarget("UTF8_STRING");
+            EXPECT_TRUE(everyScriptHasABase(omml)) << what << " " << omml.constData();
+        }
+    }
+}
+
+} // namespace
