@@ -1,6 +1,7 @@
 #include "app/shell/ApplicationMain.h"
 
 #include "ui/AppLocale.h"
+#include "ui/CjkFontFallback.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "ui/ApplicationIcon.h"
@@ -75,6 +76,7 @@ int runTarvequillo(int argc, char **argv)
     QApplication::setWindowIcon(applicationIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvequillo"));
     AppLocale::instance().installTranslator(application.get());
+    preferSansCjkFallback();
     platform::quitOnTerminationSignals(application.get());
 
     EquationEditorWindow *window = nullptr;
