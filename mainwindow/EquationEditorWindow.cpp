@@ -3,6 +3,7 @@
 #include "editor/frontend/VisualEquationFormulaCopy.h"
 #include "ui/AppLocale.h"
 #include "ui/StyleSheets.h"
+#include "ui/TarvequilloAlerts.h"
 #include "mainwindow/EquationEditorToolBar.h"
 #include "mainwindow/EquationModeSwitchBar.h"
 #include "mainwindow/EquationTemplateAdd.h"
@@ -14,6 +15,7 @@
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
 #include "recognition/controllers/TextOcrController.h"
+#include "mainwindow/RecognisedTextLatex.h"
 #include "templates/EquationTemplatePanel.h"
 #include "templates/EquationTemplateStore.h"
 #include "templates/TemplateContainerPanel.h"
@@ -159,7 +161,8 @@ QWidget *EquationEditorWindow::buildRightColumn(QWidget *root)
     layout->addWidget(m_editorToolBar, 0, Qt::AlignTop | Qt::AlignHCenter);
     auto *symbolPanel = new SymbolRecognitionPanel(m_rightColumn);
     layout->addWidget(symbolPanel, 1);
-    connect(symbolPanel, &SymbolRecognitionPanel::latexInsertRequested, this, &EquationEditorWindow::insertLatex);
+    connect(symbolPanel, &SymbolRecognitionPanel::latexInsertRequested, this,
+            &EquationEditorWindow::insertRecognisedLatex);
     return m_rightColumn;
 }
 
@@ -191,12 +194,13 @@ void EquationEditorWindow::connectNeighbours()
     FormulaOcrController &formulaOcr = FormulaOcrController::instance();
     connect(m_editorToolBar, &EquationEditorToolBar::textRecognitionClicked, this,
             [this, &textOcr] { textOcr.startTextCapture(this); });
-    connect(&textOcr, &TextOcrController::insertTextRequested, this, &EquationEditorWindow::insertLatex);
+    connect(&textOcr, &TextOcrController::insertTextRequested, this, &EquationEditorWindow::insertRecognisedText);
     connect(m_editorToolBar, &EquationEditorToolBar::formulaRecognitionClicked, this,
             [this, &formulaOcr] { formulaOcr.startFormulaCapture(this); });
     connect(m_editorToolBar, &EquationEditorToolBar::formulaRecognitionHistoryClicked, this,
             [this, &formulaOcr] { formulaOcr.showHistory(this); });
-    connect(&formulaOcr, &FormulaOcrController::insertLatexRequested, this, &EquationEditorWindow::insertLatex);
+    connect(&formulaOcr, &FormulaOcrController::insertLatexRequested, this,
+            &EquationEditorWindow::insertRecognisedLatex);
 }
 
 // The palette keeps the LaTeX palette's height in every mode; the visual tool
@@ -468,7 +472,18 @@ void EquationEditorWindow::loadOfficeEquation(const OvexIM::Node::Equation &equa
     }
 }
 
-// Recognised text takes the same way as LaTeX; the visual editor drops both.
+// Text lands in math in the LaTeX modes: \text keeps its spaces there.
+void EquationEditorWindow::insertRecognisedText(const QString &text)
+{
+    if (m_mode != EquationEditorMode::Visual) {
+        insertLatex(recognisedTextAsLatex(text));
+        return;
+    }
+    ensureVisualPage();
+    m_visualPage->insertText(text);
+    m_visualPage->focusEditor();
+}
+
 void EquationEditorWindow::insertLatex(const QString &latex)
 {
     switch (m_mode) {
@@ -483,6 +498,19 @@ void EquationEditorWindow::insertLatex(const QString &latex)
     case EquationEditorMode::Visual:
         break;
     }
+}
+
+// The visual editor takes no LaTeX source: a recognised formula says so
+// there rather than vanish without a word.
+void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
+{
+    if (m_mode != EquationEditorMode::Visual) {
+        insertLatex(latex);
+        return;
+    }
+    if (!latex.isEmpty())
+        showInfoAlert(this, tr("Insert"),
+                      tr("The visual editor cannot take LaTeX. Switch to the LaTeX mode to insert it."));
 }
 
 void EquationEditorWindow::insertTemplate(const EquationTemplateEntry &entry)

@@ -57,6 +57,8 @@ public slots:
 private slots:
     void setEditorMode(EquationEditorMode mode);
     void insertLatex(const QString &latex);
+    void insertRecognisedText(const QString &text);
+    void insertRecognisedLatex(const QString &latex);
     void insertTemplate(const EquationTemplateEntry &entry);
     void onAddTemplateRequested();
     void onModifyTemplateRequested(const EquationTemplateEntry &entry);

@@ -48,6 +48,45 @@ QString tabLabel(int index)
     return QCoreApplication::translate("TemplateCategoryTabBar", templateCategoryTabs[index].label);
 }
 
+// A lone "&" would mark a shortcut ("Limit & Log"): it is doubled.
+QString shownText(const QString &label)
+{
+    return QString(label).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// The label broken at the space nearest its middle.
+QString twoLines(const QString &text)
+{
+    qsizetype best = -1;
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1)) {
+        if (best < 0 || qAbs(i - text.size() / 2) < qAbs(best - text.size() / 2))
+            best = i;
+    }
+    return best < 0 ? text : text.left(best) + QLatin1Char('\n') + text.mid(best + 1);
+}
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+QFont tabFont(QFont font)
+{
+    font.setPixelSize(12);
+    return font;
+}
+
+constexpr int kTabWidth = 56;
+constexpr int kCompactTabWidth = 52;
+
+int tabWidth(const QFontMetrics &metrics, const QString &text, bool compact)
+{
+    return qMax(compact ? kCompactTabWidth : kTabWidth, widestLine(metrics, text) + (compact ? 10 : 8));
+}
+
 } // namespace
 
 TemplateCategoryTabBar::TemplateCategoryTabBar(QWidget *parent)
@@ -152,19 +191,49 @@ TemplateCategoryTabBar::TemplateCategoryTabBar(QWidget *parent)
 
 void TemplateCategoryTabBar::applyTabAppearance(QToolButton *button, const QIcon &icon, const QString &label)
 {
-    // A lone "&" would mark a shortcut ("Limit & Log"); the style measures the
-    // doubled text when it elides, so the width is taken from that text too.
-    const QString text = QString(label).replace(QLatin1Char('&'), QLatin1String("&&"));
+    // The style measures the doubled "&" when it elides, so the width is taken
+    // from that text too. Compact tabs all take two lines' height.
+    const QString text = compactTabs ? twoLines(shownText(label)) : shownText(label);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(icon);
     button->setIconSize(QSize(48, 48));
     button->setText(text);
-    QFont font = button->font();
-    font.setPixelSize(12);
+    const QFont font = tabFont(button->font());
     button->setFont(font);
     const QFontMetrics metrics(font);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setFixedSize(qMax(56, metrics.horizontalAdvance(text) + 8), metrics.height() + 54);
+    button->setFixedSize(tabWidth(metrics, text, compactTabs), metrics.height() * (compactTabs ? 2 : 1) + 54);
+}
+
+void TemplateCategoryTabBar::applyAllTabAppearances()
+{
+    const int count = qMin(static_cast<int>(tabButtons.size()), kLatexTemplateCategoryCount);
+    for (int i = 0; i < count; ++i)
+        applyTabAppearance(tabButtons[i], tabButtons[i]->icon(), tabLabel(i));
+}
+
+void TemplateCategoryTabBar::fitTabsToWidth()
+{
+    if (!tabArea || tabButtons.isEmpty() || !tabArea->widget())
+        return;
+    const QFontMetrics metrics(tabFont(tabButtons.first()->font()));
+    int natural = 0;
+    const int count = qMin(static_cast<int>(tabButtons.size()), kLatexTemplateCategoryCount);
+    for (int i = 0; i < count; ++i)
+        natural += tabWidth(metrics, shownText(tabLabel(i)), false);
+    // The tab area's own width may lag behind: it is what the bar leaves
+    // beside the search field.
+    const QMargins margins = toolBar->layout()->contentsMargins();
+    const int available = width() - searchField->width() - margins.left() - margins.right();
+    const bool compact = natural > available;
+    if (compact == compactTabs)
+        return;
+    compactTabs = compact;
+    applyAllTabAppearances();
+    updateTabStripSize();
+    tabArea->watchContentWidget();
+    // The strip's height changed: so do the tool bar's and the palette's.
+    onHorizontalScrollNeeded(tabArea->widget()->width() > available);
 }
 
 void TemplateCategoryTabBar::updateTabStripSize()
@@ -288,6 +357,7 @@ bool TemplateCategoryTabBar::eventFilter(QObject *watched, QEvent *event)
 void TemplateCategoryTabBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitTabsToWidth();
     tabArea->watchContentWidget();
     fitListView();
 }
@@ -295,6 +365,7 @@ void TemplateCategoryTabBar::resizeEvent(QResizeEvent *event)
 void TemplateCategoryTabBar::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    fitTabsToWidth();
     tabArea->watchContentWidget();
     fitListView();
     emit preferredHeightChanged(preferredHeight());
@@ -303,11 +374,10 @@ void TemplateCategoryTabBar::showEvent(QShowEvent *event)
 void TemplateCategoryTabBar::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        const int count = qMin(static_cast<int>(tabButtons.size()), kLatexTemplateCategoryCount);
-        for (int i = 0; i < count; ++i)
-            applyTabAppearance(tabButtons[i], tabButtons[i]->icon(), tabLabel(i));
+        applyAllTabAppearances();
         if (tabArea->widget()) {
             updateTabStripSize();
+            fitTabsToWidth();
             tabArea->watchContentWidget();
         }
         updateTabStyles();

@@ -42,6 +42,9 @@ protected:
 private:
     void applyTabAppearance(QToolButton *button, const QIcon &icon, const QString &label);
     void updateTabStripSize();
+    // Narrow bars wrap long labels onto two lines so that every tab shows.
+    void fitTabsToWidth();
+    void applyAllTabAppearances();
     void updateTabStyles();
     void refreshContent();
     void fitListView();
@@ -58,4 +61,5 @@ private:
     AutoHideScrollArea *contentArea = nullptr;
     TemplateGroupListView *listView = nullptr;
     QList<QToolButton *> tabButtons;
+    bool compactTabs = false;
 };

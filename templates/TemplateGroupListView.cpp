@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScrollArea>
 
 TemplateGroupListView::TemplateGroupListView(QWidget *parent)
@@ -95,6 +96,12 @@ void TemplateGroupListView::showItems(const QList<LatexTemplateItem> &items)
         auto *panel = new TemplateGroupPanel(this);
         panel->setItems(items);
         addPanel(panel);
+    } else {
+        // An empty row would look like a palette that failed to load.
+        auto *none = new QLabel(tr("No results"), this);
+        none->setObjectName(QStringLiteral("templateNoResults"));
+        none->setStyleSheet(QStringLiteral("color: #8e8e93; font-size: 13px; padding: 8px 12px;"));
+        row->addWidget(none, 0, Qt::AlignLeft | Qt::AlignTop);
     }
     afterRebuild();
 }

@@ -11,7 +11,7 @@ class QHBoxLayout;
 class TemplateGroupPanel;
 
 // A row of group panels: one per section of a category, or one for a search
-// result. Arrow keys move the focus between its buttons: along a row and on
+// result ("No results" when it found nothing). Arrow keys move the focus between its buttons: along a row and on
 // into the neighbouring panel, and up or down between the two rows. The row
 // is one Tab stop: Tab enters it at its current button and leaves it.
 class TemplateGroupListView : public QWidget
@@ -21,6 +21,7 @@ public:
     explicit TemplateGroupListView(QWidget *parent = nullptr);
 
     void showCategory(const LatexTemplateCategory *category);
+    // Shows "No results" for an empty list.
     void showItems(const QList<LatexTemplateItem> &items);
 
     QSize sizeHint() const override;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTranslator>
@@ -52,9 +53,17 @@ void AppLocale::installTranslator(QCoreApplication *application)
         return;
     if (!m_translator)
         m_translator = new QTranslator(this);
+    if (!m_qtTranslator)
+        m_qtTranslator = new QTranslator(this);
     QCoreApplication::removeTranslator(m_translator);
+    QCoreApplication::removeTranslator(m_qtTranslator);
     if (m_language == English)
         return;
+    // Qt's own texts (standard buttons, the colour dialog) come from Qt's
+    // translations; without them they stay English beside ours.
+    if (m_qtTranslator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTranslator);
     if (m_translator->load(resources::chineseTranslationPath()))
         QCoreApplication::installTranslator(m_translator);
 }

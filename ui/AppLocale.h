@@ -21,8 +21,8 @@ public:
     bool isChinese() const { return m_language == Chinese; }
     Language language() const { return m_language; }
 
-    // Installs the Chinese translator on the application (never twice), or
-    // removes it when English applies. A null application is ignored.
+    // Installs the Chinese translators, ours and Qt's own, on the application
+    // (never twice), or removes them when English applies. A null application is ignored.
     void installTranslator(QCoreApplication *application);
 
     // Sends QEvent::LanguageChange to every widget below the given one, then to it.
@@ -43,4 +43,5 @@ private:
 
     Language m_language = Chinese;
     QTranslator *m_translator = nullptr;
+    QTranslator *m_qtTranslator = nullptr;
 };

@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +45,7 @@ constexpr int controlBarHeight = 33;
 constexpr int zoomBarWidth = 184;
 constexpr int zoomBarHeight = 34;
 constexpr int errorLabelMargin = 6;
+constexpr int scrollBarThickness = 10;
 
 const char *const errorBorderRule = "\nQFrame#equationPreviewCanvas { border: 1px solid #ff0000; }";
 
@@ -129,6 +132,19 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
     connect(previewWidget, &LatexPreviewOpenGLWidget::renderingChanged, this,
             &EquationPreviewPanel::onRenderingChanged);
     connect(zoomBar, &EquationPreviewZoomBar::scaleChanged, this, &EquationPreviewPanel::onZoomChanged);
+
+    // The formula scrolls in the room the controls leave free.
+    hBar = new QScrollBar(Qt::Horizontal, overlay);
+    vBar = new QScrollBar(Qt::Vertical, overlay);
+    for (QScrollBar *bar : {hBar, vBar}) {
+        bar->setObjectName(QStringLiteral("equationPreviewScrollBar"));
+        bar->setStyleSheet(scrollBarStyleSheet(QStringLiteral("transparent")));
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            previewWidget->setScrollOffsets(hBar->value(), vBar->value());
+        });
+    }
+    connect(previewWidget, &LatexPreviewOpenGLWidget::viewChanged, this, &EquationPreviewPanel::syncScrollBars);
 
     controlBar = new QWidget(overlay);
     controlBar->setAttribute(Qt::WA_StyledBackground);
@@ -468,8 +484,7 @@ void EquationPreviewPanel::onRenderFinished(bool success)
 {
     const bool error = !success && !latex.trimmed().isEmpty();
     errorBorderShown = error;
-    const int margin = error ? 1 : 0;
-    canvas->layout()->setContentsMargins(margin, margin, margin, margin);
+    layoutOverlay();
     canvas->setStyleSheet(previewCanvasStyleSheet() + (error ? QLatin1String(errorBorderRule) : QLatin1String()));
     canvas->update();
     if (success || error)
@@ -555,6 +570,18 @@ void EquationPreviewPanel::layoutOverlay()
     letterRail->setGeometry(std::max(w - railWidth, 0), 34, railWidth, std::max(h - 67, 0));
     letterRail->show();
     zoomBar->setGeometry(std::max(w - zoomBarWidth, 0), 0, zoomBarWidth, zoomBarHeight);
+    // The formula is drawn only where no control lies: below the zoom bar,
+    // left of the letter rail, above the control bar, with room for the bars.
+    const QMargins free(0, zoomBarHeight, railWidth + scrollBarThickness, controlBarHeight + scrollBarThickness);
+    // One pixel more on each side while the error border shows.
+    const int border = errorBorderShown ? 1 : 0;
+    const QMargins margins = free + QMargins(border, border, border, border);
+    if (canvas->layout()->contentsMargins() != margins)
+        canvas->layout()->setContentsMargins(margins);
+    const int freeRight = std::max(w - free.right(), 0);
+    const int freeBottom = std::max(h - free.bottom(), free.top());
+    hBar->setGeometry(0, freeBottom, freeRight, scrollBarThickness);
+    vBar->setGeometry(freeRight, free.top(), scrollBarThickness, freeBottom - free.top());
     if (errorBorderShown)
         updateErrorText();
     updateBusyIndicator();
@@ -562,6 +589,27 @@ void EquationPreviewPanel::layoutOverlay()
     previewWidget->lower();
     overlay->raise();
     previewWidget->update();
+}
+
+void EquationPreviewPanel::syncScrollBars()
+{
+    if (!hBar || !vBar || !previewWidget)
+        return;
+    const QSignalBlocker quietH(hBar), quietV(vBar);
+    const struct {
+        QScrollBar *bar;
+        int range, value, page;
+    } bars[] = {
+        {hBar, previewWidget->scrollRangeX(), int(std::lround(previewWidget->scrollOffsetX())), previewWidget->width()},
+        {vBar, previewWidget->scrollRangeY(), int(std::lround(previewWidget->scrollOffsetY())), previewWidget->height()},
+    };
+    for (const auto &b : bars) {
+        b.bar->setRange(0, b.range);
+        b.bar->setPageStep(std::max(b.page, 1));
+        b.bar->setSingleStep(20);
+        b.bar->setValue(b.value);
+        b.bar->setVisible(b.range > 0);
+    }
 }
 
 void EquationPreviewPanel::updateBusyIndicator()

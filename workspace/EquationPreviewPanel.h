@@ -23,6 +23,7 @@ class QColorDialog;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QTimer;
 class QToolButton;
 class SpinningIndicator;
@@ -60,6 +61,8 @@ public:
     QWidget *overlayWidget() const { return overlay; }
     QWidget *controlBarWidget() const { return controlBar; }
     QWidget *letterRailWidget() const { return letterRail; }
+    QScrollBar *horizontalBar() const { return hBar; }
+    QScrollBar *verticalBar() const { return vBar; }
     EquationPreviewZoomBar *zoomBarWidget() const { return zoomBar; }
     QLabel *statusText() const { return statusLabel; }
     QLabel *errorText() const { return errorLabel; }
@@ -97,6 +100,7 @@ private:
     void chooseColor();
     void onColorChosen(const QColor &chosen);
     void layoutOverlay();
+    void syncScrollBars();
     void updateBusyIndicator();
     void updateColorWell();
     void updateErrorText();
@@ -109,6 +113,8 @@ private:
     QLabel *errorLabel = nullptr;
     QWidget *controlBar = nullptr;
     QWidget *letterRail = nullptr;
+    QScrollBar *hBar = nullptr;
+    QScrollBar *vBar = nullptr;
     EquationPreviewZoomBar *zoomBar = nullptr;
     EquationPreviewComboBox *mainFontCombo = nullptr;
     EquationPreviewComboBox *renderModeCombo = nullptr;

@@ -285,7 +285,6 @@ LaTeXEngineOutputFormat LaTeXEnginePanel::outputFormat() const
 
 void LaTeXEnginePanel::onRenderClicked()
 {
-    clearOutput();
     setRendering(true);
     serverType = serverCombo->currentIndex() != 0 ? 1 : 0;
     if (serverType == 1)
@@ -370,8 +369,8 @@ void LaTeXEnginePanel::onWexelRenderSucceeded(const QByteArray &content, double 
 
 void LaTeXEnginePanel::onWexelRenderSyntaxError(const QStringList &logs)
 {
+    // The last good preview stays until the next success.
     setRendering(false);
-    clearOutput();
     showDetailAlert(this, tr("LaTeX Compile Error"), logs);
 }
 
@@ -406,8 +405,9 @@ void LaTeXEnginePanel::setRendering(bool on)
         spinner->show();
         spinner->raise();
         spinner->start();
-        placeholderLabel->setText(tr("Compiling…"));
-        previewStack->setCurrentWidget(placeholderLabel);
+        // A shown preview stays while the next one compiles.
+        if (previewStack->currentWidget() == placeholderLabel)
+            placeholderLabel->setText(tr("Compiling…"));
     } else {
         spinner->hide();
         spinner->stop();
@@ -447,7 +447,8 @@ void LaTeXEnginePanel::layoutPreviewOverlay()
     const int buttonWidth = std::max(48, renderButton->sizeHint().width());
     const int buttonHeight = renderButton->height();
     renderButton->setGeometry(w - buttonWidth - 19, h - buttonHeight - 4, buttonWidth, buttonHeight);
-    spinner->setGeometry((w - 24) / 2, (h - 24) / 2, 24, 24);
+    // Beside the button, clear of the preview's text and formula.
+    spinner->setGeometry(w - buttonWidth - 19 - 8 - 24, h - buttonHeight - 4 + (buttonHeight - 24) / 2, 24, 24);
     spinner->raise();
     renderButton->raise();
 }

@@ -174,12 +174,33 @@ void LatexPreviewOpenGLWidget::clampScrollOffsets()
     if (!formula) {
         scrollX = 0;
         scrollY = 0;
-        return;
+    } else {
+        const double maxX = std::max(0.0, zoom * contentWidth() - std::max(width(), 1));
+        const double maxY = std::max(0.0, zoom * contentHeight() - std::max(height(), 1));
+        scrollX = scrollX > maxX ? maxX : std::max(scrollX, 0.0);
+        scrollY = scrollY > maxY ? maxY : std::max(scrollY, 0.0);
     }
-    const double maxX = std::max(0.0, zoom * contentWidth() - std::max(width(), 1));
-    const double maxY = std::max(0.0, zoom * contentHeight() - std::max(height(), 1));
-    scrollX = scrollX > maxX ? maxX : std::max(scrollX, 0.0);
-    scrollY = scrollY > maxY ? maxY : std::max(scrollY, 0.0);
+    emit viewChanged();
+}
+
+int LatexPreviewOpenGLWidget::scrollRangeX() const
+{
+    return formula ? int(std::ceil(std::max(0.0, zoom * contentWidth() - std::max(width(), 1)))) : 0;
+}
+
+int LatexPreviewOpenGLWidget::scrollRangeY() const
+{
+    return formula ? int(std::ceil(std::max(0.0, zoom * contentHeight() - std::max(height(), 1)))) : 0;
+}
+
+void LatexPreviewOpenGLWidget::setScrollOffsets(double x, double y)
+{
+    if (x == scrollX && y == scrollY)
+        return;
+    scrollX = x;
+    scrollY = y;
+    clampScrollOffsets();
+    scheduleFrame();
 }
 
 void LatexPreviewOpenGLWidget::setZoom(double factor)

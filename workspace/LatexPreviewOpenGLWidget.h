@@ -41,6 +41,11 @@ public:
 
     void setZoom(double factor);
     void clampScrollOffsets();
+    // Scroll offsets in logical pixels, clamped to the formula.
+    void setScrollOffsets(double x, double y);
+    // How far the formula can scroll at the current zoom (0 when it fits).
+    int scrollRangeX() const;
+    int scrollRangeY() const;
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     bool hasFormula() const { return formula != nullptr; }
@@ -54,6 +59,8 @@ public:
 
 signals:
     void renderFinished(bool success);
+    // Zoom, scroll offsets or the formula's size changed.
+    void viewChanged();
     void renderingChanged(bool rendering);
 
 public slots:

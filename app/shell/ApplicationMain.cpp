@@ -1,6 +1,7 @@
 #include "app/shell/ApplicationMain.h"
 
 #include "ui/AppLocale.h"
+#include "ui/CjkFontFallback.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "app/shell/StartupTrace.h"
@@ -80,6 +81,7 @@ int runTarvequillo(int argc, char **argv)
         QApplication::setWindowIcon(applicationIcon());
         QGuiApplication::setDesktopFileName(QStringLiteral("tarvequillo"));
         AppLocale::instance().installTranslator(application.get());
+        preferSansCjkFallback();
         platform::quitOnTerminationSignals(application.get());
     }
 

@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "ui/AlertDialogRunner.h"
 #include "ui/AppLocale.h"
 #include "mainwindow/EquationEditorToolBarButton.h"
 #include "mainwindow/EquationEditorWindow.h"
@@ -19,6 +20,7 @@
 #include "workspace/LaTeXEnginePanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -161,14 +163,15 @@ TEST_F(EquationEditorWindowTest, ModeBarBuildsEachPageOnceAndKeepsIt)
     EXPECT_EQ(window->findChild<EquationModeSwitchBar *>()->mode(), EquationEditorMode::LaTeX);
 }
 
-TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualModeDropsThem)
+TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualModeSaysWhatItCannotTake)
 {
     auto *palette = window->findChild<TemplateContainerPanel *>();
     auto *symbols = window->findChild<SymbolRecognitionPanel *>();
     emit palette->latexInsertRequested(QStringLiteral("\\frac{a}{b}"));
-    emit TextOcrController::instance().insertTextRequested(QStringLiteral(" text"));
+    // Recognised text keeps its spaces in math.
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral("two words"));
     emit symbols->latexInsertRequested(QStringLiteral("\\alpha"));
-    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b} text\\alpha"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha"));
 
     clickTab(1);
     emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("E=mc^2"));
@@ -179,13 +182,23 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     EXPECT_FALSE(window->isEditorEmpty());
 
     clickTab(2);
+    QStringList alerts;
+    setAlertDialogRunner([&](QDialog &dialog) {
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->text().contains(QStringLiteral("LaTeX")))
+                alerts << label->text();
+        return int(QDialog::Accepted);
+    });
     emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("y"));
-    emit TextOcrController::instance().insertTextRequested(QStringLiteral("z"));
-    emit palette->latexInsertRequested(QStringLiteral("w"));
-    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b} text\\alpha"));
+    emit symbols->latexInsertRequested(QStringLiteral("\\beta"));
+    setAlertDialogRunner({});
+    EXPECT_EQ(alerts.size(), 2);
+    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha"));
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());
-    EXPECT_FALSE(window->hasExportableResult());
+    // Recognised text goes into the visual editor as it is.
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral("z"));
+    EXPECT_FALSE(window->isEditorEmpty());
 }
 
 TEST_F(EquationEditorWindowTest, ClickingASymbolCandidateInsertsItsLatex)

@@ -131,23 +131,26 @@ TEST(LatexTemplateTables, ItemsKeepTheirOddities)
     EXPECT_FALSE(ids.contains(QStringLiteral("symbol70")));
 }
 
-TEST(LatexTemplateSearch, FindsByDisplayNameOnly)
+TEST(LatexTemplateSearch, FindsByNameTabLabelAndCommand)
 {
     struct Case {
         QString text;
         QStringList ids;
     };
     const QList<Case> cases = {
-        {"arrow", {"symbol43", "symbol44", "symbol45", "symbol46", "symbol47", "symbol48", "symbol49", "symbol50"}},
+        // Names, and the command names of every item ("arrow" also finds \\xrightarrow).
+        {"arrow", {"symbol43", "symbol44", "symbol45", "symbol46", "symbol47", "symbol48", "symbol49", "symbol50",
+                   "operator06", "operator07", "operator08", "operator09"}},
         {"SIGMA", {"symbol76", "symbol77", "symbol107"}},
         {"  eta \t", {"symbol58", "symbol63", "symbol64", "symbol65", "symbol66", "symbol92"}},
         {"Infinity", {"symbol03"}},
-        // Snippets, section titles, icon ids and categories are not searched.
-        {"frac", {}},
+        // Unnamed items are found by their tab's label and by their commands.
+        {"integral", {"integrals01", "integrals02", "integrals03", "integrals04", "integrals05", "integrals06",
+                      "integrals07", "integrals08"}},
+        {"\\oint", {"integrals07", "integrals08"}},
+        // Icon ids and section titles are not searched.
         {"Greek", {}},
-        {"\\alpha", {}},
         {"symbol01", {}},
-        {"Fraction", {}},
         // Blank, or characters that would mean something to a pattern.
         {"", {}},
         {"   ", {}},
@@ -170,6 +173,6 @@ TEST(LatexTemplateSearch, EnglishNamesMatchInTheChineseInterface)
 {
     ChineseInterface chinese;
     ASSERT_TRUE(chinese.loaded);
-    EXPECT_EQ(iconIds(searchLatexTemplates(QStringLiteral("arrow"))).size(), 8);
+    EXPECT_EQ(iconIds(searchLatexTemplates(QStringLiteral("arrow"))).size(), 12);
     EXPECT_EQ(iconIds(searchLatexTemplates(QStringLiteral("gimel"))), QStringList{QStringLiteral("symbol102")});
 }

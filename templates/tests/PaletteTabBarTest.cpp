@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -103,11 +104,11 @@ TEST_F(PaletteWindow, SearchAndTabClicks)
     QSignalSpy typed(search, &TarvequilloSearchField::textChanged);
     QTest::keyClicks(search, QStringLiteral("arrow"));
     EXPECT_EQ(panelCount(), 1);
-    EXPECT_EQ(list->buttons().size(), 8);
+    EXPECT_EQ(list->buttons().size(), 12); // the eight named arrows and four \\x...arrow commands
     search->setText(QStringLiteral("   "));
     EXPECT_EQ(panelCount(), 4); // blanks: the category again
     search->setText(QStringLiteral("a"));
-    EXPECT_EQ(list->buttons().size(), 71);
+    EXPECT_EQ(list->buttons().size(), 172);
 
     contentArea->horizontalScrollBar()->setValue(200);
     typed.clear();
@@ -133,25 +134,44 @@ TEST_F(PaletteWindow, HeightFollowsTheScrollingTabStrip)
     EXPECT_EQ(wide, qMax(strip, 68) + 136);
     const qsizetype before = heights.size();
 
-    // Too narrow for the 12 tabs: the strip scrolls and its scroll bar adds 11.
+    // Too narrow for the 12 tabs even with two-line labels: the strip scrolls
+    // and its scroll bar adds 11.
     window.resize(500, 500);
-    TQ_TRY_COMPARE(palette->preferredHeight(), qMax(strip + 11, 68) + 136);
-    EXPECT_EQ(toolBar->height(), qMax(strip + 11, 68));
+    TQ_TRY_VERIFY(tabArea->widget()->height() > strip);
+    const int twoLineStrip = tabArea->widget()->height();
+    TQ_TRY_COMPARE(palette->preferredHeight(), toolBar->height() + 136);
+    EXPECT_GE(toolBar->height(), qMax(twoLineStrip, 68));
     EXPECT_EQ(palette->height(), palette->preferredHeight());
-    ASSERT_EQ(heights.size(), before + 1);
-    EXPECT_EQ(heights.last()[0].toInt(), palette->preferredHeight());
+    EXPECT_GT(heights.size(), before);
+    const qsizetype narrow = heights.size();
 
     // A resize that changes nothing sends nothing.
     window.resize(520, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(heights.size(), before + 1);
+    EXPECT_EQ(heights.size(), narrow);
     window.resize(1400, 500);
     TQ_TRY_COMPARE(palette->preferredHeight(), wide);
-    EXPECT_EQ(heights.size(), before + 2);
+    EXPECT_EQ(tabArea->widget()->height(), strip);
+}
+
+// At the width the main window gives the palette, every tab shows: long
+// labels take two lines rather than push the last tabs out of sight.
+TEST_F(PaletteWindow, EveryTabShowsAtTheWindowsPaletteWidth)
+{
+    showWide(780);
+    const QRect viewport = tabArea->viewport()->rect();
+    TQ_TRY_VERIFY(tabArea->widget()->width() <= viewport.width());
+    for (QToolButton *tab : tabs) {
+        const QRect shown(tab->mapTo(tabArea->viewport(), QPoint()), tab->size());
+        EXPECT_TRUE(viewport.contains(shown)) << qPrintable(tab->text());
+    }
+    EXPECT_EQ(tabs[5]->text(), QStringLiteral("Large\nOperator"));
+    EXPECT_EQ(tabs[11]->text(), QStringLiteral("Matrix"));
 }
 
 TEST_F(PaletteWindow, TabsFollowTheLanguage)
 {
+    showWide();
     tabs[3]->click();
     const int before = tabs[5]->width();
     {
@@ -163,7 +183,7 @@ TEST_F(PaletteWindow, TabsFollowTheLanguage)
         EXPECT_TRUE(tabs[3]->styleSheet().contains(QLatin1String("#017aff")));
         // Search still finds the English names.
         search->setText(QStringLiteral("arrow"));
-        EXPECT_EQ(list->buttons().size(), 8);
+        EXPECT_EQ(list->buttons().size(), 12);
     }
     EXPECT_EQ(tabs[5]->text(), QStringLiteral("Large Operator"));
     EXPECT_EQ(tabs[5]->width(), before);
@@ -299,4 +319,5 @@ TEST_F(PaletteWindow, KeyboardReachesAndInsertsSearchResults)
     search->setText(QStringLiteral("zzz"));
     QTest::keyClick(search, Qt::Key_Down);
     EXPECT_EQ(focused(), search);
+    ASSERT_NE(list->findChild<QLabel *>(QStringLiteral("templateNoResults")), nullptr);
 }

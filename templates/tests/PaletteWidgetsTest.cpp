@@ -9,6 +9,7 @@
 #include <QEnterEvent>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,7 +70,8 @@ TEST(TemplateGroupPanel, GridOfTwoRows)
 TEST(TemplateGroupPanel, ClickEmitsTheSnippetOfItsOwnItem)
 {
     TemplateGroupPanel panel;
-    QList<LatexTemplateItem> items = searchLatexTemplates(QStringLiteral("arrow"));
+    // The eight named arrows come first, before the arrow commands of the operators.
+    QList<LatexTemplateItem> items = searchLatexTemplates(QStringLiteral("arrow")).mid(0, 8);
     panel.setItems(items);
     // The panel keeps its own copy: the caller's list may go.
     items.clear();
@@ -112,19 +114,21 @@ TEST(TemplateGroupListView, RowOfPanels)
     EXPECT_EQ(view.buttons().size(), 19);
 
     // A search shows one panel; rebuilding removes the old panels at once.
-    view.showItems(searchLatexTemplates(QStringLiteral("arrow")));
+    view.showItems(searchLatexTemplates(QStringLiteral("Right Arrow")));
     EXPECT_EQ(panelsOf(view).size(), 1);
-    EXPECT_EQ(view.sizeHint(), QSize(4 * 54 + 6, 114));
+    EXPECT_EQ(view.sizeHint().height(), 114);
 
-    for (int emptyKind = 0; emptyKind < 2; ++emptyKind) {
-        if (emptyKind == 0)
-            view.showItems({});
-        else
-            view.showCategory(nullptr);
-        EXPECT_TRUE(panelsOf(view).isEmpty());
-        EXPECT_EQ(view.sizeHint(), QSize(0, 0));
-        EXPECT_EQ(view.size(), QSize(0, 0));
-    }
+    // A search that finds nothing says so; no category shows nothing.
+    view.showItems({});
+    EXPECT_TRUE(panelsOf(view).isEmpty());
+    auto *none = view.findChild<QLabel *>(QStringLiteral("templateNoResults"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), QStringLiteral("No results"));
+    EXPECT_GT(view.sizeHint().width(), 0);
+    view.showCategory(nullptr);
+    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("templateNoResults")), nullptr);
+    EXPECT_EQ(view.sizeHint(), QSize(0, 0));
+    EXPECT_EQ(view.size(), QSize(0, 0));
 
     QSignalSpy clicked(&view, &TemplateGroupListView::templateClicked);
     view.showCategory(latexTemplateCategoryAt(11)); // Matrix

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,14 @@ TEST(PreviewPanelLayout, OverlayAt200By150)
     EXPECT_EQ(panel->letterRailWidget()->geometry(), QRect(150, 34, 50, 83));
     EXPECT_EQ(panel->zoomBarWidget()->geometry(), QRect(16, 0, 184, 34));
     EXPECT_EQ(panel->statusText()->geometry(), QRect(0, 0, 200, 150));
+    // The formula's area lies clear of every control.
+    const auto inPanel = [&](QWidget *w) { return QRect(w->mapTo(panel, QPoint()), w->size()); };
+    const QRect drawing = inPanel(panel->preview());
+    EXPECT_FALSE(drawing.isEmpty());
+    const QList<QWidget *> controls = {panel->controlBarWidget(), panel->letterRailWidget(), panel->zoomBarWidget(),
+                                       panel->horizontalBar(), panel->verticalBar()};
+    for (QWidget *control : controls)
+        EXPECT_FALSE(drawing.intersects(inPanel(control))) << control->metaObject()->className();
 }
 
 TEST_F(PreviewPanel, WheelOverAControlStaysThereAndOverTheCanvasZooms)

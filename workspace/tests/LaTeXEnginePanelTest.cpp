@@ -8,6 +8,7 @@
 #include "workspace/EquationMarginDialog.h"
 #include "workspace/LatexEditorWidget.h"
 #include "workspace/PdfPreviewWidget.h"
+#include "ui/SpinningIndicator.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -180,15 +182,34 @@ TEST_F(EngineTest, CompileErrorsAndFailuresEndEachPressOnce)
     Panel p;
     p.combo(0)->setCurrentIndex(1);
     p.combo(1)->setCurrentIndex(1);
+    p.body()->setPlainText(QStringLiteral("x"));
+    p.render->click();
+    // The spinner sits clear of the placeholder's text.
+    const QRect text = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                           p.placeholder->fontMetrics().size(0, p.placeholder->text()),
+                                           p.placeholder->rect())
+                           .translated(p.placeholder->mapTo(&p.panel, QPoint()));
+    auto *spinner = p.panel.findChild<SpinningIndicator *>();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(QRect(spinner->mapTo(&p.panel, QPoint()), spinner->size()).intersects(text));
+    TQ_TRY_VERIFY_WITH_TIMEOUT(p.render->isEnabled(), 120000);
+    ASSERT_TRUE(alerts.alerts.isEmpty());
+    TQ_TRY_VERIFY(p.pdfShown());
+    const QByteArray good = p.panel.renderedOutput();
+
+    // A compile error keeps the last good preview, also while compiling.
     p.body()->setPlainText(QStringLiteral("x+\\foo"));
     p.render->click();
+    EXPECT_TRUE(p.pdfShown());
     TQ_TRY_VERIFY_WITH_TIMEOUT(p.render->isEnabled(), 120000);
     ASSERT_EQ(alerts.alerts.size(), 1);
     EXPECT_EQ(alerts.alerts[0].title, QStringLiteral("LaTeX Compile Error"));
     EXPECT_TRUE(alerts.alerts[0].texts.join('\n').contains(QStringLiteral("Undefined control sequence.")))
         << alerts.alerts[0].texts.join('|').toStdString();
     EXPECT_TRUE(alerts.alerts[0].texts.join('\n').contains(QStringLiteral("body l.1 x+\\foo")));
-    EXPECT_FALSE(p.panel.hasRenderedOutput());
+    EXPECT_TRUE(p.pdfShown());
+    EXPECT_EQ(p.panel.renderedOutput(), good);
 
     // Remote: the placeholder client says it is not there.
     p.combo(0)->setCurrentIndex(0);

@@ -104,11 +104,14 @@ TEST(AppLocale, ChoiceAtStartAndTheShellTextsItBrings)
         "QObject", "Cannot display PDF preview (%1 bytes).",
         "TarvequilloSearchField", "Search ...",
         "EquationEditorWindow", "Tarvequillo",
+        // Qt's own texts: standard buttons and the colour dialog.
+        "QPlatformTheme", "&Yes",
+        "QColorDialog", "Select Color",
     };
     const QStringList english = {"Yes", "OK", "Express LaTeX", "Cannot display PDF preview (%1 bytes).",
-                                 "Search ...", "Tarvequillo"};
+                                 "Search ...", "Tarvequillo", "&Yes", "Select Color"};
     const QStringList chinese = {"是", "知道了", "LaTeX 即时渲染", "无法显示 PDF 预览（%1 字节）。",
-                                 "Search ...", "Tarvequillo"};
+                                 "Search ...", "Tarvequillo", "是(&Y)", "选择颜色"};
     struct Case
     {
         const char *setting;
