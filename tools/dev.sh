@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: install | build | run | test | bench | sanitize | sanitize-readers | fuzz
+# Developer entry point: install | build | run | test | bench | sanitize | sanitize-readers | fuzz | train-formula
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${TQ_BUILD_DIR:-$ROOT/build}"
@@ -164,5 +164,7 @@ case "$cmd" in
     bash "$ROOT/tools/setup/install.sh"; sanitize_readers "$@" ;;
   fuzz)
     bash "$ROOT/tools/setup/install.sh"; fuzz "$@" ;;
-  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|sanitize-readers|fuzz [SECONDS [TARGET...]]" >&2; exit 2 ;;
+  train-formula)
+    bash "$ROOT/tools/formulamodel/train.sh" "$@" ;;
+  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|sanitize-readers|fuzz [SECONDS [TARGET...]]|train-formula [HOURS]" >&2; exit 2 ;;
 esac
