@@ -111,7 +111,7 @@ class Generator:
             base = self.pick(MISC)
         elif r < 0.8 and d < self.max_depth:
             font = self.pick(FONTS)
-            arg = self.pick(UPPER) if font in ("\\mathbb", "\\mathcal", "\\mathfrak") or self.chance(0.3) \
+            arg = self.pick(UPPER) if font.strip() in ("\\mathbb", "\\mathcal", "\\mathfrak") or self.chance(0.3) \
                 else self.pick(COMMON) if font != "\\boldsymbol" else self.letter()
             base = f"{font}{{{arg}}}"
         elif r < 0.86 and d < self.max_depth:

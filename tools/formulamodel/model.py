@@ -37,7 +37,7 @@ class Residual(nn.Module):
 class Encoder(nn.Module):
     ROWS, COLS = 12, 48
 
-    def __init__(self, width=(16, 32, 64, 128)):
+    def __init__(self, width=(16, 32, 48, 96)):
         super().__init__()
         c0, c1, c2, c3 = width
         self.body = nn.Sequential(
@@ -45,7 +45,7 @@ class Encoder(nn.Module):
             conv_bn(3, c0, 2),                      # 96 x 192
             conv_bn(c0, c1, 2), conv_bn(c1, c1),    # 48 x 96
             conv_bn(c1, c2, 2), Residual(c2),       # 24 x 48
-            conv_bn(c2, c3, (2, 1)), Residual(c3), Residual(c3),  # 12 x 48
+            conv_bn(c2, c3, (2, 1)), Residual(c3),  # 12 x 48
         )
         self.out = nn.Conv2d(c3, HIDDEN, 1)
         self.pos = nn.Parameter(torch.zeros(1, HIDDEN, self.ROWS, self.COLS))
@@ -93,7 +93,7 @@ class DecoderLayer(nn.Module):
 
 
 class Decoder(nn.Module):
-    def __init__(self, d=256, layers=3, heads=4, ff=1024):
+    def __init__(self, d=192, layers=3, heads=4, ff=768):
         super().__init__()
         self.embed = nn.Embedding(VOCAB, d)
         self.pos = nn.Embedding(MAX_LEN, d)

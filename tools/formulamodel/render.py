@@ -59,7 +59,7 @@ def render_texbox(formulas, out, r, texbox):
         lines = res.stdout.splitlines()
         kept = []
         for i, line in enumerate(lines[:len(formulas)]):
-            png = os.path.join(tmp, f"{i:04d}.png")
+            png = os.path.join(tmp, f"{i + 1:04d}.png")  # texbox counts lines from 1
             if not line.startswith("ok") or not os.path.exists(png):
                 continue
             gray = np.asarray(Image.open(png).convert("L"))

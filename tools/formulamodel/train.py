@@ -74,21 +74,23 @@ class Stream(torch.utils.data.IterableDataset):
         wid = info.id if info else 0
         r = random.Random(self.seed * 1000 + wid)
         np.random.seed((self.seed * 1000 + wid) % 2**32)
-        rows, seen, n = [], set(), 0
+        looks, seen, n = {}, set(), 0  # look (texbox, pdflatex) -> rows
         while True:
             if n % 500 == 0:
                 for s in shards(self.folder):
                     if s not in seen:
                         seen.add(s)
+                        rows = looks.setdefault(os.path.basename(s).split("-")[0], [])
                         for p, latex in read_labels(s):
-                            ids = L.encode(latex, self.vocab)
-                            rows.append((p, ids))
+                            rows.append((p, L.encode(latex, self.vocab)))
             n += 1
-            if not rows:
+            if not looks:
                 time.sleep(5)
                 n = 0
                 continue
             cap = self.cap.value
+            # Each look as often as the other, however many shards each has.
+            rows = looks[r.choice(sorted(looks))]
             for _ in range(20):
                 p, ids = rows[r.randrange(len(rows))]
                 if len(ids) + 1 <= cap:
@@ -204,7 +206,7 @@ def main():
     ap.add_argument("--data", required=True)
     ap.add_argument("--heldout", required=True)
     ap.add_argument("--hours", type=float, default=2.0)
-    ap.add_argument("--batch", type=int, default=32)
+    ap.add_argument("--batch", type=int, default=24)
     ap.add_argument("--lr", type=float, default=6e-4)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--workers", type=int, default=2)
@@ -258,7 +260,7 @@ def main():
         seen += pix.shape[0]
         running = 0.98 * running + 0.02 * loss.item() if step > 1 else loss.item()
         cap.value = length_cap(step)
-        if step % 50 == 0:
+        if step % 20 == 0:
             rate = seen / (time.time() - start)
             print(f"step {step} loss {running:.3f} lr {lr:.2e} cap {cap.value} {rate:.1f}/s "
                   f"{elapsed / 3600:.2f} h", flush=True)

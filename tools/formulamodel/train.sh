@@ -29,20 +29,20 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 # The held-out formulas have seeds of their own (900 on), never used for training.
 $PY render.py "$WORK/heldout" --look pdflatex --seed 900 --shards 2 --size 200 >> "$WORK/render-heldout.log" 2>&1
 if [ -x "$TEXBOX" ]; then
-  $PY render.py "$WORK/heldout" --look texbox --texbox "$TEXBOX" --seed 901 --shards 4 --size 100 >> "$WORK/render-heldout.log" 2>&1
+  $PY render.py "$WORK/heldout" --look texbox --texbox "$TEXBOX" --seed 901 --shards 2 --size 200 >> "$WORK/render-heldout.log" 2>&1
 fi
 
 render() {
   local name="$1"; shift
-  $PY render.py "$WORK/data" "$@" >> "$WORK/render-$name.log" 2>&1 &
+  nice -n 15 $PY render.py "$WORK/data" "$@" >> "$WORK/render-$name.log" 2>&1 &
   pids+=($!)
 }
+# Renderers run niced: the trainer comes first. texbox draws some fifteen
+# times faster than pdflatex; the trainer takes both looks equally often.
 render pdflatex-1 --look pdflatex --seed 1 --shards 400 --size 400
+render pdflatex-2 --look pdflatex --seed 2 --shards 400 --size 400
 if [ -x "$TEXBOX" ]; then
   render texbox-3 --look texbox --texbox "$TEXBOX" --seed 3 --shards 400 --size 400
-  render texbox-4 --look texbox --texbox "$TEXBOX" --seed 4 --shards 400 --size 400
-else
-  render pdflatex-2 --look pdflatex --seed 2 --shards 400 --size 400
 fi
 
 # OpenBLAS and OpenMP each spinning threads of their own starve one another.
