@@ -34,6 +34,19 @@ class Residual(nn.Module):
         return F.relu(x + self.bn(self.b(y)), inplace=True)
 
 
+def grid_sines(channels, rows, cols):
+    """[1, channels, rows, cols]: half the channels vary along rows, half along columns."""
+    half = channels // 2
+    freq = torch.exp(-math.log(1000.0) * torch.arange(0, half, 2).float() / half)
+
+    def waves(n):
+        pos = torch.arange(n).float()[:, None] * freq[None, :]
+        return torch.cat([pos.sin(), pos.cos()], 1).t()  # [half, n]
+
+    r, c = waves(rows), waves(cols)
+    return torch.cat([r[:, :, None].expand(half, rows, cols), c[:, None, :].expand(half, rows, cols)], 0)[None]
+
+
 class Encoder(nn.Module):
     ROWS, COLS = 12, 48
 
@@ -48,8 +61,9 @@ class Encoder(nn.Module):
             conv_bn(c2, c3, (2, 1)), Residual(c3),  # 12 x 48
         )
         self.out = nn.Conv2d(c3, HIDDEN, 1)
-        self.pos = nn.Parameter(torch.zeros(1, HIDDEN, self.ROWS, self.COLS))
-        nn.init.normal_(self.pos, std=0.02)
+        # Learned, starting from sines over rows and columns: the decoder can
+        # tell places apart from the first step on.
+        self.pos = nn.Parameter(grid_sines(HIDDEN, self.ROWS, self.COLS))
         self.norm = nn.LayerNorm(HIDDEN)
 
     def forward(self, pixels):
@@ -65,11 +79,12 @@ class Attention(nn.Module):
         self.kv = nn.Linear(d, 2 * d)
         self.o = nn.Linear(d, d)
 
-    def forward(self, x, mem, mask=None):
+    def forward(self, x, mem, mask=None, kv=None):
         b, n, d = x.shape
         m = mem.shape[1]
         q = self.q(x).reshape(b, n, self.h, d // self.h).transpose(1, 2)
-        k, v = self.kv(mem).reshape(b, m, 2, self.h, d // self.h).permute(2, 0, 3, 1, 4)
+        kv = self.kv(mem) if kv is None else kv
+        k, v = kv.reshape(b, m, 2, self.h, d // self.h).permute(2, 0, 3, 1, 4)
         s = torch.matmul(q, k.transpose(-1, -2)) * (1.0 / math.sqrt(d // self.h))
         if mask is not None:
             s = s + mask
@@ -85,10 +100,10 @@ class DecoderLayer(nn.Module):
         self.cross = Attention(d, heads)
         self.ff = nn.Sequential(nn.Linear(d, ff), nn.GELU(), nn.Linear(ff, d))
 
-    def forward(self, x, mem, mask):
+    def forward(self, x, mem, mask, cross_kv=None):
         h = self.n1(x)
         x = x + self.self_attn(h, h, mask)
-        x = x + self.cross(self.n2(x), mem)
+        x = x + self.cross(self.n2(x), mem, kv=cross_kv)
         return x + self.ff(self.n3(x))
 
 
@@ -102,15 +117,20 @@ class Decoder(nn.Module):
         self.norm = nn.LayerNorm(d)
         self.head = nn.Linear(d, VOCAB)
 
-    def forward(self, ids, states):
+    def cross_keys(self, states):
+        """The memory side of every cross-attention, for decoding step by step."""
+        mem = self.mem(states)
+        return mem, [layer.cross.kv(mem) for layer in self.layers]
+
+    def forward(self, ids, states, cached=None):
         n = ids.shape[1]
         positions = torch.arange(n, device=ids.device).unsqueeze(0)
         x = self.embed(ids.long()) + self.pos(positions)
         # Each position sees itself and what came before it.
         mask = torch.triu(torch.full((n, n), -1e9, device=ids.device), diagonal=1)
-        mem = self.mem(states)
-        for layer in self.layers:
-            x = layer(x, mem, mask)
+        mem, kvs = cached if cached is not None else (self.mem(states), [None] * len(self.layers))
+        for layer, kv in zip(self.layers, kvs):
+            x = layer(x, mem, mask, kv)
         return self.head(self.norm(x))
 
 

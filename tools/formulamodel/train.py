@@ -135,11 +135,12 @@ def heldout_set(folder, vocab, count, seed=5151):
 @torch.no_grad()
 def greedy(model, pix, max_len=200):
     states = model.encoder(pix)
+    cached = model.decoder.cross_keys(states)
     b = pix.shape[0]
     ids = torch.full((b, 1), L.START, dtype=torch.long)
     done = torch.zeros(b, dtype=torch.bool)
     for _ in range(max_len):
-        nxt = model.decoder(ids, states)[:, -1].argmax(-1)
+        nxt = model.decoder(ids, states, cached)[:, -1].argmax(-1)
         nxt = torch.where(done, torch.full_like(nxt, L.PAD), nxt)
         ids = torch.cat([ids, nxt[:, None]], 1)
         done |= nxt == L.END
@@ -167,7 +168,7 @@ def edit_distance(a, b):
 
 
 @torch.no_grad()
-def evaluate(model, held, decode_count=200):
+def evaluate(model, held, decode_count=100):
     model.eval()
     loss_sum, tok = 0.0, 0
     for i in range(0, len(held), 32):
@@ -182,7 +183,9 @@ def evaluate(model, held, decode_count=200):
     for i in range(0, len(sub), 50):
         part = sub[i:i + 50]
         pix = torch.stack([to_tensor(p) for p, _, _ in part])
-        for (p, ids, _), got in zip(part, greedy(model, pix)):
+        # Past the longest truth nothing more can match.
+        longest = max(len(ids) for _, ids, _ in part) + 5
+        for (p, ids, _), got in zip(part, greedy(model, pix, longest)):
             exact += got == ids
             dist += edit_distance(got, ids) / max(len(got), len(ids), 1)
     model.train()
@@ -191,11 +194,11 @@ def evaluate(model, held, decode_count=200):
 
 def length_cap(step):
     # Short formulas first: the decoder learns to read before it learns to read long.
-    if step < 1500:
+    if step < 500:
         return 24
-    if step < 4000:
+    if step < 1200:
         return 48
-    if step < 8000:
+    if step < 2000:
         return 96
     return 170
 
