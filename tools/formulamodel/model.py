@@ -139,6 +139,15 @@ class FormulaModel(nn.Module):
         super().__init__()
         self.encoder = Encoder()
         self.decoder = Decoder()
+        # Training only: reads the tokens off the columns (CTC), which makes
+        # the encoder's states tell symbols apart long before the decoder has
+        # learnt where to look.
+        self.columns = nn.Linear(HIDDEN, VOCAB)
 
     def forward(self, pixels, ids):
         return self.decoder(ids, self.encoder(pixels))
+
+    def forward_train(self, pixels, ids):
+        states = self.encoder(pixels)
+        cols = states.reshape(states.shape[0], Encoder.ROWS, Encoder.COLS, HIDDEN).mean(1)
+        return self.decoder(ids, states), self.columns(cols)

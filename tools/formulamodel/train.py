@@ -192,14 +192,27 @@ def evaluate(model, held, decode_count=100):
     return {"loss": loss_sum / max(tok, 1), "exact": exact / max(len(sub), 1), "edit": dist / max(len(sub), 1)}
 
 
+def column_loss(columns, tgt):
+    """CTC of the token sequence (without the end id) over the encoder's columns; id 0 is the blank."""
+    lengths = (tgt != -100).sum(1) - 1
+    targets = torch.cat([row[:n] for row, n in zip(tgt, lengths.tolist())])
+    log_probs = columns.log_softmax(-1).transpose(0, 1)
+    inputs = torch.full((columns.shape[0],), columns.shape[1], dtype=torch.long)
+    # Per column, so that it weighs about as much as the decoder's loss per token.
+    return F.ctc_loss(log_probs, targets, inputs, lengths, blank=0, reduction="sum",
+                      zero_infinity=True) / columns.numel() * columns.shape[-1]
+
+
 def length_cap(step):
     # Short formulas first: the decoder learns to read before it learns to read long.
-    if step < 500:
-        return 24
-    if step < 1200:
-        return 48
-    if step < 2000:
-        return 96
+    if step < 1100:
+        return 10
+    if step < 1700:
+        return 20
+    if step < 2400:
+        return 40
+    if step < 3200:
+        return 80
     return 170
 
 
@@ -228,8 +241,9 @@ def main():
     last = os.path.join(a.run, "last.pt")
     if os.path.exists(last):
         ck = torch.load(last)
-        model.load_state_dict(ck["model"])
-        opt.load_state_dict(ck["opt"])
+        missing, _ = model.load_state_dict(ck["model"], strict=False)
+        if not missing:
+            opt.load_state_dict(ck["opt"])
         step, trained_seconds, best = ck["step"], ck["seconds"], ck.get("best")
         print(f"resumed at step {step} ({trained_seconds / 3600:.2f} h)", flush=True)
     print(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
@@ -253,8 +267,9 @@ def main():
         lr = a.lr * warm * (0.1 + 0.9 * 0.5 * (1 + math.cos(math.pi * progress)))
         for g in opt.param_groups:
             g["lr"] = lr
-        logits = model(pix, inp)
+        logits, columns = model.forward_train(pix, inp)
         loss = F.cross_entropy(logits.reshape(-1, VOCAB), tgt.reshape(-1), ignore_index=-100, label_smoothing=0.05)
+        loss = loss + column_loss(columns, tgt)
         opt.zero_grad(set_to_none=True)
         loss.backward()
         torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
@@ -269,7 +284,7 @@ def main():
                   f"{elapsed / 3600:.2f} h", flush=True)
         done = elapsed >= budget
         if time.time() - last_ck >= a.checkpoint_minutes * 60 or done:
-            held = heldout_set(a.heldout, vocab, 400)  # shards of another look may have come
+            held = heldout_set(a.heldout, vocab, 300)  # shards of another look may have come
             figures = evaluate(model, held)
             figures.update(step=step, hours=round(elapsed / 3600, 3))
             print("held-out", json.dumps(figures), flush=True)
