@@ -203,6 +203,13 @@ def column_loss(columns, tgt):
                       zero_infinity=True) / columns.numel() * columns.shape[-1]
 
 
+def better(figures, best):
+    """More read exactly; within one formula in a hundred, the lower held-out loss."""
+    if best is None or figures["exact"] > best["exact"] + 0.01:
+        return True
+    return figures["exact"] >= best["exact"] - 0.01 and figures["loss"] < best["loss"]
+
+
 def length_cap(step):
     # Short formulas first: the decoder learns to read before it learns to read long.
     if step < 1100:
@@ -288,7 +295,7 @@ def main():
             figures = evaluate(model, held)
             figures.update(step=step, hours=round(elapsed / 3600, 3))
             print("held-out", json.dumps(figures), flush=True)
-            if best is None or (figures["exact"], -figures["loss"]) > (best["exact"], -best["loss"]):
+            if better(figures, best):
                 best = figures
                 torch.save({k: v.half() if v.is_floating_point() else v for k, v in model.state_dict().items()},
                            os.path.join(a.run, "best.pt.tmp"))
