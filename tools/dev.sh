@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Developer entry point: install | build | run | test | bench | sanitize | sanitize-readers | fuzz | train-symbols
+# Developer entry point: install | build | run | test | bench | sanitize | sanitize-readers | fuzz | train-symbols | train-formula
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD="${TQ_BUILD_DIR:-$ROOT/build}"
@@ -166,5 +166,7 @@ case "$cmd" in
     bash "$ROOT/tools/setup/install.sh"; fuzz "$@" ;;
   train-symbols)
     bash "$ROOT/tools/symbolmodel/train.sh" "$@" ;;
-  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|sanitize-readers|fuzz [SECONDS [TARGET...]]|train-symbols" >&2; exit 2 ;;
+  train-formula)
+    bash "$ROOT/tools/formulamodel/train.sh" "$@" ;;
+  *) echo "usage: tools/dev.sh install|build|run|test|bench|sanitize|sanitize-readers|fuzz [SECONDS [TARGET...]]|train-symbols|train-formula [HOURS]" >&2; exit 2 ;;
 esac

@@ -1,0 +1,107 @@
+#include "FormulaScores.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+std::vector<std::string> latexTokens(const std::string& s) {
+    std::vector<std::string> out;
+    int depth = 0;
+    std::vector<int> textDepths; // brace depths at which a \text argument opened
+    bool textPending = false;
+    bool space = false;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (std::isspace(c)) {
+            space = true;
+            ++i;
+            continue;
+        }
+        std::string tok;
+        if (c == '\\' && i + 1 < s.size()) {
+            size_t j = i + 1;
+            while (j < s.size() && std::isalpha(static_cast<unsigned char>(s[j])))
+                ++j;
+            if (j == i + 1)
+                j = i + 2; // a control symbol
+            tok = s.substr(i, j - i);
+            i = j;
+        } else {
+            // One UTF-8 character.
+            size_t len = 1;
+            if (c >= 0xF0) len = 4;
+            else if (c >= 0xE0) len = 3;
+            else if (c >= 0xC0) len = 2;
+            tok = s.substr(i, len);
+            i += len;
+        }
+        if (space && !textDepths.empty() && tok != "}")
+            out.emplace_back(" ");
+        space = false;
+        if (tok == "{") {
+            ++depth;
+            if (textPending)
+                textDepths.push_back(depth);
+            textPending = false;
+        } else if (tok == "}") {
+            if (!textDepths.empty() && textDepths.back() == depth)
+                textDepths.pop_back();
+            --depth;
+        } else if (tok == "\\text" || tok == "\\textbf" || tok == "\\textit" || tok == "\\textrm" ||
+                   tok == "\\operatorname") {
+            textPending = true;
+        }
+        out.push_back(tok);
+    }
+    return out;
+}
+
+double normalisedEditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.empty() && b.empty())
+        return 0.0;
+    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        prev[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return double(prev[b.size()]) / double(std::max(a.size(), b.size()));
+}
+
+double corpusBleu4(const std::vector<std::vector<std::string>>& candidates,
+                   const std::vector<std::vector<std::string>>& references) {
+    double matches[4] = {0, 0, 0, 0}, totals[4] = {0, 0, 0, 0};
+    size_t candLength = 0, refLength = 0;
+    for (size_t k = 0; k < candidates.size() && k < references.size(); ++k) {
+        const auto& c = candidates[k];
+        const auto& r = references[k];
+        candLength += c.size();
+        refLength += r.size();
+        for (size_t n = 1; n <= 4; ++n) {
+            std::map<std::vector<std::string>, int> refCounts;
+            for (size_t i = 0; i + n <= r.size(); ++i)
+                ++refCounts[std::vector<std::string>(r.begin() + long(i), r.begin() + long(i + n))];
+            for (size_t i = 0; i + n <= c.size(); ++i) {
+                auto it = refCounts.find(std::vector<std::string>(c.begin() + long(i), c.begin() + long(i + n)));
+                if (it != refCounts.end() && it->second > 0) {
+                    --it->second;
+                    matches[n - 1] += 1;
+                }
+                totals[n - 1] += 1;
+            }
+        }
+    }
+    double logSum = 0;
+    for (int n = 0; n < 4; ++n) {
+        if (matches[n] == 0 || totals[n] == 0)
+            return 0.0;
+        logSum += std::log(matches[n] / totals[n]) / 4.0;
+    }
+    const double brevity =
+        candLength >= refLength || candLength == 0 ? 1.0 : std::exp(1.0 - double(refLength) / double(candLength));
+    return brevity * std::exp(logSum);
+}

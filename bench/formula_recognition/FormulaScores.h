@@ -1,0 +1,17 @@
+#pragma once
+
+// Scores of recognised LaTeX against the expected source, on LaTeX tokens:
+// control words and symbols, single characters; spaces count only inside
+// \text arguments, where they show.
+
+#include <string>
+#include <vector>
+
+std::vector<std::string> latexTokens(const std::string& source);
+
+// Levenshtein distance over tokens divided by the longer length (0 when both are empty).
+double normalisedEditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// Corpus BLEU-4 (uniform weights, brevity penalty) of candidates against one reference each.
+double corpusBleu4(const std::vector<std::vector<std::string>>& candidates,
+                   const std::vector<std::vector<std::string>>& references);

@@ -1,0 +1,190 @@
+// Formula recognition on the held-out captures in heldout/ (formulas and
+// renderings training never saw, made by tools/formulamodel/heldout.py),
+// through the engine as the app runs it. Counters:
+//   exact    share read exactly (LaTeX tokens, spaces only where they show)
+//   picture  share whose result typesets (our engine, 20 px) to the same pixels as the truth
+//   edit     mean token edit distance over the longer length
+//   bleu4    corpus BLEU-4 over tokens
+//   ms       mean time per formula, the process held on one processor
+// TQ_BENCH_VERBOSE=1 prints every misread formula. Skips (with a message)
+// when the models are not assembled.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <sched.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FormulaScores.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
+#include "recognition/LatexOCREngine/src/LatexOCR.h"
+#include "recognition/common/OcrResources.h"
+#include "tex/core/graphics/Graphics2D_cairo.h"
+#include "tex/core/utils/Utf.h"
+#include "tex/engine/LaTeXEngine.h"
+#include "tex/engine/TeXRender.h"
+
+namespace {
+
+std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
+std::string heldoutDir() { return std::string(TQ_SOURCE_DIR) + "/bench/formula_recognition/heldout"; }
+
+struct Sample {
+    std::string file;
+    std::string latex;
+};
+
+std::vector<Sample> samples() {
+    std::vector<Sample> out;
+    std::ifstream in(heldoutDir() + "/truth.tsv");
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos)
+            out.push_back({heldoutDir() + "/" + line.substr(0, tab), line.substr(tab + 1)});
+    }
+    return out;
+}
+
+QGuiApplication& app() {
+    static int argc = 1;
+    static char name[] = "formula_recognition_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication* instance = new QGuiApplication(argc, argv);
+    return *instance;
+}
+
+std::unique_ptr<LatexOCR> makeEngine() {
+    const std::string d = modelDir();
+    return std::make_unique<LatexOCR>(d + "/encoder-sim.data", d + "/decoder.data", d + "/tokenizer.json");
+}
+
+bool modelsPresent(benchmark::State& state) {
+    if (std::filesystem::exists(modelDir() + "/decoder.data") && std::filesystem::exists(heldoutDir() + "/truth.tsv"))
+        return true;
+    state.SkipWithError("formula models or held-out set missing (run tools/setup/install.sh)");
+    return false;
+}
+
+// The formula typeset by our engine at 20 px, as grey bytes; empty when it does not typeset.
+std::vector<uint8_t> typeset(const std::string& latex, int& width, int& height) {
+    static const bool started = [] {
+        const std::string tinos = "/usr/share/fonts/truetype/croscore/Tinos-";
+        return LaTeXEngine::instance()->init(std::string(TQ_SOURCE_DIR) + "/build-resources/latex",
+                                             tinos + "Regular.ttf", tinos + "Bold.ttf", tinos + "Italic.ttf",
+                                             tinos + "BoldItalic.ttf");
+    }();
+    width = height = 0;
+    if (!started)
+        return {};
+    auto engine = LaTeXEngine::instance();
+    bool error = false;
+    std::string message;
+    auto render = engine->render(utf8ToWide(latex), 0, 20.0f, 0.0f, 0xFF000000u, 0, 0, 0, 0, error, message);
+    if (error || !render)
+        return {};
+    render = engine->inkFitted(render);
+    if (!render)
+        return {};
+    width = std::max(1, render->getWidth());
+    height = std::max(1, render->getHeight());
+    auto surface = gfx::Surface::makeRaster(width, height);
+    if (!surface)
+        return {};
+    {
+        gfx::Canvas canvas(*surface);
+        canvas.clear(0xFFFFFFFFu);
+        Graphics2D_cairo g(&canvas, 0);
+        if (!engine->draw(render, g, 0, 0))
+            return {};
+    }
+    std::vector<uint8_t> grey(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            grey[size_t(y) * size_t(width) + size_t(x)] = uint8_t(surface->pixel(x, y) & 0xFF);
+    return grey;
+}
+
+bool samePicture(const std::string& truth, const std::string& result) {
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const auto a = typeset(truth, w1, h1);
+    const auto b = typeset(result, w2, h2);
+    if (a.empty() || b.empty() || w1 != w2 || h1 != h2)
+        return false;
+    // Identical up to anti-aliasing noise.
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += std::abs(int(a[i]) - int(b[i])) > 64;
+    return differing <= a.size() / 500;
+}
+
+void BM_LoadModels(benchmark::State& state) {
+    if (!modelsPresent(state))
+        return;
+    for (auto _ : state) {
+        auto engine = makeEngine();
+        benchmark::DoNotOptimize(engine->init());
+    }
+}
+BENCHMARK(BM_LoadModels)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HeldOut(benchmark::State& state) {
+    if (!modelsPresent(state))
+        return;
+    app();
+    auto engine = makeEngine();
+    if (!engine->init()) {
+        state.SkipWithError("formula models cannot be opened");
+        return;
+    }
+    // One processor for the whole process: the time a formula takes on one thread.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof(one), &one);
+    const bool verbose = std::getenv("TQ_BENCH_VERBOSE") != nullptr;
+    const std::vector<Sample> set = samples();
+    double exact = 0, picture = 0, edit = 0, ms = 0;
+    std::vector<std::vector<std::string>> got, want;
+    for (auto _ : state) {
+        exact = picture = edit = ms = 0;
+        got.clear();
+        want.clear();
+        for (const Sample& s : set) {
+            const cv::Mat rgb = qimageToMat(scaleCaptureForOcr(QImage(QString::fromStdString(s.file)), 2560, 16));
+            const auto start = std::chrono::steady_clock::now();
+            const std::string result = rgb.empty() ? std::string() : engine->recognize(rgb, {});
+            ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const auto a = latexTokens(result), b = latexTokens(s.latex);
+            const bool same = a == b;
+            exact += same;
+            picture += same || samePicture(s.latex, result);
+            edit += normalisedEditDistance(a, b);
+            got.push_back(a);
+            want.push_back(b);
+            if (verbose && !same)
+                std::printf("%s\n  want %s\n  got  %s\n", s.file.c_str(), s.latex.c_str(), result.c_str());
+        }
+    }
+    const double n = double(std::max<size_t>(set.size(), 1));
+    state.counters["formulas"] = double(set.size());
+    state.counters["exact"] = exact / n;
+    state.counters["picture"] = picture / n;
+    state.counters["edit"] = edit / n;
+    state.counters["bleu4"] = corpusBleu4(got, want);
+    state.counters["ms"] = ms / n;
+}
+BENCHMARK(BM_HeldOut)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace

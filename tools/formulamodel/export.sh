@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Exports trained weights into resources/models/formula (the engine's ONNX
+# files, the tokenizer, half-precision weights to resume from and the
+# held-out figures) and copies them into the OCR resource folder.
+#   export.sh [RUNDIR] [best|last]   default: $TQ_FORMULA_WORK/run (see train.sh), best
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+RUN="${1:-${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}/run}"
+WHICH="${2:-best}"
+OUT="$ROOT/resources/models/formula"
+PY=/usr/bin/python3
+[ -s "$RUN/$WHICH.pt" ] || { echo "export.sh: no $RUN/$WHICH.pt yet" >&2; exit 1; }
+cd "$ROOT/tools/formulamodel"
+# Copies first: training may replace the files while this reads them.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp "$RUN/$WHICH.pt" "$tmp/weights.pt"
+cp "$RUN/tokenizer.json" "$tmp/"
+figures=()
+if [ "$WHICH" = best ] && [ -f "$RUN/best.json" ]; then cp "$RUN/best.json" "$tmp/"; figures=("$tmp/best.json"); fi
+OMP_NUM_THREADS=2 $PY export.py "$tmp/weights.pt" "$tmp/tokenizer.json" "$OUT" "${figures[@]}"
+[ "$WHICH" = best ] || rm -f "$OUT/figures.json"
+du -ch "$OUT"/* | tail -1
+bash "$ROOT/tools/setup/hooks/32-formula-model.sh"

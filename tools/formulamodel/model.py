@@ -1,0 +1,153 @@
+"""The formula network: a small convolutional encoder and a transformer decoder.
+
+The engine hands the encoder a [1, 3, 384, 384] picture in -1..1 and wants
+[1, N, 384] states back; the decoder takes "input_ids" [1, n] with those
+states and gives [1, n, 1200] scores. The squash to 384 x 384 stretches most
+formulas upwards, so the encoder halves the height before anything else and
+keeps more columns than rows: 12 x 48 = 576 states.
+"""
+import math
+
+import torch
+from torch import nn
+import torch.nn.functional as F
+
+HIDDEN = 384
+VOCAB = 1200
+MAX_LEN = 520
+
+
+def conv_bn(cin, cout, stride=1):
+    return nn.Sequential(nn.Conv2d(cin, cout, 3, stride, 1, bias=False), nn.BatchNorm2d(cout), nn.ReLU(inplace=True))
+
+
+class Residual(nn.Module):
+    def __init__(self, ch):
+        super().__init__()
+        self.a = nn.Conv2d(ch, ch, 3, 1, 1, bias=False)
+        self.an = nn.BatchNorm2d(ch)
+        self.b = nn.Conv2d(ch, ch, 3, 1, 1, bias=False)
+        self.bn = nn.BatchNorm2d(ch)
+
+    def forward(self, x):
+        y = F.relu(self.an(self.a(x)), inplace=True)
+        return F.relu(x + self.bn(self.b(y)), inplace=True)
+
+
+def grid_sines(channels, rows, cols):
+    """[1, channels, rows, cols]: half the channels vary along rows, half along columns."""
+    half = channels // 2
+    freq = torch.exp(-math.log(1000.0) * torch.arange(0, half, 2).float() / half)
+
+    def waves(n):
+        pos = torch.arange(n).float()[:, None] * freq[None, :]
+        return torch.cat([pos.sin(), pos.cos()], 1).t()  # [half, n]
+
+    r, c = waves(rows), waves(cols)
+    return torch.cat([r[:, :, None].expand(half, rows, cols), c[:, None, :].expand(half, rows, cols)], 0)[None]
+
+
+class Encoder(nn.Module):
+    ROWS, COLS = 12, 48
+
+    def __init__(self, width=(16, 32, 48, 96)):
+        super().__init__()
+        c0, c1, c2, c3 = width
+        self.body = nn.Sequential(
+            nn.AvgPool2d((2, 1)),                   # 192 x 384
+            conv_bn(3, c0, 2),                      # 96 x 192
+            conv_bn(c0, c1, 2), conv_bn(c1, c1),    # 48 x 96
+            conv_bn(c1, c2, 2), Residual(c2),       # 24 x 48
+            conv_bn(c2, c3, (2, 1)), Residual(c3),  # 12 x 48
+        )
+        self.out = nn.Conv2d(c3, HIDDEN, 1)
+        # Learned, starting from sines over rows and columns: the decoder can
+        # tell places apart from the first step on.
+        self.pos = nn.Parameter(grid_sines(HIDDEN, self.ROWS, self.COLS))
+        self.norm = nn.LayerNorm(HIDDEN)
+
+    def forward(self, pixels):
+        x = self.out(self.body(pixels)) + self.pos
+        return self.norm(x.flatten(2).transpose(1, 2))
+
+
+class Attention(nn.Module):
+    def __init__(self, d, heads):
+        super().__init__()
+        self.h = heads
+        self.q = nn.Linear(d, d)
+        self.kv = nn.Linear(d, 2 * d)
+        self.o = nn.Linear(d, d)
+
+    def forward(self, x, mem, mask=None, kv=None):
+        b, n, d = x.shape
+        m = mem.shape[1]
+        q = self.q(x).reshape(b, n, self.h, d // self.h).transpose(1, 2)
+        kv = self.kv(mem) if kv is None else kv
+        k, v = kv.reshape(b, m, 2, self.h, d // self.h).permute(2, 0, 3, 1, 4)
+        s = torch.matmul(q, k.transpose(-1, -2)) * (1.0 / math.sqrt(d // self.h))
+        if mask is not None:
+            s = s + mask
+        y = torch.matmul(torch.softmax(s, dim=-1), v)
+        return self.o(y.transpose(1, 2).reshape(b, n, d))
+
+
+class DecoderLayer(nn.Module):
+    def __init__(self, d, heads, ff):
+        super().__init__()
+        self.n1, self.n2, self.n3 = nn.LayerNorm(d), nn.LayerNorm(d), nn.LayerNorm(d)
+        self.self_attn = Attention(d, heads)
+        self.cross = Attention(d, heads)
+        self.ff = nn.Sequential(nn.Linear(d, ff), nn.GELU(), nn.Linear(ff, d))
+
+    def forward(self, x, mem, mask, cross_kv=None):
+        h = self.n1(x)
+        x = x + self.self_attn(h, h, mask)
+        x = x + self.cross(self.n2(x), mem, kv=cross_kv)
+        return x + self.ff(self.n3(x))
+
+
+class Decoder(nn.Module):
+    def __init__(self, d=192, layers=3, heads=4, ff=768):
+        super().__init__()
+        self.embed = nn.Embedding(VOCAB, d)
+        self.pos = nn.Embedding(MAX_LEN, d)
+        self.mem = nn.Linear(HIDDEN, d)
+        self.layers = nn.ModuleList([DecoderLayer(d, heads, ff) for _ in range(layers)])
+        self.norm = nn.LayerNorm(d)
+        self.head = nn.Linear(d, VOCAB)
+
+    def cross_keys(self, states):
+        """The memory side of every cross-attention, for decoding step by step."""
+        mem = self.mem(states)
+        return mem, [layer.cross.kv(mem) for layer in self.layers]
+
+    def forward(self, ids, states, cached=None):
+        n = ids.shape[1]
+        positions = torch.arange(n, device=ids.device).unsqueeze(0)
+        x = self.embed(ids.long()) + self.pos(positions)
+        # Each position sees itself and what came before it.
+        mask = torch.triu(torch.full((n, n), -1e9, device=ids.device), diagonal=1)
+        mem, kvs = cached if cached is not None else (self.mem(states), [None] * len(self.layers))
+        for layer, kv in zip(self.layers, kvs):
+            x = layer(x, mem, mask, kv)
+        return self.head(self.norm(x))
+
+
+class FormulaModel(nn.Module):
+    def __init__(self):
+        super().__init__()
+        self.encoder = Encoder()
+        self.decoder = Decoder()
+        # Training only: reads the tokens off the columns (CTC), which makes
+        # the encoder's states tell symbols apart long before the decoder has
+        # learnt where to look.
+        self.columns = nn.Linear(HIDDEN, VOCAB)
+
+    def forward(self, pixels, ids):
+        return self.decoder(ids, self.encoder(pixels))
+
+    def forward_train(self, pixels, ids):
+        states = self.encoder(pixels)
+        cols = states.reshape(states.shape[0], Encoder.ROWS, Encoder.COLS, HIDDEN).mean(1)
+        return self.decoder(ids, states), self.columns(cols)

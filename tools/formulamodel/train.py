@@ -1,0 +1,315 @@
+"""Trains the formula model on rendered shards; seeded and resumable.
+
+Usage: train.py RUNDIR --data DIR --heldout DIR [--hours H]
+
+RUNDIR keeps tokenizer.json, last.pt (weights, optimiser, step; written every
+ten minutes) and best.pt with best.json (the held-out figures of the best
+weights so far). Running it again resumes from last.pt.
+"""
+import argparse
+import json
+import math
+import os
+import random
+import sys
+import time
+
+import numpy as np
+import torch
+import torch.nn.functional as F
+from PIL import Image
+
+import capture
+import generate
+import latex_tokens as L
+from model import FormulaModel, VOCAB
+
+THREADS = 4
+
+
+def build_vocab(path):
+    counts = {}
+    g = generate.Generator(424242)
+    texts = [g.canonical() for _ in range(60000)] + [L.normalise(s) for s in generate.shipped_snippets()]
+    for t in texts:
+        for k in L.vocab_keys(L.canonical_tokens(t)):
+            counts[k] = counts.get(k, 0) + 1
+    required = [c for c in "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-=()[]|/.,;:!'<>*&^_{}"]
+    required += [L.SPACE + c for c in "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"]
+    vocab = L.build_vocab(counts, required)
+    L.save_tokenizer(vocab, path)
+    return vocab
+
+
+def shards(folder):
+    out = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        d = os.path.join(folder, name)
+        if os.path.exists(os.path.join(d, "done")):
+            out.append(d)
+    return out
+
+
+def read_labels(shard):
+    rows = []
+    with open(os.path.join(shard, "labels.tsv"), encoding="utf-8") as f:
+        for line in f:
+            name, latex = line.rstrip("\n").split("\t", 1)
+            rows.append((os.path.join(shard, name + ".png"), latex))
+    return rows
+
+
+def to_tensor(pixels):
+    return torch.from_numpy(np.array(pixels)).permute(2, 0, 1).float().div_(127.5).sub_(1.0)
+
+
+class Stream(torch.utils.data.IterableDataset):
+    """Endless samples from whatever shards are done; the length cap is shared with the trainer."""
+
+    def __init__(self, folder, vocab, seed, cap):
+        self.folder, self.vocab, self.seed, self.cap = folder, vocab, seed, cap
+
+    def __iter__(self):
+        info = torch.utils.data.get_worker_info()
+        wid = info.id if info else 0
+        r = random.Random(self.seed * 1000 + wid)
+        np.random.seed((self.seed * 1000 + wid) % 2**32)
+        looks, seen, n = {}, set(), 0  # look (texbox, pdflatex) -> rows
+        while True:
+            if n % 500 == 0:
+                for s in shards(self.folder):
+                    if s not in seen:
+                        seen.add(s)
+                        rows = looks.setdefault(os.path.basename(s).split("-")[0], [])
+                        for p, latex in read_labels(s):
+                            rows.append((p, L.encode(latex, self.vocab)))
+            n += 1
+            if not looks:
+                time.sleep(5)
+                n = 0
+                continue
+            cap = self.cap.value
+            # Each look as often as the other, however many shards each has.
+            rows = looks[r.choice(sorted(looks))]
+            for _ in range(20):
+                p, ids = rows[r.randrange(len(rows))]
+                if len(ids) + 1 <= cap:
+                    break
+            else:
+                continue
+            try:
+                gray = np.asarray(Image.open(p).convert("L"))
+            except OSError:
+                continue
+            pix = capture.squash(capture.capture(gray, r))
+            yield pix, ids
+
+
+def collate(batch):
+    pix = torch.stack([to_tensor(p) for p, _ in batch])
+    n = max(len(ids) for _, ids in batch) + 1
+    inp = torch.full((len(batch), n), L.PAD, dtype=torch.long)
+    tgt = torch.full((len(batch), n), -100, dtype=torch.long)
+    for i, (_, ids) in enumerate(batch):
+        seq = [L.START] + ids
+        inp[i, :len(seq)] = torch.tensor(seq)
+        tgt[i, :len(seq)] = torch.tensor(ids + [L.END])
+    return pix, inp, tgt
+
+
+def heldout_set(folder, vocab, count, seed=5151):
+    """Fixed captures of the held-out renderings (their own seed)."""
+    rows = []
+    for s in shards(folder):
+        rows.extend(read_labels(s))
+    r = random.Random(seed)
+    r.shuffle(rows)
+    out = []
+    for p, latex in rows[:count]:
+        gray = np.asarray(Image.open(p).convert("L"))
+        out.append((capture.squash(capture.capture(gray, random.Random(r.getrandbits(32)))), L.encode(latex, vocab),
+                    latex))
+    return out
+
+
+@torch.no_grad()
+def greedy(model, pix, max_len=200):
+    states = model.encoder(pix)
+    cached = model.decoder.cross_keys(states)
+    b = pix.shape[0]
+    ids = torch.full((b, 1), L.START, dtype=torch.long)
+    done = torch.zeros(b, dtype=torch.bool)
+    for _ in range(max_len):
+        nxt = model.decoder(ids, states, cached)[:, -1].argmax(-1)
+        nxt = torch.where(done, torch.full_like(nxt, L.PAD), nxt)
+        ids = torch.cat([ids, nxt[:, None]], 1)
+        done |= nxt == L.END
+        if bool(done.all()):
+            break
+    out = []
+    for row in ids[:, 1:].tolist():
+        seq = []
+        for t in row:
+            if t in (L.END, L.PAD):
+                break
+            seq.append(t)
+        out.append(seq)
+    return out
+
+
+def edit_distance(a, b):
+    prev = list(range(len(b) + 1))
+    for i, x in enumerate(a, 1):
+        cur = [i] + [0] * len(b)
+        for j, y in enumerate(b, 1):
+            cur[j] = min(prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (x != y))
+        prev = cur
+    return prev[-1]
+
+
+@torch.no_grad()
+def evaluate(model, held, decode_count=100):
+    model.eval()
+    loss_sum, tok = 0.0, 0
+    for i in range(0, len(held), 32):
+        part = held[i:i + 32]
+        pix, inp, tgt = collate([(p, ids) for p, ids, _ in part])
+        logits = model(pix, inp)
+        loss_sum += F.cross_entropy(logits.reshape(-1, VOCAB), tgt.reshape(-1), ignore_index=-100,
+                                    reduction="sum").item()
+        tok += int((tgt != -100).sum())
+    exact, dist = 0, 0.0
+    sub = held[:decode_count]
+    for i in range(0, len(sub), 50):
+        part = sub[i:i + 50]
+        pix = torch.stack([to_tensor(p) for p, _, _ in part])
+        # Past the longest truth nothing more can match.
+        longest = max(len(ids) for _, ids, _ in part) + 5
+        for (p, ids, _), got in zip(part, greedy(model, pix, longest)):
+            exact += got == ids
+            dist += edit_distance(got, ids) / max(len(got), len(ids), 1)
+    model.train()
+    return {"loss": loss_sum / max(tok, 1), "exact": exact / max(len(sub), 1), "edit": dist / max(len(sub), 1)}
+
+
+def column_loss(columns, tgt):
+    """CTC of the token sequence (without the end id) over the encoder's columns; id 0 is the blank."""
+    lengths = (tgt != -100).sum(1) - 1
+    targets = torch.cat([row[:n] for row, n in zip(tgt, lengths.tolist())])
+    log_probs = columns.log_softmax(-1).transpose(0, 1)
+    inputs = torch.full((columns.shape[0],), columns.shape[1], dtype=torch.long)
+    # Per column, so that it weighs about as much as the decoder's loss per token.
+    return F.ctc_loss(log_probs, targets, inputs, lengths, blank=0, reduction="sum",
+                      zero_infinity=True) / columns.numel() * columns.shape[-1]
+
+
+def better(figures, best):
+    """More read exactly; within one formula in a hundred, the lower held-out loss."""
+    if best is None or figures["exact"] > best["exact"] + 0.01:
+        return True
+    return figures["exact"] >= best["exact"] - 0.01 and figures["loss"] < best["loss"]
+
+
+def length_cap(step):
+    # Short formulas first: the decoder learns to read before it learns to read long.
+    if step < 1100:
+        return 10
+    if step < 1700:
+        return 20
+    if step < 2400:
+        return 40
+    if step < 3200:
+        return 80
+    return 170
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("run")
+    ap.add_argument("--data", required=True)
+    ap.add_argument("--heldout", required=True)
+    ap.add_argument("--hours", type=float, default=2.0)
+    ap.add_argument("--batch", type=int, default=24)
+    ap.add_argument("--lr", type=float, default=6e-4)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--workers", type=int, default=2)
+    ap.add_argument("--checkpoint-minutes", type=float, default=10)
+    a = ap.parse_args()
+    torch.set_num_threads(THREADS)
+    torch.manual_seed(a.seed)
+    os.makedirs(a.run, exist_ok=True)
+    tok_path = os.path.join(a.run, "tokenizer.json")
+    vocab = L.load_vocab(tok_path) if os.path.exists(tok_path) else build_vocab(tok_path)
+    print(f"vocabulary: {len(vocab)} ids", flush=True)
+
+    model = FormulaModel()
+    opt = torch.optim.AdamW(model.parameters(), lr=a.lr, weight_decay=0.01)
+    step, trained_seconds, best = 0, 0.0, None
+    last = os.path.join(a.run, "last.pt")
+    if os.path.exists(last):
+        ck = torch.load(last)
+        missing, _ = model.load_state_dict(ck["model"], strict=False)
+        if not missing:
+            opt.load_state_dict(ck["opt"])
+        step, trained_seconds, best = ck["step"], ck["seconds"], ck.get("best")
+        print(f"resumed at step {step} ({trained_seconds / 3600:.2f} h)", flush=True)
+    print(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
+
+    held = heldout_set(a.heldout, vocab, 400)
+    print(f"held-out captures: {len(held)}", flush=True)
+    cap = torch.multiprocessing.Value("i", length_cap(step))
+    stream = Stream(a.data, vocab, a.seed * 7919 + step, cap)
+    loader = torch.utils.data.DataLoader(stream, batch_size=a.batch, num_workers=a.workers, collate_fn=collate,
+                                         prefetch_factor=4, persistent_workers=True)
+    budget = a.hours * 3600
+    start = time.time()
+    session_start = trained_seconds
+    last_ck = time.time()
+    running, seen = 0.0, 0
+    model.train()
+    for pix, inp, tgt in loader:
+        elapsed = session_start + time.time() - start
+        progress = min(1.0, elapsed / budget)
+        warm = min(1.0, (step + 1) / 400)
+        lr = a.lr * warm * (0.1 + 0.9 * 0.5 * (1 + math.cos(math.pi * progress)))
+        for g in opt.param_groups:
+            g["lr"] = lr
+        logits, columns = model.forward_train(pix, inp)
+        loss = F.cross_entropy(logits.reshape(-1, VOCAB), tgt.reshape(-1), ignore_index=-100, label_smoothing=0.05)
+        loss = loss + column_loss(columns, tgt)
+        opt.zero_grad(set_to_none=True)
+        loss.backward()
+        torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
+        opt.step()
+        step += 1
+        seen += pix.shape[0]
+        running = 0.98 * running + 0.02 * loss.item() if step > 1 else loss.item()
+        cap.value = length_cap(step)
+        if step % 20 == 0:
+            rate = seen / (time.time() - start)
+            print(f"step {step} loss {running:.3f} lr {lr:.2e} cap {cap.value} {rate:.1f}/s "
+                  f"{elapsed / 3600:.2f} h", flush=True)
+        done = elapsed >= budget
+        if time.time() - last_ck >= a.checkpoint_minutes * 60 or done:
+            held = heldout_set(a.heldout, vocab, 300)  # shards of another look may have come
+            figures = evaluate(model, held)
+            figures.update(step=step, hours=round(elapsed / 3600, 3))
+            print("held-out", json.dumps(figures), flush=True)
+            if better(figures, best):
+                best = figures
+                torch.save({k: v.half() if v.is_floating_point() else v for k, v in model.state_dict().items()},
+                           os.path.join(a.run, "best.pt.tmp"))
+                os.replace(os.path.join(a.run, "best.pt.tmp"), os.path.join(a.run, "best.pt"))
+                with open(os.path.join(a.run, "best.json"), "w") as f:
+                    json.dump(best, f)
+            torch.save({"model": model.state_dict(), "opt": opt.state_dict(), "step": step, "seconds": elapsed,
+                        "best": best}, last + ".tmp")
+            os.replace(last + ".tmp", last)
+            last_ck = time.time()
+        if done:
+            break
+    print("finished", flush=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Trains the formula model for HOURS (default 2) on four threads while at most
+# three processes render formulas beside it; run again to resume.
+#   TQ_FORMULA_WORK  work folder (shards, logs, checkpoints), outside the repository
+#   TQ_TEXBOX        our engine's texbox (default build/tools/texbox/texbox); without
+#                    it only pdflatex renders
+# Export the best weights into the repository with tools/formulamodel/export.sh.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+HOURS="${1:-2}"
+WORK="${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}"
+TEXBOX="${TQ_TEXBOX:-$ROOT/build/tools/texbox/texbox}"
+# Debian's interpreter: python3-torch and python3-onnx live there.
+PY=/usr/bin/python3
+
+if ! $PY -c "import torch, onnx, PIL, numpy" 2>/dev/null; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  # OpenBLAS: the generic BLAS is some forty times slower.
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+    python3-torch libopenblas0-pthread python3-onnx python3-pil python3-numpy
+fi
+command -v pdflatex >/dev/null && command -v pdftoppm >/dev/null || { echo "train.sh: pdflatex and pdftoppm needed" >&2; exit 1; }
+
+cd "$ROOT/tools/formulamodel"
+mkdir -p "$WORK/data" "$WORK/heldout"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+
+# The held-out formulas have seeds of their own (900 on), never used for training.
+$PY render.py "$WORK/heldout" --look pdflatex --seed 900 --shards 2 --size 200 >> "$WORK/render-heldout.log" 2>&1
+if [ -x "$TEXBOX" ]; then
+  $PY render.py "$WORK/heldout" --look texbox --texbox "$TEXBOX" --seed 901 --shards 2 --size 200 >> "$WORK/render-heldout.log" 2>&1
+fi
+
+render() {
+  local name="$1"; shift
+  nice -n 15 $PY render.py "$WORK/data" "$@" >> "$WORK/render-$name.log" 2>&1 &
+  pids+=($!)
+}
+# Renderers run niced: the trainer comes first. texbox draws some fifteen
+# times faster than pdflatex; the trainer takes both looks equally often.
+render pdflatex-1 --look pdflatex --seed 1 --shards 400 --size 400
+render pdflatex-2 --look pdflatex --seed 2 --shards 400 --size 400
+if [ -x "$TEXBOX" ]; then
+  render texbox-3 --look texbox --texbox "$TEXBOX" --seed 3 --shards 400 --size 400
+fi
+
+# OpenBLAS and OpenMP each spinning threads of their own starve one another.
+OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
+  --hours "$HOURS" 2>&1 | tee -a "$WORK/train.log"
