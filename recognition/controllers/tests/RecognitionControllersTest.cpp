@@ -22,7 +22,7 @@
 
 // Each test runs in a process of its own: the controllers and managers are
 // process-wide and start once. The model folder is the development one,
-// which holds the text models only.
+// which holds the text models and the shipped formula model.
 namespace {
 
 bool textModelsPrepared() { return QFile::exists(QStringLiteral(TQ_OCR_DEV_RESOURCE_DIR "/decoder1.data")); }
@@ -98,6 +98,12 @@ TEST_F(RecognitionControllers, ButtonsBeforeTheEngineIsReadySayItIsInitializing)
 TEST_F(RecognitionControllers, WithoutFormulaModelsOnlyTheTextButtonCaptures) {
     if (!textModelsPrepared())
         GTEST_SKIP() << "text models not prepared";
+    // A folder with the text models only.
+    QTemporaryDir models;
+    for (const char* name : {"decoder3.data", "decoder4.data", "decoder1.data", "keys.txt"})
+        ASSERT_TRUE(QFile::link(QStringLiteral(TQ_OCR_DEV_RESOURCE_DIR "/") + QLatin1String(name),
+                                models.filePath(QLatin1String(name))));
+    qputenv("TARVEQUILLO_OCR_RESOURCE_DIR", models.path().toLocal8Bit());
     TextOcrController::instance().init();
     FormulaOcrController::instance().init();
     FormulaOcrController::instance().init(); // a second call does nothing
