@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "platform/LoopbackSocketOwner.h"
@@ -86,9 +88,12 @@ bool serviceListenerIsOurs(QUrl &url, QString &text)
     if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
         url.setHost(QStringLiteral("127.0.0.1"));
     const int port = url.port(url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-    if (QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost) && port > 0 && port <= 0xFFFF
-        && LoopbackSocketOwner::listenerIsOurs(quint16(port)))
-        return true;
+    if (QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost) && port > 0 && port <= 0xFFFF) {
+        // Nothing listening: the connect fails on its own and says so.
+        const auto owner = LoopbackSocketOwner::listenerUid(quint16(port));
+        if (!owner || *owner == ::getuid())
+            return true;
+    }
     text = tr("The service at %1 does not run under your user account; nothing was sent to it.")
                .arg(url.authority());
     return false;

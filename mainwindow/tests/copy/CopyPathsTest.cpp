@@ -5,6 +5,8 @@
 #include "ui/AlertDialogRunner.h"
 #include "ui/TarvequilloBusyOverlay.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "gfx/Canvas.h"
+#include "gfx/Path.h"
 #include "gfx/Surface.h"
 #include "workspace/LaTeXEnginePanel.h"
 
@@ -124,6 +126,11 @@ QByteArray pdfOfPage(double widthPt, double heightPt)
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
     {
         auto surface = gfx::Surface::makePdf(path.toStdString(), widthPt, heightPt);
+        // Some ink: the service refuses a page that draws nothing.
+        gfx::Canvas canvas(*surface);
+        gfx::Path p;
+        p.addOval(gfx::RectF::fromXYWH(widthPt / 4, heightPt / 4, widthPt / 2, heightPt / 2));
+        canvas.drawPath(p, gfx::Paint());
         surface->finish();
     }
     QFile file(path);
