@@ -197,6 +197,29 @@ void BM_LayoutAndDrawBuilt(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAndDrawBuilt)->Unit(benchmark::kMillisecond);
 
+// Typesets every corpus formula once per iteration, handing each result to
+// `use`, and reports formulas per second and failures per pass.
+template <class Engine, class Use>
+void typesetCorpus(benchmark::State& state, Engine& engine, const std::vector<std::wstring>& corpus, Use use) {
+  int64_t done = 0, failed = 0;
+  for (auto _ : state) {
+    for (const auto& latex : corpus) {
+      bool error = false;
+      std::string message;
+      auto render = engine.render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+      if (render) {
+        use(render);
+      } else {
+        ++failed;
+      }
+      ++done;
+    }
+  }
+  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
+  state.counters["failed"] = static_cast<double>(failed) / static_cast<double>(state.iterations());
+  state.counters["corpus"] = static_cast<double>(corpus.size());
+}
+
 void BM_TypesetAndDrawCorpus(benchmark::State& state) {
   auto engine = startEngine();
   const auto corpus = loadCorpus();
@@ -208,22 +231,7 @@ void BM_TypesetAndDrawCorpus(benchmark::State& state) {
     return;
   }
   Raster raster;
-  int64_t done = 0, failed = 0;
-  for (auto _ : state) {
-    for (const auto& latex : corpus) {
-      error = false;
-      auto render = engine->render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
-      if (render) {
-        raster.draw(*engine, render);
-      } else {
-        ++failed;
-      }
-      ++done;
-    }
-  }
-  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
-  state.counters["failed"] = static_cast<double>(failed) / static_cast<double>(state.iterations());
-  state.counters["corpus"] = static_cast<double>(corpus.size());
+  typesetCorpus(state, *engine, corpus, [&](const auto& render) { raster.draw(*engine, render); });
   reportPeakMemory(state);
 }
 BENCHMARK(BM_TypesetAndDrawCorpus)->Unit(benchmark::kMillisecond);
@@ -236,23 +244,7 @@ void BM_TypesetAndDrawCorpusOwnArea(benchmark::State& state) {
     return;
   }
   Raster raster;
-  int64_t done = 0, failed = 0;
-  for (auto _ : state) {
-    for (const auto& latex : corpus) {
-      bool error = false;
-      std::string message;
-      auto render = engine->render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
-      if (render) {
-        raster.drawOnOwnArea(*engine, render);
-      } else {
-        ++failed;
-      }
-      ++done;
-    }
-  }
-  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
-  state.counters["failed"] = static_cast<double>(failed) / static_cast<double>(state.iterations());
-  state.counters["corpus"] = static_cast<double>(corpus.size());
+  typesetCorpus(state, *engine, corpus, [&](const auto& render) { raster.drawOnOwnArea(*engine, render); });
 }
 BENCHMARK(BM_TypesetAndDrawCorpusOwnArea)->Unit(benchmark::kMillisecond);
 
@@ -263,20 +255,7 @@ void BM_TypesetCorpus(benchmark::State& state) {
     state.SkipWithError("the engine did not start (resource folder missing?)");
     return;
   }
-  int64_t done = 0, failed = 0;
-  for (auto _ : state) {
-    for (const auto& latex : corpus) {
-      bool error = false;
-      std::string message;
-      auto render = engine->render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
-      if (!render) ++failed;
-      benchmark::DoNotOptimize(render);
-      ++done;
-    }
-  }
-  state.counters["formulas/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
-  state.counters["failed"] = static_cast<double>(failed) / static_cast<double>(state.iterations());
-  state.counters["corpus"] = static_cast<double>(corpus.size());
+  typesetCorpus(state, *engine, corpus, [](const auto& render) { benchmark::DoNotOptimize(render); });
 }
 BENCHMARK(BM_TypesetCorpus)->Unit(benchmark::kMillisecond);
 
