@@ -1,7 +1,7 @@
 #include "ui/CjkFontFallback.h"
-#include "ui/tests/TestApplication.h"
 
 #include <QGlyphRun>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -11,7 +11,6 @@
 // the system may sort first.
 TEST(CjkFontFallback, ChineseTextTakesASansFace)
 {
-    testApplication();
     const QStringList sans = installedSansCjkFamilies();
     if (sans.isEmpty())
         GTEST_SKIP() << "no sans CJK face installed";
