@@ -157,7 +157,7 @@ void VisualEquationToolBar::buildRow1(QWidget *row)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(2);
 
-    layout = makeCombo(row, 0);
+    layout = makeCombo(row, 72);
     layout->addItems({tr("Inline"), tr("Display")});
     layout->setCurrentIndex(0);
 
