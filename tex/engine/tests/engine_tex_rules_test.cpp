@@ -322,14 +322,23 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
   }
 }
 
-// A cancelled lone letter is boxed with its italic correction (pdflatex's
-// widths; the stroke's own reach above and below is not matched yet).
+// A cancelled lone letter is boxed with its italic correction, and the box
+// reaches the stroke's top (pdflatex's boxes).
 TEST_F(TeXBoxes, CancelledLetterKeepsItsItalicCorrection) {
-  for (const auto& [source, width] : {std::pair{L"\\xcancel{z}", 5.0903}, std::pair{L"\\bcancel{y}", 5.2616},
-                                      std::pair{L"\\cancel{x}", 5.71527}}) {
-    auto r = render(source);
-    ASSERT_TRUE(r && r->box) << wideToUtf8(source);
-    EXPECT_NEAR(r->box->width * r->textSize, width, 0.02) << wideToUtf8(source);
+  struct Case {
+    const wchar_t* source;
+    double width, height, depth;
+  };
+  const Case cases[] = {{L"\\xcancel{z}", 5.0903, 7.15277, 0.34723},
+                        {L"\\bcancel{y}", 5.2616, 6.18054, 1.94444},
+                        {L"\\cancel{x}", 5.71527, 7.15277, 0.34723},
+                        {L"\\cancel{a+b}", 21.79968, 6.02931, 0.83333}};
+  for (const auto& c : cases) {
+    auto r = render(c.source);
+    ASSERT_TRUE(r && r->box) << wideToUtf8(c.source);
+    EXPECT_NEAR(r->box->width * r->textSize, c.width, 0.02) << wideToUtf8(c.source);
+    EXPECT_NEAR(r->box->height * r->textSize, c.height, 0.02) << wideToUtf8(c.source);
+    EXPECT_NEAR(r->box->depth * r->textSize, c.depth, 0.02) << wideToUtf8(c.source);
   }
 }
 
