@@ -185,11 +185,13 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // part's width.
       {L"\\int_0^1", 14.48615, 15.65013, 9.11122},
       {L"\\int\\limits_0^1", 10.00002, 21.12231, 15.789},
-      // A lone letter as a script, numerator or radicand keeps its italic
-      // correction; Greek in scripts comes from the 7pt design.
+      // A lone letter as a script, numerator, radicand or fenced formula
+      // keeps its italic correction; Greek in scripts comes from the 7pt design.
       {L"x_C", 12.44125, 4.30554, 1.49998},
       {L"x_\\alpha", 11.41403, 4.30554, 1.49998},
       {L"\\frac{f}{2}", 8.37225, 13.70952, 6.85951},
+      {L"\\left\\lfloor x\\right\\rfloor+\\left\\lceil y\\right\\rceil", 40.97678, 7.5, 2.5},
+      {L"\\left( f\\right)", 13.75006, 7.5, 2.5},
       // Radicals: nothing after the radicand; an index as \\root sets it.
       {L"\\sqrt{y}", 13.59496, 7.51869, 2.88127},
       {L"\\sqrt[n]{x}", 15.67491, 8.49092, 1.90904},
@@ -198,6 +200,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // Within a word of one text font only the last letter keeps its
       // italic correction.
       {L"\\mathit{diff}", 16.43047, 6.94444, 1.94444},
+      // A cancelled box reaches the stroke's top, and below to the axis under
+      // its centre; a lone letter in it keeps its italic correction.
+      {L"\\xcancel{z}", 5.0903, 7.15277, 0.34723},
+      {L"\\bcancel{y}", 5.2616, 6.18054, 1.94444},
+      {L"\\cancel{x}", 5.71527, 7.15277, 0.34723},
+      {L"\\cancel{a+b}", 21.79968, 6.02931, 0.83333},
       // \overset, \underset and \stackrel set their base as an operator
       // with \limits, as \limits does in text style; a box is never less
       // than zero deep.
@@ -319,26 +327,6 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       EXPECT_NEAR(got[k], want[k], std::max(0.01 * want[k], 0.02))
           << wideToUtf8(c.source) << " " << "whd"[k];
     }
-  }
-}
-
-// A cancelled lone letter is boxed with its italic correction, and the box
-// reaches the stroke's top (pdflatex's boxes).
-TEST_F(TeXBoxes, CancelledLetterKeepsItsItalicCorrection) {
-  struct Case {
-    const wchar_t* source;
-    double width, height, depth;
-  };
-  const Case cases[] = {{L"\\xcancel{z}", 5.0903, 7.15277, 0.34723},
-                        {L"\\bcancel{y}", 5.2616, 6.18054, 1.94444},
-                        {L"\\cancel{x}", 5.71527, 7.15277, 0.34723},
-                        {L"\\cancel{a+b}", 21.79968, 6.02931, 0.83333}};
-  for (const auto& c : cases) {
-    auto r = render(c.source);
-    ASSERT_TRUE(r && r->box) << wideToUtf8(c.source);
-    EXPECT_NEAR(r->box->width * r->textSize, c.width, 0.02) << wideToUtf8(c.source);
-    EXPECT_NEAR(r->box->height * r->textSize, c.height, 0.02) << wideToUtf8(c.source);
-    EXPECT_NEAR(r->box->depth * r->textSize, c.depth, 0.02) << wideToUtf8(c.source);
   }
 }
 
