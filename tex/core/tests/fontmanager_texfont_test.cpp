@@ -100,7 +100,12 @@ TEST_F(TeXFontTest, FontWideLengthsComeFromTheNamedFont) {
     EXPECT_FLOAT_EQ(font.getQuad(4, 18, nullptr), 0.7f * cmr7->quad);
     EXPECT_GT(cmr7->quad, cmr->quad);
     EXPECT_FLOAT_EQ(font.getXHeight(0, 18, nullptr), 0.430555f);
-    EXPECT_FLOAT_EQ(font.getSpace(6), 0.5f * 0.333334f);
+    // So is the interword space: a 5pt design's space is wider in em than the 10pt's.
+    EXPECT_FLOAT_EQ(font.getSpace(0), 0.333334f);
+    const auto cmr5 = fontInfoById(cmr->scriptScriptVersion);
+    ASSERT_TRUE(cmr5);
+    EXPECT_FLOAT_EQ(font.getSpace(6), 0.5f * cmr5->space);
+    EXPECT_GT(cmr5->space, cmr->space);
     EXPECT_TRUE(font.hasSpace(18));
     fontInfoById(9)->space = 0;
     EXPECT_FALSE(font.hasSpace(9));

@@ -200,6 +200,9 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // Within a word of one text font only the last letter keeps its
       // italic correction.
       {L"\\mathit{diff}", 16.43047, 6.94444, 1.94444},
+      // Text in a script spaces words by its own design's space.
+      {L"\\scriptstyle\\text{a b}", 11.09727, 4.8611, 0.0},
+      {L"\\scriptscriptstyle \\text{ prime}", 19.37527, 3.3988, 0.97221},
       // A cancelled box reaches the stroke's top, and below to the axis under
       // its centre; a lone letter in it keeps its italic correction.
       {L"\\xcancel{z}", 5.0903, 7.15277, 0.34723},
