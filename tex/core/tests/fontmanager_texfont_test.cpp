@@ -56,12 +56,12 @@ TEST_F(TeXFontTest, GeneralSettingsAndTextStylesHaveTheirDefaults) {
 
 TEST_F(TeXFontTest, ParametersScaleWithTheStyleFactor) {
     EXPECT_FLOAT_EQ(font.getNum1(0, nullptr), 0.676508f);
-    // Script styles read the parameters of the 7pt and 5pt symbol fonts;
-    // the rule thickness stays the extension font's.
+    // Script styles read the parameters of the 7pt and 5pt symbol fonts and
+    // the rule thickness of the 7pt extension font.
     EXPECT_FLOAT_EQ(font.getNum1(4, nullptr), 0.7f * 0.732313f);
     EXPECT_FLOAT_EQ(font.getSup1(5, nullptr), 0.7f * 0.502543f);
     EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(0, nullptr), 0.039999f);
-    EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(4, nullptr), 0.7f * 0.039999f);
+    EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(4, nullptr), 0.7f * 0.048571f);
     EXPECT_FLOAT_EQ(font.getSupDrop(6, nullptr), 0.5f * 0.494446f);
     EXPECT_FLOAT_EQ(font.getBigOpSpacing5(2, nullptr), 0.1f);
     EXPECT_FLOAT_EQ(font.getEm(6, nullptr), 0.5f);

@@ -200,6 +200,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // Within a word of one text font only the last letter keeps its
       // italic correction.
       {L"\\mathit{diff}", 16.43047, 6.94444, 1.94444},
+      // Rules in scripts are cmex7's 0.34pt: over- and underlines, radicals,
+      // a subarray's line skip.
+      {L"\\scriptstyle\\overline{a}", 4.33765, 4.71379, 0.0},
+      {L"\\scriptscriptstyle\\underline{a}", 3.87215, 2.15277, 1.21422},
+      {L"\\scriptstyle\\sqrt{a}", 10.90712, 5.7294, 1.61057},
+      {L"\\prod_{\\substack{p\\text{ prime}\\\\p<n}} p", 33.44533, 10.50006, 20.64693},
       // Text in a script spaces words by its own design's space.
       {L"\\scriptstyle\\text{a b}", 11.09727, 4.8611, 0.0},
       {L"\\scriptscriptstyle \\text{ prime}", 19.37527, 3.3988, 0.97221},
