@@ -81,7 +81,7 @@ std::shared_ptr<view::View> FencedElement::createView(const LayoutContext& ctx, 
   if (!env.font) return failLayout(err);
   // No line break inside a fence.
   if (auto* row = dynamic_cast<RowElement*>(base.get())) row->breakable = false;
-  auto content = childView(base, ctx, env, err, msg);
+  auto content = boxedChildView(base, ctx, env, err, msg);
   if (!content) return nullptr;
 
   const auto style = static_cast<int8_t>(env.style);
@@ -106,7 +106,7 @@ std::shared_ptr<view::View> FencedElement::createView(const LayoutContext& ctx, 
       middle->view = v;
     }
     // Again, now with the sized middles; the size stays the one measured without them.
-    content = childView(base, ctx, env, err, msg);
+    content = boxedChildView(base, ctx, env, err, msg);
     if (!content) return nullptr;
   }
   if (left) {

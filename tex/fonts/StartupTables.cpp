@@ -19,18 +19,21 @@ const std::map<std::string, float, std::less<>>& fontParameterTable() {
 }
 
 const std::map<std::string, float, std::less<>>& scriptFontParameterTable(int level) {
-    // cmsy7 and cmsy5; the rule thickness and big-operator spacings stay cmex10's.
+    // cmsy7 and cmsy5, and the rule thickness of cmex7 (amsfonts sets scripts'
+    // large symbols from it); the big-operator spacings stay cmex10's.
     static const std::map<std::string, float, std::less<>> script{
         {"num1", 0.732313f},    {"num2", 0.383903f},     {"num3", 0.471205f}, {"denom1", 0.75215f},
         {"denom2", 0.344214f},  {"sup1", 0.502543f},     {"sup2", 0.431115f}, {"sup3", 0.285714f},
         {"sub1", 0.142858f},    {"sub2", 0.285714f},     {"supdrop", 0.353171f}, {"subdrop", 0.071428f},
         {"axisheight", 0.25f},    {"delim1", 1.7f},        {"delim2", 1.157143f},
+        {"defaultrulethickness", 0.048571f},
     };
     static const std::map<std::string, float, std::less<>> scriptScript{
         {"num1", 0.925241f},    {"num2", 0.387464f},     {"num3", 0.504132f}, {"denom1", 1.025241f},
         {"denom2", 0.531909f},  {"sup1", 0.503555f},     {"sup2", 0.403555f}, {"sup3", 0.294446f},
         {"sub1", 0.2f},         {"sub2", 0.4f},          {"supdrop", 0.494446f}, {"subdrop", 0.1f},
         {"axisheight", 0.25f},    {"delim1", 1.98f},       {"delim2", 1.42f},
+        {"defaultrulethickness", 0.048571f},
     };
     static const std::map<std::string, float, std::less<>> none;
     return level == 1 ? script : level == 2 ? scriptScript : none;

@@ -147,7 +147,8 @@ float DefaultTeXFont::getXHeight(int8_t style, int fontId, const tex::TeXContext
 }
 
 float DefaultTeXFont::getSpace(int8_t style) const {
-    const auto info = fontInfoById(static_cast<int>(generalSetting(tex::spaceFontIdKey)));
+    // A script's space is its own design's (cmr7's is wider than 0.7 of cmr10's).
+    const auto info = fontInfoById(sizedFontId(static_cast<int>(generalSetting(tex::spaceFontIdKey)), style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
 }
 

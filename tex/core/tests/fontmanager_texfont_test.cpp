@@ -56,12 +56,12 @@ TEST_F(TeXFontTest, GeneralSettingsAndTextStylesHaveTheirDefaults) {
 
 TEST_F(TeXFontTest, ParametersScaleWithTheStyleFactor) {
     EXPECT_FLOAT_EQ(font.getNum1(0, nullptr), 0.676508f);
-    // Script styles read the parameters of the 7pt and 5pt symbol fonts;
-    // the rule thickness stays the extension font's.
+    // Script styles read the parameters of the 7pt and 5pt symbol fonts and
+    // the rule thickness of the 7pt extension font.
     EXPECT_FLOAT_EQ(font.getNum1(4, nullptr), 0.7f * 0.732313f);
     EXPECT_FLOAT_EQ(font.getSup1(5, nullptr), 0.7f * 0.502543f);
     EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(0, nullptr), 0.039999f);
-    EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(4, nullptr), 0.7f * 0.039999f);
+    EXPECT_FLOAT_EQ(font.getDefaultRuleThickness(4, nullptr), 0.7f * 0.048571f);
     EXPECT_FLOAT_EQ(font.getSupDrop(6, nullptr), 0.5f * 0.494446f);
     EXPECT_FLOAT_EQ(font.getBigOpSpacing5(2, nullptr), 0.1f);
     EXPECT_FLOAT_EQ(font.getEm(6, nullptr), 0.5f);
@@ -100,7 +100,12 @@ TEST_F(TeXFontTest, FontWideLengthsComeFromTheNamedFont) {
     EXPECT_FLOAT_EQ(font.getQuad(4, 18, nullptr), 0.7f * cmr7->quad);
     EXPECT_GT(cmr7->quad, cmr->quad);
     EXPECT_FLOAT_EQ(font.getXHeight(0, 18, nullptr), 0.430555f);
-    EXPECT_FLOAT_EQ(font.getSpace(6), 0.5f * 0.333334f);
+    // So is the interword space: a 5pt design's space is wider in em than the 10pt's.
+    EXPECT_FLOAT_EQ(font.getSpace(0), 0.333334f);
+    const auto cmr5 = fontInfoById(cmr->scriptScriptVersion);
+    ASSERT_TRUE(cmr5);
+    EXPECT_FLOAT_EQ(font.getSpace(6), 0.5f * cmr5->space);
+    EXPECT_GT(cmr5->space, cmr->space);
     EXPECT_TRUE(font.hasSpace(18));
     fontInfoById(9)->space = 0;
     EXPECT_FALSE(font.hasSpace(9));

@@ -71,33 +71,83 @@ TEST_F(Decorations, OverUnderAndStrikeLines) {
 }
 
 TEST_F(Decorations, CancelStrokeDirections) {
-  // Each kind's segments as (x1, y1, x2, y2) in a top-left frame, y downwards.
-  const float w = 2, h = 1, d = 0.5f;
+  // A 10 x 5pt box: the stroke runs 1pt past each side at slope 3/4 through the
+  // box's centre, its top on the box's top edge and its foot 2pt below the
+  // baseline. Segments as (x1, y1, x2, y2) from the top-left corner, y downwards.
+  const float pt = font->getEm(core::kStyleText, nullptr) / 10;
   struct Case {
     int kind;
     std::vector<float> points;
   };
   const Case cases[] = {
-      {element::CancelElement::kCancel, {0, h + d, w, 0}},                      // "/"
-      {element::CancelElement::kBackCancel, {0, 0, w, h + d}},                  // "\"
-      {element::CancelElement::kCrossCancel, {0, h + d, w, 0, 0, 0, w, h + d}},  // both
+      {element::CancelElement::kCancel, {-1, 9, 11, 0}},                   // "/"
+      {element::CancelElement::kBackCancel, {-1, 0, 11, 9}},               // "\"
+      {element::CancelElement::kCrossCancel, {-1, 9, 11, 0, -1, 0, 11, 9}},  // both
   };
   for (const auto& c : cases) {
-    element::CancelElement e(box(w, h, d), c.kind);
+    element::CancelElement e(box(10 * pt, 5 * pt, 0), c.kind);
     auto v = layOut(e);
     ASSERT_TRUE(v) << message;
-    EXPECT_FLOAT_EQ(v->width, w);
-    EXPECT_FLOAT_EQ(v->height, h);
-    EXPECT_FLOAT_EQ(v->depth, d);
+    EXPECT_NEAR(v->height / pt, 7, 1e-4);
     auto* lines = dynamic_cast<view::LineView*>(v->children.back().get());
     ASSERT_TRUE(lines);
-    EXPECT_EQ(lines->points, c.points) << c.kind;
+    ASSERT_EQ(lines->points.size(), c.points.size()) << c.kind;
+    for (size_t i = 0; i < c.points.size(); ++i) EXPECT_NEAR(lines->points[i] / pt, c.points[i], 1e-4) << c.kind;
     EXPECT_NEAR(lines->strokeWidth, drt(), 1e-6);
   }
-  element::CancelElement other(box(w, h, d), 7);
-  auto v = layOut(other);
-  EXPECT_FLOAT_EQ(v->width, w);
+  // A tall hairline box is too short for the steepest stroke: none is drawn.
+  element::CancelElement none(box(0, 8.2f * pt, 0), element::CancelElement::kCrossCancel);
+  auto v = layOut(none);
+  ASSERT_TRUE(v) << message;
+  EXPECT_TRUE(dynamic_cast<view::LineView*>(v->children.back().get())->points.empty());
+
+  element::CancelElement other(box(2, 1, 0.5f), 7);
+  v = layOut(other);
+  EXPECT_FLOAT_EQ(v->width, 2);
   EXPECT_TRUE(v->children.empty());
+}
+
+// The cancelled box as pdflatex sets it (cancel package, 10pt), in points. The
+// box reaches the stroke's top and, below, the text axis under the base's
+// centre or the base's depth; the stroke's reach depends on the slope chosen.
+TEST_F(Decorations, CancelBoxMatchesTeX) {
+  struct Case {
+    const char* what;
+    int kind;
+    float w, h, d;           // the base
+    float height, depth;     // pdflatex's box; its width is always the base's
+  };
+  const int slash = element::CancelElement::kCancel;
+  const Case cases[] = {
+      {"small: one 10pt glyph, steep", slash, 5, 5, 0, 7.5f, 0},
+      {"small and flat: slope 3/4 over one glyph", slash, 7, 3, 0, 5.25f, 1},
+      {"slope 1 over one glyph once 6.4pt tall", slash, 6.5f, 6.5f, 0, 8.25f, 0},
+      {"just under that: slope 3/4", slash, 6.3f, 6.25f, 0, 6.875f, 0},
+      {"slope 3/4", slash, 10, 5, 0, 7, 0},
+      {"slope 1/2", element::CancelElement::kCrossCancel, 12, 5, 0, 6, 0},
+      {"slope 1/4", slash, 20, 5, 0, 5.25f, 0},
+      {"slope 1/6", slash, 40, 5, 0, 6, 0},
+      {"slope 1 across a flat box with depth", slash, 36, 20, 10, 24, 10},
+      {"square: spans the height", slash, 30, 30, 0, 31, 0},
+      {"tall: spans the height", slash, 5, 20, 0, 21, 0},
+      {"steepest: 4% short", element::CancelElement::kCrossCancel, 2, 40, 0, 40.16f, 0},
+      {"too short for the steepest: no stroke", slash, 0, 8.2f, 0, 4.1f, 0},
+      {"wide: the box is lower than the base", slash, 60, 20, 0, 17.75f, 0},
+      {"empty: axis depth", slash, 0, 0, 0, 5, 2.5f},
+      {"axis below the centre", element::CancelElement::kBackCancel, 4, 3, 1, 6, 1.5f},
+      {"deep base: no height left", slash, 1.1f, 0.9f, 7.4f, 0, 7.4f},
+  };
+  const float pt = font->getEm(core::kStyleText, nullptr) / 10;
+  for (const auto& c : cases) {
+    for (uint8_t style : {core::kStyleDisplay, core::kStyleScript}) {
+      element::CancelElement e(box(c.w * pt, c.h * pt, c.d * pt), c.kind);
+      auto v = layOut(e, style);
+      ASSERT_TRUE(v) << message;
+      EXPECT_NEAR(v->width / pt, c.w, 1e-3) << c.what;
+      EXPECT_NEAR(v->height / pt, c.height, 0.02) << c.what << ", style " << int(style);
+      EXPECT_NEAR(v->depth / pt, c.depth, 0.02) << c.what << ", style " << int(style);
+    }
+  }
 }
 
 TEST_F(Decorations, Frames) {

@@ -185,11 +185,13 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // part's width.
       {L"\\int_0^1", 14.48615, 15.65013, 9.11122},
       {L"\\int\\limits_0^1", 10.00002, 21.12231, 15.789},
-      // A lone letter as a script, numerator or radicand keeps its italic
-      // correction; Greek in scripts comes from the 7pt design.
+      // A lone letter as a script, numerator, radicand or fenced formula
+      // keeps its italic correction; Greek in scripts comes from the 7pt design.
       {L"x_C", 12.44125, 4.30554, 1.49998},
       {L"x_\\alpha", 11.41403, 4.30554, 1.49998},
       {L"\\frac{f}{2}", 8.37225, 13.70952, 6.85951},
+      {L"\\left\\lfloor x\\right\\rfloor+\\left\\lceil y\\right\\rceil", 40.97678, 7.5, 2.5},
+      {L"\\left( f\\right)", 13.75006, 7.5, 2.5},
       // Radicals: nothing after the radicand; an index as \\root sets it.
       {L"\\sqrt{y}", 13.59496, 7.51869, 2.88127},
       {L"\\sqrt[n]{x}", 15.67491, 8.49092, 1.90904},
@@ -198,6 +200,21 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // Within a word of one text font only the last letter keeps its
       // italic correction.
       {L"\\mathit{diff}", 16.43047, 6.94444, 1.94444},
+      // Rules in scripts are cmex7's 0.34pt: over- and underlines, radicals,
+      // a subarray's line skip.
+      {L"\\scriptstyle\\overline{a}", 4.33765, 4.71379, 0.0},
+      {L"\\scriptscriptstyle\\underline{a}", 3.87215, 2.15277, 1.21422},
+      {L"\\scriptstyle\\sqrt{a}", 10.90712, 5.7294, 1.61057},
+      {L"\\prod_{\\substack{p\\text{ prime}\\\\p<n}} p", 33.44533, 10.50006, 20.64693},
+      // Text in a script spaces words by its own design's space.
+      {L"\\scriptstyle\\text{a b}", 11.09727, 4.8611, 0.0},
+      {L"\\scriptscriptstyle \\text{ prime}", 19.37527, 3.3988, 0.97221},
+      // A cancelled box reaches the stroke's top, and below to the axis under
+      // its centre; a lone letter in it keeps its italic correction.
+      {L"\\xcancel{z}", 5.0903, 7.15277, 0.34723},
+      {L"\\bcancel{y}", 5.2616, 6.18054, 1.94444},
+      {L"\\cancel{x}", 5.71527, 7.15277, 0.34723},
+      {L"\\cancel{a+b}", 21.79968, 6.02931, 0.83333},
       // \overset, \underset and \stackrel set their base as an operator
       // with \limits, as \limits does in text style; a box is never less
       // than zero deep.
@@ -319,17 +336,6 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       EXPECT_NEAR(got[k], want[k], std::max(0.01 * want[k], 0.02))
           << wideToUtf8(c.source) << " " << "whd"[k];
     }
-  }
-}
-
-// A cancelled lone letter is boxed with its italic correction (pdflatex's
-// widths; the stroke's own reach above and below is not matched yet).
-TEST_F(TeXBoxes, CancelledLetterKeepsItsItalicCorrection) {
-  for (const auto& [source, width] : {std::pair{L"\\xcancel{z}", 5.0903}, std::pair{L"\\bcancel{y}", 5.2616},
-                                      std::pair{L"\\cancel{x}", 5.71527}}) {
-    auto r = render(source);
-    ASSERT_TRUE(r && r->box) << wideToUtf8(source);
-    EXPECT_NEAR(r->box->width * r->textSize, width, 0.02) << wideToUtf8(source);
   }
 }
 
