@@ -1,8 +1,10 @@
 // Text recognition against Tesseract on the same images, in the same run:
-// the printed single lines and the 24-line full-HD page of
-// bench/text_recognition/images, through our engine in this process and
-// through the `tesseract` program in one process of its own (one thread,
-// English and Simplified Chinese; --psm 7 for lines, --psm 3 for the page).
+// each set of bench/text_recognition/images (the file's prefix: `line`
+// printed single lines, `short` a word or two, `mixed` lines of several font
+// sizes, `ui` screenshots of widgets, `page` the 24-line full-HD page),
+// through our engine in this process and through the `tesseract` program in
+// one process of its own (one thread, English and Simplified Chinese;
+// --psm 7 for lines, --psm 3 for the page).
 // Prints both times, their ratio and both character accuracies against
 // truth.tsv. Tesseract's start-up (its models) is measured on a blank image
 // and left out of its per-image times, as our model loading is; both are
@@ -306,25 +308,37 @@ void report(benchmark::State& state, const Comparison& c, size_t images) {
     state.counters["tess_start_ms"] = c.tessStartMs;
 }
 
-// The single lines (--psm 7) or the pages (--psm 3) of the set; the
-// argument is the thread count of our engine.
-void compareSet(benchmark::State& state, bool pages) {
+// The images whose file name starts with `prefix`: single lines (--psm 7)
+// or pages (--psm 3); the argument is the thread count of our engine.
+void compareSet(benchmark::State& state, const std::string& prefix) {
     std::vector<Sample> samples = readTruth();
     samples.erase(std::remove_if(samples.begin(), samples.end(),
-                                 [pages](const Sample& s) { return (s.lines.size() > 1) != pages; }),
+                                 [&prefix](const Sample& s) {
+                                     return fs::path(s.file).filename().string().rfind(prefix, 0) != 0;
+                                 }),
                   samples.end());
     if (!prerequisites(state, samples))
         return;
+    const bool pages = std::any_of(samples.begin(), samples.end(), [](const Sample& s) { return s.lines.size() > 1; });
     Comparison c;
     for (auto _ : state)
         c = compare(samples, pages ? 3 : 7, int(state.range(0)));
     report(state, c, samples.size());
 }
 
-void BM_CompareLines(benchmark::State& state) { compareSet(state, false); }
+void BM_CompareLines(benchmark::State& state) { compareSet(state, "line"); }
 BENCHMARK(BM_CompareLines)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ComparePage(benchmark::State& state) { compareSet(state, true); }
+void BM_CompareShort(benchmark::State& state) { compareSet(state, "short"); }
+BENCHMARK(BM_CompareShort)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CompareMixed(benchmark::State& state) { compareSet(state, "mixed"); }
+BENCHMARK(BM_CompareMixed)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CompareUi(benchmark::State& state) { compareSet(state, "ui"); }
+BENCHMARK(BM_CompareUi)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ComparePage(benchmark::State& state) { compareSet(state, "page"); }
 BENCHMARK(BM_ComparePage)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
