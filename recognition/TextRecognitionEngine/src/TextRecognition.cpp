@@ -51,12 +51,15 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
     const int imgW = recImageShape_[2];
     const auto preStart = SteadyClock::now();
     const int m = int(e - b);
-    float maxRatio = float(double(imgW) / double(imgH));
+    // A batch is as wide as its widest crop, not the base width: a short
+    // line padded to it costs the network several times its own width, and
+    // reads no better (the padding's edge even shows as a stray character).
+    float maxRatio = 0.0f;
     for (size_t k = b; k < e; ++k) {
         const cv::Mat& img = imgs[size_t(order[k])];
         maxRatio = std::max(maxRatio, float(double(img.cols) / double(img.rows)));
     }
-    int batchWidth = imgW;
+    int batchWidth = std::min(imgH, imgW); // no narrower than square
     std::vector<cv::Mat> batch;
     for (size_t k = b; k < e; ++k) {
         cv::Mat resized;
@@ -64,13 +67,12 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
         batch.push_back(resized);
         batchWidth = std::max(batchWidth, resized.cols);
     }
-    // Normalised straight into the batch. Every crop of a batch must share
-    // the batch width (see CrnnResizeImg): a narrower one is padded with
-    // -1.0, the value of its own zero padding.
+    // Normalised straight into the batch; a crop narrower than the batch is
+    // padded with 0.0, the neutral grey the network was trained with.
     const size_t crop = size_t(3) * size_t(imgH) * size_t(batchWidth);
     std::vector<float> input(size_t(m) * crop);
     for (size_t k = 0; k < batch.size(); ++k)
-        normalizeTable_.toPlanes(batch[k], input.data() + k * crop, batchWidth, -1.0f);
+        normalizeTable_.toPlanes(batch[k], input.data() + k * crop, batchWidth, 0.0f);
     const auto preEnd = SteadyClock::now();
 
     InferenceOutput out;
