@@ -8,7 +8,11 @@
 // Prints both times, their ratio and both character accuracies against
 // truth.tsv. Tesseract's start-up (its models) is measured on a blank image
 // and left out of its per-image times, as our model loading is; both are
-// printed. Each side runs kRounds times, alternating; the median is kept.
+// printed. Each side runs kRounds times, alternating, and the fastest round
+// is kept: on a shared machine the other loads only ever add time. Tesseract's
+// per-image time is its fastest full run less its fastest start-up, over
+// the set's images read kTessRepeat times in that one process: a short set
+// once takes less than the start-up's own spread.
 // Besides wall times (ms) the processor times (cpu_ms, all threads) are
 // printed: on a busy machine they show the work each engine does better
 // than the wall clock.
@@ -46,7 +50,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
+// Tesseract reads each set at least this many images per run.
+constexpr size_t kTessImages = 120;
 
 std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
 std::string imageDir() { return std::string(TQ_SOURCE_DIR) + "/bench/text_recognition/images"; }
@@ -109,10 +115,7 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+double fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
 // --- Tesseract ---------------------------------------------------------------
 
@@ -260,15 +263,20 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
         images.push_back(readRgb(s.file));
         paths.push_back(s.file);
     }
-    std::vector<double> ours, tess, starts, oursCpu, tessCpu;
+    const size_t repeats = std::max<size_t>(1, (kTessImages + paths.size() - 1) / paths.size());
+    std::vector<std::string> repeated;
+    for (size_t r = 0; r < repeats; ++r)
+        repeated.insert(repeated.end(), paths.begin(), paths.end());
+    std::vector<double> ours, tess, starts, oursCpu, tessCpu, startsCpu;
     std::vector<std::string> oursText(samples.size()), tessText;
     for (int round = 0; round < kRounds; ++round) {
         const Cost startCost = tesseractStart();
         starts.push_back(startCost.ms);
+        startsCpu.push_back(startCost.cpuMs);
         Cost cost;
-        tessText = runTesseract(paths, psm, cost);
-        tess.push_back(std::max(0.0, cost.ms - startCost.ms));
-        tessCpu.push_back(std::max(0.0, cost.cpuMs - startCost.cpuMs));
+        tessText = runTesseract(repeated, psm, cost);
+        tess.push_back(cost.ms);
+        tessCpu.push_back(cost.cpuMs);
 
         const rusage before = selfUsage();
         const auto start = Clock::now();
@@ -279,11 +287,11 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
         ours.push_back(msSince(start));
         oursCpu.push_back(cpuMs(selfUsage()) - cpuMs(before));
     }
-    c.oursMs = median(ours);
-    c.tessMs = median(tess);
-    c.oursCpuMs = median(oursCpu);
-    c.tessCpuMs = median(tessCpu);
-    c.tessStartMs = median(starts);
+    c.oursMs = fastest(ours);
+    c.tessMs = std::max(0.0, fastest(tess) - fastest(starts)) / double(repeats);
+    c.oursCpuMs = fastest(oursCpu);
+    c.tessCpuMs = std::max(0.0, fastest(tessCpu) - fastest(startsCpu)) / double(repeats);
+    c.tessStartMs = fastest(starts);
     tessText.resize(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         const size_t ourErrors = errorsOf(samples[i], oursText[i], c.ours);
