@@ -11,8 +11,8 @@
 // printed. Each side runs kRounds times, alternating, and the fastest round
 // is kept: on a shared machine the other loads only ever add time. Tesseract's
 // per-image time is its fastest full run less its fastest start-up, over
-// the set's images read kTessRepeat times in that one process: a short set
-// once takes less than the start-up's own spread.
+// a line set's images read several times in that one process (kTessImages):
+// a short set once takes less than the start-up's own spread.
 // Besides wall times (ms) the processor times (cpu_ms, all threads) are
 // printed: on a busy machine they show the work each engine does better
 // than the wall clock.
@@ -51,7 +51,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
-// Tesseract reads each set at least this many images per run.
+// Tesseract reads each set of single lines at least this many images per run.
 constexpr size_t kTessImages = 120;
 
 std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
@@ -263,7 +263,8 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
         images.push_back(readRgb(s.file));
         paths.push_back(s.file);
     }
-    const size_t repeats = std::max<size_t>(1, (kTessImages + paths.size() - 1) / paths.size());
+    // Lines only: a page alone takes Tesseract seconds.
+    const size_t repeats = psm == 7 ? std::max<size_t>(1, (kTessImages + paths.size() - 1) / paths.size()) : 1;
     std::vector<std::string> repeated;
     for (size_t r = 0; r < repeats; ++r)
         repeated.insert(repeated.end(), paths.begin(), paths.end());
