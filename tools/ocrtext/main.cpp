@@ -1,4 +1,6 @@
-// ocrtext: reads printed text in image files with the text engine.
+// ocrtext: reads printed text in image files with the text engine and
+// prints, per image, its time and that of each step (detection, cropping,
+// angle classification, reading), models loaded once beforehand.
 //   ocrtext [--models DIR] [--threads N] IMAGE...
 // Models: --models, else TARVEQUILLO_OCR_RESOURCE_DIR, else the source tree's
 // build-resources/ocr.
