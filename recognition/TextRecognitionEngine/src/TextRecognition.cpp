@@ -51,15 +51,13 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
     const int imgW = recImageShape_[2];
     const auto preStart = SteadyClock::now();
     const int m = int(e - b);
-    // A batch is as wide as its widest crop, not the base width: a short
-    // line padded to it costs the network several times its own width, and
-    // reads no better (the padding's edge even shows as a stray character).
-    float maxRatio = 0.0f;
+    // A batch is at least the base width, wider when a crop needs it.
+    float maxRatio = float(double(imgW) / double(imgH));
     for (size_t k = b; k < e; ++k) {
         const cv::Mat& img = imgs[size_t(order[k])];
         maxRatio = std::max(maxRatio, float(double(img.cols) / double(img.rows)));
     }
-    int batchWidth = std::min(imgH, imgW); // no narrower than square
+    int batchWidth = imgW;
     std::vector<cv::Mat> batch;
     for (size_t k = b; k < e; ++k) {
         cv::Mat resized;
@@ -68,7 +66,8 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
         batchWidth = std::max(batchWidth, resized.cols);
     }
     // Normalised straight into the batch; a crop narrower than the batch is
-    // padded with 0.0, the neutral grey the network was trained with.
+    // padded with 0.0, the neutral grey the network was trained with: black
+    // padding read as a stray dense character after short words.
     const size_t crop = size_t(3) * size_t(imgH) * size_t(batchWidth);
     std::vector<float> input(size_t(m) * crop);
     for (size_t k = 0; k < batch.size(); ++k)
