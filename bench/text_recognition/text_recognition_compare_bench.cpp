@@ -1,12 +1,18 @@
 // Text recognition against Tesseract on the same images, in the same run:
-// the printed single lines and the 24-line full-HD page of
-// bench/text_recognition/images, through our engine in this process and
-// through the `tesseract` program in one process of its own (one thread,
-// English and Simplified Chinese; --psm 7 for lines, --psm 3 for the page).
+// each set of bench/text_recognition/images (the file's prefix: `line`
+// printed single lines, `short` a word or two, `mixed` lines of several font
+// sizes, `ui` screenshots of widgets, `page` the 24-line full-HD page),
+// through our engine in this process and through the `tesseract` program in
+// one process of its own (one thread, English and Simplified Chinese;
+// --psm 7 for lines, --psm 3 for the page).
 // Prints both times, their ratio and both character accuracies against
 // truth.tsv. Tesseract's start-up (its models) is measured on a blank image
 // and left out of its per-image times, as our model loading is; both are
-// printed. Each side runs kRounds times, alternating; the median is kept.
+// printed. Each side runs kRounds times, alternating, and the fastest round
+// is kept: on a shared machine the other loads only ever add time. Tesseract's
+// per-image time is its fastest full run less its fastest start-up, over
+// a line set's images read several times in that one process (kTessImages):
+// a short set once takes less than the start-up's own spread.
 // Besides wall times (ms) the processor times (cpu_ms, all threads) are
 // printed: on a busy machine they show the work each engine does better
 // than the wall clock.
@@ -44,7 +50,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
+// Tesseract reads each set of single lines at least this many images per run.
+constexpr size_t kTessImages = 120;
 
 std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
 std::string imageDir() { return std::string(TQ_SOURCE_DIR) + "/bench/text_recognition/images"; }
@@ -107,10 +115,7 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+double fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
 // --- Tesseract ---------------------------------------------------------------
 
@@ -258,15 +263,21 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
         images.push_back(readRgb(s.file));
         paths.push_back(s.file);
     }
-    std::vector<double> ours, tess, starts, oursCpu, tessCpu;
+    // Lines only: a page alone takes Tesseract seconds.
+    const size_t repeats = psm == 7 ? std::max<size_t>(1, (kTessImages + paths.size() - 1) / paths.size()) : 1;
+    std::vector<std::string> repeated;
+    for (size_t r = 0; r < repeats; ++r)
+        repeated.insert(repeated.end(), paths.begin(), paths.end());
+    std::vector<double> ours, tess, starts, oursCpu, tessCpu, startsCpu;
     std::vector<std::string> oursText(samples.size()), tessText;
     for (int round = 0; round < kRounds; ++round) {
         const Cost startCost = tesseractStart();
         starts.push_back(startCost.ms);
+        startsCpu.push_back(startCost.cpuMs);
         Cost cost;
-        tessText = runTesseract(paths, psm, cost);
-        tess.push_back(std::max(0.0, cost.ms - startCost.ms));
-        tessCpu.push_back(std::max(0.0, cost.cpuMs - startCost.cpuMs));
+        tessText = runTesseract(repeated, psm, cost);
+        tess.push_back(cost.ms);
+        tessCpu.push_back(cost.cpuMs);
 
         const rusage before = selfUsage();
         const auto start = Clock::now();
@@ -277,11 +288,11 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
         ours.push_back(msSince(start));
         oursCpu.push_back(cpuMs(selfUsage()) - cpuMs(before));
     }
-    c.oursMs = median(ours);
-    c.tessMs = median(tess);
-    c.oursCpuMs = median(oursCpu);
-    c.tessCpuMs = median(tessCpu);
-    c.tessStartMs = median(starts);
+    c.oursMs = fastest(ours);
+    c.tessMs = std::max(0.0, fastest(tess) - fastest(starts)) / double(repeats);
+    c.oursCpuMs = fastest(oursCpu);
+    c.tessCpuMs = std::max(0.0, fastest(tessCpu) - fastest(startsCpu)) / double(repeats);
+    c.tessStartMs = fastest(starts);
     tessText.resize(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         const size_t ourErrors = errorsOf(samples[i], oursText[i], c.ours);
@@ -306,25 +317,37 @@ void report(benchmark::State& state, const Comparison& c, size_t images) {
     state.counters["tess_start_ms"] = c.tessStartMs;
 }
 
-// The single lines (--psm 7) or the pages (--psm 3) of the set; the
-// argument is the thread count of our engine.
-void compareSet(benchmark::State& state, bool pages) {
+// The images whose file name starts with `prefix`: single lines (--psm 7)
+// or pages (--psm 3); the argument is the thread count of our engine.
+void compareSet(benchmark::State& state, const std::string& prefix) {
     std::vector<Sample> samples = readTruth();
     samples.erase(std::remove_if(samples.begin(), samples.end(),
-                                 [pages](const Sample& s) { return (s.lines.size() > 1) != pages; }),
+                                 [&prefix](const Sample& s) {
+                                     return fs::path(s.file).filename().string().rfind(prefix, 0) != 0;
+                                 }),
                   samples.end());
     if (!prerequisites(state, samples))
         return;
+    const bool pages = std::any_of(samples.begin(), samples.end(), [](const Sample& s) { return s.lines.size() > 1; });
     Comparison c;
     for (auto _ : state)
         c = compare(samples, pages ? 3 : 7, int(state.range(0)));
     report(state, c, samples.size());
 }
 
-void BM_CompareLines(benchmark::State& state) { compareSet(state, false); }
+void BM_CompareLines(benchmark::State& state) { compareSet(state, "line"); }
 BENCHMARK(BM_CompareLines)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ComparePage(benchmark::State& state) { compareSet(state, true); }
+void BM_CompareShort(benchmark::State& state) { compareSet(state, "short"); }
+BENCHMARK(BM_CompareShort)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CompareMixed(benchmark::State& state) { compareSet(state, "mixed"); }
+BENCHMARK(BM_CompareMixed)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CompareUi(benchmark::State& state) { compareSet(state, "ui"); }
+BENCHMARK(BM_CompareUi)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ComparePage(benchmark::State& state) { compareSet(state, "page"); }
 BENCHMARK(BM_ComparePage)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

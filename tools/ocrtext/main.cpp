@@ -1,4 +1,6 @@
-// ocrtext: reads printed text in image files with the text engine.
+// ocrtext: reads printed text in image files with the text engine and
+// prints, per image, its time and that of each step (detection, cropping,
+// angle classification, reading), models loaded once beforehand.
 //   ocrtext [--models DIR] [--threads N] IMAGE...
 // Models: --models, else TARVEQUILLO_OCR_RESOURCE_DIR, else the source tree's
 // build-resources/ocr.
@@ -61,10 +63,15 @@ int main(int argc, char** argv) {
         cv::Mat rgb;
         cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
         int status = 0;
+        TextOcrStageTimes stages;
         const auto start = std::chrono::steady_clock::now();
-        const std::string text = TextOcrEngine::run(engine, rgb, {}, &status);
+        const std::vector<TextOcrResult> lines = engine->recognizeImage(rgb, {}, &status, &stages);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::printf("== %s (%dx%d): %.0f ms, status %d\n%s", path.c_str(), rgb.cols, rgb.rows, ms, status, text.c_str());
+        std::printf("== %s (%dx%d): %.1f ms (detect %.1f, crop %.1f, angle %.1f, read %.1f), status %d\n",
+                    path.c_str(), rgb.cols, rgb.rows, ms, stages.detect, stages.crop, stages.classify, stages.read,
+                    status);
+        for (const TextOcrResult& line : lines)
+            std::printf("%s\n", line.text.c_str());
         if (status != 0)
             ++failures;
     }

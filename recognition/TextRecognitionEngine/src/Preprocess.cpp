@@ -45,12 +45,11 @@ void ClsResizeImg::Run(const cv::Mat& img, cv::Mat& resizeImg, const std::vector
 
 void CrnnResizeImg::Run(const cv::Mat& img, cv::Mat& resizeImg, float whRatio, const std::vector<int>& shape) {
     const int h = shape[1];
-    const int padded = int(float(h) * whRatio);
+    const int widest = int(float(h) * whRatio);
     const float ratio = float(img.cols) / float(img.rows);
     const float x = std::ceil(ratio * float(h));
-    const int width = x > float(padded) ? padded : int(x);
+    const int width = x > float(widest) ? widest : int(x);
     cv::resize(img, resizeImg, cv::Size(width, h), 0, 0, cv::INTER_LINEAR);
-    cv::copyMakeBorder(resizeImg, resizeImg, 0, 0, 0, padded - width, cv::BORDER_CONSTANT, cv::Scalar(0, 0, 0));
 }
 
 void Normalize::Run(cv::Mat* im, const std::vector<float>& mean, const std::vector<float>& scale, bool isScale) {

@@ -24,7 +24,8 @@ public:
     virtual void Run(const cv::Mat& img, cv::Mat& resizeImg, const std::vector<int>& shape);
 };
 
-// Recogniser input: shape[1] rows, padded on the right to shape[1] × whRatio columns.
+// Recogniser input: shape[1] rows and the width of the aspect ratio, at most
+// shape[1] × whRatio columns; not padded (the batch pads its crops).
 class CrnnResizeImg {
 public:
     virtual ~CrnnResizeImg() = default;

@@ -6,9 +6,12 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The colour most of the image's outer pixels have: its background.
 cv::Scalar backgroundColour(const cv::Mat& image) {
@@ -74,20 +77,32 @@ std::string TextOcrEngine::run(const std::unique_ptr<TextOcrEngine>& handle, cv:
 }
 
 std::vector<TextOcrResult> TextOcrEngine::recognizeImage(const cv::Mat& image, const Ovex::CancelCallback& cancel,
-                                                         int* status) {
+                                                         int* status, TextOcrStageTimes* stages) {
     std::vector<TextOcrResult> results;
+    TextOcrStageTimes ignored;
+    TextOcrStageTimes& t = stages ? *stages : ignored;
+    auto mark = Clock::now();
+    const auto lap = [&mark](double& into) {
+        const auto now = Clock::now();
+        into += std::chrono::duration<double, std::milli>(now - mark).count();
+        mark = now;
+    };
     try {
         detect(image, results, cancel, status);
+        lap(t.detect);
         std::vector<cv::Mat> crops;
         crops.reserve(results.size());
         for (const TextOcrResult& r : results)
             crops.push_back(cropRotatedBox(image, r.box));
+        lap(t.crop);
         classify(crops, results, cancel, status);
         for (size_t i = 0; i < crops.size(); ++i) {
             if (results[i].clsLabel % 2 == 1 && double(results[i].clsScore) > angle_->classifierThreshold)
                 cv::rotate(crops[i], crops[i], cv::ROTATE_180);
         }
+        lap(t.classify);
         recognizeLines(crops, results, cancel, status);
+        lap(t.read);
     } catch (const cv::Exception& e) {
         std::fprintf(stderr, "text recognition failed: %s\n", e.what());
         *status = Ovex::kStatusFailed;

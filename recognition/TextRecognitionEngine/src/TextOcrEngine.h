@@ -30,7 +30,10 @@ public:
     static std::string run(const std::unique_ptr<TextOcrEngine>& handle, cv::Mat image, Ovex::CancelCallback cancel,
                            int* status);
 
-    std::vector<TextOcrResult> recognizeImage(const cv::Mat& image, const Ovex::CancelCallback& cancel, int* status);
+    // The lines with their boxes, in reading order; `stages`, when given,
+    // gets the time of each step.
+    std::vector<TextOcrResult> recognizeImage(const cv::Mat& image, const Ovex::CancelCallback& cancel, int* status,
+                                              TextOcrStageTimes* stages = nullptr);
 
 private:
     void detect(const cv::Mat& image, std::vector<TextOcrResult>& results, const Ovex::CancelCallback& cancel,

@@ -14,3 +14,11 @@ struct TextOcrResult {
     float clsScore = 0.0f;
     int clsLabel = -1;
 };
+
+// Milliseconds spent in each step of one image's recognition.
+struct TextOcrStageTimes {
+    double detect = 0.0;   // margin, detection network, boxes
+    double crop = 0.0;     // cutting the lines out
+    double classify = 0.0; // angle classifier
+    double read = 0.0;     // line recogniser
+};

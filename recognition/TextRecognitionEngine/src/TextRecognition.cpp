@@ -51,6 +51,7 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
     const int imgW = recImageShape_[2];
     const auto preStart = SteadyClock::now();
     const int m = int(e - b);
+    // A batch is at least the base width, wider when a crop needs it.
     float maxRatio = float(double(imgW) / double(imgH));
     for (size_t k = b; k < e; ++k) {
         const cv::Mat& img = imgs[size_t(order[k])];
@@ -64,13 +65,13 @@ bool TextRecognition::recognizeBatch(const std::vector<cv::Mat>& imgs, const std
         batch.push_back(resized);
         batchWidth = std::max(batchWidth, resized.cols);
     }
-    // Normalised straight into the batch. Every crop of a batch must share
-    // the batch width (see CrnnResizeImg): a narrower one is padded with
-    // -1.0, the value of its own zero padding.
+    // Normalised straight into the batch; a crop narrower than the batch is
+    // padded with 0.0, the neutral grey the network was trained with: black
+    // padding read as a stray dense character after short words.
     const size_t crop = size_t(3) * size_t(imgH) * size_t(batchWidth);
     std::vector<float> input(size_t(m) * crop);
     for (size_t k = 0; k < batch.size(); ++k)
-        normalizeTable_.toPlanes(batch[k], input.data() + k * crop, batchWidth, -1.0f);
+        normalizeTable_.toPlanes(batch[k], input.data() + k * crop, batchWidth, 0.0f);
     const auto preEnd = SteadyClock::now();
 
     InferenceOutput out;

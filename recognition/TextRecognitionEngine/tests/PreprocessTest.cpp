@@ -41,11 +41,12 @@ TEST(ClsAndCrnnResize, WidthsFollowTheAspectRatio) {
     PaddleOCR::CrnnResizeImg crnn;
     cv::Mat src(50, 100, CV_8UC3, cv::Scalar::all(200));
     crnn.Run(src, out, 320.0f / 48.0f, {3, 48, 320});
-    EXPECT_EQ(out.size(), cv::Size(320, 48));
+    EXPECT_EQ(out.size(), cv::Size(96, 48)); // its own width: the batch pads
     EXPECT_EQ(out.at<cv::Vec3b>(10, 95), cv::Vec3b(200, 200, 200));
-    EXPECT_EQ(out.at<cv::Vec3b>(10, 96), cv::Vec3b(0, 0, 0)); // 96 wide, then zero padding
     crnn.Run(cv::Mat(48, 480, CV_8UC3), out, 10.0f, {3, 48, 320});
     EXPECT_EQ(out.size(), cv::Size(480, 48));
+    crnn.Run(cv::Mat(48, 480, CV_8UC3), out, 5.0f, {3, 48, 320});
+    EXPECT_EQ(out.size(), cv::Size(240, 48)); // never wider than the ratio allows
 }
 
 TEST(Normalize, MapsBytesThroughMeanAndScale) {

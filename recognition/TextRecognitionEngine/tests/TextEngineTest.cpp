@@ -100,6 +100,26 @@ TEST_F(TextEngine, ReadsChineseParagraph) {
     EXPECT_GE(accuracy(lines[1].text, got[1]), 0.8) << got[1];
 }
 
+TEST_F(TextEngine, ShortWordsAreReadWithoutStrayCharacters) {
+    // A word or two is far narrower than the recogniser's base width: padding
+    // it out there with black once added a dense character after the word.
+    const struct {
+        const char* text;
+        const char* family;
+        double size;
+    } cases[] = {
+        {"OK", "DejaVu Sans", 14},
+        {"北京", "Noto Sans CJK SC", 36},
+        {"中", "AR PL SungtiL GB", 24},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        const std::string text = run(renderTightLine(c.text, c.family, c.size), &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(text, std::string(c.text) + "\n");
+    }
+}
+
 TEST_F(TextEngine, LinesCutCloseAroundTheirTextAreReadWhole) {
     // As a user captures a line: the detector sees almost no background.
     const struct {
