@@ -283,8 +283,12 @@ protected:
             edit->setPlainText(QString::fromUtf8(latex));
             auto *render = page->findChild<QPushButton *>(QStringLiteral("latexEngineRenderButton"));
             ASSERT_NE(render, nullptr);
+            // The page keeps the last formula's output until the new one comes.
+            const QByteArray before = page->renderedOutput();
             render->click();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasRenderedOutput(); }, 120000)) << latex.constData();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return page->hasRenderedOutput() && page->renderedOutput() != before; }, 120000))
+                << latex.constData();
             break;
         }
         case Mode::Visual: {
