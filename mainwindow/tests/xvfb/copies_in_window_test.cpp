@@ -432,7 +432,7 @@ TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
     ASSERT_EQ(back.pages.size(), pieces.size()) << "a page for each copy";
     for (size_t i = 0; i < pieces.size(); ++i)
         EXPECT_GT(inkPixels(back.pages[i]), 5) << pieceNames[i] << " on Writer's page";
-    ASSERT_EQ(back.formulas.size(), equations);
+    ASSERT_EQ(back.formulas.size(), equations) << "Writer takes equations as formulas only with libreoffice-math";
     for (int i = 0; i < equations; ++i)
         EXPECT_TRUE(back.formulas.at(i).contains(QLatin1String(kFormulas[i].inWriter)))
             << kFormulas[i].latex << " read by Writer as " << back.formulas.at(i).toStdString();
