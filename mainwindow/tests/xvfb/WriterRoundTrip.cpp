@@ -103,7 +103,7 @@ QSizeF emfFramePoints(const QByteArray &emf)
     return QSizeF((at(32) - at(24)) * mm, (at(36) - at(28)) * mm);
 }
 
-ReadBack throughWriter(const std::vector<Piece> &pieces)
+ReadBack throughWriter(const std::vector<Item> &items)
 {
     ReadBack result;
     QTemporaryDir dir;
@@ -111,19 +111,19 @@ ReadBack throughWriter(const std::vector<Piece> &pieces)
     QByteArray relationships = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
                                "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     std::vector<std::pair<QString, QByteArray>> parts;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece &piece = pieces[i];
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
         body += i == 0 ? "<w:p>" : "<w:p><w:pPr><w:pageBreakBefore/></w:pPr>";
-        if (piece.kind == QLatin1String("omml")) {
-            body += piece.bytes;
+        if (item.kind == QLatin1String("omml")) {
+            body += item.bytes;
         } else {
             const int n = int(i) + 1;
-            const QString part = QStringLiteral("media/copy%1.%2").arg(n).arg(piece.kind);
-            parts.emplace_back(QStringLiteral("word/") + part, piece.bytes);
+            const QString part = QStringLiteral("media/copy%1.%2").arg(n).arg(item.kind);
+            parts.emplace_back(QStringLiteral("word/") + part, item.bytes);
             relationships += "<Relationship Id=\"rIdPicture" + QByteArray::number(n)
                 + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image\" Target=\""
                 + part.toUtf8() + "\"/>";
-            body += inlinePicture(n, part, piece.points);
+            body += inlinePicture(n, part, item.points);
         }
         body += "</w:p>";
     }

@@ -14,7 +14,7 @@
 
 namespace writertest {
 
-struct Piece
+struct Item
 {
     // "png", "svg", "emf", or "omml" for an equation.
     QString kind;
@@ -27,15 +27,15 @@ struct ReadBack
 {
     // Empty when Writer read the document; else what went wrong.
     QString error;
-    // Writer's pages at 72 dpi, one for each piece.
+    // Writer's pages at 72 dpi, one for each item.
     std::vector<QImage> pages;
     // The StarMath text of each equation Writer made, in order.
     QStringList formulas;
 };
 
-// Writes the pieces to a .docx in a folder of its own and has Writer print it
+// Writes the items to a .docx in a folder of its own and has Writer print it
 // to PDF and save it as a flat ODF text.
-ReadBack throughWriter(const std::vector<Piece> &pieces);
+ReadBack throughWriter(const std::vector<Item> &items);
 
 // A metafile's frame (its header's rclFrame) in points; empty when it has no header.
 QSizeF emfFramePoints(const QByteArray &emf);

@@ -2,8 +2,10 @@
 // every format the mode offers through the window's own copy buttons, read
 // back from the clipboard as another program reads it (xclip) and checked
 // with outside readers: rsvg-convert for SVG, LibreOffice for EMF, pdflatex
-// for LaTeX. Pictures hold all their ink with a clear edge; the PNGs of the
-// LaTeX and visual modes come at print resolution.
+// for LaTeX (the same picture as the formula typed), and LibreOffice Writer
+// for a .docx of every picture and Office MathML equation. Pictures hold all
+// their ink with a clear edge; the PNGs of the LaTeX and visual modes come at
+// print resolution.
 #include "ui/tests/TestApplication.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
@@ -362,12 +364,12 @@ protected:
 TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
 {
     // What office programs take, for one document through Writer at the end.
-    std::vector<writertest::Piece> pieces;
-    std::vector<std::string> pieceNames;
+    std::vector<writertest::Item> items;
+    std::vector<std::string> itemNames;
     int equations = 0;
     const auto keep = [&](const std::string &what, const char *kind, const QByteArray &bytes, QSizeF points) {
-        pieces.push_back({QLatin1String(kind), bytes, points});
-        pieceNames.push_back(what + " " + kind);
+        items.push_back({QLatin1String(kind), bytes, points});
+        itemNames.push_back(what + " " + kind);
     };
     for (Mode mode : {Mode::Latex, Mode::Engine, Mode::Visual}) {
         for (const auto &formula : kFormulas) {
@@ -427,11 +429,11 @@ TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
 
     // Put into a document as an office program places them, Writer shows
     // every picture and takes every equation as a formula.
-    const writertest::ReadBack back = writertest::throughWriter(pieces);
+    const writertest::ReadBack back = writertest::throughWriter(items);
     ASSERT_TRUE(back.error.isEmpty()) << back.error.toStdString();
-    ASSERT_EQ(back.pages.size(), pieces.size()) << "a page for each copy";
-    for (size_t i = 0; i < pieces.size(); ++i)
-        EXPECT_GT(inkPixels(back.pages[i]), 5) << pieceNames[i] << " on Writer's page";
+    ASSERT_EQ(back.pages.size(), items.size()) << "a page for each copy";
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_GT(inkPixels(back.pages[i]), 5) << itemNames[i] << " on Writer's page";
     ASSERT_EQ(back.formulas.size(), equations) << "Writer takes equations as formulas only with libreoffice-math";
     for (int i = 0; i < equations; ++i)
         EXPECT_TRUE(back.formulas.at(i).contains(QLatin1String(kFormulas[i].inWriter)))
