@@ -606,10 +606,13 @@ void EquationPreviewPanel::syncScrollBars()
     for (const auto &b : bars) {
         b.bar->setRange(0, b.range);
         b.bar->setPageStep(std::max(b.page, 1));
-        b.bar->setSingleStep(20);
+        b.bar->setSingleStep(LatexPreviewOpenGLWidget::scrollLine);
         b.bar->setValue(b.value);
         b.bar->setVisible(b.range > 0);
     }
+    // Ctrl and the wheel zoom too: the bar shows the zoom in use.
+    if (zoomBar)
+        zoomBar->setScaleFactor(float(previewWidget->zoomFactor()));
 }
 
 void EquationPreviewPanel::updateBusyIndicator()

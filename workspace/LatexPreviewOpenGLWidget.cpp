@@ -6,7 +6,7 @@
 #include "tex/engine/TeXRender.h"
 #include "render/LatexRenderBridge.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -30,12 +29,6 @@ void postToMainThread(F &&call)
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, std::forward<F>(call), Qt::QueuedConnection);
-}
-
-int wheelSteps(int angle)
-{
-    const double steps = std::round(angle / 120.0);  // half away from zero
-    return int(std::clamp(steps, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 } // namespace
@@ -224,20 +217,25 @@ void LatexPreviewOpenGLWidget::wheelEvent(QWheelEvent *event)
         scrollX = (at.x() + scrollX) / old * now - at.x();
         scrollY = (at.y() + scrollY) / old * now - at.y();
     } else {
-        const QPoint pixels = event->pixelDelta();
-        const QPoint step = !pixels.isNull()
-            ? pixels
-            : QPoint(wheelSteps(event->angleDelta().x()), wheelSteps(event->angleDelta().y()));
         const bool horizontal = canScrollHorizontally();
         const bool vertical = canScrollVertically();
         if (!horizontal && !vertical) {
             event->ignore();
             return;
         }
+        // Turning the wheel forward shows what lies before, as in any scrolled
+        // view: a notch moves as many lines of the scroll bars as the system
+        // says, and a formula that only scrolls sideways takes the plain wheel
+        // sideways.
+        const QPoint pixels = event->pixelDelta();
+        const double notch = QApplication::wheelScrollLines() * scrollLine;
+        QPointF step = !pixels.isNull() ? QPointF(pixels) : QPointF(event->angleDelta()) / 120.0 * notch;
+        if (!vertical && step.x() == 0)
+            step = QPointF(step.y(), 0);
         if (horizontal)
-            scrollX += step.x();
+            scrollX -= step.x();
         if (vertical)
-            scrollY += step.y();
+            scrollY -= step.y();
     }
     clampScrollOffsets();
     event->accept();

@@ -30,6 +30,9 @@ class LatexPreviewOpenGLWidget : public CairoGLWidget
 {
     Q_OBJECT
 public:
+    // One line of the scroll bars; a wheel notch scrolls the system's number of lines.
+    static constexpr int scrollLine = 20;
+
     explicit LatexPreviewOpenGLWidget(QWidget *parent = nullptr);
     ~LatexPreviewOpenGLWidget() override;
 

@@ -328,14 +328,16 @@ private:
         return std::nullopt;
     }
 
+    // `limits` is the operator's own placement (\limits, \nolimits or neither).
     void bigOperator(char32_t c, const ElementPtr &lower, const ElementPtr &upper, const Style &style, PhraseOut &out,
-                     const ElementPtr &operand = nullptr);
+                     const ElementPtr &operand = nullptr, uint8_t limits = element::kLimitsNormal);
 
     // A large operator with its limits, however the parser wrapped it.
     struct OperatorParts
     {
         char32_t c;
         ElementPtr lower, upper;
+        uint8_t limits = element::kLimitsNormal;
     };
     std::optional<OperatorParts> operatorParts(const ElementPtr &e) const;
     size_t operandEnd(const std::vector<ElementPtr> &children, size_t from) const;
@@ -413,21 +415,24 @@ bool plainWord(const ElementPtr &e, std::string &word)
 }
 
 void NativeBuilder::bigOperator(char32_t c, const ElementPtr &lower, const ElementPtr &upper, const Style &style,
-                                PhraseOut &out, const ElementPtr &operand)
+                                PhraseOut &out, const ElementPtr &operand, uint8_t limits)
 {
+    const bool integral = isIntegralSign(c);
     const auto fill = [&](auto &m) {
         m.set_code_point(c);
+        // Limits over and under a sum, beside an integral, as a displayed
+        // formula sets them unless the LaTeX says otherwise.
+        m.set_usesumstyle(integral ? limits == element::kLimits : limits != element::kNoLimits);
         if (operand)
             *m.mutable_mainchild() = slot(operand, style);
         add(m, out);
     };
-    const auto limits = [&](auto &m) {
+    const auto withScripts = [&](auto &m) {
         *m.mutable_sub_script() = slot(lower, style);
         if constexpr (requires { m.mutable_super_script(); })
             *m.mutable_super_script() = slot(upper, style);
         fill(m);
     };
-    const bool integral = isIntegralSign(c);
     if (!lower && !upper) {
         if (integral) {
             Integral m;
@@ -439,17 +444,17 @@ void NativeBuilder::bigOperator(char32_t c, const ElementPtr &lower, const Eleme
     } else if (!upper) {
         if (integral) {
             IntegralWithSub m;
-            limits(m);
+            withScripts(m);
         } else {
             BigOperatorWithSub m;
-            limits(m);
+            withScripts(m);
         }
     } else if (integral) {
         IntegralWithSubAndSuper m;
-        limits(m);
+        withScripts(m);
     } else {
         BigOperatorWithSubAndSuper m;
-        limits(m);
+        withScripts(m);
     }
 }
 
@@ -458,16 +463,16 @@ std::optional<NativeBuilder::OperatorParts> NativeBuilder::operatorParts(const E
     if (!e)
         return std::nullopt;
     if (auto c = largeOperator(e))
-        return OperatorParts{*c, nullptr, nullptr};
+        return OperatorParts{*c, nullptr, nullptr, e->limits};
     if (auto sc = as<element::ScriptsElement>(e)) {
         if (auto c = largeOperator(sc->base))
-            return OperatorParts{*c, sc->subscript, sc->superscript};
+            return OperatorParts{*c, sc->subscript, sc->superscript, sc->base->limits};
     } else if (auto op = as<element::BigOperatorElement>(e)) {
         if (auto c = largeOperator(op->base))
-            return OperatorParts{*c, op->lowerLimit, op->upperLimit};
+            return OperatorParts{*c, op->lowerLimit, op->upperLimit, op->base->limits};
     } else if (auto uo = as<element::UnderOverElement>(e)) {
         if (auto c = largeOperator(uo->base))
-            return OperatorParts{*c, uo->underScript, uo->overScript};
+            return OperatorParts{*c, uo->underScript, uo->overScript, element::kLimits};
     }
     return std::nullopt;
 }
@@ -516,7 +521,7 @@ void NativeBuilder::scripts(const ElementPtr &base, const ElementPtr &sub, const
                             const Style &style, PhraseOut &out)
 {
     if (auto c = largeOperator(base)) {
-        bigOperator(*c, sub, sup, style, out);
+        bigOperator(*c, sub, sup, style, out, nullptr, base->limits);
         return;
     }
     std::string word;
@@ -815,7 +820,7 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
                 operand = row;
             }
             ++m_operandDepth;
-            bigOperator(op->c, op->lower, op->upper, style, out, operand);
+            bigOperator(op->c, op->lower, op->upper, style, out, operand, op->limits);
             --m_operandDepth;
             i = end - 1;
         }
@@ -1025,7 +1030,7 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         add(m, out);
     } else if (auto uo = as<UnderOverElement>(e)) {
         if (auto c = largeOperator(uo->base)) {
-            bigOperator(*c, uo->underScript, uo->overScript, style, out);
+            bigOperator(*c, uo->underScript, uo->overScript, style, out, nullptr, element::kLimits);
             return;
         }
         std::string word;

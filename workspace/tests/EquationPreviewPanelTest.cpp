@@ -422,3 +422,45 @@ TEST_F(PreviewPanel, TimesNewRomanMissingWarnsOnceAndFallsBack)
 }
 
 } // namespace
+
+// A formula wider than the drawing area, as a user scrolls it: the bar, the
+// plain wheel over the canvas (sideways, as nothing scrolls up and down) and
+// Ctrl with the wheel, which the zoom bar then shows.
+TEST_F(PreviewPanel, WideFormulaScrollsWithTheBarAndTheWheel)
+{
+    startEngine();
+    QString numerator;
+    for (int i = 0; i < 40; ++i)
+        numerator += QStringLiteral("a_{%1}+").arg(i);
+    ASSERT_TRUE(renderText(*panel, QStringLiteral("\\frac{%1z}{2}").arg(numerator)));
+    LatexPreviewOpenGLWidget *preview = panel->preview();
+    QScrollBar *bar = panel->horizontalBar();
+    ASSERT_GT(preview->scrollRangeX(), 0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum(), preview->scrollRangeX());
+    EXPECT_FALSE(panel->verticalBar()->isVisible());
+
+    const QImage start = frameOf(*panel);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(preview->scrollOffsetX(), bar->maximum());
+    EXPECT_TRUE(frameOf(*panel) != start);
+    bar->setValue(0);
+
+    QWidget *overlay = panel->overlayWidget();
+    const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(200, 120), overlay->mapToGlobal(QPointF(200, 120)), QPoint(), angle, Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(overlay, &event);
+    };
+    wheel({0, -120}, Qt::NoModifier);
+    EXPECT_EQ(bar->value(), QApplication::wheelScrollLines() * LatexPreviewOpenGLWidget::scrollLine);
+    EXPECT_TRUE(frameOf(*panel) != start);
+    wheel({0, 120}, Qt::NoModifier);
+    EXPECT_EQ(bar->value(), 0);
+
+    wheel({0, 120}, Qt::ControlModifier);
+    EXPECT_NEAR(preview->zoomFactor(), 1.1, 1e-9);
+    EXPECT_EQ(panel->zoomBarWidget()->sliderWidget()->value(), 110);
+    EXPECT_EQ(panel->zoomBarWidget()->percentLabelWidget()->text(), QStringLiteral("110%"));
+    EXPECT_EQ(bar->maximum(), preview->scrollRangeX());
+}

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <future>
 
 namespace {
@@ -227,29 +229,113 @@ TEST_F(LatexPreviewTest, CtrlWheelKeepsTheContentPointUnderThePointer)
     EXPECT_NEAR((at.x() + preview->scrollOffsetX()) / preview->zoomFactor(), contentX, 1e-9);
 }
 
-TEST_F(LatexPreviewTest, PlainWheelScrollsOnlyWhatDoesNotFit)
+// A fraction too wide to break, and a tall one zoomed: the range is what
+// lies outside the widget, and scrolling moves the picture by the offset
+// down to the formula's last column and row.
+TEST_F(LatexPreviewTest, WideAndZoomedFormulasScrollToTheirEnds)
+{
+    struct Case
+    {
+        const char *latex;
+        float fontSize;
+        double zoom;
+        bool wide, tall;
+    };
+    const Case cases[] = {
+        {"\\frac{a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z}{2}", 20, 1.0, true, false},
+        {"\\frac{a+b+c+d}{\\frac{b}{\\frac{c}{d}}}", 40, 4.0, true, true},
+    };
+    for (const Case &c : cases) {
+        LatexRenderStyle style;
+        style.fontSize = c.fontSize;
+        renderAndSettle(QString::fromUtf8(c.latex), style);
+        preview->setZoom(c.zoom);
+        const auto formula = preview->formulaOnDisplay();
+        ASSERT_TRUE(formula) << c.latex;
+        EXPECT_EQ(preview->scrollRangeX(),
+                  std::max(0, int(std::ceil(c.zoom * formula->getWidth() - preview->width()))))
+            << c.latex;
+        EXPECT_EQ(preview->scrollRangeX() > 0, c.wide) << c.latex;
+        EXPECT_EQ(preview->scrollRangeY() > 0, c.tall) << c.latex;
+
+        preview->setScrollOffsets(0, 0);
+        const QImage start = frame();
+        preview->setScrollOffsets(1e9, 1e9);
+        EXPECT_EQ(preview->scrollOffsetX(), preview->scrollRangeX()) << c.latex;
+        EXPECT_EQ(preview->scrollOffsetY(), preview->scrollRangeY()) << c.latex;
+        const QImage end = frame();
+        EXPECT_GT(differingPixels(start, end), 50) << c.latex;
+        const QImage expected = engineFrame(formula, preview->renderStyle(), end.size(), c.zoom,
+                                            preview->scrollOffsetX(), preview->scrollOffsetY());
+        EXPECT_EQ(differingPixels(end, expected), 0) << c.latex;
+        // Scrolled to its end, the widget holds the drawing's last column
+        // and row of ink.
+        QRect ink;
+        const QSize whole(int(std::ceil(c.zoom * formula->getWidth())), int(std::ceil(c.zoom * formula->getHeight())));
+        const QImage drawing =
+            engineFrame(formula, preview->renderStyle(), whole, c.zoom, 0, 0).convertToFormat(QImage::Format_RGB32);
+        for (int row = 0; row < drawing.height(); ++row)
+            for (int col = 0; col < drawing.width(); ++col)
+                if (qGray(drawing.pixel(col, row)) < 128)
+                    ink |= QRect(col, row, 1, 1);
+        EXPECT_LT(ink.right() - preview->scrollRangeX(), preview->width()) << c.latex;
+        EXPECT_LT(ink.bottom() - preview->scrollRangeY(), preview->height()) << c.latex;
+    }
+}
+
+// The wheel scrolls as in any scrolled view: forward shows what lies before,
+// a notch moves the system's number of lines, and a formula that scrolls
+// only sideways takes the plain wheel sideways.
+TEST_F(LatexPreviewTest, PlainWheelScrollsWhatDoesNotFit)
 {
     renderAndSettle(QStringLiteral("x"));
-    QWheelEvent fits(QPointF(10, 10), preview->mapToGlobal(QPointF(10, 10)), {}, {0, 120}, Qt::NoButton,
+    QWheelEvent fits(QPointF(10, 10), preview->mapToGlobal(QPointF(10, 10)), {}, {0, -120}, Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(preview, &fits);
     EXPECT_FALSE(fits.isAccepted()) << "left to the parent";
 
-    LatexRenderStyle large;
-    large.fontSize = 40;
-    renderAndSettle(QStringLiteral("\\frac{a}{\\frac{b}{\\frac{c}{d}}}"), large);
+    const double notch = QApplication::wheelScrollLines() * LatexPreviewOpenGLWidget::scrollLine;
+    struct Case
+    {
+        const char *what;
+        QPoint angle, pixels;
+        QPointF from, to;
+    };
+    LatexRenderStyle style;
+    style.fontSize = 20;
+    renderAndSettle(QStringLiteral("\\frac{a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w+x+y+z}{2}"), style);
+    ASSERT_TRUE(preview->canScrollHorizontally());
+    ASSERT_FALSE(preview->canScrollVertically());
+    const Case wide[] = {
+        {"back a notch", {0, -120}, {}, {0, 0}, {notch, 0}},
+        {"forward a notch", {0, 120}, {}, {100, 0}, {100 - notch, 0}},
+        {"half a notch of a fine wheel", {0, -60}, {}, {0, 0}, {notch / 2, 0}},
+        {"tilted", {-120, 0}, {}, {0, 0}, {notch, 0}},
+        {"touchpad", {0, -120}, {0, -7}, {0, 0}, {7, 0}},
+    };
+    style.fontSize = 40;
+    const Case tall[] = {
+        {"back a notch", {0, -120}, {}, {0, 0}, {0, notch}},
+        {"tilted", {-120, 0}, {}, {0, 0}, {notch, 0}},
+        {"touchpad", {-3, -120}, {-5, -7}, {10, 10}, {15, 17}},
+    };
+    const auto roll = [&](const Case &c) {
+        preview->setScrollOffsets(c.from.x(), c.from.y());
+        QWheelEvent wheel(QPointF(10, 10), preview->mapToGlobal(QPointF(10, 10)), c.pixels, c.angle, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(preview, &wheel);
+        EXPECT_TRUE(wheel.isAccepted()) << c.what;
+        EXPECT_NEAR(preview->scrollOffsetX(), c.to.x(), 1e-9) << c.what;
+        EXPECT_NEAR(preview->scrollOffsetY(), c.to.y(), 1e-9) << c.what;
+    };
+    for (const Case &c : wide)
+        roll(c);
+
+    renderAndSettle(QStringLiteral("\\frac{a+b+c+d}{\\frac{b}{\\frac{c}{d}}}"), style);
     preview->setZoom(5.0);
-    ASSERT_TRUE(preview->canScrollVertically());
-    preview->setScroll(0, 0);
-    QWheelEvent notch(QPointF(10, 10), preview->mapToGlobal(QPointF(10, 10)), {}, {0, 120}, Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(preview, &notch);
-    EXPECT_TRUE(notch.isAccepted());
-    EXPECT_EQ(preview->scrollOffsetY(), 1.0);
-    QWheelEvent pixels(QPointF(10, 10), preview->mapToGlobal(QPointF(10, 10)), {0, 7}, {0, 120}, Qt::NoButton,
-                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(preview, &pixels);
-    EXPECT_EQ(preview->scrollOffsetY(), 8.0);
+    ASSERT_TRUE(preview->canScrollHorizontally() && preview->canScrollVertically());
+    for (const Case &c : tall)
+        roll(c);
 }
 
 TEST_F(LatexPreviewTest, ResizeSetsTheTextWidthAndRendersOnlyOnAChange)

@@ -2,8 +2,10 @@
 // every format the mode offers through the window's own copy buttons, read
 // back from the clipboard as another program reads it (xclip) and checked
 // with outside readers: rsvg-convert for SVG, LibreOffice for EMF, pdflatex
-// for LaTeX. Pictures hold all their ink with a clear edge; the PNGs of the
-// LaTeX and visual modes come at print resolution.
+// for LaTeX (the same picture as the formula typed), and LibreOffice Writer
+// for a .docx of every picture and Office MathML equation. Pictures hold all
+// their ink with a clear edge; the PNGs of the LaTeX and visual modes come at
+// print resolution.
 #include "ui/tests/TestApplication.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
@@ -16,6 +18,7 @@
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 #include "workspace/tests/x11/XclipTargets.h"
+#include "mainwindow/tests/xvfb/WriterRoundTrip.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -37,17 +40,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
-const char *const kFormulas[] = {
-    "\\frac{a}{y}",
-    "x_{i}^{2}+f^{2}",
-    "\\sum_{k=1}^{n} k",
-    "\\sqrt{x+1}",
-    "\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}",
+// Each formula with what Writer's formula text holds of it.
+const struct
+{
+    const char *latex;
+    const char *inWriter;
+} kFormulas[] = {
+    {"\\frac{a}{y}", "over"},
+    {"x_{i}^{2}+f^{2}", "^"},
+    {"\\sum_{k=1}^{n} k", "sum"},
+    {"\\sqrt{x+1}", "sqrt"},
+    {"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", "matrix"},
 };
 
 enum class Mode { Latex = 0, Engine = 1, Visual = 2 };
@@ -160,6 +170,33 @@ QImage typesetByPdflatex(const QByteArray &latex)
     return page.copy(box);
 }
 
+// How two pdflatex pictures of one formula differ, empty when they match:
+// the same size within two pixels at 600 dpi and, laid onto each other, no
+// more than 1 % of the ink farther than a pixel from the other's ink.
+QString pictureDifference(const QImage &a, const QImage &b)
+{
+    if (std::abs(a.width() - b.width()) > 2 || std::abs(a.height() - b.height()) > 2)
+        return QStringLiteral("%1 x %2 against %3 x %4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+    const QImage c = b.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const auto inked = [](const QImage &image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    const auto inkNear = [&](const QImage &image, int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.rect().contains(x + dx, y + dy) && inked(image, x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    int ink = 0, stray = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            ink += inked(a, x, y);
+            stray += (inked(a, x, y) && !inkNear(c, x, y)) + (inked(c, x, y) && !inkNear(a, x, y));
+        }
+    if (stray > ink / 100)
+        return QStringLiteral("%1 of %2 ink pixels apart").arg(stray).arg(ink);
+    return {};
+}
+
 // Every script of an Office MathML equation has a base that holds something.
 bool everyScriptHasABase(const QByteArray &omml)
 {
@@ -248,8 +285,12 @@ protected:
             edit->setPlainText(QString::fromUtf8(latex));
             auto *render = page->findChild<QPushButton *>(QStringLiteral("latexEngineRenderButton"));
             ASSERT_NE(render, nullptr);
+            // The page keeps the last formula's output until the new one comes.
+            const QByteArray before = page->renderedOutput();
             render->click();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasRenderedOutput(); }, 120000)) << latex.constData();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return page->hasRenderedOutput() && page->renderedOutput() != before; }, 120000))
+                << latex.constData();
             break;
         }
         case Mode::Visual: {
@@ -322,15 +363,24 @@ protected:
 
 TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
 {
+    // What office programs take, for one document through Writer at the end.
+    std::vector<writertest::Item> items;
+    std::vector<std::string> itemNames;
+    int equations = 0;
+    const auto keep = [&](const std::string &what, const char *kind, const QByteArray &bytes, QSizeF points) {
+        items.push_back({QLatin1String(kind), bytes, points});
+        itemNames.push_back(what + " " + kind);
+    };
     for (Mode mode : {Mode::Latex, Mode::Engine, Mode::Visual}) {
-        for (const char *formula : kFormulas) {
-            const std::string what = std::string(modeName(mode)) + " " + formula;
-            enter(mode, formula);
+        for (const auto &formula : kFormulas) {
+            const std::string what = std::string(modeName(mode)) + " " + formula.latex;
+            enter(mode, formula.latex);
             if (HasFatalFailure())
                 return;
 
             ASSERT_EQ(copyAs(mode, 0), QStringLiteral("Formula image copied to clipboard")) << what;
-            const QImage stamped = QImage::fromData(readClipboardTarget("image/png"), "PNG");
+            const QByteArray pngBytes = readClipboardTarget("image/png");
+            const QImage stamped = QImage::fromData(pngBytes, "PNG");
             ASSERT_FALSE(stamped.isNull()) << what;
             const QImage png = onWhite(stamped);
             EXPECT_GT(inkPixels(png), 20) << what;
@@ -340,31 +390,54 @@ TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
             if (mode != Mode::Engine) {
                 EXPECT_GE(stamped.dotsPerMeterX(), 3 * 72 / 0.0254) << what;
             }
+            const double pixelsPerPoint = stamped.dotsPerMeterX() > 0 ? stamped.dotsPerMeterX() * 0.0254 / 72 : 1.0;
+            keep(what, "png", pngBytes, QSizeF(stamped.size()) / pixelsPerPoint);
 
             ASSERT_EQ(copyAs(mode, 1), QStringLiteral("Formula image copied to clipboard")) << what;
-            const QImage svg = svgAsRsvgDrawsIt(readClipboardTarget("image/svg+xml"));
+            const QByteArray svgBytes = readClipboardTarget("image/svg+xml");
+            const QImage svg = svgAsRsvgDrawsIt(svgBytes);
             ASSERT_FALSE(svg.isNull()) << what;
             EXPECT_GT(inkPixels(svg), 20) << what;
             EXPECT_FALSE(inkOnEdge(svg)) << what;
+            keep(what, "svg", svgBytes, QSizeF(svg.size()) / 4.0);
 
             ASSERT_EQ(copyAs(mode, 2), QStringLiteral("Formula image copied to clipboard")) << what;
-            EXPECT_GT(emfInkInLibreOffice(readClipboardTarget("image/x-emf")), 5) << what;
+            const QByteArray emf = readClipboardTarget("image/x-emf");
+            EXPECT_GT(emfInkInLibreOffice(emf), 5) << what;
+            keep(what, "emf", emf, writertest::emfFramePoints(emf));
 
             if (mode != Mode::Visual)
                 continue;
             ASSERT_EQ(copyAs(mode, 3), QStringLiteral("LaTeX copied to clipboard")) << what;
             const QByteArray latex = readClipboardTarget("UTF8_STRING");
-            // pdflatex typesets it, and the default faces need no commands.
+            // pdflatex typesets it to the picture it makes of the formula
+            // typed, and the default faces need no commands.
             const QImage copied = typesetByPdflatex(latex);
             ASSERT_FALSE(copied.isNull()) << what << " copied as " << latex.constData();
-            EXPECT_GT(inkPixels(copied), 20) << what;
+            const QImage original = typesetByPdflatex(formula.latex);
+            ASSERT_FALSE(original.isNull()) << what;
+            EXPECT_EQ(pictureDifference(original, copied), QString()) << what << " copied as " << latex.constData();
             EXPECT_FALSE(latex.contains("\\mathit") || latex.contains("\\mathrm")) << latex.constData();
 
             ASSERT_EQ(copyAs(mode, 4), QStringLiteral("MathML copied to clipboard")) << what;
             const QByteArray omml = readClipboardTarget("UTF8_STRING");
             EXPECT_TRUE(everyScriptHasABase(omml)) << what << " " << omml.constData();
+            keep(what, "omml", omml, {});
+            ++equations;
         }
     }
+
+    // Put into a document as an office program places them, Writer shows
+    // every picture and takes every equation as a formula.
+    const writertest::ReadBack back = writertest::throughWriter(items);
+    ASSERT_TRUE(back.error.isEmpty()) << back.error.toStdString();
+    ASSERT_EQ(back.pages.size(), items.size()) << "a page for each copy";
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_GT(inkPixels(back.pages[i]), 5) << itemNames[i] << " on Writer's page";
+    ASSERT_EQ(back.formulas.size(), equations) << "Writer takes equations as formulas only with libreoffice-math";
+    for (int i = 0; i < equations; ++i)
+        EXPECT_TRUE(back.formulas.at(i).contains(QLatin1String(kFormulas[i].inWriter)))
+            << kFormulas[i].latex << " read by Writer as " << back.formulas.at(i).toStdString();
 }
 
 } // namespace

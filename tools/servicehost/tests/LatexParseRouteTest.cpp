@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 using namespace fixtures;
@@ -61,6 +64,54 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;
+}
+
+// Whether the first large operator of the LaTeX sets its limits over and
+// under it (the editor takes an absent flag as beside it).
+std::optional<bool> firstSumStyle(const std::string &latex)
+{
+    LatexToNativeResult result;
+    std::string error;
+    if (!latexToNative(latex, attribute(), result, error))
+        return std::nullopt;
+    std::vector<EquationModel::View> views;
+    if (result.view.view_type() == EquationModel::ViewType_LineList) {
+        EquationModel::LineList lines;
+        NativeData::unpack(result.view, &lines);
+        for (const auto &line : lines.line())
+            views.insert(views.end(), line.child().begin(), line.child().end());
+    } else {
+        EquationModel::SubPhrase phrase;
+        NativeData::unpack(result.view, &phrase);
+        views.assign(phrase.child().begin(), phrase.child().end());
+    }
+    for (const EquationModel::View &v : views)
+        if (auto m = NativeData::unpack(v)) {
+            if (const auto *f = m->GetDescriptor()->FindFieldByName("useSumStyle"))
+                return m->GetReflection()->HasField(*m, f) && m->GetReflection()->GetBool(*m, f);
+        }
+    return std::nullopt;
+}
+
+// A pasted sum shows its limits where pdflatex sets them in a displayed
+// formula, so that it copies back as it came.
+TEST(LatexParseRoute, LargeOperatorsPlaceTheirLimitsAsLatexDoes)
+{
+    const struct
+    {
+        const char *latex;
+        bool sumStyle;
+    } cases[] = {
+        {R"(\sum_{k=1}^{n} k)", true},
+        {R"(\prod x)", true},
+        {R"(\bigcup_{i} A_i)", true},
+        {R"(\sum\nolimits_{k} k)", false},
+        {R"(\int_0^1 x\,dx)", false},
+        {R"(\oint_C f)", false},
+        {R"(\int\limits_0^1 x)", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(firstSumStyle(c.latex), std::optional<bool>(c.sumStyle)) << c.latex;
 }
 
 TEST(LatexParseRoute, TextsTakeTheRequestAttributeAndSlotsNone)
