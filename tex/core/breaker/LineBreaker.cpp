@@ -41,7 +41,10 @@ float findBreak(std::deque<BreakRecord>& queue, const std::shared_ptr<view::Hori
     if (w[static_cast<size_t>(k) + 1] <= maxWidth) continue;
 
     const int32_t p = breakPositionAtOrBefore(box->breakPositions, k);
-    if (auto inner = std::dynamic_pointer_cast<view::HorizontalView>(child)) {
+    // A raised or lowered row (a script) is never split: its break positions
+    // are its own, and a line may not end inside a subscript.
+    auto inner = child->shift == 0 ? std::dynamic_pointer_cast<view::HorizontalView>(child) : nullptr;
+    if (inner) {
       std::deque<BreakRecord> innerQueue;
       const float before = w[static_cast<size_t>(k)];
       const float v = findBreak(innerQueue, inner, maxWidth - before, error, message);

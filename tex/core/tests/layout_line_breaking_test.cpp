@@ -93,6 +93,22 @@ TEST(LineBreaking, NestedRowIsSplitAcrossLines) {
   EXPECT_FALSE(b.error);
 }
 
+TEST(LineBreaking, ShiftedRowIsNeverSplit) {
+  // A subscript such as the 29 of a_{29} breaks before or after, never inside.
+  Breaking b;
+  auto script = row({2, 2}, {1});
+  script->shift = 1.5f;
+  auto outer = std::make_shared<HorizontalView>();
+  outer->add(std::make_shared<view::StrutView>(3, 1, 0, 0));
+  outer->add(std::make_shared<view::StrutView>(1, 1, 0, 0));
+  outer->add(script);
+  outer->add(std::make_shared<view::StrutView>(1, 1, 0, 0));
+  outer->breakPositions = {1, 3};
+  auto lines = b.run(outer, 6);
+  EXPECT_EQ(lineWidths(*lines), (std::vector<float>{3, 6}));
+  EXPECT_FALSE(b.error);
+}
+
 TEST(LineBreaking, NullBoxIsAnError) {
   Breaking b;
   EXPECT_FALSE(tex::breakHorizontal(nullptr, 5, 1, b.error, b.message));
