@@ -78,10 +78,10 @@ int sizeLevel(int8_t style) { return style < 4 ? 0 : (style < 6 ? 1 : 2); }
 int DefaultTeXFont::sizedFontId(int id, int8_t style, const uint16_t* c) {
     const int level = sizeLevel(style);
     if (level == 0) return id;
-    const auto info = fontInfoById(id);
+    const auto info = fontInfoAt(id);
     if (!info) return id;
     const int smaller = level == 1 ? info->scriptVersion : info->scriptScriptVersion;
-    const auto small = smaller >= 0 ? fontInfoById(smaller) : nullptr;
+    const auto small = smaller >= 0 ? fontInfoAt(smaller) : nullptr;
     // A character the smaller design lacks keeps the scaled 10pt glyph.
     if (!small || (c && !small->findMetrics(*c))) return id;
     return smaller;
@@ -137,17 +137,17 @@ float DefaultTeXFont::getSupDrop(int8_t s, const tex::TeXContext* c) const { ret
 int DefaultTeXFont::getMuFontId() const { return static_cast<int>(generalSetting(tex::muFontIdKey)); }
 
 float DefaultTeXFont::getQuad(int8_t style, int fontId, const tex::TeXContext* c) const {
-    const auto info = fontInfoById(sizedFontId(fontId, style, nullptr));
+    const auto info = fontInfoAt(sizedFontId(fontId, style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(c) * info->quad : 0.0f;
 }
 
 float DefaultTeXFont::getXHeight(int8_t style, int fontId, const tex::TeXContext* c) const {
-    const auto info = fontInfoById(sizedFontId(fontId, style, nullptr));
+    const auto info = fontInfoAt(sizedFontId(fontId, style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(c) * info->xHeight : 0.0f;
 }
 
 float DefaultTeXFont::getSpace(int8_t style) const {
-    const auto info = fontInfoById(static_cast<int>(generalSetting(tex::spaceFontIdKey)));
+    const auto info = fontInfoAt(static_cast<int>(generalSetting(tex::spaceFontIdKey)));
     return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
 }
 
@@ -156,25 +156,24 @@ float DefaultTeXFont::getEm(int8_t style, const tex::TeXContext* c) const { retu
 float DefaultTeXFont::getSize() const { return size; }
 
 bool DefaultTeXFont::hasSpace(int fontId) const {
-    const auto info = fontInfoById(fontId);
+    const auto info = fontInfoAt(fontId);
     return info && info->space > 1e-7f;
 }
 
 std::shared_ptr<TeXFont> DefaultTeXFont::copy() const { return std::make_shared<DefaultTeXFont>(*this); }
 
-std::shared_ptr<Metrics> DefaultTeXFont::metricsOf(const CharFont& cf, float factor) const {
-    const auto info = fontInfoById(cf.fontId);
-    if (!info) return nullptr;
+bool DefaultTeXFont::metricsOf(const CharFont& cf, float factor, Metrics& out) const {
+    const auto info = fontInfoAt(cf.fontId);
+    if (!info) return false;
     const float* m = info->findMetrics(cf.c);
-    if (!m) return nullptr;
+    if (!m) return false;
     const float scale = baseSizeOf(context) * factor;
-    auto metrics = std::make_shared<Metrics>();
-    metrics->width = m[0] * scale;
-    metrics->height = m[1] * scale;
-    metrics->depth = m[2] * scale;
-    metrics->italic = m[3] * scale;
-    metrics->size = factor;
-    return metrics;
+    out.width = m[0] * scale;
+    out.height = m[1] * scale;
+    out.depth = m[2] * scale;
+    out.italic = m[3] * scale;
+    out.size = factor;
+    return true;
 }
 
 void DefaultTeXFont::getChar(Char& out, const std::string& symbolName, int8_t style, bool& err) const {
@@ -191,12 +190,12 @@ void DefaultTeXFont::getChar(Char& out, const std::string& symbolName, int8_t st
 void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const {
     const float f = styleFactor(style);
     int id = bold ? cf.boldFontId : cf.fontId;
-    auto info = fontInfoById(id);
+    auto info = fontInfoAt(id);
     // Each step starts from the font the previous one chose.
     const auto follow = [&](int32_t FontInfo::*version) {
         if (!info) return;
         id = (*info).*version;
-        info = fontInfoById(id);
+        info = fontInfoAt(id);
     };
     if (bold && cf.fontId == cf.boldFontId) follow(&FontInfo::boldVersion);
     if (roman) follow(&FontInfo::romanVersion);
@@ -206,11 +205,12 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     const int sized = sizedFontId(id, style, &cf.c);
     if (sized != id) {
         id = sized;
-        info = fontInfoById(id);
+        info = fontInfoAt(id);
     }
-    auto metrics = metricsOf(CharFont(cf.c, id, id), f * scaleFactor);
+    Metrics metrics;
+    const bool measured = metricsOf(CharFont(cf.c, id, id), f * scaleFactor, metrics);
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
-    out = Char(cf.c, std::move(font), id, std::move(metrics));
+    out = Char(cf.c, std::move(font), id, measured ? &metrics : nullptr);
 }
 
 void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
@@ -266,7 +266,7 @@ void DefaultTeXFont::getDefaultChar(Char& out, uint16_t c, int8_t style, bool& e
 }
 
 void DefaultTeXFont::getExtension(Extension& out, const Char& ch, int8_t style) const {
-    const auto info = fontInfoById(ch.fontId);
+    const auto info = fontInfoAt(ch.fontId);
     const int32_t* rec = info ? info->findExtension(ch.c) : nullptr;
     if (!rec) {
         out = Extension();
@@ -276,49 +276,53 @@ void DefaultTeXFont::getExtension(Extension& out, const Char& ch, int8_t style) 
     const auto piece = [&](int32_t code) -> std::shared_ptr<Char> {
         if (code == -1) return nullptr;
         const auto c = static_cast<uint16_t>(code);
-        return std::make_shared<Char>(c, ch.font, ch.fontId, metricsOf(CharFont(c, ch.fontId, ch.fontId), f));
+        Metrics metrics;
+        const bool measured = metricsOf(CharFont(c, ch.fontId, ch.fontId), f, metrics);
+        return std::make_shared<Char>(c, ch.font, ch.fontId, measured ? &metrics : nullptr);
     };
     out = Extension(piece(rec[0]), piece(rec[1]), piece(rec[2]), piece(rec[3]));
 }
 
 float DefaultTeXFont::getKern(const CharFont& left, const CharFont& right, int8_t style) const {
     if (left.fontId != right.fontId) return 0.0f;
-    const auto info = fontInfoById(left.fontId);
+    const auto info = fontInfoAt(left.fontId);
     if (!info) return 0.0f;
     return info->getKern(left.c, right.c, styleFactor(style) * baseSizeOf(context));
 }
 
 float DefaultTeXFont::getSkew(const CharFont& cf, int8_t style) const {
-    const auto info = fontInfoById(cf.fontId);
+    const auto info = fontInfoAt(cf.fontId);
     if (!info) return 0.0f;
     return getKern(cf, CharFont(info->skewChar, cf.fontId, cf.fontId), style);
 }
 
 std::shared_ptr<CharFont> DefaultTeXFont::getLigature(const CharFont& left, const CharFont& right) const {
     if (left.fontId != right.fontId) return nullptr;
-    const auto info = fontInfoById(left.fontId);
+    const auto info = fontInfoAt(left.fontId);
     return info ? info->getLigature(left.c, right.c) : nullptr;
 }
 
 void DefaultTeXFont::getNextLarger(Char& out, const Char& ch, int8_t style) const {
-    const auto info = fontInfoById(ch.fontId);
+    const auto info = fontInfoAt(ch.fontId);
     const auto next = info ? info->getNextLarger(ch.c) : nullptr;
     if (!next) {
         out = Char();
         return;
     }
-    const auto nextInfo = fontInfoById(next->fontId);
+    const auto nextInfo = fontInfoAt(next->fontId);
     std::shared_ptr<Font> font = nextInfo ? nextInfo->getFont(context) : nullptr;
-    out = Char(next->c, std::move(font), next->fontId, metricsOf(*next, styleFactor(style)));
+    Metrics metrics;
+    const bool measured = metricsOf(*next, styleFactor(style), metrics);
+    out = Char(next->c, std::move(font), next->fontId, measured ? &metrics : nullptr);
 }
 
 bool DefaultTeXFont::hasNextLarger(const CharFont& cf) const {
-    const auto info = fontInfoById(cf.fontId);
+    const auto info = fontInfoAt(cf.fontId);
     return info && info->getNextLarger(cf.c) != nullptr;
 }
 
 bool DefaultTeXFont::isExtensionChar(const CharFont& cf) const {
-    const auto info = fontInfoById(cf.fontId);
+    const auto info = fontInfoAt(cf.fontId);
     return info && info->findExtension(cf.c) != nullptr;
 }
 

@@ -92,7 +92,8 @@ public:
 
 private:
     float parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const;
-    std::shared_ptr<Metrics> metricsOf(const CharFont& cf, float factor) const;
+    // False when the font or the character has no metrics.
+    bool metricsOf(const CharFont& cf, float factor, Metrics& out) const;
     static std::string defaultStyleFor(uint16_t c);
 };
 
