@@ -120,7 +120,12 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
   const auto style = static_cast<int8_t>(env.style);
   auto row = std::make_shared<view::HorizontalView>();
   const size_t n = children.size();
+  // Each child and the glue before it, most of the time.
+  row->children.reserve(2 * n);
   size_t atomsLaidOut = 0;
+  // The atom being laid out and the previous one are all that live at a time:
+  // two records serve the whole row.
+  std::shared_ptr<Dummy> records[2];
 
   for (size_t i = 0; i < n; ++i) {
     bool breakMarkSeen = false;
@@ -131,7 +136,13 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     }
     const auto& e = children[i];
     const std::shared_ptr<Element> next0 = i + 1 < n ? children[i + 1] : nullptr;
-    auto atom = std::make_shared<Dummy>();
+    auto& record = records[0] && records[0] == previousAtom ? records[1] : records[0];
+    if (record) {
+      *record = Dummy();
+    } else {
+      record = std::make_shared<Dummy>();
+    }
+    const std::shared_ptr<Dummy> atom = record;
     atom->element = e;
     const auto previous = previousAtom;
 
