@@ -32,7 +32,7 @@ const HandlerRegistry& commandHandlers() {
 
 void buildCommandTable(macro::CommandTable& table) {
   const HandlerRegistry& handlers = commandHandlers();
-  std::map<std::wstring, std::shared_ptr<macro::MacroInfo>> fresh;
+  std::unordered_map<std::wstring, std::shared_ptr<macro::MacroInfo>> fresh;
   for (const auto& entry : parser_data::kCommands) {
     const MacroHandler handler = handlers.find(entry.name);
     if (!handler) continue;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tex/parser/MacroInfo.h"
@@ -65,8 +66,9 @@ public:
   // that a formula's own definitions do not get into the shared cache.
   bool changed = false;
 
-  std::map<std::wstring, std::wstring> commandCodes;
-  std::map<std::wstring, std::wstring> defaults;
+  // Hashed: the first pass asks for every command word whether it is defined here.
+  std::unordered_map<std::wstring, std::wstring> commandCodes;
+  std::unordered_map<std::wstring, std::wstring> defaults;
   std::shared_ptr<Macro> expansion;
   bool conflictCheck = true;
 
