@@ -6,7 +6,11 @@
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/fonts/StartupTables.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
 
 namespace fontManager {
 
@@ -36,9 +40,9 @@ DefaultTeXFont::DefaultTeXFont(tex::TeXContext* ctx, float textSize) : context(c
 
 float DefaultTeXFont::styleFactor(int8_t style) {
     if (style < 2) return 1.0f;
-    if (style < 4) return generalSetting("textfactor");
-    if (style < 6) return generalSetting("scriptfactor");
-    return generalSetting("scriptscriptfactor");
+    if (style < 4) return generalSetting(GeneralSettings::TextFactor);
+    if (style < 6) return generalSetting(GeneralSettings::ScriptFactor);
+    return generalSetting(GeneralSettings::ScriptScriptFactor);
 }
 
 void DefaultTeXFont::setSizeFactors(float base, float text, float script, float scriptScript) {
@@ -87,54 +91,96 @@ int DefaultTeXFont::sizedFontId(int id, int8_t style, const uint16_t* c) {
     return smaller;
 }
 
-float DefaultTeXFont::parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const {
-    const auto& sized = tex::scriptFontParameterTable(sizeLevel(style));
-    auto it = sized.find(name);
-    if (it == sized.end()) {
-        const auto& table = tex::fontParameterTable();
-        it = table.find(name);
-        if (it == table.end()) return 0.0f;
+namespace {
+
+// The font parameters layout asks for, in the order of kParameterNames.
+constexpr const char* kParameterNames[] = {
+    "axisheight", "bigopspacing1", "bigopspacing2", "bigopspacing3", "bigopspacing4", "bigopspacing5",
+    "defaultrulethickness", "denom1", "denom2", "delim1", "delim2", "num1", "num2", "num3", "sub1", "sub2",
+    "subdrop", "sup1", "sup2", "sup3", "supdrop"};
+constexpr std::size_t kParameterCount = std::size(kParameterNames);
+
+// The index of a parameter name, found when compiling.
+consteval int parameterIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kParameterCount; ++i) {
+        if (name == kParameterNames[i]) return static_cast<int>(i);
     }
-    return styleFactor(style) * it->second * baseSizeOf(ctx);
+    throw "not a font parameter";
+}
+
+// Each parameter at each size level, read once from the constant tables: the
+// level's own value, else the text size's; absent from both, none.
+struct ParameterValue {
+    float value = 0;
+    bool present = false;
+};
+using ParameterLevels = std::array<std::array<ParameterValue, kParameterCount>, 3>;
+
+const ParameterLevels& parameterValues() {
+    static const ParameterLevels levels = [] {
+        ParameterLevels out{};
+        for (int level = 0; level < 3; ++level) {
+            const auto& sized = tex::scriptFontParameterTable(level);
+            const auto& table = tex::fontParameterTable();
+            for (std::size_t i = 0; i < kParameterCount; ++i) {
+                auto it = sized.find(kParameterNames[i]);
+                if (it == sized.end()) {
+                    it = table.find(kParameterNames[i]);
+                    if (it == table.end()) continue;
+                }
+                out[static_cast<std::size_t>(level)][i] = {it->second, true};
+            }
+        }
+        return out;
+    }();
+    return levels;
+}
+
+}  // namespace
+
+float DefaultTeXFont::parameter(int index, int8_t style, const tex::TeXContext* ctx) const {
+    const auto& p = parameterValues()[static_cast<std::size_t>(sizeLevel(style))][static_cast<std::size_t>(index)];
+    if (!p.present) return 0.0f;
+    return styleFactor(style) * p.value * baseSizeOf(ctx);
 }
 
 float DefaultTeXFont::getScaleFactor() const { return scaleFactor; }
 
-float DefaultTeXFont::getAxisHeight(int8_t s, const tex::TeXContext* c) const { return parameter("axisheight", s, c); }
+float DefaultTeXFont::getAxisHeight(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("axisheight"), s, c); }
 float DefaultTeXFont::getBigOpSpacing1(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing1", s, c);
+    return parameter(parameterIndex("bigopspacing1"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing2(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing2", s, c);
+    return parameter(parameterIndex("bigopspacing2"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing3(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing3", s, c);
+    return parameter(parameterIndex("bigopspacing3"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing4(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing4", s, c);
+    return parameter(parameterIndex("bigopspacing4"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing5(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing5", s, c);
+    return parameter(parameterIndex("bigopspacing5"), s, c);
 }
 float DefaultTeXFont::getDefaultRuleThickness(int8_t s, const tex::TeXContext* c) const {
-    return parameter("defaultrulethickness", s, c);
+    return parameter(parameterIndex("defaultrulethickness"), s, c);
 }
-float DefaultTeXFont::getDenom1(int8_t s, const tex::TeXContext* c) const { return parameter("denom1", s, c); }
-float DefaultTeXFont::getDenom2(int8_t s, const tex::TeXContext* c) const { return parameter("denom2", s, c); }
-float DefaultTeXFont::getDelim1(int8_t s, const tex::TeXContext* c) const { return parameter("delim1", s, c); }
-float DefaultTeXFont::getDelim2(int8_t s, const tex::TeXContext* c) const { return parameter("delim2", s, c); }
-float DefaultTeXFont::getNum1(int8_t s, const tex::TeXContext* c) const { return parameter("num1", s, c); }
-float DefaultTeXFont::getNum2(int8_t s, const tex::TeXContext* c) const { return parameter("num2", s, c); }
-float DefaultTeXFont::getNum3(int8_t s, const tex::TeXContext* c) const { return parameter("num3", s, c); }
-float DefaultTeXFont::getSub1(int8_t s, const tex::TeXContext* c) const { return parameter("sub1", s, c); }
-float DefaultTeXFont::getSub2(int8_t s, const tex::TeXContext* c) const { return parameter("sub2", s, c); }
-float DefaultTeXFont::getSubDrop(int8_t s, const tex::TeXContext* c) const { return parameter("subdrop", s, c); }
-float DefaultTeXFont::getSup1(int8_t s, const tex::TeXContext* c) const { return parameter("sup1", s, c); }
-float DefaultTeXFont::getSup2(int8_t s, const tex::TeXContext* c) const { return parameter("sup2", s, c); }
-float DefaultTeXFont::getSup3(int8_t s, const tex::TeXContext* c) const { return parameter("sup3", s, c); }
-float DefaultTeXFont::getSupDrop(int8_t s, const tex::TeXContext* c) const { return parameter("supdrop", s, c); }
+float DefaultTeXFont::getDenom1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("denom1"), s, c); }
+float DefaultTeXFont::getDenom2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("denom2"), s, c); }
+float DefaultTeXFont::getDelim1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("delim1"), s, c); }
+float DefaultTeXFont::getDelim2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("delim2"), s, c); }
+float DefaultTeXFont::getNum1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("num1"), s, c); }
+float DefaultTeXFont::getNum2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("num2"), s, c); }
+float DefaultTeXFont::getNum3(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("num3"), s, c); }
+float DefaultTeXFont::getSub1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sub1"), s, c); }
+float DefaultTeXFont::getSub2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sub2"), s, c); }
+float DefaultTeXFont::getSubDrop(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("subdrop"), s, c); }
+float DefaultTeXFont::getSup1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sup1"), s, c); }
+float DefaultTeXFont::getSup2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sup2"), s, c); }
+float DefaultTeXFont::getSup3(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sup3"), s, c); }
+float DefaultTeXFont::getSupDrop(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("supdrop"), s, c); }
 
-int DefaultTeXFont::getMuFontId() const { return static_cast<int>(generalSetting(tex::muFontIdKey)); }
+int DefaultTeXFont::getMuFontId() const { return static_cast<int>(generalSetting(GeneralSettings::MuFontId)); }
 
 float DefaultTeXFont::getQuad(int8_t style, int fontId, const tex::TeXContext* c) const {
     const auto info = fontInfoAt(sizedFontId(fontId, style, nullptr));
@@ -147,7 +193,7 @@ float DefaultTeXFont::getXHeight(int8_t style, int fontId, const tex::TeXContext
 }
 
 float DefaultTeXFont::getSpace(int8_t style) const {
-    const auto info = fontInfoAt(static_cast<int>(generalSetting(tex::spaceFontIdKey)));
+    const auto info = fontInfoAt(static_cast<int>(generalSetting(GeneralSettings::SpaceFontId)));
     return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
 }
 
@@ -253,12 +299,13 @@ void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle
     getChar(out, CharFont(code, entry->fontId, entry->fontId), style);
 }
 
-std::string DefaultTeXFont::defaultStyleFor(uint16_t c) {
+const std::string& DefaultTeXFont::defaultStyleFor(uint16_t c) {
+    static const std::string none;
     const auto& names = defaultTextStyles();
     if (c >= '0' && c <= '9') return names[0];
     if (c >= 'a' && c <= 'z') return names[2];
     if (c >= 'A' && c <= 'Z') return names[1];
-    return {};
+    return none;
 }
 
 void DefaultTeXFont::getDefaultChar(Char& out, uint16_t c, int8_t style, bool& err, std::string& msg) const {
