@@ -7,10 +7,12 @@
 #include "tex/fonts/StartupTables.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 
 namespace fontManager {
 
@@ -138,6 +140,47 @@ const ParameterLevels& parameterValues() {
 
 }  // namespace
 
+namespace {
+
+// Chars of one character, font and size share their code and metrics: layout
+// asks for the same few characters over and over. The key holds the metrics
+// themselves (bit for bit), so a shared record always equals a fresh one.
+struct SharedCharKey {
+    uint16_t c;
+    int32_t fontId;
+    bool measured;
+    std::array<uint32_t, 5> metrics;
+
+    bool operator==(const SharedCharKey&) const = default;
+};
+
+struct SharedCharKeyHash {
+    std::size_t operator()(const SharedCharKey& k) const {
+        std::size_t h = (std::size_t{k.c} << 32) ^ static_cast<std::uint32_t>(k.fontId) ^ (k.measured ? 1u << 31 : 0u);
+        for (const uint32_t m : k.metrics) h = h * 0x9E3779B97F4A7C15ull ^ m;
+        return h;
+    }
+};
+
+// Past this many records the table starts again; Chars already made keep theirs.
+constexpr std::size_t kMaxSharedChars = 4096;
+
+const std::shared_ptr<Char::CharAndMetrics>& sharedChar(uint16_t c, int32_t id, const Metrics* m) {
+    thread_local std::unordered_map<SharedCharKey, std::shared_ptr<Char::CharAndMetrics>, SharedCharKeyHash> table;
+    SharedCharKey key{c, id, m != nullptr, {}};
+    if (m) {
+        key.metrics = {std::bit_cast<uint32_t>(m->width), std::bit_cast<uint32_t>(m->height),
+                       std::bit_cast<uint32_t>(m->depth), std::bit_cast<uint32_t>(m->italic),
+                       std::bit_cast<uint32_t>(m->size)};
+    }
+    if (const auto it = table.find(key); it != table.end()) return it->second;
+    if (table.size() >= kMaxSharedChars) table.clear();
+    auto both = std::make_shared<Char::CharAndMetrics>(Char::CharAndMetrics{CharFont(c, id, id), m ? *m : Metrics{}, m != nullptr});
+    return table.emplace(key, std::move(both)).first->second;
+}
+
+}  // namespace
+
 float DefaultTeXFont::parameter(int index, int8_t style, const tex::TeXContext* ctx) const {
     const auto& p = parameterValues()[static_cast<std::size_t>(sizeLevel(style))][static_cast<std::size_t>(index)];
     if (!p.present) return 0.0f;
@@ -256,7 +299,7 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     Metrics metrics;
     const bool measured = metricsOf(CharFont(cf.c, id, id), f * scaleFactor, metrics);
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
-    out = Char(cf.c, std::move(font), id, measured ? &metrics : nullptr);
+    out = Char(std::move(font), sharedChar(cf.c, id, measured ? &metrics : nullptr));
 }
 
 void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
@@ -325,7 +368,7 @@ void DefaultTeXFont::getExtension(Extension& out, const Char& ch, int8_t style) 
         const auto c = static_cast<uint16_t>(code);
         Metrics metrics;
         const bool measured = metricsOf(CharFont(c, ch.fontId, ch.fontId), f, metrics);
-        return std::make_shared<Char>(c, ch.font, ch.fontId, measured ? &metrics : nullptr);
+        return std::make_shared<Char>(ch.font, sharedChar(c, ch.fontId, measured ? &metrics : nullptr));
     };
     out = Extension(piece(rec[0]), piece(rec[1]), piece(rec[2]), piece(rec[3]));
 }
@@ -360,7 +403,7 @@ void DefaultTeXFont::getNextLarger(Char& out, const Char& ch, int8_t style) cons
     std::shared_ptr<Font> font = nextInfo ? nextInfo->getFont(context) : nullptr;
     Metrics metrics;
     const bool measured = metricsOf(*next, styleFactor(style), metrics);
-    out = Char(next->c, std::move(font), next->fontId, measured ? &metrics : nullptr);
+    out = Char(std::move(font), sharedChar(next->c, next->fontId, measured ? &metrics : nullptr));
 }
 
 bool DefaultTeXFont::hasNextLarger(const CharFont& cf) const {
