@@ -126,6 +126,9 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
   // The atom being laid out and the previous one are all that live at a time:
   // two records serve the whole row.
   std::shared_ptr<Dummy> records[2];
+  // The right character of the last kerned pair, which the next pair starts with.
+  std::shared_ptr<fontManager::CharFont> carried;
+  const Element* carriedFrom = nullptr;
 
   for (size_t i = 0; i < n; ++i) {
     bool breakMarkSeen = false;
@@ -164,13 +167,15 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       const auto* right = kindCast<CharSymbolElement>(next.get());
       if (atom->rightType() != kAtomOrdinary || !left || !right || next->leftAtomType() > kAtomPunctuation) break;
       atom->kerned = true;
-      const auto l = left->fontChar(env, err, msg);
+      const auto l = left == carriedFrom ? carried : left->fontChar(env, err, msg);
       if (err) return nullptr;
       const auto r = right->fontChar(env, err, msg);
       if (err || !l || !r) {
         err = true;
         return nullptr;
       }
+      carried = r;
+      carriedFrom = right;
       if (auto ligature = font.getLigature(*l, *r)) {
         atom->element = std::make_shared<FixedCharElement>(std::move(ligature));
         atom->type = Dummy::kOwnType;

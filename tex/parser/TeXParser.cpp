@@ -39,7 +39,7 @@ public:
 // from text[from, to); only braces with nothing but blanks inside count, not
 // a group whose commands made nothing.
 ElementPtr atomOfEmptyGroup(ElementPtr e, const std::wstring& text, int32_t from, int32_t to) {
-  const auto* row = dynamic_cast<const element::RowElement*>(e.get());
+  const auto* row = element::kindCast<element::RowElement>(e.get());
   if (e && (!row || !row->children.empty())) return e;
   const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
   while (from < to && blank(text[static_cast<size_t>(from)])) ++from;
