@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     void execute(MacroManager& manager, TeXParser& parser, std::vector<std::wstring>& args, bool& error) override;
   };
 
-  bool isMacro(const std::wstring& name) const { return commandCodes.count(name) != 0; }
+  bool isMacro(std::wstring_view name) const { return commandCodes.find(name) != commandCodes.end(); }
   void checkUndefined(const std::wstring& name, bool& error, std::string& message) const;
   void checkDefined(const std::wstring& name, bool& error, std::string& message) const;
 
@@ -66,8 +67,13 @@ public:
   // that a formula's own definitions do not get into the shared cache.
   bool changed = false;
 
-  // Hashed: the first pass asks for every command word whether it is defined here.
-  std::unordered_map<std::wstring, std::wstring> commandCodes;
+  // Looked up by views as well, so that the first pass can ask about every
+  // command word it reads without copying it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
+  };
+  std::unordered_map<std::wstring, std::wstring, NameHash, std::equal_to<>> commandCodes;
   std::unordered_map<std::wstring, std::wstring> defaults;
   std::shared_ptr<Macro> expansion;
   bool conflictCheck = true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tex/parser/ParseContext.h"
@@ -51,6 +52,8 @@ public:
 
   // Readers.
   std::wstring readCommandName();
+  // The same without a copy: a view into the text, valid until it changes.
+  std::wstring_view readCommandNameView();
   bool isValidCommandName(const std::wstring& s) const;
   bool isValidCharacterInCommand(wchar_t c) const;
   void skipWhitespace();
