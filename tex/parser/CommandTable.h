@@ -14,11 +14,11 @@ namespace macro {
 // looks up every command word it reads.
 class CommandTable {
 public:
-  std::shared_ptr<MacroInfo> find(const std::wstring& name) const;
+  std::shared_ptr<MacroInfo> find(std::wstring_view name) const;
   // Replaces the entry of the name or inserts one.
   void set(const std::wstring& name, std::shared_ptr<MacroInfo> info);
 
-  std::unordered_map<std::wstring, std::shared_ptr<MacroInfo>> entries;
+  std::unordered_map<std::wstring, std::shared_ptr<MacroInfo>, CommandNameHash, std::equal_to<>> entries;
 };
 
 }  // namespace macro

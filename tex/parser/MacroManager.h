@@ -69,11 +69,7 @@ public:
 
   // Looked up by views as well, so that the first pass can ask about every
   // command word it reads without copying it.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
-  };
-  std::unordered_map<std::wstring, std::wstring, NameHash, std::equal_to<>> commandCodes;
+  std::unordered_map<std::wstring, std::wstring, CommandNameHash, std::equal_to<>> commandCodes;
   std::unordered_map<std::wstring, std::wstring> defaults;
   std::shared_ptr<Macro> expansion;
   bool conflictCheck = true;
