@@ -62,6 +62,9 @@ public:
   // they make or the conflict switch, so that the owner can save the state a
   // render must not leave behind.
   std::function<void()> beforeChange;
+  // Called after beforeChange with the name whose definition, default and
+  // command table entry are about to change.
+  std::function<void(const std::wstring& name)> beforeDefinitionChange;
   // Set by every change; the owner clears it when it puts a saved state back.
   // While set, predefined formulas are parsed afresh instead of cached, so
   // that a formula's own definitions do not get into the shared cache.
