@@ -76,7 +76,10 @@ RowElement::RowElement(std::shared_ptr<Element> e) {
 std::shared_ptr<RowElement> RowElement::create() { return std::make_shared<RowElement>(); }
 
 void RowElement::add(std::shared_ptr<Element> e) {
-  if (e) children.push_back(std::move(e));
+  if (!e) return;
+  // The parser adds children one by one: skip the first few doublings.
+  if (children.capacity() == 0) children.reserve(4);
+  children.push_back(std::move(e));
 }
 
 std::shared_ptr<Element> RowElement::takeLastElement() {

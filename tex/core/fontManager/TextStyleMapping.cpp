@@ -8,8 +8,8 @@
 
 namespace fontManager {
 
-std::map<std::string, TextStyleMapping>& textStyleTable() {
-    static std::map<std::string, TextStyleMapping> table;
+std::unordered_map<std::string, TextStyleMapping>& textStyleTable() {
+    static std::unordered_map<std::string, TextStyleMapping> table;
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace fontManager {
 
@@ -19,7 +20,8 @@ struct TextStyleMapping {
     std::array<std::shared_ptr<CharFont>, 5> entries;
 };
 
-std::map<std::string, TextStyleMapping>& textStyleTable();
+// By name; hashed, as layout looks a style up for every typed character.
+std::unordered_map<std::string, TextStyleMapping>& textStyleTable();
 // Text styles for digits, capitals, small letters and a fourth, unread one.
 std::array<std::string, 4>& defaultTextStyles();
 // Size factors and the mu and space font ids (stored as floats), by name. The
