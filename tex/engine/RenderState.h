@@ -81,6 +81,7 @@ private:
       }
     }
     void restore() override {
+      if (!saved_) return;  // registered during a render: nothing was saved
       if constexpr (std::equality_comparable<T>) {
         if (value_ == *saved_) return;
       }
