@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "tex/core/fontManager/UnicodeBlock.h"
 
@@ -22,9 +23,9 @@ using CharacterMap = std::map<int32_t, std::string>;
 struct ContextMappings {
   float metricScale = 1.0f;
   // Predefined formulas already parsed, by command name.
-  std::map<std::wstring, std::shared_ptr<core::Formula>> predefinedFormulaCache;
-  // Command name -> LaTeX text.
-  std::map<std::wstring, std::wstring> predefinedFormulas;
+  std::unordered_map<std::wstring, std::shared_ptr<core::Formula>> predefinedFormulaCache;
+  // Command name -> LaTeX text (hashed: every symbol command is looked up here first).
+  std::unordered_map<std::wstring, std::wstring> predefinedFormulas;
   // Math mode: character -> symbol name.
   CharacterMap characterToSymbol;
   // Text mode: character -> symbol name, consulted first there.

@@ -17,8 +17,8 @@ std::shared_ptr<core::Formula> ownCopy(const core::Formula& cached) {
 
 }  // namespace
 
-std::map<std::wstring, std::wstring> builtinPredefinedFormulas() {
-  std::map<std::wstring, std::wstring> map;
+std::unordered_map<std::wstring, std::wstring> builtinPredefinedFormulas() {
+  std::unordered_map<std::wstring, std::wstring> map;
   for (const auto& f : data::kPredefinedFormulas) map.emplace(f.name, f.text);
   return map;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace core {
 class Formula;
@@ -15,7 +16,7 @@ struct ContextMappings;
 
 // The built-in commands defined by a short LaTeX text (\iff, \sin, \ldots):
 // name without the backslash -> text.
-std::map<std::wstring, std::wstring> builtinPredefinedFormulas();
+std::unordered_map<std::wstring, std::wstring> builtinPredefinedFormulas();
 
 // Parses a whole formula in math mode; sets `err` (and `msg`) on failure.
 using FormulaParser =

@@ -76,7 +76,10 @@ RowElement::RowElement(std::shared_ptr<Element> e) {
 std::shared_ptr<RowElement> RowElement::create() { return std::make_shared<RowElement>(); }
 
 void RowElement::add(std::shared_ptr<Element> e) {
-  if (e) children.push_back(std::move(e));
+  if (!e) return;
+  // The parser adds children one by one: skip the first few doublings.
+  if (children.capacity() == 0) children.reserve(4);
+  children.push_back(std::move(e));
 }
 
 std::shared_ptr<Element> RowElement::takeLastElement() {
@@ -120,7 +123,15 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
   const auto style = static_cast<int8_t>(env.style);
   auto row = std::make_shared<view::HorizontalView>();
   const size_t n = children.size();
+  // Each child and the glue before it, most of the time.
+  row->children.reserve(2 * n);
   size_t atomsLaidOut = 0;
+  // The atom being laid out and the previous one are all that live at a time:
+  // two records serve the whole row.
+  std::shared_ptr<Dummy> records[2];
+  // The right character of the last kerned pair, which the next pair starts with.
+  std::shared_ptr<fontManager::CharFont> carried;
+  const Element* carriedFrom = nullptr;
 
   for (size_t i = 0; i < n; ++i) {
     bool breakMarkSeen = false;
@@ -131,7 +142,13 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     }
     const auto& e = children[i];
     const std::shared_ptr<Element> next0 = i + 1 < n ? children[i + 1] : nullptr;
-    auto atom = std::make_shared<Dummy>();
+    auto& record = records[0] && records[0] == previousAtom ? records[1] : records[0];
+    if (record) {
+      *record = Dummy();
+    } else {
+      record = std::make_shared<Dummy>();
+    }
+    const std::shared_ptr<Dummy> atom = record;
     atom->element = e;
     const auto previous = previousAtom;
 
@@ -153,13 +170,15 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       const auto* right = kindCast<CharSymbolElement>(next.get());
       if (atom->rightType() != kAtomOrdinary || !left || !right || next->leftAtomType() > kAtomPunctuation) break;
       atom->kerned = true;
-      const auto l = left->fontChar(env, err, msg);
+      const auto l = left == carriedFrom ? carried : left->fontChar(env, err, msg);
       if (err) return nullptr;
       const auto r = right->fontChar(env, err, msg);
       if (err || !l || !r) {
         err = true;
         return nullptr;
       }
+      carried = r;
+      carriedFrom = right;
       if (auto ligature = font.getLigature(*l, *r)) {
         atom->element = std::make_shared<FixedCharElement>(std::move(ligature));
         atom->type = Dummy::kOwnType;

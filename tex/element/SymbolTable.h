@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace element {
 class SymbolElement;
@@ -30,10 +31,12 @@ public:
   void set(const std::string& name, uint8_t atomType);
 
   std::size_t size() const { return symbols.size(); }
-  const std::map<std::string, std::shared_ptr<const element::SymbolElement>>& entries() const { return symbols; }
+  const std::unordered_map<std::string, std::shared_ptr<const element::SymbolElement>>& entries() const {
+    return symbols;
+  }
 
 private:
-  std::map<std::string, std::shared_ptr<const element::SymbolElement>> symbols;
+  std::unordered_map<std::string, std::shared_ptr<const element::SymbolElement>> symbols;
 };
 
 }  // namespace tex

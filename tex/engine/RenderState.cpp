@@ -4,8 +4,21 @@
 
 namespace tex {
 
-void RenderState::add(const void* key, Snapshot snapshot) {
-  entries_.push_back({key, std::move(snapshot), false, false});
+class RenderState::SnapshotSlot : public RenderState::Slot {
+public:
+  explicit SnapshotSlot(Snapshot snapshot) : snapshot_(std::move(snapshot)) {}
+  void save() override { restore_ = snapshot_(); }
+  void restore() override {
+    if (restore_) std::exchange(restore_, nullptr)();
+  }
+
+private:
+  Snapshot snapshot_;
+  Restore restore_;
+};
+
+void RenderState::add(const void*, Snapshot snapshot) {
+  always_.push_back(std::make_unique<SnapshotSlot>(std::move(snapshot)));
 }
 
 void RenderState::addOnChange(const void* key, Snapshot snapshot) {
@@ -15,7 +28,7 @@ void RenderState::addOnChange(const void* key, Snapshot snapshot) {
 void RenderState::willChange(const void* key) {
   if (depth_ == 0) return;
   for (auto& e : entries_) {
-    if (e.key == key && e.onChange && !e.saved) {
+    if (e.key == key && !e.saved) {
       restores_.push_back(e.snapshot());
       e.saved = true;
     }
@@ -25,10 +38,8 @@ void RenderState::willChange(const void* key) {
 void RenderState::begin() {
   if (depth_++ > 0) return;
   restores_.clear();
-  for (auto& e : entries_) {
-    e.saved = !e.onChange;
-    if (!e.onChange) restores_.push_back(e.snapshot());
-  }
+  for (auto& e : entries_) e.saved = false;
+  for (auto& slot : always_) slot->save();
 }
 
 void RenderState::end() {
@@ -36,6 +47,7 @@ void RenderState::end() {
   // Reverse order, so that state saved late (on change) goes back first.
   for (auto it = restores_.rbegin(); it != restores_.rend(); ++it) (*it)();
   restores_.clear();
+  for (auto it = always_.rbegin(); it != always_.rend(); ++it) (*it)->restore();
   for (auto& e : entries_) e.saved = false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,10 +24,11 @@ public:
   // formulas rarely change. Their owners must call willChange before changing them.
   void addOnChange(const void* key, Snapshot snapshot);
 
-  // A value or table restored by copy-assignment.
+  // A value or table restored by copy-assignment. Its saved copy lives from
+  // render to render and is taken again only when the value has changed.
   template <class T>
   void addValue(T& value) {
-    add(&value, copying(value));
+    always_.push_back(std::make_unique<ValueSlot<T>>(value));
   }
   template <class T>
   void addValueOnChange(T& value) {
@@ -55,6 +58,41 @@ public:
   };
 
 private:
+  // Saved at the start of every render and put back at its end.
+  class Slot {
+  public:
+    virtual ~Slot() = default;
+    virtual void save() = 0;
+    virtual void restore() = 0;
+  };
+  class SnapshotSlot;
+  template <class T>
+  class ValueSlot : public Slot {
+  public:
+    explicit ValueSlot(T& value) : value_(value) {}
+    void save() override {
+      if constexpr (std::equality_comparable<T>) {
+        if (saved_ && *saved_ == value_) return;
+      }
+      if (saved_) {
+        *saved_ = value_;
+      } else {
+        saved_ = std::make_unique<T>(value_);
+      }
+    }
+    void restore() override {
+      if (!saved_) return;  // registered during a render: nothing was saved
+      if constexpr (std::equality_comparable<T>) {
+        if (value_ == *saved_) return;
+      }
+      value_ = *saved_;
+    }
+
+  private:
+    T& value_;
+    std::unique_ptr<T> saved_;
+  };
+
   template <class T>
   static Snapshot copying(T& value) {
     return [&value]() -> Restore { return [&value, saved = value]() mutable { value = std::move(saved); }; };
@@ -67,7 +105,8 @@ private:
     bool saved;
   };
 
-  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<Slot>> always_;
+  std::vector<Entry> entries_;     // saved on change
   std::vector<Restore> restores_;  // of the current render, in the order taken
   int depth_ = 0;
 };

@@ -5,7 +5,7 @@
 
 namespace macro {
 
-std::shared_ptr<MacroInfo> CommandTable::find(const std::wstring& name) const {
+std::shared_ptr<MacroInfo> CommandTable::find(std::wstring_view name) const {
   const auto it = entries.find(name);
   return it == entries.end() ? nullptr : it->second;
 }
@@ -32,7 +32,7 @@ const HandlerRegistry& commandHandlers() {
 
 void buildCommandTable(macro::CommandTable& table) {
   const HandlerRegistry& handlers = commandHandlers();
-  std::map<std::wstring, std::shared_ptr<macro::MacroInfo>> fresh;
+  std::unordered_map<std::wstring, std::shared_ptr<macro::MacroInfo>, macro::CommandNameHash, std::equal_to<>> fresh;
   for (const auto& entry : parser_data::kCommands) {
     const MacroHandler handler = handlers.find(entry.name);
     if (!handler) continue;

@@ -3,20 +3,22 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "tex/parser/MacroInfo.h"
 
 namespace macro {
 
 // Every control word that has a handler or a user definition: name without
-// the backslash -> description. Names are case-sensitive.
+// the backslash -> description. Names are case-sensitive. Hashed: the parser
+// looks up every command word it reads.
 class CommandTable {
 public:
-  std::shared_ptr<MacroInfo> find(const std::wstring& name) const;
+  std::shared_ptr<MacroInfo> find(std::wstring_view name) const;
   // Replaces the entry of the name or inserts one.
   void set(const std::wstring& name, std::shared_ptr<MacroInfo> info);
 
-  std::map<std::wstring, std::shared_ptr<MacroInfo>> entries;
+  std::unordered_map<std::wstring, std::shared_ptr<MacroInfo>, CommandNameHash, std::equal_to<>> entries;
 };
 
 }  // namespace macro

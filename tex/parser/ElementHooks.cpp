@@ -1,5 +1,7 @@
 #include "tex/parser/ElementHooks.h"
 
+#include <typeinfo>
+
 #include "tex/core/formula/Formula.h"
 #include "tex/element/ArrayCellElements.h"
 #include "tex/element/BigOperatorElement.h"
@@ -9,6 +11,14 @@
 #include "tex/element/VRowElement.h"
 
 namespace {
+
+// Whether `e` is a T. The kinds asked for here have no subclasses, so the
+// exact type answers what a dynamic_cast would, for less: the parser asks for
+// every script it reads.
+template <class T>
+bool isExactly(const element::Element& e) {
+  return typeid(e) == typeid(T);
+}
 
 // The makers whose element kinds exist; the others stay empty.
 ParserElementKinds builtKinds() {
@@ -21,8 +31,8 @@ ParserElementKinds builtKinds() {
     return std::make_shared<element::BigOperatorElement>(std::move(b), std::move(sub), std::move(sup));
   };
   kinds.appendCumulative = [](element::Element& e, Ptr sub, Ptr sup) {
-    auto* scripts = dynamic_cast<element::CumulativeScriptsElement*>(&e);
-    if (!scripts) return false;
+    if (!isExactly<element::CumulativeScriptsElement>(e)) return false;
+    auto* scripts = static_cast<element::CumulativeScriptsElement*>(&e);
     if (sub) scripts->addSubscript(std::move(sub));
     if (sup) scripts->addSuperscript(std::move(sup));
     return true;
@@ -31,14 +41,14 @@ ParserElementKinds builtKinds() {
     return std::make_shared<element::CumulativeScriptsElement>(std::move(b), std::move(sub), std::move(sup));
   };
   kinds.overUnderSide = [](const element::Element& e) {
-    const auto* d = dynamic_cast<const element::OverUnderDelimiterElement*>(&e);
-    return d ? (d->over ? 1 : 2) : 0;
+    if (!isExactly<element::OverUnderDelimiterElement>(e)) return 0;
+    return static_cast<const element::OverUnderDelimiterElement&>(e).over ? 1 : 2;
   };
   kinds.setDelimiterScript = [](element::Element& e, Ptr script) {
     if (auto* d = dynamic_cast<element::OverUnderDelimiterElement*>(&e)) d->setScript(std::move(script));
   };
   kinds.underscore = [] { return std::make_shared<element::UnderScoreElement>(); };
-  kinds.isHline = [](const element::Element& e) { return dynamic_cast<const element::HlineElement*>(&e) != nullptr; };
+  kinds.isHline = [](const element::Element& e) { return isExactly<element::HlineElement>(e); };
   kinds.stackLines = [](core::ArrayFormula& lines) -> ParserElementKinds::Ptr { return lines.toVRowElement(); };
   return kinds;
 }

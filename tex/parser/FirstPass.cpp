@@ -1,8 +1,8 @@
 // The rewriting of a source before it is parsed: comments, Unicode scripts,
 // the degree sign, definitions, user commands and environments.
 
+#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "tex/core/utils/Utf.h"
@@ -28,16 +28,26 @@ const std::unordered_map<wchar_t, wchar_t>& unicodeSubscriptMap() {
   return map;
 }
 
+using namespace std::string_view_literals;
+
 // Commands whose one argument is taken as it stands, comments included.
-const std::unordered_set<std::wstring>& unexpandedArgumentCommands() {
-  static const std::unordered_set<std::wstring> set = {L"dynamic", L"Text",     L"Textit",
-                                                       L"Textbf",  L"Textitbf", L"externalFont"};
-  return set;
+bool takesUnexpandedArgument(std::wstring_view name) {
+  for (const auto command : {L"dynamic"sv, L"Text"sv, L"Textit"sv, L"Textbf"sv, L"Textitbf"sv, L"externalFont"sv}) {
+    if (name == command) return true;
+  }
+  return false;
 }
 
-bool isDefinition(const std::wstring& name) {
-  return name == L"newcommand" || name == L"renewcommand" || name == L"newenvironment" ||
-         name == L"renewenvironment";
+bool isDefinition(std::wstring_view name) {
+  return name == L"newcommand"sv || name == L"renewcommand"sv || name == L"newenvironment"sv ||
+         name == L"renewenvironment"sv;
+}
+
+// Whether the first pass does anything with the command: most commands it
+// passes over, and it asks without copying their names.
+bool concernsFirstPass(const ParseContext& ctx, std::wstring_view name) {
+  return isDefinition(name) || (ctx.macros && ctx.macros->isMacro(name)) || name == L"begin"sv ||
+         name == L"makeatletter"sv || name == L"makeatother"sv || takesUnexpandedArgument(name);
 }
 
 }  // namespace
@@ -63,8 +73,10 @@ void TeXParser::firstPass(const ParseContext& ctx) {
         len = static_cast<int32_t>(text.size());
       } else if (c == L'\\') {
         int start = pos;
-        const std::wstring name = readCommandName();
+        const std::wstring_view word = readCommandNameView();
         if (error) return;
+        if (!concernsFirstPass(ctx, word)) continue;
+        const std::wstring name(word);
         processFirstPassCommand(ctx, name, args, start);
         if (error) {
           // An unknown environment would otherwise show as its bare body.
@@ -120,7 +132,7 @@ void TeXParser::processFirstPassCommand(const ParseContext& ctx, const std::wstr
     ++atIsLetter;
   } else if (name == L"makeatother") {
     --atIsLetter;
-  } else if (unexpandedArgumentCommands().count(name)) {
+  } else if (takesUnexpandedArgument(name)) {
     getOptsArgs(ctx, 1, 0, args);
   }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tex/parser/ParseContext.h"
@@ -20,6 +23,13 @@ namespace macro {
 
 // How a command is read (argument count, optional-argument position: 0 none,
 // 1 before the first mandatory argument, 2 after it) and carried out.
+// Hash of command names that tables keyed by std::wstring also take views with,
+// so that the parser can look a command word up without copying it.
+struct CommandNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
+};
+
 class MacroInfo {
 public:
   MacroInfo(int32_t count, int32_t position) : argumentCount(count), optionalPosition(position) {}

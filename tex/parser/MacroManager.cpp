@@ -41,6 +41,7 @@ void MacroManager::setConflictChecks(bool on) {
 void MacroManager::store(CommandTable& table, int32_t count, const std::wstring& name, const std::wstring& text,
                          const std::wstring* defaultText) {
   if (beforeChange) beforeChange();
+  if (beforeDefinitionChange) beforeDefinitionChange(name);
   changed = true;
   if (!expansion) createExpansionMacro();
   commandCodes[name] = text;

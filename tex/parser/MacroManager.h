@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tex/parser/MacroInfo.h"
@@ -31,7 +33,7 @@ public:
     void execute(MacroManager& manager, TeXParser& parser, std::vector<std::wstring>& args, bool& error) override;
   };
 
-  bool isMacro(const std::wstring& name) const { return commandCodes.count(name) != 0; }
+  bool isMacro(std::wstring_view name) const { return commandCodes.find(name) != commandCodes.end(); }
   void checkUndefined(const std::wstring& name, bool& error, std::string& message) const;
   void checkDefined(const std::wstring& name, bool& error, std::string& message) const;
 
@@ -60,13 +62,18 @@ public:
   // they make or the conflict switch, so that the owner can save the state a
   // render must not leave behind.
   std::function<void()> beforeChange;
+  // Called after beforeChange with the name whose definition, default and
+  // command table entry are about to change.
+  std::function<void(const std::wstring& name)> beforeDefinitionChange;
   // Set by every change; the owner clears it when it puts a saved state back.
   // While set, predefined formulas are parsed afresh instead of cached, so
   // that a formula's own definitions do not get into the shared cache.
   bool changed = false;
 
-  std::map<std::wstring, std::wstring> commandCodes;
-  std::map<std::wstring, std::wstring> defaults;
+  // Looked up by views as well, so that the first pass can ask about every
+  // command word it reads without copying it.
+  std::unordered_map<std::wstring, std::wstring, CommandNameHash, std::equal_to<>> commandCodes;
+  std::unordered_map<std::wstring, std::wstring> defaults;
   std::shared_ptr<Macro> expansion;
   bool conflictCheck = true;
 

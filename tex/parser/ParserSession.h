@@ -24,7 +24,9 @@ struct ParserTables {
   // Captures the definitions and the command table as they are now; calling
   // the result puts them back. A render saves them before its source may
   // define anything (see MacroManager::beforeChange) so that what one formula
-  // defines does not outlive it.
+  // defines does not outlive it. The tables are large and a formula defines a
+  // few names: from the save on, the macro manager reports each name it
+  // changes and only those are kept, with the conflict switch.
   std::function<void()> save();
 };
 

@@ -23,7 +23,9 @@ bool isLengthNumberChar(wchar_t c) { return (c >= L'0' && c <= L'9') || c == L'.
 
 bool TeXParser::isValidCharacterInCommand(wchar_t c) const { return isLetter(c) || (c == L'@' && atIsLetter != 0); }
 
-std::wstring TeXParser::readCommandName() {
+std::wstring TeXParser::readCommandName() { return std::wstring(readCommandNameView()); }
+
+std::wstring_view TeXParser::readCommandNameView() {
   if (len > static_cast<int32_t>(text.size()) || pos < 0 || pos >= len) {
     error = true;
     return {};
@@ -33,13 +35,8 @@ std::wstring TeXParser::readCommandName() {
   const int32_t start = pos;
   while (pos < len && isValidCharacterInCommand(text[pos])) ++pos;
   if (pos < len && text[pos] == 0) return {};
-  std::wstring name;
-  if (pos == start) {
-    name.assign(1, text[pos]);
-    ++pos;
-  } else {
-    name = text.substr(start, pos - start);
-  }
+  if (pos == start) ++pos;
+  const std::wstring_view name(text.data() + start, static_cast<size_t>(pos - start));
   if (name == L"cr" && pos < len && text[pos] == L' ') ++pos;
   return name;
 }

@@ -39,7 +39,7 @@ public:
 // from text[from, to); only braces with nothing but blanks inside count, not
 // a group whose commands made nothing.
 ElementPtr atomOfEmptyGroup(ElementPtr e, const std::wstring& text, int32_t from, int32_t to) {
-  const auto* row = dynamic_cast<const element::RowElement*>(e.get());
+  const auto* row = element::kindCast<element::RowElement>(e.get());
   if (e && (!row || !row->children.empty())) return e;
   const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; };
   while (from < to && blank(text[static_cast<size_t>(from)])) ++from;
@@ -90,7 +90,7 @@ bool TeXParser::replaceText(int32_t from, int32_t to, const std::wstring& replac
   return true;
 }
 
-bool TeXParser::countExpansion(const std::wstring& name) {
+bool TeXParser::countExpansion(std::wstring_view name) {
   if (++expansions <= kMaxExpansions) return true;
   fail("Too many expansions of \\" + wideToUtf8(name) + ": is its definition recursive?");
   return false;
@@ -340,18 +340,20 @@ void TeXParser::parse(const ParseContext& ctx) {
 std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& ctx) {
   if (error) return nullptr;
   commandStart = pos;
-  const std::wstring name = readCommandName();
+  // A view: most commands are found in the table and need no copy of their name.
+  const std::wstring_view word = readCommandNameView();
   if (error) return nullptr;
-  if (name.empty()) return std::make_shared<element::EmptyElement>();
-  if (!mathMode && isValidCharacterInCommand(name.front())) {
+  if (word.empty()) return std::make_shared<element::EmptyElement>();
+  if (!mathMode && isValidCharacterInCommand(word.front())) {
     // Blanks after a command word end the word; text keeps no space for them.
     skipWhitespace();
     if (error) return nullptr;
-    if (name == L"dots" || name == L"ldots" || name == L"textellipsis") return textEllipsis(ctx);
+    if (word == L"dots" || word == L"ldots" || word == L"textellipsis") return textEllipsis(ctx);
   }
   if (ctx.commands) {
-    if (auto info = ctx.commands->find(name)) return processCommand(ctx, name, info);
+    if (auto info = ctx.commands->find(word)) return processCommand(ctx, word, info);
   }
+  const std::wstring name(word);
   bool err = false;
   std::string msg;
   const auto context = mathMode && isDotsCommand(name) ? dotsContext(ctx) : DotsContext::kOther;
@@ -437,7 +439,7 @@ TeXParser::DotsContext TeXParser::dotsContext(const ParseContext& ctx) const {
   return DotsContext::kOther;
 }
 
-std::shared_ptr<element::Element> TeXParser::processCommand(const ParseContext& ctx, const std::wstring& name,
+std::shared_ptr<element::Element> TeXParser::processCommand(const ParseContext& ctx, std::wstring_view name,
                                                             const std::shared_ptr<macro::MacroInfo>& info) {
   if (error) return nullptr;
   if (!info || info->optionalPosition < 0 || info->optionalPosition > 2 || info->argumentCount < 0) {
@@ -456,7 +458,7 @@ std::shared_ptr<element::Element> TeXParser::processCommand(const ParseContext& 
   getOptsArgs(ctx, info->argumentCount, info->optionalPosition, args, accentFirst);
   if (error) return nullptr;
   args.resize(static_cast<size_t>(info->argumentCount) + 12);
-  args[0] = name;
+  args[0].assign(name);
 
   bool err = false;
   std::string msg;

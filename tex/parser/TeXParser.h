@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tex/parser/ParseContext.h"
@@ -35,7 +36,8 @@ public:
   void parse(const ParseContext& ctx);
 
   std::shared_ptr<element::Element> processEscape(const ParseContext& ctx);
-  std::shared_ptr<element::Element> processCommand(const ParseContext& ctx, const std::wstring& name,
+  // `name` may view the text: it is read only before the command changes the text.
+  std::shared_ptr<element::Element> processCommand(const ParseContext& ctx, std::wstring_view name,
                                                    const std::shared_ptr<macro::MacroInfo>& info);
   // Converts the character at `pos`; without `oneChar` a run of like
   // characters may be taken, leaving `pos` on its last character.
@@ -51,6 +53,8 @@ public:
 
   // Readers.
   std::wstring readCommandName();
+  // The same without a copy: a view into the text, valid until it changes.
+  std::wstring_view readCommandNameView();
   bool isValidCommandName(const std::wstring& s) const;
   bool isValidCharacterInCommand(wchar_t c) const;
   void skipWhitespace();
@@ -120,7 +124,7 @@ private:
   // grow beyond its bound (the error is then set).
   bool replaceText(int32_t from, int32_t to, const std::wstring& replacement);
   // Counts one user expansion; false (error set) past the bound.
-  bool countExpansion(const std::wstring& name);
+  bool countExpansion(std::wstring_view name);
   enum class DotsContext { kOperator, kClosing, kOther };
   static bool isDotsCommand(const std::wstring& name);
   static bool namesAnAccent(const std::wstring& name);

@@ -42,6 +42,21 @@ struct Char {
     Char(uint16_t code, std::shared_ptr<Font> drawingFont, int32_t id, std::shared_ptr<Metrics> m)
         : c(code), fontId(id), font(std::move(drawingFont)),
           charFont(std::make_shared<CharFont>(code, id, id)), metrics(std::move(m)) {}
+    // The code and metrics of a character in one allocation, which Chars of
+    // the same character, font and size may share (neither is ever changed).
+    struct CharAndMetrics {
+        CharFont charFont;
+        Metrics metrics;
+        bool measured = false;  // false: no metrics
+    };
+    explicit Char(std::shared_ptr<Font> drawingFont, const std::shared_ptr<CharAndMetrics>& both)
+        : c(both->charFont.c), fontId(both->charFont.fontId), font(std::move(drawingFont)),
+          charFont(both, &both->charFont) {
+        if (both->measured) metrics = std::shared_ptr<Metrics>(both, &both->metrics);
+    }
+    Char(uint16_t code, std::shared_ptr<Font> drawingFont, int32_t id, const Metrics* m)
+        : Char(std::move(drawingFont),
+               std::make_shared<CharAndMetrics>(CharAndMetrics{CharFont(code, id, id), m ? *m : Metrics{}, m != nullptr})) {}
 };
 
 // The pieces of an extensible character; a piece the recipe lacks is empty.

@@ -6,7 +6,13 @@
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/fonts/StartupTables.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 namespace fontManager {
 
@@ -36,9 +42,9 @@ DefaultTeXFont::DefaultTeXFont(tex::TeXContext* ctx, float textSize) : context(c
 
 float DefaultTeXFont::styleFactor(int8_t style) {
     if (style < 2) return 1.0f;
-    if (style < 4) return generalSetting("textfactor");
-    if (style < 6) return generalSetting("scriptfactor");
-    return generalSetting("scriptscriptfactor");
+    if (style < 4) return generalSetting(GeneralSettings::TextFactor);
+    if (style < 6) return generalSetting(GeneralSettings::ScriptFactor);
+    return generalSetting(GeneralSettings::ScriptScriptFactor);
 }
 
 void DefaultTeXFont::setSizeFactors(float base, float text, float script, float scriptScript) {
@@ -78,77 +84,160 @@ int sizeLevel(int8_t style) { return style < 4 ? 0 : (style < 6 ? 1 : 2); }
 int DefaultTeXFont::sizedFontId(int id, int8_t style, const uint16_t* c) {
     const int level = sizeLevel(style);
     if (level == 0) return id;
-    const auto info = fontInfoById(id);
+    const auto info = fontInfoAt(id);
     if (!info) return id;
     const int smaller = level == 1 ? info->scriptVersion : info->scriptScriptVersion;
-    const auto small = smaller >= 0 ? fontInfoById(smaller) : nullptr;
+    const auto small = smaller >= 0 ? fontInfoAt(smaller) : nullptr;
     // A character the smaller design lacks keeps the scaled 10pt glyph.
     if (!small || (c && !small->findMetrics(*c))) return id;
     return smaller;
 }
 
-float DefaultTeXFont::parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const {
-    const auto& sized = tex::scriptFontParameterTable(sizeLevel(style));
-    auto it = sized.find(name);
-    if (it == sized.end()) {
-        const auto& table = tex::fontParameterTable();
-        it = table.find(name);
-        if (it == table.end()) return 0.0f;
+namespace {
+
+// The font parameters layout asks for, in the order of kParameterNames.
+constexpr const char* kParameterNames[] = {
+    "axisheight", "bigopspacing1", "bigopspacing2", "bigopspacing3", "bigopspacing4", "bigopspacing5",
+    "defaultrulethickness", "denom1", "denom2", "delim1", "delim2", "num1", "num2", "num3", "sub1", "sub2",
+    "subdrop", "sup1", "sup2", "sup3", "supdrop"};
+constexpr std::size_t kParameterCount = std::size(kParameterNames);
+
+// The index of a parameter name, found when compiling.
+consteval int parameterIndex(std::string_view name) {
+    for (std::size_t i = 0; i < kParameterCount; ++i) {
+        if (name == kParameterNames[i]) return static_cast<int>(i);
     }
-    return styleFactor(style) * it->second * baseSizeOf(ctx);
+    throw "not a font parameter";
+}
+
+// Each parameter at each size level, read once from the constant tables: the
+// level's own value, else the text size's; absent from both, none.
+struct ParameterValue {
+    float value = 0;
+    bool present = false;
+};
+using ParameterLevels = std::array<std::array<ParameterValue, kParameterCount>, 3>;
+
+const ParameterLevels& parameterValues() {
+    static const ParameterLevels levels = [] {
+        ParameterLevels out{};
+        for (int level = 0; level < 3; ++level) {
+            const auto& sized = tex::scriptFontParameterTable(level);
+            const auto& table = tex::fontParameterTable();
+            for (std::size_t i = 0; i < kParameterCount; ++i) {
+                auto it = sized.find(kParameterNames[i]);
+                if (it == sized.end()) {
+                    it = table.find(kParameterNames[i]);
+                    if (it == table.end()) continue;
+                }
+                out[static_cast<std::size_t>(level)][i] = {it->second, true};
+            }
+        }
+        return out;
+    }();
+    return levels;
+}
+
+}  // namespace
+
+namespace {
+
+// Chars of one character, font and size share their code and metrics: layout
+// asks for the same few characters over and over. The key holds the metrics
+// themselves (bit for bit), so a shared record always equals a fresh one.
+struct SharedCharKey {
+    uint16_t c;
+    int32_t fontId;
+    bool measured;
+    std::array<uint32_t, 5> metrics;
+
+    bool operator==(const SharedCharKey&) const = default;
+};
+
+struct SharedCharKeyHash {
+    std::size_t operator()(const SharedCharKey& k) const {
+        std::size_t h = (std::size_t{k.c} << 32) ^ static_cast<std::uint32_t>(k.fontId) ^ (k.measured ? 1u << 31 : 0u);
+        for (const uint32_t m : k.metrics) h = h * 0x9E3779B97F4A7C15ull ^ m;
+        return h;
+    }
+};
+
+// Past this many records the table starts again; Chars already made keep theirs.
+constexpr std::size_t kMaxSharedChars = 4096;
+
+const std::shared_ptr<Char::CharAndMetrics>& sharedChar(uint16_t c, int32_t id, const Metrics* m) {
+    thread_local std::unordered_map<SharedCharKey, std::shared_ptr<Char::CharAndMetrics>, SharedCharKeyHash> table;
+    SharedCharKey key{c, id, m != nullptr, {}};
+    if (m) {
+        key.metrics = {std::bit_cast<uint32_t>(m->width), std::bit_cast<uint32_t>(m->height),
+                       std::bit_cast<uint32_t>(m->depth), std::bit_cast<uint32_t>(m->italic),
+                       std::bit_cast<uint32_t>(m->size)};
+    }
+    if (const auto it = table.find(key); it != table.end()) return it->second;
+    if (table.size() >= kMaxSharedChars) table.clear();
+    auto both = std::make_shared<Char::CharAndMetrics>(Char::CharAndMetrics{CharFont(c, id, id), m ? *m : Metrics{}, m != nullptr});
+    return table.emplace(key, std::move(both)).first->second;
+}
+
+}  // namespace
+
+float DefaultTeXFont::parameter(int index, int8_t style, const tex::TeXContext* ctx) const {
+    const auto& p = parameterValues()[static_cast<std::size_t>(sizeLevel(style))][static_cast<std::size_t>(index)];
+    if (!p.present) return 0.0f;
+    return styleFactor(style) * p.value * baseSizeOf(ctx);
 }
 
 float DefaultTeXFont::getScaleFactor() const { return scaleFactor; }
 
-float DefaultTeXFont::getAxisHeight(int8_t s, const tex::TeXContext* c) const { return parameter("axisheight", s, c); }
+float DefaultTeXFont::getAxisHeight(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("axisheight"), s, c); }
 float DefaultTeXFont::getBigOpSpacing1(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing1", s, c);
+    return parameter(parameterIndex("bigopspacing1"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing2(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing2", s, c);
+    return parameter(parameterIndex("bigopspacing2"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing3(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing3", s, c);
+    return parameter(parameterIndex("bigopspacing3"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing4(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing4", s, c);
+    return parameter(parameterIndex("bigopspacing4"), s, c);
 }
 float DefaultTeXFont::getBigOpSpacing5(int8_t s, const tex::TeXContext* c) const {
-    return parameter("bigopspacing5", s, c);
+    return parameter(parameterIndex("bigopspacing5"), s, c);
 }
 float DefaultTeXFont::getDefaultRuleThickness(int8_t s, const tex::TeXContext* c) const {
-    return parameter("defaultrulethickness", s, c);
+    return parameter(parameterIndex("defaultrulethickness"), s, c);
 }
-float DefaultTeXFont::getDenom1(int8_t s, const tex::TeXContext* c) const { return parameter("denom1", s, c); }
-float DefaultTeXFont::getDenom2(int8_t s, const tex::TeXContext* c) const { return parameter("denom2", s, c); }
-float DefaultTeXFont::getDelim1(int8_t s, const tex::TeXContext* c) const { return parameter("delim1", s, c); }
-float DefaultTeXFont::getDelim2(int8_t s, const tex::TeXContext* c) const { return parameter("delim2", s, c); }
-float DefaultTeXFont::getNum1(int8_t s, const tex::TeXContext* c) const { return parameter("num1", s, c); }
-float DefaultTeXFont::getNum2(int8_t s, const tex::TeXContext* c) const { return parameter("num2", s, c); }
-float DefaultTeXFont::getNum3(int8_t s, const tex::TeXContext* c) const { return parameter("num3", s, c); }
-float DefaultTeXFont::getSub1(int8_t s, const tex::TeXContext* c) const { return parameter("sub1", s, c); }
-float DefaultTeXFont::getSub2(int8_t s, const tex::TeXContext* c) const { return parameter("sub2", s, c); }
-float DefaultTeXFont::getSubDrop(int8_t s, const tex::TeXContext* c) const { return parameter("subdrop", s, c); }
-float DefaultTeXFont::getSup1(int8_t s, const tex::TeXContext* c) const { return parameter("sup1", s, c); }
-float DefaultTeXFont::getSup2(int8_t s, const tex::TeXContext* c) const { return parameter("sup2", s, c); }
-float DefaultTeXFont::getSup3(int8_t s, const tex::TeXContext* c) const { return parameter("sup3", s, c); }
-float DefaultTeXFont::getSupDrop(int8_t s, const tex::TeXContext* c) const { return parameter("supdrop", s, c); }
+float DefaultTeXFont::getDenom1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("denom1"), s, c); }
+float DefaultTeXFont::getDenom2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("denom2"), s, c); }
+float DefaultTeXFont::getDelim1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("delim1"), s, c); }
+float DefaultTeXFont::getDelim2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("delim2"), s, c); }
+float DefaultTeXFont::getNum1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("num1"), s, c); }
+float DefaultTeXFont::getNum2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("num2"), s, c); }
+float DefaultTeXFont::getNum3(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("num3"), s, c); }
+float DefaultTeXFont::getSub1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sub1"), s, c); }
+float DefaultTeXFont::getSub2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sub2"), s, c); }
+float DefaultTeXFont::getSubDrop(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("subdrop"), s, c); }
+float DefaultTeXFont::getSup1(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sup1"), s, c); }
+float DefaultTeXFont::getSup2(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sup2"), s, c); }
+float DefaultTeXFont::getSup3(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("sup3"), s, c); }
+float DefaultTeXFont::getSupDrop(int8_t s, const tex::TeXContext* c) const { return parameter(parameterIndex("supdrop"), s, c); }
 
-int DefaultTeXFont::getMuFontId() const { return static_cast<int>(generalSetting(tex::muFontIdKey)); }
+int DefaultTeXFont::getMuFontId() const { return static_cast<int>(generalSetting(GeneralSettings::MuFontId)); }
 
 float DefaultTeXFont::getQuad(int8_t style, int fontId, const tex::TeXContext* c) const {
-    const auto info = fontInfoById(sizedFontId(fontId, style, nullptr));
+    const auto info = fontInfoAt(sizedFontId(fontId, style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(c) * info->quad : 0.0f;
 }
 
 float DefaultTeXFont::getXHeight(int8_t style, int fontId, const tex::TeXContext* c) const {
-    const auto info = fontInfoById(sizedFontId(fontId, style, nullptr));
+    const auto info = fontInfoAt(sizedFontId(fontId, style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(c) * info->xHeight : 0.0f;
 }
 
 float DefaultTeXFont::getSpace(int8_t style) const {
     // A script's space is its own design's (cmr7's is wider than 0.7 of cmr10's).
-    const auto info = fontInfoById(sizedFontId(static_cast<int>(generalSetting(tex::spaceFontIdKey)), style, nullptr));
+    const auto info = fontInfoAt(sizedFontId(static_cast<int>(generalSetting(GeneralSettings::SpaceFontId)), style, nullptr));
     return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
 }
 
@@ -157,25 +246,24 @@ float DefaultTeXFont::getEm(int8_t style, const tex::TeXContext* c) const { retu
 float DefaultTeXFont::getSize() const { return size; }
 
 bool DefaultTeXFont::hasSpace(int fontId) const {
-    const auto info = fontInfoById(fontId);
+    const auto info = fontInfoAt(fontId);
     return info && info->space > 1e-7f;
 }
 
 std::shared_ptr<TeXFont> DefaultTeXFont::copy() const { return std::make_shared<DefaultTeXFont>(*this); }
 
-std::shared_ptr<Metrics> DefaultTeXFont::metricsOf(const CharFont& cf, float factor) const {
-    const auto info = fontInfoById(cf.fontId);
-    if (!info) return nullptr;
+bool DefaultTeXFont::metricsOf(const CharFont& cf, float factor, Metrics& out) const {
+    const auto info = fontInfoAt(cf.fontId);
+    if (!info) return false;
     const float* m = info->findMetrics(cf.c);
-    if (!m) return nullptr;
+    if (!m) return false;
     const float scale = baseSizeOf(context) * factor;
-    auto metrics = std::make_shared<Metrics>();
-    metrics->width = m[0] * scale;
-    metrics->height = m[1] * scale;
-    metrics->depth = m[2] * scale;
-    metrics->italic = m[3] * scale;
-    metrics->size = factor;
-    return metrics;
+    out.width = m[0] * scale;
+    out.height = m[1] * scale;
+    out.depth = m[2] * scale;
+    out.italic = m[3] * scale;
+    out.size = factor;
+    return true;
 }
 
 void DefaultTeXFont::getChar(Char& out, const std::string& symbolName, int8_t style, bool& err) const {
@@ -192,12 +280,12 @@ void DefaultTeXFont::getChar(Char& out, const std::string& symbolName, int8_t st
 void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const {
     const float f = styleFactor(style);
     int id = bold ? cf.boldFontId : cf.fontId;
-    auto info = fontInfoById(id);
+    auto info = fontInfoAt(id);
     // Each step starts from the font the previous one chose.
     const auto follow = [&](int32_t FontInfo::*version) {
         if (!info) return;
         id = (*info).*version;
-        info = fontInfoById(id);
+        info = fontInfoAt(id);
     };
     if (bold && cf.fontId == cf.boldFontId) follow(&FontInfo::boldVersion);
     if (roman) follow(&FontInfo::romanVersion);
@@ -207,11 +295,12 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     const int sized = sizedFontId(id, style, &cf.c);
     if (sized != id) {
         id = sized;
-        info = fontInfoById(id);
+        info = fontInfoAt(id);
     }
-    auto metrics = metricsOf(CharFont(cf.c, id, id), f * scaleFactor);
+    Metrics metrics;
+    const bool measured = metricsOf(CharFont(cf.c, id, id), f * scaleFactor, metrics);
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
-    out = Char(cf.c, std::move(font), id, std::move(metrics));
+    out = Char(std::move(font), sharedChar(cf.c, id, measured ? &metrics : nullptr));
 }
 
 void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
@@ -254,12 +343,13 @@ void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle
     getChar(out, CharFont(code, entry->fontId, entry->fontId), style);
 }
 
-std::string DefaultTeXFont::defaultStyleFor(uint16_t c) {
+const std::string& DefaultTeXFont::defaultStyleFor(uint16_t c) {
+    static const std::string none;
     const auto& names = defaultTextStyles();
     if (c >= '0' && c <= '9') return names[0];
     if (c >= 'a' && c <= 'z') return names[2];
     if (c >= 'A' && c <= 'Z') return names[1];
-    return {};
+    return none;
 }
 
 void DefaultTeXFont::getDefaultChar(Char& out, uint16_t c, int8_t style, bool& err, std::string& msg) const {
@@ -267,7 +357,7 @@ void DefaultTeXFont::getDefaultChar(Char& out, uint16_t c, int8_t style, bool& e
 }
 
 void DefaultTeXFont::getExtension(Extension& out, const Char& ch, int8_t style) const {
-    const auto info = fontInfoById(ch.fontId);
+    const auto info = fontInfoAt(ch.fontId);
     const int32_t* rec = info ? info->findExtension(ch.c) : nullptr;
     if (!rec) {
         out = Extension();
@@ -277,49 +367,53 @@ void DefaultTeXFont::getExtension(Extension& out, const Char& ch, int8_t style) 
     const auto piece = [&](int32_t code) -> std::shared_ptr<Char> {
         if (code == -1) return nullptr;
         const auto c = static_cast<uint16_t>(code);
-        return std::make_shared<Char>(c, ch.font, ch.fontId, metricsOf(CharFont(c, ch.fontId, ch.fontId), f));
+        Metrics metrics;
+        const bool measured = metricsOf(CharFont(c, ch.fontId, ch.fontId), f, metrics);
+        return std::make_shared<Char>(ch.font, sharedChar(c, ch.fontId, measured ? &metrics : nullptr));
     };
     out = Extension(piece(rec[0]), piece(rec[1]), piece(rec[2]), piece(rec[3]));
 }
 
 float DefaultTeXFont::getKern(const CharFont& left, const CharFont& right, int8_t style) const {
     if (left.fontId != right.fontId) return 0.0f;
-    const auto info = fontInfoById(left.fontId);
+    const auto info = fontInfoAt(left.fontId);
     if (!info) return 0.0f;
     return info->getKern(left.c, right.c, styleFactor(style) * baseSizeOf(context));
 }
 
 float DefaultTeXFont::getSkew(const CharFont& cf, int8_t style) const {
-    const auto info = fontInfoById(cf.fontId);
+    const auto info = fontInfoAt(cf.fontId);
     if (!info) return 0.0f;
     return getKern(cf, CharFont(info->skewChar, cf.fontId, cf.fontId), style);
 }
 
 std::shared_ptr<CharFont> DefaultTeXFont::getLigature(const CharFont& left, const CharFont& right) const {
     if (left.fontId != right.fontId) return nullptr;
-    const auto info = fontInfoById(left.fontId);
+    const auto info = fontInfoAt(left.fontId);
     return info ? info->getLigature(left.c, right.c) : nullptr;
 }
 
 void DefaultTeXFont::getNextLarger(Char& out, const Char& ch, int8_t style) const {
-    const auto info = fontInfoById(ch.fontId);
+    const auto info = fontInfoAt(ch.fontId);
     const auto next = info ? info->getNextLarger(ch.c) : nullptr;
     if (!next) {
         out = Char();
         return;
     }
-    const auto nextInfo = fontInfoById(next->fontId);
+    const auto nextInfo = fontInfoAt(next->fontId);
     std::shared_ptr<Font> font = nextInfo ? nextInfo->getFont(context) : nullptr;
-    out = Char(next->c, std::move(font), next->fontId, metricsOf(*next, styleFactor(style)));
+    Metrics metrics;
+    const bool measured = metricsOf(*next, styleFactor(style), metrics);
+    out = Char(std::move(font), sharedChar(next->c, next->fontId, measured ? &metrics : nullptr));
 }
 
 bool DefaultTeXFont::hasNextLarger(const CharFont& cf) const {
-    const auto info = fontInfoById(cf.fontId);
+    const auto info = fontInfoAt(cf.fontId);
     return info && info->getNextLarger(cf.c) != nullptr;
 }
 
 bool DefaultTeXFont::isExtensionChar(const CharFont& cf) const {
-    const auto info = fontInfoById(cf.fontId);
+    const auto info = fontInfoAt(cf.fontId);
     return info && info->findExtension(cf.c) != nullptr;
 }
 

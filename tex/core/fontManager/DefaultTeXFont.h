@@ -91,9 +91,11 @@ public:
     bool it = false;
 
 private:
-    float parameter(const char* name, int8_t style, const tex::TeXContext* ctx) const;
-    std::shared_ptr<Metrics> metricsOf(const CharFont& cf, float factor) const;
-    static std::string defaultStyleFor(uint16_t c);
+    // Font parameter `index` (of the names DefaultTeXFont.cpp lists) at the style's size.
+    float parameter(int index, int8_t style, const tex::TeXContext* ctx) const;
+    // False when the font or the character has no metrics.
+    bool metricsOf(const CharFont& cf, float factor, Metrics& out) const;
+    static const std::string& defaultStyleFor(uint16_t c);
 };
 
 }  // namespace fontManager

@@ -58,9 +58,21 @@ std::shared_ptr<Font> FontInfo::getFont(const tex::TeXContext* context) {
     return font;
 }
 
-const float* FontInfo::findMetrics(uint16_t c) const {
+namespace {
+
+const float* searchMetrics(const std::vector<float>& metrics, std::size_t count, uint16_t c) {
     const float key = static_cast<float>(c);
-    const float* rec = findRecord(metrics, metricCount, 5, [key](const float* r) { return compare(key, r[0]); });
+    return findRecord(metrics, count, 5, [key](const float* r) { return compare(key, r[0]); });
+}
+
+}  // namespace
+
+const float* FontInfo::findMetrics(uint16_t c) const {
+    if (c < metricIndex.size()) {
+        const uint16_t record = metricIndex[c];
+        return record == kNoRecord ? nullptr : metrics.data() + std::size_t{record} * 5 + 1;
+    }
+    const float* rec = searchMetrics(metrics, metricCount, c);
     return rec ? rec + 1 : nullptr;
 }
 
@@ -129,6 +141,14 @@ void FontInfo::setRomanVersion(int32_t id) {
 void FontInfo::setMetrics(std::vector<float> table) {
     metrics = std::move(table);
     metricCount = metrics.size() / 5;
+    metricIndex.clear();
+    if (metricCount >= kNoRecord) return;
+    // The index holds what the search finds, so both ways give the same record.
+    metricIndex.resize(kIndexedCodes, kNoRecord);
+    for (std::size_t c = 0; c < kIndexedCodes; ++c) {
+        if (const float* rec = searchMetrics(metrics, metricCount, static_cast<uint16_t>(c)))
+            metricIndex[c] = static_cast<uint16_t>((rec - metrics.data()) / 5);
+    }
 }
 
 void FontInfo::setExtensions(std::vector<int32_t> table) {
@@ -210,8 +230,14 @@ std::shared_ptr<FontInfo> fontInfoById(int id) {
     return table[static_cast<std::size_t>(id)];
 }
 
+FontInfo* fontInfoAt(int id) {
+    const auto& table = fontTable();
+    if (id < 0 || static_cast<std::size_t>(id) >= table.size()) return nullptr;
+    return table[static_cast<std::size_t>(id)].get();
+}
+
 std::shared_ptr<Font> fontById(int id, const tex::TeXContext* context) {
-    auto info = fontInfoById(id);
+    auto info = fontInfoAt(id);
     return info ? info->getFont(context) : nullptr;
 }
 

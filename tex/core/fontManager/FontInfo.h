@@ -17,7 +17,8 @@ class TeXContext;
 namespace fontManager {
 
 // TeX metrics of one registered font. Tables are flat arrays sorted by key and
-// searched by binary search; lengths are in em of the font.
+// searched by binary search (metrics of the first 256 codes through an index,
+// as layout asks for them for every character); lengths are in em of the font.
 class FontInfo {
 public:
     FontInfo(int32_t id, std::string glyphPath);
@@ -31,6 +32,11 @@ public:
     std::size_t nextLargerCount = 0;
     std::vector<float> metrics;  // code, width, height, depth, italic
     std::size_t metricCount = 0;
+    // Record of each code below kIndexedCodes, kNoRecord when it has none; empty
+    // when the table is too long to index.
+    std::vector<uint16_t> metricIndex;
+    static constexpr std::size_t kIndexedCodes = 256;
+    static constexpr uint16_t kNoRecord = 0xFFFF;
     std::vector<float> kerns;  // left, right, kern
     std::size_t kernCount = 0;
     std::vector<uint16_t> ligatures;  // left, right, ligature
@@ -96,6 +102,8 @@ int fontIdByName(std::string_view name);
 std::vector<std::shared_ptr<FontInfo>>& fontTable();
 // Empty for an id outside the table or an empty slot.
 std::shared_ptr<FontInfo> fontInfoById(int id);
+// The same without taking a share, for look-ups that do not keep the record.
+FontInfo* fontInfoAt(int id);
 std::shared_ptr<Font> fontById(int id, const tex::TeXContext* context);
 
 }  // namespace fontManager

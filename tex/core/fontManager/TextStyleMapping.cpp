@@ -4,10 +4,12 @@
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/fonts/StartupTables.h"
 
+#include <stdexcept>
+
 namespace fontManager {
 
-std::map<std::string, TextStyleMapping>& textStyleTable() {
-    static std::map<std::string, TextStyleMapping> table;
+std::unordered_map<std::string, TextStyleMapping>& textStyleTable() {
+    static std::unordered_map<std::string, TextStyleMapping> table;
     return table;
 }
 
@@ -16,18 +18,61 @@ std::array<std::string, 4>& defaultTextStyles() {
     return names;
 }
 
-std::map<std::string, float, std::less<>>& generalSettings() {
-    static std::map<std::string, float, std::less<>> settings;
+GeneralSettings::Key GeneralSettings::keyOf(std::string_view name) {
+    if (name == tex::muFontIdKey) return MuFontId;
+    if (name == tex::spaceFontIdKey) return SpaceFontId;
+    if (name == "textfactor") return TextFactor;
+    if (name == "scriptfactor") return ScriptFactor;
+    if (name == "scriptscriptfactor") return ScriptScriptFactor;
+    return KnownKeys;
+}
+
+float& GeneralSettings::operator[](Key key) {
+    const auto k = static_cast<std::size_t>(key);
+    if (!present_[k]) {
+        present_[k] = true;
+        values_[k] = 0.0f;
+    }
+    return values_[k];
+}
+
+float& GeneralSettings::operator[](std::string_view name) {
+    const Key key = keyOf(name);
+    if (key != KnownKeys) return (*this)[key];
+    const auto it = others_.find(name);
+    if (it != others_.end()) return it->second;
+    return others_.emplace(std::string(name), 0.0f).first->second;
+}
+
+const float& GeneralSettings::at(std::string_view name) const {
+    const Key key = keyOf(name);
+    if (key != KnownKeys && present_[static_cast<std::size_t>(key)]) return values_[static_cast<std::size_t>(key)];
+    if (key == KnownKeys) {
+        if (const auto it = others_.find(name); it != others_.end()) return it->second;
+    }
+    throw std::out_of_range("no general setting " + std::string(name));
+}
+
+std::size_t GeneralSettings::size() const {
+    std::size_t n = others_.size();
+    for (const bool p : present_) n += p ? 1 : 0;
+    return n;
+}
+
+void GeneralSettings::clear() {
+    values_ = {};
+    present_ = {};
+    others_.clear();
+}
+
+GeneralSettings& generalSettings() {
+    static GeneralSettings settings;
     return settings;
 }
 
-float generalSetting(std::string_view name) {
-    auto& settings = generalSettings();
-    const auto it = settings.find(name);
-    if (it != settings.end()) return it->second;
-    settings.emplace(std::string(name), 0.0f);
-    return 0.0f;
-}
+float generalSetting(std::string_view name) { return generalSettings()[name]; }
+
+float generalSetting(GeneralSettings::Key key) { return generalSettings()[key]; }
 
 void initGeneralSettings() {
     const int mu = fontIdByName("cmsy10");

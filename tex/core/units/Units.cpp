@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <typeinfo>
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/BaseSize.h"
@@ -12,10 +13,13 @@ namespace tex {
 
 namespace {
 
-// The engine context of the environment's font, for its base size.
+// The engine context of the environment's font, for its base size. The
+// engine's font class has no subclasses: its exact type is checked, which
+// costs less than a dynamic_cast on every length.
 const TeXContext* contextOf(const core::Environment& env) {
-  if (const auto* font = dynamic_cast<const fontManager::DefaultTeXFont*>(env.font.get())) return font->context;
-  return nullptr;
+  const auto* font = env.font.get();
+  if (!font || typeid(*font) != typeid(fontManager::DefaultTeXFont)) return nullptr;
+  return static_cast<const fontManager::DefaultTeXFont*>(font)->context;
 }
 
 // Base size b of the engine context.

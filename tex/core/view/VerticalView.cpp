@@ -7,6 +7,12 @@
 
 namespace view {
 
+namespace {
+
+constexpr std::size_t kFirstCapacity = 4;
+
+}  // namespace
+
 VerticalView::VerticalView(std::shared_ptr<View> child, float rest, int8_t align) {
   add(std::move(child));
   switch (align) {
@@ -40,6 +46,7 @@ void VerticalView::widen(const View& child) {
 void VerticalView::add(std::shared_ptr<View> child) {
   if (!child) return;
   const View& c = *child;
+  if (children.capacity() == 0) children.reserve(kFirstCapacity);
   children.push_back(std::move(child));
   if (children.size() == 1) {
     height = c.height;

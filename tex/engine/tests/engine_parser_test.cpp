@@ -41,6 +41,13 @@ TEST_F(Parsed, DefinitionsLastOneRender) {
   auto undefined = render(L"\\R");
   ASSERT_TRUE(defined && undefined) << message;
   EXPECT_LT(undefined->getWidth(), defined->getWidth());
+  // A redefinition of an environment the engine itself defines is undone too.
+  auto pmatrix = render(L"\\begin{pmatrix}x\\end{pmatrix}");
+  auto bare = render(L"\\renewenvironment{pmatrix}{}{}\\begin{pmatrix}x\\end{pmatrix}");
+  auto again = render(L"\\begin{pmatrix}x\\end{pmatrix}");
+  ASSERT_TRUE(pmatrix && bare && again) << message;
+  EXPECT_LT(bare->getWidth(), pmatrix->getWidth());
+  EXPECT_EQ(again->getWidth(), pmatrix->getWidth());
 
   ASSERT_TRUE(render(L"\\definecolor{myc}{rgb}{0.1,0.2,0.3}\\color{myc}{x}")) << message;
   EXPECT_EQ(context->colorTable.colors.count("myc"), 0u);
