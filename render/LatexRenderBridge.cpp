@@ -5,6 +5,7 @@
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
 #include "render/LatexResourceFolders.h"
+#include "platform/ReleaseFreedMemory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -184,7 +185,11 @@ void LatexRenderBridge::startBackgroundInit(std::function<void(bool)> onFinished
 
     // The folders (and the variable) are settled on the thread that left Idle.
     Folders folders = locateFolders();
-    QThreadPool::globalInstance()->start([this, folders = std::move(folders)] { finishInit(initializeEngine(folders)); });
+    QThreadPool::globalInstance()->start([this, folders = std::move(folders)] {
+        finishInit(initializeEngine(folders));
+        // The start parses font files and builds tables through buffers it drops.
+        platform::releaseFreedMemory();
+    });
 }
 
 bool LatexRenderBridge::waitUntilReady()

@@ -29,6 +29,7 @@
 #include "gfx/Surface.h"
 #include "recognition/LatexOCREngine/src/LatexOCR.h"
 #include "recognition/common/OcrResources.h"
+#include "recognition/common/QImageMat.h"
 #include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/engine/LaTeXEngine.h"

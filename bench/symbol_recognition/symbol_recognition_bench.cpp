@@ -22,6 +22,7 @@
 
 #include "recognition/LatexMathSymbolRecognitionEngine/src/LatexMathSymbolRecognition.h"
 #include "recognition/common/OcrResources.h"
+#include "recognition/common/QImageMat.h"
 #include "recognition/managers/LatexMathSymbolRecognitionManager.h"
 
 namespace {

@@ -17,6 +17,7 @@
 
 #include "recognition/TextRecognitionEngine/src/TextOcrEngine.h"
 #include "recognition/common/OcrResources.h"
+#include "recognition/common/QImageMat.h"
 #include "recognition/managers/TextOcrManager.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
-#include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,7 +54,7 @@ QString textLabelFilePath() { return resourceFile("keys.txt"); }
 QString symbolModelPath() { return resourceFile("decoder2.data"); }
 QString symbolDictionaryPath() { return resourceFile("tokenizer2.json"); }
 
-cv::Mat qimageToMat(const QImage& image) {
+QImage engineImage(const QImage& image) {
     if (image.isNull())
         return {};
     QImage img = image;
@@ -67,13 +67,13 @@ cv::Mat qimageToMat(const QImage& image) {
                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         img.setDevicePixelRatio(1.0);
     }
-    const cv::Mat wrapped(img.height(), img.width(), CV_8UC4, const_cast<uchar*>(img.constBits()),
-                          size_t(img.bytesPerLine()));
-    cv::Mat rgb;
-    cv::cvtColor(wrapped, rgb, cv::COLOR_BGRA2RGB);
-    if (!rgb.isContinuous())
-        rgb = rgb.clone();
-    return rgb;
+    return img;
+}
+
+recognition::PixelRows pixelRowsOf(const QImage& engineImage) {
+    if (engineImage.isNull())
+        return {};
+    return {engineImage.constBits(), engineImage.width(), engineImage.height(), long(engineImage.bytesPerLine())};
 }
 
 QImage scaleCaptureForOcr(const QImage& image, int maxSide, int minSide) {

@@ -4,7 +4,8 @@
 
 #include <QImage>
 #include <QString>
-#include <opencv2/core.hpp>
+
+#include "recognition/common/RecognitionEngines.h"
 
 // The folder of the recognition model files: TARVEQUILLO_OCR_RESOURCE_DIR when
 // it names a folder, else the development folder of the build (when set and
@@ -22,9 +23,13 @@ QString textLabelFilePath();
 QString symbolModelPath();
 QString symbolDictionaryPath();
 
-// The capture as a continuous 8-bit matrix in red, green, blue order; empty
+// The capture as an engine reads it: 32-bit blue, green, red, alpha rows at
+// ratio 1 (a capture of another ratio is scaled to its device pixels); null
 // for a null image.
-cv::Mat qimageToMat(const QImage& image);
+QImage engineImage(const QImage& image);
+
+// The rows of an image that engineImage returned; they stay valid while it lives.
+recognition::PixelRows pixelRowsOf(const QImage& engineImage);
 
 // Shrinks a capture to at most maxSide on its longer side; null when a side
 // ends below minSide.

@@ -1,8 +1,8 @@
 #include "recognition/managers/LatexMathSymbolRecognitionManager.h"
 
-#include "recognition/LatexMathSymbolRecognitionEngine/src/LatexMathSymbolRecognition.h"
 #include "recognition/common/OcrResources.h"
 #include "recognition/managers/OcrTaskPool.h"
+#include "recognition/managers/RecognitionEngineModule.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -54,7 +54,7 @@ void LatexMathSymbolRecognitionManager::loadModel(bool loadNew, const QString& p
         bool outcome = false;
         if (installed && *installed) {
             const std::lock_guard lock(ocrEngineMutex);
-            outcome = initMathSymbolRecognitionModel(*installed);
+            outcome = (*installed)->init();
         }
         finishLater(outcome);
         return;
@@ -69,11 +69,16 @@ void LatexMathSymbolRecognitionManager::loadModel(bool loadNew, const QString& p
         finishLater(false);
         return;
     }
-    Model model = std::make_shared<MathSymbolRecognitionHandle>(createMathSymbolRecognitionModel(path.toStdString()));
+    const recognition::EngineFactory* engines = recognitionEngines();
+    if (!engines) {
+        finishLater(false);
+        return;
+    }
+    Model model = std::make_shared<std::unique_ptr<recognition::SymbolEngine>>(engines->symbol(path.toStdString()));
     bool ready = false;
     {
         const std::lock_guard lock(ocrEngineMutex);
-        ready = initMathSymbolRecognitionModel(*model);
+        ready = *model && (*model)->init();
     }
     if (!ready)
         model.reset();
@@ -191,8 +196,8 @@ QStringList LatexMathSymbolRecognitionManager::runTask(const SymbolRecognitionRe
                                                        const Model& model) {
     if (!model || !*model)
         return {};
-    cv::Mat mat = qimageToMat(image);
-    if (mat.empty()) {
+    const QImage rows = engineImage(image);
+    if (rows.isNull()) {
         qWarning("Symbol OCR: invalid image buffer (%dx%d)", image.width(), image.height());
         return {};
     }
@@ -200,11 +205,11 @@ QStringList LatexMathSymbolRecognitionManager::runTask(const SymbolRecognitionRe
     std::vector<float> scores;
     {
         const std::lock_guard lock(ocrEngineMutex);
-        scores = symbolRecognize(*model, mat, [&record] { return record->status == OcrTaskStatus::Canceled; },
-                                 &status);
+        scores = (*model)->recognize(
+            pixelRowsOf(rows), [&record] { return record->status == OcrTaskStatus::Canceled; }, &status);
     }
     if (status == 2) {
-        qWarning("Symbol OCR: engine internal error (%dx%d)", mat.cols, mat.rows);
+        qWarning("Symbol OCR: engine internal error (%dx%d)", rows.width(), rows.height());
         return {};
     }
     return topCandidates(scores, dictionary, candidateCount);

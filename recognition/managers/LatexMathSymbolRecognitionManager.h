@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-namespace Ovex {
-class LatexMathSymbolRecognitionImpl;
+namespace recognition {
+class SymbolEngine;
 }
 
 // One whiteboard drawing and its ranked LaTeX candidates. Held weakly by the
@@ -69,7 +69,7 @@ signals:
 
 private:
     // Shared with the running task, so a task never outlives the model.
-    using Model = std::shared_ptr<std::unique_ptr<Ovex::LatexMathSymbolRecognitionImpl>>;
+    using Model = std::shared_ptr<std::unique_ptr<recognition::SymbolEngine>>;
 
     void doNextOcrTask();
     void loadModel(bool loadNew, const QString& modelPath, const QString& dictionaryPath, const Model& installed);

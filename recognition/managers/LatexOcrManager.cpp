@@ -1,8 +1,8 @@
 #include "recognition/managers/LatexOcrManager.h"
 
-#include "recognition/LatexOCREngine/src/LatexOCR.h"
 #include "recognition/common/OcrResources.h"
 #include "recognition/managers/OcrTaskPool.h"
+#include "recognition/managers/RecognitionEngineModule.h"
 
 #include <QFile>
 #include <QThreadPool>
@@ -37,8 +37,10 @@ bool LatexOcrManager::loadModels(const QString& encoderPath, const QString& deco
                  decoderPath.toLocal8Bit().constData(), tokenizerPath.toLocal8Bit().constData());
         return false;
     }
-    m_engine = std::make_shared<LatexOCR>(encoderPath.toStdString(), decoderPath.toStdString(),
-                                          tokenizerPath.toStdString());
+    m_encoderPath = encoderPath.toStdString();
+    m_decoderPath = decoderPath.toStdString();
+    m_tokenizerPath = tokenizerPath.toStdString();
+    m_engine = std::make_shared<std::unique_ptr<recognition::FormulaEngine>>();
     setModelsConfigured(true);
     return true;
 }
@@ -46,27 +48,36 @@ bool LatexOcrManager::loadModels(const QString& encoderPath, const QString& deco
 std::function<bool()> LatexOcrManager::engineStarter() const {
     if (!m_engine)
         return {};
-    return [engine = m_engine] { return engine->init(); };
+    return [engine = m_engine, encoder = m_encoderPath, decoder = m_decoderPath, tokenizer = m_tokenizerPath] {
+        if (!*engine) {
+            const recognition::EngineFactory* engines = recognitionEngines();
+            if (!engines)
+                return false;
+            *engine = engines->formula(encoder, decoder, tokenizer);
+        }
+        return (*engine)->init();
+    };
 }
 
 void LatexOcrManager::startTask(const OcrResultRecordPtr& record) {
     ocrTaskPool().start([this, record, image = record->image, engine = m_engine] {
         QString latex;
         QString failure;
-        if (engine) {
-            const cv::Mat mat = qimageToMat(image);
-            if (mat.empty()) {
+        if (engine && *engine) {
+            const QImage rows = engineImage(image);
+            if (rows.isNull()) {
                 failure = QStringLiteral("invalid image buffer");
                 qWarning("Formula OCR: invalid capture image (%dx%d)", image.width(), image.height());
             } else {
                 std::string result;
                 {
                     const std::lock_guard lock(ocrEngineMutex);
-                    result = engine->recognize(mat, [&record] { return record->status == OcrTaskStatus::Canceled; });
+                    result = (*engine)->recognize(pixelRowsOf(rows),
+                                                  [&record] { return record->status == OcrTaskStatus::Canceled; });
                 }
                 latex = QString::fromStdString(result);
                 if (latex.isEmpty())
-                    failure = QStringLiteral("empty result (%1x%2)").arg(mat.cols).arg(mat.rows);
+                    failure = QStringLiteral("empty result (%1x%2)").arg(rows.width()).arg(rows.height());
             }
         }
         QMetaObject::invokeMethod(

@@ -3,8 +3,11 @@
 #include "recognition/managers/OcrCaptureManager.h"
 
 #include <memory>
+#include <string>
 
-class LatexOCR;
+namespace recognition {
+class FormulaEngine;
+}
 
 // Owns the formula engine and the history of formula captures: recognises
 // them one at a time, copies recognised LaTeX to the clipboard and reports
@@ -30,5 +33,9 @@ private:
     void startTask(const OcrResultRecordPtr& record) override;
     void finishTask(const OcrResultRecordPtr& record, const QString& latex, const QString& failure);
 
-    std::shared_ptr<LatexOCR> m_engine;
+    // Built by the engine start on the recognition thread (the first one
+    // loads the engines' module); shared with the running task.
+    using Engine = std::shared_ptr<std::unique_ptr<recognition::FormulaEngine>>;
+    Engine m_engine;
+    std::string m_encoderPath, m_decoderPath, m_tokenizerPath;
 };

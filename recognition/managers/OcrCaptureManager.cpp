@@ -3,6 +3,7 @@
 #include "recognition/common/OcrResources.h"
 #include "recognition/managers/OcrFailureCapture.h"
 #include "recognition/managers/OcrTaskPool.h"
+#include "platform/ReleaseFreedMemory.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ void OcrCaptureManager::initSession() {
             const std::lock_guard lock(ocrEngineMutex);
             outcome = start();
         }
+        // The model files were parsed into buffers the sessions no longer need.
+        platform::releaseFreedMemory();
         QMetaObject::invokeMethod(this, [this, outcome] { m_session.finish(outcome); }, Qt::QueuedConnection);
     });
 }

@@ -1,8 +1,8 @@
 #include "recognition/managers/TextOcrManager.h"
 
-#include "recognition/TextRecognitionEngine/src/TextOcrEngine.h"
 #include "recognition/common/OcrResources.h"
 #include "recognition/managers/OcrTaskPool.h"
+#include "recognition/managers/RecognitionEngineModule.h"
 
 #include <QFile>
 #include <QThreadPool>
@@ -37,9 +37,12 @@ bool TextOcrManager::loadModels(const QString& detectionPath, const QString& ang
                  labelPath.toLocal8Bit().constData());
         return false;
     }
-    m_engine = std::make_shared<TextOcrEngineHandle>(createTextOcrEngine(detectionPath.toStdString(), anglePath.toStdString(),
-                                   recognitionPath.toStdString(), labelPath.toStdString(), threadCount, "max", 960,
-                                   0.3, 0.6, 1.5, false, "slow", 0.9, 1, 6, 48, 320));
+    m_detectionPath = detectionPath.toStdString();
+    m_anglePath = anglePath.toStdString();
+    m_recognitionPath = recognitionPath.toStdString();
+    m_labelPath = labelPath.toStdString();
+    m_threadCount = threadCount;
+    m_engine = std::make_shared<std::unique_ptr<recognition::TextEngine>>();
     setModelsConfigured(true);
     qInfo("Text OCR configured (threads=%d)", threadCount);
     return true;
@@ -48,7 +51,16 @@ bool TextOcrManager::loadModels(const QString& detectionPath, const QString& ang
 std::function<bool()> TextOcrManager::engineStarter() const {
     if (!m_engine)
         return {};
-    return [engine = m_engine] { return *engine && (*engine)->init(); };
+    return [engine = m_engine, detection = m_detectionPath, angle = m_anglePath, lines = m_recognitionPath,
+            labels = m_labelPath, threads = m_threadCount] {
+        if (!*engine) {
+            const recognition::EngineFactory* engines = recognitionEngines();
+            if (!engines)
+                return false;
+            *engine = engines->text(detection, angle, lines, labels, threads);
+        }
+        return (*engine)->init();
+    };
 }
 
 void TextOcrManager::startTask(const OcrResultRecordPtr& record) {
@@ -56,19 +68,19 @@ void TextOcrManager::startTask(const OcrResultRecordPtr& record) {
         QString text;
         int status = 0;
         QString failure;
-        if (engine) {
-            const cv::Mat mat = qimageToMat(image);
-            if (mat.empty()) {
+        if (engine && *engine) {
+            const QImage rows = engineImage(image);
+            if (rows.isNull()) {
                 qWarning("Text OCR: invalid capture image (%dx%d)", image.width(), image.height());
             } else {
                 std::string result;
                 {
                     const std::lock_guard lock(ocrEngineMutex);
-                    result = TextOcrEngine::run(
-                        *engine, mat, [&record] { return record->status == OcrTaskStatus::Canceled; }, &status);
+                    result = (*engine)->recognize(
+                        pixelRowsOf(rows), [&record] { return record->status == OcrTaskStatus::Canceled; }, &status);
                 }
                 if (status != 0) {
-                    failure = QStringLiteral("engine status %1 (%2x%3)").arg(status).arg(mat.cols).arg(mat.rows);
+                    failure = QStringLiteral("engine status %1 (%2x%3)").arg(status).arg(rows.width()).arg(rows.height());
                     qWarning("Text OCR %s", failure.toLocal8Bit().constData());
                 } else {
                     text = QString::fromStdString(result);

@@ -3,9 +3,11 @@
 #include "recognition/managers/OcrCaptureManager.h"
 
 #include <memory>
+#include <string>
 
-class TextOcrEngine;
-using TextOcrEngineHandle = std::unique_ptr<TextOcrEngine>;
+namespace recognition {
+class TextEngine;
+}
 
 // Does for printed text what LatexOcrManager does for formulas.
 class TextOcrManager : public OcrCaptureManager {
@@ -30,6 +32,11 @@ private:
     void startTask(const OcrResultRecordPtr& record) override;
     void finishTask(const OcrResultRecordPtr& record, const QString& text, int status, const QString& failure);
 
-    // Shared with the running task, so a task never outlives its engine.
-    std::shared_ptr<TextOcrEngineHandle> m_engine;
+    // Built by the engine start on the recognition thread (the first one
+    // loads the engines' module); shared with the running task, so a task
+    // never outlives its engine.
+    using Engine = std::shared_ptr<std::unique_ptr<recognition::TextEngine>>;
+    Engine m_engine;
+    std::string m_detectionPath, m_anglePath, m_recognitionPath, m_labelPath;
+    int m_threadCount = 1;
 };

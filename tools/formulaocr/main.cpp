@@ -4,6 +4,7 @@
 // Models: --models, else the folder the application finds them in.
 #include "recognition/LatexOCREngine/src/LatexOCR.h"
 #include "recognition/common/OcrResources.h"
+#include "recognition/common/QImageMat.h"
 
 #include <QCoreApplication>
 #include <QImage>

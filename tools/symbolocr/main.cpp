@@ -9,6 +9,7 @@
 // tree's build-resources/ocr.
 #include "recognition/LatexMathSymbolRecognitionEngine/src/LatexMathSymbolRecognition.h"
 #include "recognition/common/OcrResources.h"
+#include "recognition/common/QImageMat.h"
 #include "recognition/managers/LatexMathSymbolRecognitionManager.h"
 
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "recognition/common/OcrResources.h"
+#include "recognition/common/QImageMat.h"
 
 #include <QCoreApplication>
 #include <QDir>
