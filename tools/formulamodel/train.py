@@ -235,7 +235,7 @@ def main():
     ap.add_argument("--data", required=True)
     ap.add_argument("--heldout", required=True)
     ap.add_argument("--hours", type=float, default=2.0)
-    ap.add_argument("--batch", type=int, default=32)
+    ap.add_argument("--batch", type=int, default=24)
     ap.add_argument("--lr", type=float, default=8e-4)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--workers", type=int, default=2)
