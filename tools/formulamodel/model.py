@@ -47,16 +47,31 @@ def grid_sines(channels, rows, cols):
     return torch.cat([r[:, :, None].expand(half, rows, cols), c[:, None, :].expand(half, rows, cols)], 0)[None]
 
 
+def ink(pixels):
+    """[B, 1, H, W]: 0 on the page, 1 on the ink, whatever the colours and polarity.
+
+    The page covers most of a capture, so the mean lies nearer the page's side
+    of the grey range; the network then never has to learn colours or dark mode.
+    """
+    g = pixels.mean(1, keepdim=True)
+    lo = g.amin((2, 3), keepdim=True)
+    hi = g.amax((2, 3), keepdim=True)
+    m = g.mean((2, 3), keepdim=True)
+    return torch.where(m - lo > hi - m, hi - g, g - lo) / (hi - lo + 0.05)
+
+
 class Encoder(nn.Module):
     ROWS, COLS = 12, 48
 
-    def __init__(self, width=(16, 32, 48, 96)):
+    def __init__(self, width=(24, 48, 64, 128)):
         super().__init__()
         c0, c1, c2, c3 = width
+        # Thin layers at full size cost time on a CPU and learn little: halve
+        # early and keep the width for the small maps where symbols are told apart.
         self.body = nn.Sequential(
             nn.AvgPool2d((2, 1)),                   # 192 x 384
-            conv_bn(3, c0, 2),                      # 96 x 192
-            conv_bn(c0, c1, 2), conv_bn(c1, c1),    # 48 x 96
+            conv_bn(1, c0, 2),                      # 96 x 192
+            conv_bn(c0, c1, 2),                     # 48 x 96
             conv_bn(c1, c2, 2), Residual(c2),       # 24 x 48
             conv_bn(c2, c3, (2, 1)), Residual(c3),  # 12 x 48
         )
@@ -67,7 +82,7 @@ class Encoder(nn.Module):
         self.norm = nn.LayerNorm(HIDDEN)
 
     def forward(self, pixels):
-        x = self.out(self.body(pixels)) + self.pos
+        x = self.out(self.body(ink(pixels) - 0.5)) + self.pos
         return self.norm(x.flatten(2).transpose(1, 2))
 
 
@@ -116,6 +131,8 @@ class Decoder(nn.Module):
         self.layers = nn.ModuleList([DecoderLayer(d, heads, ff) for _ in range(layers)])
         self.norm = nn.LayerNorm(d)
         self.head = nn.Linear(d, VOCAB)
+        # Ids past the tokenizer's never come out (see FormulaModel.limit).
+        self.register_buffer("closed", torch.zeros(VOCAB))
 
     def cross_keys(self, states):
         """The memory side of every cross-attention, for decoding step by step."""
@@ -131,7 +148,7 @@ class Decoder(nn.Module):
         mem, kvs = cached if cached is not None else (self.mem(states), [None] * len(self.layers))
         for layer, kv in zip(self.layers, kvs):
             x = layer(x, mem, mask, kv)
-        return self.head(self.norm(x))
+        return self.head(self.norm(x)) + self.closed
 
 
 class FormulaModel(nn.Module):
@@ -143,6 +160,11 @@ class FormulaModel(nn.Module):
         # the encoder's states tell symbols apart long before the decoder has
         # learnt where to look.
         self.columns = nn.Linear(HIDDEN, VOCAB)
+
+    def limit(self, ids):
+        """Only the first `ids` scores can win; the engine still gets all 1200."""
+        self.decoder.closed.zero_()
+        self.decoder.closed[ids:] = -1e4
 
     def forward(self, pixels, ids):
         return self.decoder(ids, self.encoder(pixels))

@@ -22,7 +22,7 @@ from PIL import Image
 import capture
 import generate
 import latex_tokens as L
-from model import FormulaModel, VOCAB
+from model import FormulaModel
 
 THREADS = 4
 
@@ -174,8 +174,8 @@ def evaluate(model, held, decode_count=100):
     for i in range(0, len(held), 32):
         part = held[i:i + 32]
         pix, inp, tgt = collate([(p, ids) for p, ids, _ in part])
-        logits = model(pix, inp)
-        loss_sum += F.cross_entropy(logits.reshape(-1, VOCAB), tgt.reshape(-1), ignore_index=-100,
+        logits = model(pix, inp)[..., :len(model_ids(model))]
+        loss_sum += F.cross_entropy(logits.reshape(-1, logits.shape[-1]), tgt.reshape(-1), ignore_index=-100,
                                     reduction="sum").item()
         tok += int((tgt != -100).sum())
     exact, dist = 0, 0.0
@@ -198,9 +198,15 @@ def column_loss(columns, tgt):
     targets = torch.cat([row[:n] for row, n in zip(tgt, lengths.tolist())])
     log_probs = columns.log_softmax(-1).transpose(0, 1)
     inputs = torch.full((columns.shape[0],), columns.shape[1], dtype=torch.long)
-    # Per column, so that it weighs about as much as the decoder's loss per token.
+    # Per token, like the decoder's loss: per column it was so light that the
+    # columns settled on blanks and the encoder never learnt to tell symbols apart.
     return F.ctc_loss(log_probs, targets, inputs, lengths, blank=0, reduction="sum",
-                      zero_infinity=True) / columns.numel() * columns.shape[-1]
+                      zero_infinity=True) / lengths.sum().clamp(min=1)
+
+
+def model_ids(model):
+    """The ids the tokenizer has (the rest of the 1200 are closed)."""
+    return range(int((model.decoder.closed == 0).sum()))
 
 
 def better(figures, best):
@@ -212,14 +218,14 @@ def better(figures, best):
 
 def length_cap(step):
     # Short formulas first: the decoder learns to read before it learns to read long.
+    if step < 500:
+        return 12
     if step < 1100:
-        return 10
+        return 24
     if step < 1700:
-        return 20
-    if step < 2400:
-        return 40
-    if step < 3200:
-        return 80
+        return 48
+    if step < 2300:
+        return 96
     return 170
 
 
@@ -230,7 +236,7 @@ def main():
     ap.add_argument("--heldout", required=True)
     ap.add_argument("--hours", type=float, default=2.0)
     ap.add_argument("--batch", type=int, default=24)
-    ap.add_argument("--lr", type=float, default=6e-4)
+    ap.add_argument("--lr", type=float, default=8e-4)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--workers", type=int, default=2)
     ap.add_argument("--checkpoint-minutes", type=float, default=10)
@@ -243,6 +249,7 @@ def main():
     print(f"vocabulary: {len(vocab)} ids", flush=True)
 
     model = FormulaModel()
+    model.limit(len(vocab))
     opt = torch.optim.AdamW(model.parameters(), lr=a.lr, weight_decay=0.01)
     step, trained_seconds, best = 0, 0.0, None
     last = os.path.join(a.run, "last.pt")
@@ -253,6 +260,8 @@ def main():
             opt.load_state_dict(ck["opt"])
         step, trained_seconds, best = ck["step"], ck["seconds"], ck.get("best")
         print(f"resumed at step {step} ({trained_seconds / 3600:.2f} h)", flush=True)
+    model.limit(len(vocab))
+    first_step = step
     print(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
 
     held = heldout_set(a.heldout, vocab, 400)
@@ -261,6 +270,8 @@ def main():
     stream = Stream(a.data, vocab, a.seed * 7919 + step, cap)
     loader = torch.utils.data.DataLoader(stream, batch_size=a.batch, num_workers=a.workers, collate_fn=collate,
                                          prefetch_factor=4, persistent_workers=True)
+    # Each session runs its own schedule: warm up, then a cosine down to a
+    # tenth over the hours it was given (a resume starts high again).
     budget = a.hours * 3600
     start = time.time()
     session_start = trained_seconds
@@ -269,27 +280,31 @@ def main():
     model.train()
     for pix, inp, tgt in loader:
         elapsed = session_start + time.time() - start
-        progress = min(1.0, elapsed / budget)
-        warm = min(1.0, (step + 1) / 400)
+        progress = min(1.0, (time.time() - start) / budget)
+        warm = min(1.0, (step - first_step + 1) / (150 if first_step == 0 else 50))
         lr = a.lr * warm * (0.1 + 0.9 * 0.5 * (1 + math.cos(math.pi * progress)))
         for g in opt.param_groups:
             g["lr"] = lr
         logits, columns = model.forward_train(pix, inp)
-        loss = F.cross_entropy(logits.reshape(-1, VOCAB), tgt.reshape(-1), ignore_index=-100, label_smoothing=0.05)
-        loss = loss + column_loss(columns, tgt)
+        ids = len(vocab)
+        ce = F.cross_entropy(logits[..., :ids].reshape(-1, ids), tgt.reshape(-1), ignore_index=-100,
+                             label_smoothing=0.02)
+        ctc = column_loss(columns[..., :ids], tgt)
+        loss = ce + 0.5 * ctc
         opt.zero_grad(set_to_none=True)
         loss.backward()
         torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
         opt.step()
         step += 1
         seen += pix.shape[0]
-        running = 0.98 * running + 0.02 * loss.item() if step > 1 else loss.item()
+        now = torch.tensor([ce.item(), ctc.item()])
+        running = 0.98 * running + 0.02 * now if step > first_step + 1 else now
         cap.value = length_cap(step)
         if step % 20 == 0:
             rate = seen / (time.time() - start)
-            print(f"step {step} loss {running:.3f} lr {lr:.2e} cap {cap.value} {rate:.1f}/s "
+            print(f"step {step} loss {running[0]:.3f} columns {running[1]:.3f} lr {lr:.2e} cap {cap.value} {rate:.1f}/s "
                   f"{elapsed / 3600:.2f} h", flush=True)
-        done = elapsed >= budget
+        done = time.time() - start >= budget
         if time.time() - last_ck >= a.checkpoint_minutes * 60 or done:
             held = heldout_set(a.heldout, vocab, 300)  # shards of another look may have come
             figures = evaluate(model, held)

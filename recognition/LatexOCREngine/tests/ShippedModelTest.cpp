@@ -1,0 +1,60 @@
+// The formula model shipped in resources/models/formula, on captures of
+// formulas drawn by our engine and by pdflatex (tests/data/formulas, made by
+// tools/formulamodel/fixtures.py; never part of the training data). The model
+// reads none of them exactly yet, so this only holds that it loads, runs and
+// stays bounded; formulas it reads right belong in a table here.
+#include "TqTestPaths.h"
+#include "recognition/LatexOCREngine/src/LatexOCR.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+std::string shipped(const char* name) { return std::string(TQ_SOURCE_DIR) + "/resources/models/formula/" + name; }
+
+cv::Mat capture(const std::string& name) {
+    const cv::Mat bgr = cv::imread(std::string(TQ_SOURCE_DIR) + "/recognition/LatexOCREngine/tests/data/formulas/" + name,
+                                   cv::IMREAD_COLOR);
+    cv::Mat rgb;
+    if (!bgr.empty())
+        cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    return rgb;
+}
+
+class ShippedFormulaModel : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        engine = new LatexOCR(shipped("encoder-sim.data"), shipped("decoder.data"), shipped("tokenizer.json"));
+        started = engine->init();
+    }
+    static void TearDownTestSuite() {
+        delete engine;
+        engine = nullptr;
+    }
+    static LatexOCR* engine;
+    static bool started;
+};
+
+LatexOCR* ShippedFormulaModel::engine = nullptr;
+bool ShippedFormulaModel::started = false;
+
+TEST_F(ShippedFormulaModel, EveryFixtureGivesBoundedOutput) {
+    ASSERT_TRUE(started);
+    // Something comes (an engine failure gives nothing), and no more than 512
+    // decoder steps of at most a long control word each.
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TQ_SOURCE_DIR) +
+                                                                 "/recognition/LatexOCREngine/tests/data/formulas")) {
+        const cv::Mat rgb = capture(entry.path().filename().string());
+        ASSERT_FALSE(rgb.empty()) << entry.path();
+        const std::string latex = engine->recognize(rgb, {});
+        EXPECT_FALSE(latex.empty()) << entry.path();
+        EXPECT_LE(latex.size(), 512u * 32u) << entry.path();
+    }
+}
+
+} // namespace
