@@ -24,6 +24,11 @@ QStringList candidatePaths() {
     return paths;
 }
 
+// Never unloaded: engines and their runtime's threads live to the end. Held
+// here (volatile: a store nothing reads would be dropped) so the library
+// object stays reachable for the whole run.
+QLibrary* volatile moduleLibrary = nullptr;
+
 struct Loaded {
     const recognition::EngineFactory* factory = nullptr;
     QString problem;
@@ -35,8 +40,8 @@ Loaded load() {
     for (const QString& path : paths) {
         if (!QFileInfo::exists(path))
             continue;
-        // Never unloaded: engines and their runtime's threads live to the end.
         auto* library = new QLibrary(path);
+        moduleLibrary = library;
         library->setLoadHints(QLibrary::PreventUnloadHint);
         using Entry = const recognition::EngineFactory* (*)(int);
         const auto entry = reinterpret_cast<Entry>(library->resolve("tarvequilloRecognitionEngines"));
