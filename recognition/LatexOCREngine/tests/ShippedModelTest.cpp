@@ -1,8 +1,8 @@
 // The formula model shipped in resources/models/formula, on captures of
 // formulas drawn by our engine and by pdflatex (tests/data/formulas, made by
 // tools/formulamodel/fixtures.py; never part of the training data). The model
-// reads none of them exactly yet, so this only holds that it loads, runs and
-// stays bounded; formulas it reads right belong in a table here.
+// reads only a few of them exactly yet: those are in the table below, and the
+// rest only have to load, run and stay bounded.
 #include "TqTestPaths.h"
 #include "recognition/LatexOCREngine/src/LatexOCR.h"
 
@@ -55,6 +55,19 @@ TEST_F(ShippedFormulaModel, EveryFixtureGivesBoundedOutput) {
         EXPECT_FALSE(latex.empty()) << entry.path();
         EXPECT_LE(latex.size(), 512u * 32u) << entry.path();
     }
+}
+
+TEST_F(ShippedFormulaModel, ReadsTheseFormulasRight) {
+    ASSERT_TRUE(started);
+    const struct {
+        const char* file;
+        const char* latex;
+    } cases[] = {
+        {"p00.png", "x^{2}+y^{2}=z^{2}"},
+        {"p02.png", "\\sqrt{x+1}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine->recognize(capture(c.file), {}), c.latex) << c.file;
 }
 
 } // namespace
