@@ -20,7 +20,10 @@ setup_ccache() {
 build() {
   setup_ccache
   if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # TQ_LINK_FLAGS only touches linking, so the compile cache still hits.
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_EXE_LINKER_FLAGS="${TQ_LINK_FLAGS:-}" -DCMAKE_SHARED_LINKER_FLAGS="${TQ_LINK_FLAGS:-}" \
+      -DCMAKE_MODULE_LINKER_FLAGS="${TQ_LINK_FLAGS:-}"
   fi
   cmake --build "$BUILD" -j"$(nproc)"
 }
@@ -43,12 +46,15 @@ configure_sanitize() {
   if [ ! -f "$dir/build.ninja" ]; then
     # -O1 keeps the instrumented suite quick; benchmarks are not built.
     # Reports need only function names and lines (-g1): full debug info
-    # costs a quarter more compile time and twice the cache.
+    # costs a quarter more compile time and twice the cache. The linked
+    # programs keep their line tables compressed: the symbolizer reads them,
+    # and each program shrinks by more than half.
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -Wl,--compress-debug-sections=zlib" \
+      -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined -Wl,--compress-debug-sections=zlib" \
+      -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined -Wl,--compress-debug-sections=zlib" \
       -DTQ_BUILD_BENCH=OFF
   fi
 }
