@@ -1,5 +1,7 @@
 #include "FormulaScores.h"
 
+#include "recognition/TextRecognitionEngine/tests/CharacterAccuracy.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -60,16 +62,7 @@ std::vector<std::string> latexTokens(const std::string& s) {
 double normalisedEditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     if (a.empty() && b.empty())
         return 0.0;
-    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        prev[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        cur[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j)
-            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-        std::swap(prev, cur);
-    }
-    return double(prev[b.size()]) / double(std::max(a.size(), b.size()));
+    return double(editDistance(a, b)) / double(std::max(a.size(), b.size()));
 }
 
 double corpusBleu4(const std::vector<std::vector<std::string>>& candidates,

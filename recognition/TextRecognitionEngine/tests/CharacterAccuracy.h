@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// Character accuracy of recognised text, for the tests and the benchmark.
+// Character accuracy of recognised text, for the tests and the benchmarks.
 
 // Code points of a UTF-8 text, spaces dropped (the models often merge or
 // split spaces, which is not what is measured) and full-width forms of ASCII
@@ -26,8 +26,9 @@ inline std::u32string letters(const std::string& s) {
     return out;
 }
 
-// Levenshtein distance between two code point sequences.
-inline size_t editDistance(const std::u32string& a, const std::u32string& b) {
+// Levenshtein distance between two sequences (code points, tokens).
+template <class Sequence>
+size_t editDistance(const Sequence& a, const Sequence& b) {
     std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j)
         prev[j] = j;
