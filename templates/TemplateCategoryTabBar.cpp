@@ -30,17 +30,20 @@ constexpr int kMinimumToolBarHeight = 68;
 constexpr int kContentHeight = 136;
 constexpr int kDefaultHeight = 204;
 
-QString tabStyleSheet(bool checked)
+// Compact tabs keep 2 px beside their text instead of 4: with a wide
+// interface font (DejaVu Sans) the twelve tabs would not fit otherwise.
+QString tabStyleSheet(bool checked, bool compact)
 {
     return QStringLiteral("QToolButton {"
                           "  background: transparent;"
                           "  border: none;"
-                          "  padding: 2px 4px;"
+                          "  padding: 2px %2px;"
                           "  font-size: 12px;"
                           "  color: %1;"
                           "}"
                           "QToolButton:hover { color: #374151; }")
-        .arg(QLatin1String(checked ? "#017aff" : "#8e8e93"));
+        .arg(QLatin1String(checked ? "#017aff" : "#8e8e93"))
+        .arg(compact ? 2 : 4);
 }
 
 QString tabLabel(int index)
@@ -84,7 +87,7 @@ constexpr int kCompactTabWidth = 52;
 
 int tabWidth(const QFontMetrics &metrics, const QString &text, bool compact)
 {
-    return qMax(compact ? kCompactTabWidth : kTabWidth, widestLine(metrics, text) + (compact ? 10 : 8));
+    return qMax(compact ? kCompactTabWidth : kTabWidth, widestLine(metrics, text) + (compact ? 4 : 8));
 }
 
 } // namespace
@@ -230,6 +233,7 @@ void TemplateCategoryTabBar::fitTabsToWidth()
         return;
     compactTabs = compact;
     applyAllTabAppearances();
+    updateTabStyles();
     updateTabStripSize();
     tabArea->watchContentWidget();
     // The strip's height changed: so do the tool bar's and the palette's.
@@ -255,7 +259,7 @@ void TemplateCategoryTabBar::updateTabStyles()
 {
     const int checked = tabGroup->checkedId();
     for (int i = 0; i < tabButtons.size(); ++i) {
-        tabButtons[i]->setStyleSheet(tabStyleSheet(i == checked));
+        tabButtons[i]->setStyleSheet(tabStyleSheet(i == checked, compactTabs));
         tabButtons[i]->setFocusPolicy(i == checked ? Qt::TabFocus : Qt::NoFocus);
     }
 }
