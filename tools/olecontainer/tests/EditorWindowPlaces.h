@@ -5,6 +5,7 @@
 // each control the test clicks lies, so the clicks follow the layout.
 
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "ui/CjkFontFallback.h"
 #include "ui/TarvequilloAlerts.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "proto/Schemas.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QPoint>
 #include <QWidget>
@@ -26,6 +28,9 @@ namespace editorplaces {
 inline OfficeEquationEditorWindow &windowFor(int version)
 {
     static std::map<int, OfficeEquationEditorWindow *> windows;
+    // The server lays its window out in the program's fonts: so must this.
+    static const bool fonts = (preferSansCjkFallback(), true);
+    (void)fonts;
     OfficeEquationEditorWindow *&window = windows[version];
     if (!window) {
         window = new OfficeEquationEditorWindow(nullptr);
@@ -33,7 +38,12 @@ inline OfficeEquationEditorWindow &windowFor(int version)
         record.set_version(version);
         window->loadOfficeEquation(record);
         window->show();
-        QApplication::processEvents();
+        // Layout settles in rounds (the palette's tabs take two lines on a
+        // narrow bar, and its height then changes): wait for all of them.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return *window;
 }
