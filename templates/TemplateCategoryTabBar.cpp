@@ -87,7 +87,9 @@ constexpr int kCompactTabWidth = 52;
 
 int tabWidth(const QFontMetrics &metrics, const QString &text, bool compact)
 {
-    return qMax(compact ? kCompactTabWidth : kTabWidth, widestLine(metrics, text) + (compact ? 4 : 8));
+    // The style elides a line of a tab under its icon unless a few pixels
+    // are left beyond the padding; compact tabs leave them.
+    return qMax(compact ? kCompactTabWidth : kTabWidth, widestLine(metrics, text) + (compact ? 7 : 8));
 }
 
 } // namespace

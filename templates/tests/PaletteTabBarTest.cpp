@@ -11,6 +11,7 @@
 #include "templates/TemplateGroupPanel.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QLabel>
@@ -20,6 +21,37 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The tab's label as drawn below its icon by a copy of the tab `extra`
+// pixels wider, from `shift` pixels right of where a centred label moves.
+QImage tabLabel(const QToolButton *tab, int extra, int shift = 0)
+{
+    QToolButton copy;
+    copy.setToolButtonStyle(tab->toolButtonStyle());
+    copy.setIcon(tab->icon());
+    copy.setIconSize(tab->iconSize());
+    copy.setStyleSheet(tab->styleSheet());
+    copy.setFont(tab->font());
+    copy.setText(tab->text());
+    copy.setFixedSize(tab->width() + extra, tab->height());
+    copy.ensurePolished();
+    QImage image(copy.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    copy.render(&image);
+    return image.copy(extra / 2 + shift, 52, tab->width(), tab->height() - 52);
+}
+
+// A label the style did not cut short looks the same on a wider tab (centring
+// may round to the next pixel).
+bool drawnWhole(const QToolButton *tab)
+{
+    const QImage label = tabLabel(tab, 0);
+    for (int shift : {0, -1, 1}) {
+        if (label == tabLabel(tab, 40, shift))
+            return true;
+    }
+    return false;
+}
 
 // The palette over an editor, as the main window shows them.
 class PaletteWindow : public ::testing::Test
@@ -167,6 +199,9 @@ TEST_F(PaletteWindow, EveryTabShowsAtTheWindowsPaletteWidth)
     }
     EXPECT_EQ(tabs[5]->text(), QStringLiteral("Large\nOperator"));
     EXPECT_EQ(tabs[11]->text(), QStringLiteral("Matrix"));
+    // No label is cut short ("Op…or"): each looks as it does on a wide tab.
+    for (QToolButton *tab : tabs)
+        EXPECT_TRUE(drawnWhole(tab)) << qPrintable(tab->text());
 }
 
 TEST_F(PaletteWindow, TabsFollowTheLanguage)
