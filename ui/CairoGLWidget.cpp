@@ -49,13 +49,18 @@ private:
 
 namespace {
 
-void clearRed()
+void clearTo(float red, float green, float blue)
 {
     if (QOpenGLContext *context = QOpenGLContext::currentContext()) {
         QOpenGLFunctions *gl = context->functions();
-        gl->glClearColor(1, 0, 0, 1);
+        gl->glClearColor(red, green, blue, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
     }
+}
+
+void clearRed()
+{
+    clearTo(1, 0, 0);
 }
 
 } // namespace
@@ -188,6 +193,12 @@ void CairoGLWidget::paintGL()
         ensureSurface(surfaceW, surfaceH);
     if (raster.isNull()) {
         clearRed();
+        return;
+    }
+    // An empty frame (the preview before its first formula, as the window
+    // first shows) needs neither the raster's texture nor the painter's shaders.
+    if (frameIsBlank()) {
+        clearTo(1, 1, 1);
         return;
     }
     renderFrame();

@@ -52,6 +52,10 @@ protected:
     void ensureSurface(int width, int height);
     // The drawing hook; the base draws nothing.
     virtual void paintCanvas(gfx::Canvas *canvas);
+    // True when the hook would leave the frame plain white: the OpenGL path
+    // then clears the surface instead of running the hook and drawing the
+    // raster, which is left as it was.
+    virtual bool frameIsBlank() { return false; }
 
     // Runs the hook into the raster now, outside any paint event.
     void renderFrame();

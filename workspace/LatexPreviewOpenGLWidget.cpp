@@ -298,6 +298,15 @@ void LatexPreviewOpenGLWidget::paintCanvas(gfx::Canvas *canvas)
     drawnValid = !parseInFlight || !formula;
 }
 
+bool LatexPreviewOpenGLWidget::frameIsBlank()
+{
+    if (formula)
+        return false;
+    // The raster keeps whatever it held: the next formula draws it afresh.
+    drawnValid = false;
+    return true;
+}
+
 void LatexPreviewOpenGLWidget::exportViewState(std::function<void(QByteArray)> onSuccess,
                                                std::function<void()> onFailure)
 {

@@ -74,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void paintCanvas(gfx::Canvas *canvas) override;
+    bool frameIsBlank() override;
 
     void applyRenderResult(std::shared_ptr<tex::TeXRender> result, const std::string &error);
 

@@ -186,6 +186,30 @@ TEST_F(LatexPreviewTest, FailedPassesKeepOrClearTheFormula)
     EXPECT_TRUE(preview->lastError().empty());
 }
 
+// An empty preview clears its surface without drawing its picture; the
+// formula after it must still be drawn afresh, not the one before it.
+TEST_F(LatexPreviewTest, AnEmptiedPreviewShowsWhiteAndTheNextFormulaInFull)
+{
+    const auto matchesEngine = [this] {
+        const QImage shown = frame();
+        return differingPixels(shown, engineFrame(preview->formulaOnDisplay(), preview->renderStyle(), shown.size(),
+                                                  1.0, 0, 0));
+    };
+    renderAndSettle(QStringLiteral("\\frac{a}{b}"));
+    EXPECT_EQ(matchesEngine(), 0);
+
+    preview->setLatexAndStyle(QStringLiteral("  "), {});
+    preview->applyRenderResult(nullptr, "blank");
+    ASSERT_FALSE(preview->hasFormula());
+    QImage white(frame().size(), QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    EXPECT_EQ(differingPixels(frame(), white), 0);
+
+    renderAndSettle(QStringLiteral("\\frac{a}{b}"));
+    ASSERT_TRUE(preview->hasFormula());
+    EXPECT_EQ(matchesEngine(), 0);
+}
+
 TEST_F(LatexPreviewTest, CtrlWheelZoomsByNotchesWithinBounds)
 {
     renderAndSettle(QStringLiteral("x"));
