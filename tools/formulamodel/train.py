@@ -1,16 +1,21 @@
 """Trains the formula model on rendered shards; seeded and resumable.
 
-Usage: train.py RUNDIR --data DIR --heldout DIR [--hours H]
+Usage: train.py RUNDIR --data DIR --heldout DIR [--hours H] [--init WEIGHTS]
 
 RUNDIR keeps tokenizer.json, last.pt (weights, optimiser, step; written every
 ten minutes) and best.pt with best.json (the held-out figures of the best
 weights so far). Running it again resumes from last.pt.
+
+--init starts a new run from trained weights (a state dict such as the shipped
+weights.pt) with a fresh optimiser, at step 0, taking the tokenizer.json beside
+them so the ids mean what they meant; without last.pt only.
 """
 import argparse
 import json
 import math
 import os
 import random
+import shutil
 import sys
 import time
 
@@ -216,7 +221,9 @@ def better(figures, best):
     return figures["exact"] >= best["exact"] - 0.01 and figures["loss"] < best["loss"]
 
 
-def length_cap(step):
+def length_cap(step, trained=False):
+    if trained:
+        return 170
     # Short formulas first: the decoder learns to read before it learns to read long.
     if step < 500:
         return 12
@@ -240,11 +247,23 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--workers", type=int, default=2)
     ap.add_argument("--checkpoint-minutes", type=float, default=10)
+    ap.add_argument("--init", help="trained weights to start a new run from")
+    ap.add_argument("--threads", type=int, default=THREADS)
     a = ap.parse_args()
-    torch.set_num_threads(THREADS)
+    torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
     os.makedirs(a.run, exist_ok=True)
     tok_path = os.path.join(a.run, "tokenizer.json")
+    last = os.path.join(a.run, "last.pt")
+    init = a.init and not os.path.exists(last)
+    if init:
+        # A vocabulary built afresh could number the tokens otherwise.
+        beside = os.path.join(os.path.dirname(os.path.abspath(a.init)), "tokenizer.json")
+        if not os.path.exists(beside):
+            sys.exit(f"train.py: no tokenizer.json beside {a.init}")
+        if os.path.exists(tok_path) and L.load_vocab(tok_path) != L.load_vocab(beside):
+            sys.exit(f"train.py: {tok_path} differs from the tokenizer of {a.init}")
+        shutil.copyfile(beside, tok_path)
     vocab = L.load_vocab(tok_path) if os.path.exists(tok_path) else build_vocab(tok_path)
     print(f"vocabulary: {len(vocab)} ids", flush=True)
 
@@ -252,13 +271,18 @@ def main():
     model.limit(len(vocab))
     opt = torch.optim.AdamW(model.parameters(), lr=a.lr, weight_decay=0.01)
     step, trained_seconds, best = 0, 0.0, None
-    last = os.path.join(a.run, "last.pt")
-    if os.path.exists(last):
+    trained = bool(init)  # weights that already read need no short-formula start
+    if init:
+        state = torch.load(a.init, map_location="cpu")
+        model.load_state_dict({k: v.float() if v.is_floating_point() else v for k, v in state.items()})
+        print(f"started from {a.init}", flush=True)
+    elif os.path.exists(last):
         ck = torch.load(last)
         missing, _ = model.load_state_dict(ck["model"], strict=False)
         if not missing:
             opt.load_state_dict(ck["opt"])
         step, trained_seconds, best = ck["step"], ck["seconds"], ck.get("best")
+        trained = ck.get("trained", False)
         print(f"resumed at step {step} ({trained_seconds / 3600:.2f} h)", flush=True)
     model.limit(len(vocab))
     first_step = step
@@ -266,7 +290,7 @@ def main():
 
     held = heldout_set(a.heldout, vocab, 400)
     print(f"held-out captures: {len(held)}", flush=True)
-    cap = torch.multiprocessing.Value("i", length_cap(step))
+    cap = torch.multiprocessing.Value("i", length_cap(step, trained))
     stream = Stream(a.data, vocab, a.seed * 7919 + step, cap)
     loader = torch.utils.data.DataLoader(stream, batch_size=a.batch, num_workers=a.workers, collate_fn=collate,
                                          prefetch_factor=4, persistent_workers=True)
@@ -299,7 +323,7 @@ def main():
         seen += pix.shape[0]
         now = torch.tensor([ce.item(), ctc.item()])
         running = 0.98 * running + 0.02 * now if step > first_step + 1 else now
-        cap.value = length_cap(step)
+        cap.value = length_cap(step, trained)
         if step % 20 == 0:
             rate = seen / (time.time() - start)
             print(f"step {step} loss {running[0]:.3f} columns {running[1]:.3f} lr {lr:.2e} cap {cap.value} {rate:.1f}/s "
@@ -318,7 +342,7 @@ def main():
                 with open(os.path.join(a.run, "best.json"), "w") as f:
                     json.dump(best, f)
             torch.save({"model": model.state_dict(), "opt": opt.state_dict(), "step": step, "seconds": elapsed,
-                        "best": best}, last + ".tmp")
+                        "best": best, "trained": trained}, last + ".tmp")
             os.replace(last + ".tmp", last)
             last_ck = time.time()
         if done:

@@ -64,7 +64,16 @@ TEST_F(ShippedFormulaModel, ReadsTheseFormulasRight) {
         const char* latex;
     } cases[] = {
         {"p00.png", "x^{2}+y^{2}=z^{2}"},
-        {"p02.png", "\\sqrt{x+1}"},
+        {"p01.png", "\\frac{a}{b}"},
+        {"p06.png", "a_{n}=2n+1"},
+        {"p08.png", "\\left(a+b\\right)^{2}"},
+        {"p09.png", "x\\leq y"},
+        {"t00.png", "x^{2}+y^{2}=z^{2}"},
+        {"t02.png", "\\sqrt{x+1}"},
+        {"t06.png", "a_{n}=2n+1"},
+        {"t08.png", "\\left(a+b\\right)^{2}"},
+        {"t09.png", "x\\leq y"},
+        {"t10.png", "E=mc^{2}"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine->recognize(capture(c.file), {}), c.latex) << c.file;
