@@ -88,8 +88,8 @@ constexpr int kCompactTabWidth = 52;
 int tabWidth(const QFontMetrics &metrics, const QString &text, bool compact)
 {
     // The style elides a line of a tab under its icon unless a few pixels
-    // are left beyond the padding; compact tabs leave them.
-    return qMax(compact ? kCompactTabWidth : kTabWidth, widestLine(metrics, text) + (compact ? 7 : 8));
+    // are left beyond the padding (4 px a side, 2 on compact tabs).
+    return qMax(compact ? kCompactTabWidth : kTabWidth, widestLine(metrics, text) + (compact ? 7 : 10));
 }
 
 } // namespace

@@ -111,15 +111,18 @@ TEST_F(PaletteWindow, OpensOnSymbolWithTheToolBarsHeight)
     showWide();
     const int strip = tabArea->widget()->height();
     EXPECT_EQ(strip, tabs[0]->height());
+    for (QToolButton *tab : tabs)
+        EXPECT_TRUE(drawnWhole(tab)) << qPrintable(tab->text());
     EXPECT_EQ(toolBar->height(), qMax(strip, 68));
     EXPECT_EQ(tabBar->preferredHeight(), toolBar->height() + 136);
     EXPECT_EQ(palette->preferredHeight(), tabBar->preferredHeight());
     EXPECT_EQ(palette->height(), palette->preferredHeight());
 
-    // Tabs are at least 56 wide; a longer label widens its tab.
+    // Tabs are at least 56 wide; a longer label widens its tab, with the two
+    // pixels beyond its padding that keep the style from eliding it.
     for (QToolButton *tab : tabs) {
         const int label = tab->fontMetrics().horizontalAdvance(tab->text());
-        EXPECT_EQ(tab->width(), qMax(56, label + 8)) << qPrintable(tab->text());
+        EXPECT_EQ(tab->width(), qMax(56, label + 10)) << qPrintable(tab->text());
     }
     EXPECT_GT(tabs[5]->width(), 56); // "Large Operator"
     EXPECT_EQ(tabs[9]->text(), QStringLiteral("Limit && Log")); // shown as "Limit & Log", no shortcut

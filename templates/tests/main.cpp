@@ -3,6 +3,8 @@
 // leak the first one's colour map).
 #include "TemplateTestSupport.h"
 
+#include "ui/CjkFontFallback.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -12,5 +14,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     templateTestApplication();
+    // The program's own fonts: labels are measured as users see them.
+    preferSansCjkFallback();
     return RUN_ALL_TESTS();
 }
