@@ -43,6 +43,7 @@ sanitizer_env() {
 # build-asan/ configured with -fsanitize=address,undefined.
 configure_sanitize() {
   local dir="$1" flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
+  local link="-fsanitize=address,undefined -Wl,--compress-debug-sections=zlib"
   if [ ! -f "$dir/build.ninja" ]; then
     # -O1 keeps the instrumented suite quick; benchmarks are not built.
     # Reports need only function names and lines (-g1): full debug info
@@ -52,9 +53,9 @@ configure_sanitize() {
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined -Wl,--compress-debug-sections=zlib" \
-      -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined -Wl,--compress-debug-sections=zlib" \
-      -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined -Wl,--compress-debug-sections=zlib" \
+      -DCMAKE_EXE_LINKER_FLAGS="$link" \
+      -DCMAKE_SHARED_LINKER_FLAGS="$link" \
+      -DCMAKE_MODULE_LINKER_FLAGS="$link" \
       -DTQ_BUILD_BENCH=OFF
   fi
 }

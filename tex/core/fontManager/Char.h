@@ -54,9 +54,6 @@ struct Char {
           charFont(both, &both->charFont) {
         if (both->measured) metrics = std::shared_ptr<Metrics>(both, &both->metrics);
     }
-    Char(uint16_t code, std::shared_ptr<Font> drawingFont, int32_t id, const Metrics* m)
-        : Char(std::move(drawingFont),
-               std::make_shared<CharAndMetrics>(CharAndMetrics{CharFont(code, id, id), m ? *m : Metrics{}, m != nullptr})) {}
 };
 
 // The pieces of an extensible character; a piece the recipe lacks is empty.

@@ -138,9 +138,6 @@ const ParameterLevels& parameterValues() {
     return levels;
 }
 
-}  // namespace
-
-namespace {
 
 // Chars of one character, font and size share their code and metrics: layout
 // asks for the same few characters over and over. The key holds the metrics
@@ -252,18 +249,19 @@ bool DefaultTeXFont::hasSpace(int fontId) const {
 
 std::shared_ptr<TeXFont> DefaultTeXFont::copy() const { return std::make_shared<DefaultTeXFont>(*this); }
 
-bool DefaultTeXFont::metricsOf(const CharFont& cf, float factor, Metrics& out) const {
-    const auto info = fontInfoAt(cf.fontId);
-    if (!info) return false;
-    const float* m = info->findMetrics(cf.c);
-    if (!m) return false;
+const std::shared_ptr<Char::CharAndMetrics>& DefaultTeXFont::measuredChar(uint16_t c, int32_t fontId,
+                                                                        float factor) const {
+    const auto info = fontInfoAt(fontId);
+    const float* m = info ? info->findMetrics(c) : nullptr;
+    if (!m) return sharedChar(c, fontId, nullptr);
     const float scale = baseSizeOf(context) * factor;
-    out.width = m[0] * scale;
-    out.height = m[1] * scale;
-    out.depth = m[2] * scale;
-    out.italic = m[3] * scale;
-    out.size = factor;
-    return true;
+    Metrics metrics;
+    metrics.width = m[0] * scale;
+    metrics.height = m[1] * scale;
+    metrics.depth = m[2] * scale;
+    metrics.italic = m[3] * scale;
+    metrics.size = factor;
+    return sharedChar(c, fontId, &metrics);
 }
 
 void DefaultTeXFont::getChar(Char& out, const std::string& symbolName, int8_t style, bool& err) const {
@@ -297,10 +295,8 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
         id = sized;
         info = fontInfoAt(id);
     }
-    Metrics metrics;
-    const bool measured = metricsOf(CharFont(cf.c, id, id), f * scaleFactor, metrics);
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
-    out = Char(std::move(font), sharedChar(cf.c, id, measured ? &metrics : nullptr));
+    out = Char(std::move(font), measuredChar(cf.c, id, f * scaleFactor));
 }
 
 void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
@@ -367,9 +363,7 @@ void DefaultTeXFont::getExtension(Extension& out, const Char& ch, int8_t style) 
     const auto piece = [&](int32_t code) -> std::shared_ptr<Char> {
         if (code == -1) return nullptr;
         const auto c = static_cast<uint16_t>(code);
-        Metrics metrics;
-        const bool measured = metricsOf(CharFont(c, ch.fontId, ch.fontId), f, metrics);
-        return std::make_shared<Char>(ch.font, sharedChar(c, ch.fontId, measured ? &metrics : nullptr));
+        return std::make_shared<Char>(ch.font, measuredChar(c, ch.fontId, f));
     };
     out = Extension(piece(rec[0]), piece(rec[1]), piece(rec[2]), piece(rec[3]));
 }
@@ -402,9 +396,7 @@ void DefaultTeXFont::getNextLarger(Char& out, const Char& ch, int8_t style) cons
     }
     const auto nextInfo = fontInfoAt(next->fontId);
     std::shared_ptr<Font> font = nextInfo ? nextInfo->getFont(context) : nullptr;
-    Metrics metrics;
-    const bool measured = metricsOf(*next, styleFactor(style), metrics);
-    out = Char(std::move(font), sharedChar(next->c, next->fontId, measured ? &metrics : nullptr));
+    out = Char(std::move(font), measuredChar(next->c, next->fontId, styleFactor(style)));
 }
 
 bool DefaultTeXFont::hasNextLarger(const CharFont& cf) const {

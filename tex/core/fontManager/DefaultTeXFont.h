@@ -93,8 +93,9 @@ public:
 private:
     // Font parameter `index` (of the names DefaultTeXFont.cpp lists) at the style's size.
     float parameter(int index, int8_t style, const tex::TeXContext* ctx) const;
-    // False when the font or the character has no metrics.
-    bool metricsOf(const CharFont& cf, float factor, Metrics& out) const;
+    // The code and metrics of character `c` of the font at `factor`, shared
+    // with every Char of the same (no metrics when the font has none for it).
+    const std::shared_ptr<Char::CharAndMetrics>& measuredChar(uint16_t c, int32_t fontId, float factor) const;
     static const std::string& defaultStyleFor(uint16_t c);
 };
 

@@ -7,12 +7,6 @@
 
 namespace view {
 
-namespace {
-
-constexpr std::size_t kFirstCapacity = 4;
-
-}  // namespace
-
 HorizontalView::HorizontalView(std::shared_ptr<View> child, float targetWidth, int8_t align) {
   if (!child) return;
   if (std::isinf(targetWidth) && targetWidth > 0) {
@@ -67,9 +61,7 @@ void HorizontalView::add(int index, std::shared_ptr<View> child) {
 void HorizontalView::add(std::shared_ptr<View> child) {
   if (!child) return;
   grow(*child);
-  // Rows rarely stop at one child: skip the first few doublings.
-  if (children.capacity() == 0) children.reserve(kFirstCapacity);
-  children.push_back(std::move(child));
+  pushChild(std::move(child));
 }
 
 void HorizontalView::draw(const tex::TeXContext* context, Graphics2D& g, float x, float y) {

@@ -7,12 +7,6 @@
 
 namespace view {
 
-namespace {
-
-constexpr std::size_t kFirstCapacity = 4;
-
-}  // namespace
-
 VerticalView::VerticalView(std::shared_ptr<View> child, float rest, int8_t align) {
   add(std::move(child));
   switch (align) {
@@ -46,8 +40,7 @@ void VerticalView::widen(const View& child) {
 void VerticalView::add(std::shared_ptr<View> child) {
   if (!child) return;
   const View& c = *child;
-  if (children.capacity() == 0) children.reserve(kFirstCapacity);
-  children.push_back(std::move(child));
+  pushChild(std::move(child));
   if (children.size() == 1) {
     height = c.height;
     depth = c.depth;

@@ -23,6 +23,11 @@ void View::add(std::shared_ptr<View> child) {
   if (child) children.push_back(std::move(child));
 }
 
+void View::pushChild(std::shared_ptr<View> child) {
+  if (children.capacity() == 0) children.reserve(4);
+  children.push_back(std::move(child));
+}
+
 void View::append(std::shared_ptr<View> child) {
   if (child) children.push_back(std::move(child));
 }

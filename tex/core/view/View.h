@@ -49,6 +49,11 @@ public:
   float shift = 0;
   int8_t alignment = -1;
   std::vector<std::shared_ptr<View>> children;
+
+protected:
+  // Appends to children; rows and columns rarely stop at one child, so the
+  // first growth skips a few doublings.
+  void pushChild(std::shared_ptr<View> child);
 };
 
 using ViewPtr = std::shared_ptr<View>;
