@@ -25,7 +25,7 @@ build() {
       -DCMAKE_EXE_LINKER_FLAGS="${TQ_LINK_FLAGS:-}" -DCMAKE_SHARED_LINKER_FLAGS="${TQ_LINK_FLAGS:-}" \
       -DCMAKE_MODULE_LINKER_FLAGS="${TQ_LINK_FLAGS:-}"
   fi
-  cmake --build "$BUILD" -j"$(nproc)"
+  cmake --build "$BUILD" -j"${TQ_JOBS:-$(nproc)}"
 }
 
 # Sanitizer runs: AddressSanitizer with leak checks and UBSan, stopping on the

@@ -4,6 +4,13 @@
 #   TQ_FORMULA_WORK  work folder (shards, logs, checkpoints), outside the repository
 #   TQ_TEXBOX        our engine's texbox (default build/tools/texbox/texbox); without
 #                    it only pdflatex renders
+#   TQ_FORMULA_INIT  weights to start a new run from (e.g. the shipped
+#                    resources/models/formula/weights.pt); a run that has a
+#                    checkpoint resumes from it instead
+#   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights)
+#   TQ_FORMULA_THREADS  trainer threads (default 4)
+#   TQ_FORMULA_SEED  first of the three training seeds (default 1); a new run
+#                    from weights learns more from formulas it has not seen
 # Export the best weights into the repository with tools/formulamodel/export.sh.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,6 +19,7 @@ WORK="${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}"
 TEXBOX="${TQ_TEXBOX:-$ROOT/build/tools/texbox/texbox}"
 # Debian's interpreter: python3-torch and python3-onnx live there.
 PY=/usr/bin/python3
+SEED="${TQ_FORMULA_SEED:-1}"
 
 if ! $PY -c "import torch, onnx, PIL, numpy" 2>/dev/null; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -39,12 +47,13 @@ render() {
 }
 # Renderers run niced: the trainer comes first. texbox draws some fifteen
 # times faster than pdflatex; the trainer takes both looks equally often.
-render pdflatex-1 --look pdflatex --seed 1 --shards 400 --size 400
-render pdflatex-2 --look pdflatex --seed 2 --shards 400 --size 400
+render pdflatex-1 --look pdflatex --seed "$SEED" --shards 400 --size 400
+render pdflatex-2 --look pdflatex --seed $((SEED + 1)) --shards 400 --size 400
 if [ -x "$TEXBOX" ]; then
-  render texbox-3 --look texbox --texbox "$TEXBOX" --seed 3 --shards 400 --size 400
+  render texbox-3 --look texbox --texbox "$TEXBOX" --seed $((SEED + 2)) --shards 400 --size 400
 fi
 
 # OpenBLAS and OpenMP each spinning threads of their own starve one another.
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
-  --hours "$HOURS" 2>&1 | tee -a "$WORK/train.log"
+  --hours "$HOURS" ${TQ_FORMULA_INIT:+--init "$TQ_FORMULA_INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
+  --threads "${TQ_FORMULA_THREADS:-4}" 2>&1 | tee -a "$WORK/train.log"
