@@ -32,6 +32,24 @@ def _colours(r):
     return fg, bg
 
 
+def _frame(rgb, r):
+    """A drag that overshoots the page takes in strips of what lies around it:
+    a dark desktop, a window border, another page."""
+    if r.random() < 0.6:
+        outer = np.array([r.randint(0, 60)] * 3, np.float32)
+    else:
+        outer = np.array([r.randint(0, 255) for _ in range(3)], np.float32)
+    sides = [r.random() < 0.5 for _ in range(4)]
+    if not any(sides):
+        sides[r.randrange(4)] = True
+    top, bottom, left, right = (r.randint(1, 24) if on else 0 for on in sides)
+    h, w = rgb.shape[:2]
+    out = np.empty((h + top + bottom, w + left + right, 3), np.float32)
+    out[...] = outer
+    out[top:top + h, left:left + w] = rgb
+    return out
+
+
 def capture(gray, r: random.Random, scale=(0.55, 1.35)):
     img = Image.fromarray(gray)
     s = r.uniform(*scale)
@@ -45,6 +63,8 @@ def capture(gray, r: random.Random, scale=(0.55, 1.35)):
     ink = np.pad(ink, ((top, bottom), (left, right)))
     fg, bg = _colours(r)
     rgb = bg[None, None, :] * (1.0 - ink[..., None]) + fg[None, None, :] * ink[..., None]
+    if r.random() < 0.15:
+        rgb = _frame(rgb, r)
     if r.random() < 0.2:
         rgb = rgb + np.random.default_rng(r.getrandbits(32)).normal(0, r.uniform(1, 6), rgb.shape)
     out = Image.fromarray(np.clip(rgb + 0.5, 0, 255).astype(np.uint8), "RGB")
