@@ -60,6 +60,8 @@ EquationEditorWindow::EquationEditorWindow(QWidget *parent)
 {
     resize(1280, 640);
     fillWindowBackground(this);
+    // Set before the children exist: set after, it restyles every one of them.
+    setStyleSheet(mainWindowStyleSheet());
 
     auto *root = new QWidget(this);
     root->setObjectName(QStringLiteral("equationEditorRoot"));
@@ -71,7 +73,6 @@ EquationEditorWindow::EquationEditorWindow(QWidget *parent)
     rootLayout->addWidget(buildCentreColumn(root), 1);
     rootLayout->addWidget(buildRightColumn(root), 0);
     setCentralWidget(root);
-    setStyleSheet(mainWindowStyleSheet());
     retranslateTitle();
 
     connectNeighbours();

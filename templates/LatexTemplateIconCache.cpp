@@ -1,6 +1,7 @@
 #include "templates/LatexTemplateIconCache.h"
 
 #include "ui/AssetIcons.h"
+#include "ui/DeferredIconEngine.h"
 
 #include <QHash>
 #include <QWidget>
@@ -14,7 +15,9 @@ QIcon cachedLatexTemplateIcon(const QString &iconId, const QWidget *widget)
     auto found = icons.constFind(key);
     if (found != icons.constEnd())
         return *found;
-    const QIcon icon = latexTemplateIcon(iconId, widget);
+    // Decoded when first drawn: most of a palette's icons start out of view.
+    const QIcon icon = DeferredIconEngine::icon([iconId, ratio] { return latexTemplateIconAtRatio(iconId, ratio); },
+                                                latexTemplateIconPresent(iconId, ratio));
     icons.insert(key, icon);
     return icon;
 }

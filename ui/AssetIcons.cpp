@@ -21,6 +21,11 @@ QPixmap loadIfPresent(const QString &path)
     return QPixmap(path);
 }
 
+QString latexTemplatePath(const QString &name, const QString &suffix)
+{
+    return kRoot + QStringLiteral("latexTemplate/%1.imageset/%1%2.png").arg(name, suffix);
+}
+
 // One pixmap at the widget's ratio; the ratio is set on it above 1.
 QIcon iconFromPixmap(QPixmap pixmap, double ratio)
 {
@@ -113,9 +118,22 @@ QIcon plusIcon()
 
 QIcon latexTemplateIcon(const QString &id, const QWidget *widget)
 {
-    return iconFromPathMapper(id, widget, [](const QString &name, const QString &suffix) {
-        return kRoot + QStringLiteral("latexTemplate/%1.imageset/%1%2.png").arg(name, suffix);
-    });
+    return latexTemplateIconAtRatio(id, widgetRatio(widget));
+}
+
+QIcon latexTemplateIconAtRatio(const QString &id, double ratio)
+{
+    return iconFromPixmap(firstLoadable(latexTemplatePath, id, ratio), ratio);
+}
+
+bool latexTemplateIconPresent(const QString &id, double ratio)
+{
+    ensureCompiledResources();
+    for (const QString &suffix : scaleSuffixesForRatio(ratio)) {
+        if (QFile::exists(latexTemplatePath(id, suffix)))
+            return true;
+    }
+    return false;
 }
 
 QIcon iconFromPathMapper(const QString &name, const QWidget *widget, const AssetPathMapper &mapper)

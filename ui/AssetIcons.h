@@ -24,6 +24,9 @@ QIcon assetIconForWidget(const QString &name, const QWidget *widget);
 QIcon highlightAssetIcon(const QString &name, const QWidget *widget);
 QIcon plusIcon();
 QIcon latexTemplateIcon(const QString &id, const QWidget *widget);
+QIcon latexTemplateIconAtRatio(const QString &id, double ratio);
+// Whether a file for the icon is there, without decoding it.
+bool latexTemplateIconPresent(const QString &id, double ratio);
 QIcon visualTemplateIcon(const QString &groupName, const QWidget *widget);
 QIcon visualGroupIcon(const QString &itemName, const QWidget *widget);
 QIcon iconFromPathMapper(const QString &name, const QWidget *widget, const AssetPathMapper &mapper);

@@ -20,13 +20,15 @@ EditAndPreviewPanel::EditAndPreviewPanel(QWidget *parent)
     splitter->setHandleWidth(1);
     splitter->setStyleSheet(QStringLiteral("QSplitter::handle {  background: rgba(0, 0, 0, 0.12);  height: 1px;}"));
 
-    preview = new EquationPreviewPanel(this);
+    // Both are made inside the splitter: moved there later, each would take
+    // its styles a second time.
+    preview = new EquationPreviewPanel(splitter);
     preview->setMinimumHeight(240);
-    editorWidget = new LatexEditorWidget(nullptr);
+    editorWidget = new LatexEditorWidget(splitter);
     editorWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    splitter->addWidget(preview);
-    splitter->addWidget(editorWidget);
+    splitter->insertWidget(0, preview);
+    splitter->insertWidget(1, editorWidget);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
 

@@ -4,20 +4,26 @@
 #include "workspace/LatexPlainTextEdit.h"
 #include "workspace/LineNumberArea.h"
 
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QTextEdit>
 
 namespace {
 
+// The first of Menlo and Monaco that is installed, else Courier New. Looked
+// up in the family list: asking a font whether it matched loads it first.
 QFont editorFont()
 {
-    QFont font(QStringLiteral("Menlo"));
-    if (!QFontInfo(font).exactMatch())
-        font = QFont(QStringLiteral("Monaco"));
-    if (!QFontInfo(font).exactMatch())
-        font = QFont(QStringLiteral("Courier New"));
+    const QStringList installed = QFontDatabase::families();
+    QString family = QStringLiteral("Courier New");
+    for (const QString &preferred : {QStringLiteral("Menlo"), QStringLiteral("Monaco")}) {
+        if (installed.contains(preferred)) {
+            family = preferred;
+            break;
+        }
+    }
+    QFont font(family);
     font.setStyleHint(QFont::Monospace, QFont::PreferDefault);
     font.setPointSize(20);
     return font;

@@ -110,6 +110,8 @@ TEST(AssetIcons, PaletteIconPaths)
     EXPECT_TRUE(visualPaletteAssetPath(QStringLiteral("_lead"), QString()).isEmpty());
 
     EXPECT_EQ(iconPixmapWidth(latexTemplateIcon(QStringLiteral("probe01"), nullptr)), 12);
+    EXPECT_TRUE(latexTemplateIconPresent(QStringLiteral("probe01"), 1.0));
+    EXPECT_FALSE(latexTemplateIconPresent(QStringLiteral("noSuchImage"), 1.0));
     EXPECT_EQ(iconPixmapWidth(visualTemplateIcon(QStringLiteral("group99"), nullptr)), 33); // only @3x exists
     EXPECT_EQ(iconPixmapWidth(visualGroupIcon(QStringLiteral("tab_99"), nullptr)), 13);
     EXPECT_EQ(iconPixmapWidth(visualGroupIcon(QStringLiteral("group99_07"), nullptr)), 26);
