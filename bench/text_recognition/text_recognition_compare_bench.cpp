@@ -15,7 +15,8 @@
 // a short set once takes less than the start-up's own spread.
 // Besides wall times (ms) the processor times (cpu_ms, all threads) are
 // printed: on a busy machine they show the work each engine does better
-// than the wall clock.
+// than the wall clock. Our time of the fastest round is also split by step
+// (detect, crop, angle, read; ms per image), to show where it goes.
 // TQ_BENCH_VERBOSE=1 prints every line that either engine misreads.
 // Skips (with a message) when the models or tesseract are missing.
 
@@ -228,6 +229,7 @@ struct Comparison {
     double tessCpuMs = 0.0;
     double oursLoadMs = 0.0;
     double tessStartMs = 0.0;
+    TextOcrStageTimes oursStages; // the fastest round's, summed over its images
     Score ours, tess;
 };
 
@@ -270,6 +272,7 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
         repeated.insert(repeated.end(), paths.begin(), paths.end());
     std::vector<double> ours, tess, starts, oursCpu, tessCpu, startsCpu;
     std::vector<std::string> oursText(samples.size()), tessText;
+    std::vector<TextOcrStageTimes> stages;
     for (int round = 0; round < kRounds; ++round) {
         const Cost startCost = tesseractStart();
         starts.push_back(startCost.ms);
@@ -281,14 +284,19 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
 
         const rusage before = selfUsage();
         const auto start = Clock::now();
+        TextOcrStageTimes roundStages;
         for (size_t i = 0; i < images.size(); ++i) {
             int status = 0;
-            oursText[i] = TextOcrEngine::run(engine, images[i], {}, &status);
+            oursText[i].clear();
+            for (const TextOcrResult& r : engine->recognizeImage(images[i], {}, &status, &roundStages))
+                oursText[i] += r.text + '\n';
         }
         ours.push_back(msSince(start));
+        stages.push_back(roundStages);
         oursCpu.push_back(cpuMs(selfUsage()) - cpuMs(before));
     }
     c.oursMs = fastest(ours);
+    c.oursStages = stages[size_t(std::min_element(ours.begin(), ours.end()) - ours.begin())];
     c.tessMs = std::max(0.0, fastest(tess) - fastest(starts)) / double(repeats);
     c.oursCpuMs = fastest(oursCpu);
     c.tessCpuMs = std::max(0.0, fastest(tessCpu) - fastest(startsCpu)) / double(repeats);
@@ -311,6 +319,10 @@ void report(benchmark::State& state, const Comparison& c, size_t images) {
     state.counters["ratio"] = c.tessMs > 0.0 ? c.oursMs / c.tessMs : 0.0;
     state.counters["ours_cpu_ms"] = c.oursCpuMs / n;
     state.counters["tess_cpu_ms"] = c.tessCpuMs / n;
+    state.counters["ours_detect_ms"] = c.oursStages.detect / n;
+    state.counters["ours_crop_ms"] = c.oursStages.crop / n;
+    state.counters["ours_angle_ms"] = c.oursStages.classify / n;
+    state.counters["ours_read_ms"] = c.oursStages.read / n;
     state.counters["ours_acc_%"] = 100.0 * c.ours.accuracy();
     state.counters["tess_acc_%"] = 100.0 * c.tess.accuracy();
     state.counters["ours_load_ms"] = c.oursLoadMs;
