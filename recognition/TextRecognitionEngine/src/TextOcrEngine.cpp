@@ -42,7 +42,9 @@ TextOcrEngine::TextOcrEngine(const std::string& detectionModelPath, const std::s
                              int recognitionImageHeight, int recognitionImageWidth)
     : detection_(std::make_unique<Ovex::TextDetection>(detectionModelPath, limitType, limitSideLength, detectionThreshold,
                                                        boxThreshold, unclipRatio, scoreMode, useDilation, threadCount)),
-      angle_(std::make_unique<Ovex::AngleDetection>(angleModelPath, classifierThreshold, classifierBatchSize, threadCount)),
+      // The classifier's runs are a few 48 × 192 windows: one thread does them
+      // as fast as several when the machine is idle, and much faster when busy.
+      angle_(std::make_unique<Ovex::AngleDetection>(angleModelPath, classifierThreshold, classifierBatchSize, 1)),
       recognition_(std::make_unique<Ovex::TextRecognition>(recognitionModelPath, labelFilePath, recognitionBatchSize,
                                                            recognitionImageHeight, recognitionImageWidth, threadCount)) {
     if (!recognition_->labelsLoaded())

@@ -223,6 +223,29 @@ TEST_F(TextEngine, ManyLinesAreReadInParallelBatchesIntoTheirOwnPlaces) {
     EXPECT_EQ(status, 1);
 }
 
+TEST_F(TextEngine, SeveralThreadsReadSmallAndLargeCapturesAsOneThreadDoes) {
+    // A several-thread engine runs its angle classifier on one thread and its
+    // other networks on the pool: small and large captures in turn, in one
+    // engine, must find and read what a one-thread engine does.
+    const std::string d = modelDir();
+    const TextOcrEngineHandle fourThreads =
+        createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", 4);
+    ASSERT_TRUE(fourThreads->init());
+    const cv::Mat captures[] = {
+        renderTightLine("Save", "DejaVu Sans", 16),
+        renderLines(1200, 700, {{"A page of text", "DejaVu Sans", 28, 40, 60}, {"in two lines", "DejaVu Sans", 28, 40, 400}}),
+        renderLines(500, 90, {{"One line", "DejaVu Sans", 28, 10, 55}}),
+        renderLines(1200, 700, {{"Large again", "DejaVu Sans", 28, 600, 600}}),
+    };
+    for (const cv::Mat& capture : captures) {
+        int oneStatus = 0, fourStatus = 0;
+        const std::string expected = run(capture, &oneStatus);
+        EXPECT_EQ(TextOcrEngine::run(fourThreads, capture, {}, &fourStatus), expected) << capture.cols << "x" << capture.rows;
+        EXPECT_EQ(fourStatus, 0);
+        EXPECT_FALSE(expected.empty());
+    }
+}
+
 TEST_F(TextEngine, BlankImageGivesNoTextAndSuccess) {
     int status = 0;
     EXPECT_EQ(run(cv::Mat(200, 300, CV_8UC3, cv::Scalar(255, 255, 255)), &status), "");
