@@ -219,19 +219,24 @@ int fontIdByName(std::string_view name) {
     return it == ids.end() ? -1 : it->second;
 }
 
-std::vector<std::shared_ptr<FontInfo>>& fontTable() {
-    static std::vector<std::shared_ptr<FontInfo>> table;
-    return table;
-}
+namespace {
+
+// Initialised before any code runs, so reading it needs no guard: layout asks
+// for font records thousands of times per formula.
+constinit std::vector<std::shared_ptr<FontInfo>> fontRecords;
+
+}  // namespace
+
+std::vector<std::shared_ptr<FontInfo>>& fontTable() { return fontRecords; }
 
 std::shared_ptr<FontInfo> fontInfoById(int id) {
-    const auto& table = fontTable();
+    const auto& table = fontRecords;
     if (id < 0 || static_cast<std::size_t>(id) >= table.size()) return nullptr;
     return table[static_cast<std::size_t>(id)];
 }
 
 FontInfo* fontInfoAt(int id) {
-    const auto& table = fontTable();
+    const auto& table = fontRecords;
     if (id < 0 || static_cast<std::size_t>(id) >= table.size()) return nullptr;
     return table[static_cast<std::size_t>(id)].get();
 }
