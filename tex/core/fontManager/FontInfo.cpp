@@ -93,10 +93,13 @@ float FontInfo::getKern(uint16_t left, uint16_t right, float factor) const {
     return rec ? factor * rec[2] : 0.0f;
 }
 
-std::shared_ptr<CharFont> FontInfo::getNextLarger(uint16_t c) const {
+const int32_t* FontInfo::findNextLarger(uint16_t c) const {
     const int32_t key = c;
-    const int32_t* rec =
-        findRecord(nextLarger, nextLargerCount, 3, [key](const int32_t* r) { return compare(key, r[0]); });
+    return findRecord(nextLarger, nextLargerCount, 3, [key](const int32_t* r) { return compare(key, r[0]); });
+}
+
+std::shared_ptr<CharFont> FontInfo::getNextLarger(uint16_t c) const {
+    const int32_t* rec = findNextLarger(c);
     if (!rec) return nullptr;
     return std::make_shared<CharFont>(static_cast<uint16_t>(rec[1]), rec[2], rec[2]);
 }
@@ -139,6 +142,7 @@ void FontInfo::setRomanVersion(int32_t id) {
 }
 
 void FontInfo::setMetrics(std::vector<float> table) {
+    fontTablesChanged();
     metrics = std::move(table);
     metricCount = metrics.size() / 5;
     metricIndex.clear();
