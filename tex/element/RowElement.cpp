@@ -77,8 +77,9 @@ std::shared_ptr<RowElement> RowElement::create() { return std::make_shared<RowEl
 
 void RowElement::add(std::shared_ptr<Element> e) {
   if (!e) return;
-  // The parser adds children one by one: skip the first few doublings.
-  if (children.capacity() == 0) children.reserve(4);
+  // The parser adds children one by one: skip the first few doublings, also
+  // for a row that started from one element.
+  if (children.size() == children.capacity() && children.capacity() < 8) children.reserve(8);
   children.push_back(std::move(e));
 }
 
