@@ -77,8 +77,9 @@ std::shared_ptr<RowElement> RowElement::create() { return std::make_shared<RowEl
 
 void RowElement::add(std::shared_ptr<Element> e) {
   if (!e) return;
-  // The parser adds children one by one: skip the first few doublings.
-  if (children.capacity() == 0) children.reserve(4);
+  // The parser adds children one by one: skip the first few doublings, also
+  // for a row that started from one element.
+  if (children.size() == children.capacity() && children.capacity() < 8) children.reserve(8);
   children.push_back(std::move(e));
 }
 
@@ -141,16 +142,18 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       while (i + 1 < n && isBreakMark(*children[i])) ++i;
     }
     const auto& e = children[i];
-    const std::shared_ptr<Element> next0 = i + 1 < n ? children[i + 1] : nullptr;
+    const Element* next0 = i + 1 < n ? children[i + 1].get() : nullptr;
     auto& record = records[0] && records[0] == previousAtom ? records[1] : records[0];
     if (record) {
       *record = Dummy();
     } else {
       record = std::make_shared<Dummy>();
     }
-    const std::shared_ptr<Dummy> atom = record;
+    // References and raw pointers: a shared_ptr copy per atom costs two atomic
+    // count changes, and the records and previousAtom outlive these uses.
+    const std::shared_ptr<Dummy>& atom = record;
     atom->element = e;
-    const auto previous = previousAtom;
+    const Dummy* previous = previousAtom.get();
 
     // The binary-operator rule.
     if (atom->leftType() == kAtomBinary && (!previous || endsBinaryContext(previous->rightType()) || !next0)) {
@@ -205,7 +208,7 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       row->add(std::move(glue));
     }
 
-    if (auto* inner = element->asRow()) inner->setPreviousAtom(previous);
+    if (auto* inner = element->asRow()) inner->setPreviousAtom(previousAtom);
 
     std::shared_ptr<view::View> v;
     if (atom->kerned) {
@@ -254,8 +257,8 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     if (breakable && (breakEverywhere() || breakMarkSeen || isDigitChar(*e))) {
       row->breakPositions.push_back(static_cast<int32_t>(row->children.size()));
     }
-    row->add(v);
     env.lastFontId = v->lastFontId();
+    row->add(std::move(v));
     if (std::fabs(kern) > kNegligible) row->add(std::make_shared<view::StrutView>(kern, 0, 0, 0));
     if (!isSpace(*element)) previousAtom = atom;
     ++atomsLaidOut;

@@ -60,8 +60,13 @@ void TeXParser::firstPass(const ParseContext& ctx) {
   }
   std::vector<std::wstring> args;
   pos = 0;
+  if (!formula) {
+    error = true;
+    return;
+  }
   while (pos < len) {
-    const bool replaced = replaceUnicodeScript();
+    // Every script character is U+00B2 or above: most characters need no call.
+    const bool replaced = text[pos] >= 0x00B2 && replaceUnicodeScript();
     if (error) return;
     if (!replaced) {
       const wchar_t c = text[pos];

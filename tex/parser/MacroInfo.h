@@ -25,9 +25,15 @@ namespace macro {
 // 1 before the first mandatory argument, 2 after it) and carried out.
 // Hash of command names that tables keyed by std::wstring also take views with,
 // so that the parser can look a command word up without copying it.
+// FNV-1a over the characters: names are a few letters long, and this costs a
+// fraction of hashing their bytes in blocks.
 struct CommandNameHash {
   using is_transparent = void;
-  std::size_t operator()(std::wstring_view s) const { return std::hash<std::wstring_view>{}(s); }
+  std::size_t operator()(std::wstring_view s) const {
+    std::size_t h = 14695981039346656037ull;
+    for (const wchar_t c : s) h = (h ^ static_cast<std::size_t>(c)) * 1099511628211ull;
+    return h;
+  }
 };
 
 class MacroInfo {

@@ -357,7 +357,8 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
   bool err = false;
   std::string msg;
   const auto context = mathMode && isDotsCommand(name) ? dotsContext(ctx) : DotsContext::kOther;
-  const std::wstring dots = name == L"dots" && context == DotsContext::kOperator ? L"cdots" : name;
+  static const std::wstring cdots = L"cdots";
+  const std::wstring& dots = name == L"dots" && context == DotsContext::kOperator ? cdots : name;
   auto predefined = parsePredefinedFormula(ctx, dots, err, msg);
   if (!err && predefined && context == DotsContext::kClosing) {
     // amsmath puts a thin space after dots that close a list or a formula.

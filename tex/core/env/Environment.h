@@ -32,8 +32,8 @@ inline constexpr uint8_t subscriptOf(uint8_t s) { return 2 * (s / 4) + 5; }
 inline constexpr uint8_t superscriptOf(uint8_t s) { return s % 2 + 2 * (s / 4) + 4; }
 
 // The typesetting environment handed to every element while it builds boxes.
-// Derived environments are new objects every time; each derivation keeps the
-// last one it made alive in its slot.
+// Each derivation keeps the last environment it made alive in its slot and
+// sets that one up afresh when nobody else holds it; otherwise it makes a new one.
 class Environment {
 public:
   Environment(uint8_t style, float scaleFactor, std::shared_ptr<fontManager::TeXFont> font,

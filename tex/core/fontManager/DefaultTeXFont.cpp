@@ -249,12 +249,58 @@ bool DefaultTeXFont::hasSpace(int fontId) const {
 
 std::shared_ptr<TeXFont> DefaultTeXFont::copy() const { return std::make_shared<DefaultTeXFont>(*this); }
 
+namespace {
+
+// The last record measured for a character, font and scale, found by one
+// index: the shared table above hashes the metrics, which must be worked out
+// first. Any change to the font tables starts it afresh.
+struct MeasuredEntry {
+    uint64_t version = 0;
+    uint32_t scale = 0;
+    uint32_t factor = 0;
+    int32_t fontId = -1;
+    uint16_t c = 0;
+    std::shared_ptr<Char::CharAndMetrics> record;
+};
+
+constexpr std::size_t kMeasuredSlots = 1024;
+
+MeasuredEntry& measuredSlot(uint16_t c, int32_t fontId, uint32_t scale, uint32_t factor) {
+    thread_local std::array<MeasuredEntry, kMeasuredSlots> slots;
+    uint32_t h = c * 0x9E3779B1u ^ static_cast<uint32_t>(fontId) * 0x85EBCA6Bu ^ scale ^ factor * 0xC2B2AE35u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return slots[h % kMeasuredSlots];
+}
+
+}  // namespace
+
 const std::shared_ptr<Char::CharAndMetrics>& DefaultTeXFont::measuredChar(uint16_t c, int32_t fontId,
                                                                         float factor) const {
+    const float scale = baseSizeOf(context) * factor;
+    const uint64_t version = fontTablesVersion();
+    const auto scaleBits = std::bit_cast<uint32_t>(scale);
+    const auto factorBits = std::bit_cast<uint32_t>(factor);
+    auto& slot = measuredSlot(c, fontId, scaleBits, factorBits);
+    if (slot.record && slot.version == version && slot.c == c && slot.fontId == fontId && slot.scale == scaleBits &&
+        slot.factor == factorBits) {
+        return slot.record;
+    }
+    slot.record = measuredUncached(c, fontId, factor, scale);
+    slot.version = version;
+    slot.c = c;
+    slot.fontId = fontId;
+    slot.scale = scaleBits;
+    slot.factor = factorBits;
+    return slot.record;
+}
+
+const std::shared_ptr<Char::CharAndMetrics>& DefaultTeXFont::measuredUncached(uint16_t c, int32_t fontId, float factor,
+                                                                            float scale) {
     const auto info = fontInfoAt(fontId);
     const float* m = info ? info->findMetrics(c) : nullptr;
     if (!m) return sharedChar(c, fontId, nullptr);
-    const float scale = baseSizeOf(context) * factor;
     Metrics metrics;
     metrics.width = m[0] * scale;
     metrics.height = m[1] * scale;
@@ -389,19 +435,21 @@ std::shared_ptr<CharFont> DefaultTeXFont::getLigature(const CharFont& left, cons
 
 void DefaultTeXFont::getNextLarger(Char& out, const Char& ch, int8_t style) const {
     const auto info = fontInfoAt(ch.fontId);
-    const auto next = info ? info->getNextLarger(ch.c) : nullptr;
+    const int32_t* next = info ? info->findNextLarger(ch.c) : nullptr;
     if (!next) {
         out = Char();
         return;
     }
-    const auto nextInfo = fontInfoAt(next->fontId);
+    const auto nextCode = static_cast<uint16_t>(next[1]);
+    const int32_t nextId = next[2];
+    const auto nextInfo = fontInfoAt(nextId);
     std::shared_ptr<Font> font = nextInfo ? nextInfo->getFont(context) : nullptr;
-    out = Char(std::move(font), measuredChar(next->c, next->fontId, styleFactor(style)));
+    out = Char(std::move(font), measuredChar(nextCode, nextId, styleFactor(style)));
 }
 
 bool DefaultTeXFont::hasNextLarger(const CharFont& cf) const {
     const auto info = fontInfoAt(cf.fontId);
-    return info && info->getNextLarger(cf.c) != nullptr;
+    return info && info->findNextLarger(cf.c) != nullptr;
 }
 
 bool DefaultTeXFont::isExtensionChar(const CharFont& cf) const {

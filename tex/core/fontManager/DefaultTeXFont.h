@@ -96,6 +96,9 @@ private:
     // The code and metrics of character `c` of the font at `factor`, shared
     // with every Char of the same (no metrics when the font has none for it).
     const std::shared_ptr<Char::CharAndMetrics>& measuredChar(uint16_t c, int32_t fontId, float factor) const;
+    // The same worked out from the font tables; `scale` is the base size times `factor`.
+    static const std::shared_ptr<Char::CharAndMetrics>& measuredUncached(uint16_t c, int32_t fontId, float factor,
+                                                                         float scale);
     static const std::string& defaultStyleFor(uint16_t c);
 };
 

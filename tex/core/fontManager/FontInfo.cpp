@@ -93,10 +93,13 @@ float FontInfo::getKern(uint16_t left, uint16_t right, float factor) const {
     return rec ? factor * rec[2] : 0.0f;
 }
 
-std::shared_ptr<CharFont> FontInfo::getNextLarger(uint16_t c) const {
+const int32_t* FontInfo::findNextLarger(uint16_t c) const {
     const int32_t key = c;
-    const int32_t* rec =
-        findRecord(nextLarger, nextLargerCount, 3, [key](const int32_t* r) { return compare(key, r[0]); });
+    return findRecord(nextLarger, nextLargerCount, 3, [key](const int32_t* r) { return compare(key, r[0]); });
+}
+
+std::shared_ptr<CharFont> FontInfo::getNextLarger(uint16_t c) const {
+    const int32_t* rec = findNextLarger(c);
     if (!rec) return nullptr;
     return std::make_shared<CharFont>(static_cast<uint16_t>(rec[1]), rec[2], rec[2]);
 }
@@ -139,6 +142,7 @@ void FontInfo::setRomanVersion(int32_t id) {
 }
 
 void FontInfo::setMetrics(std::vector<float> table) {
+    fontTablesChanged();
     metrics = std::move(table);
     metricCount = metrics.size() / 5;
     metricIndex.clear();
@@ -219,19 +223,24 @@ int fontIdByName(std::string_view name) {
     return it == ids.end() ? -1 : it->second;
 }
 
-std::vector<std::shared_ptr<FontInfo>>& fontTable() {
-    static std::vector<std::shared_ptr<FontInfo>> table;
-    return table;
-}
+namespace {
+
+// Initialised before any code runs, so reading it needs no guard: layout asks
+// for font records thousands of times per formula.
+constinit std::vector<std::shared_ptr<FontInfo>> fontRecords;
+
+}  // namespace
+
+std::vector<std::shared_ptr<FontInfo>>& fontTable() { return fontRecords; }
 
 std::shared_ptr<FontInfo> fontInfoById(int id) {
-    const auto& table = fontTable();
+    const auto& table = fontRecords;
     if (id < 0 || static_cast<std::size_t>(id) >= table.size()) return nullptr;
     return table[static_cast<std::size_t>(id)];
 }
 
 FontInfo* fontInfoAt(int id) {
-    const auto& table = fontTable();
+    const auto& table = fontRecords;
     if (id < 0 || static_cast<std::size_t>(id) >= table.size()) return nullptr;
     return table[static_cast<std::size_t>(id)].get();
 }

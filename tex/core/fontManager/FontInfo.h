@@ -67,6 +67,8 @@ public:
     const int32_t* findExtension(uint16_t c) const;
     float getKern(uint16_t left, uint16_t right, float factor) const;
     std::shared_ptr<CharFont> getNextLarger(uint16_t c) const;
+    // The same as a record {c, next code, next font id} without allocating, or null.
+    const int32_t* findNextLarger(uint16_t c) const;
     std::shared_ptr<CharFont> getLigature(uint16_t left, uint16_t right) const;
 
     int32_t variantId(const std::string& name) const;

@@ -75,9 +75,15 @@ bool Font_cairo::glyphOutlineSvg(uint16_t glyph, std::string& out) const {
 }
 
 bool Font_cairo::glyphBounds(uint16_t glyph, float& left, float& top, float& right, float& bottom) const {
-  const gfx::Path* path = glyphOutline(glyph);
-  if (!path) return false;
-  const gfx::RectF r = path->tightBounds();
+  gfx::RectF r;
+  {
+    std::lock_guard lock(mutex_);
+    auto [it, fresh] = bounds_.try_emplace(glyph);
+    if (fresh) {
+      if (const gfx::Path* path = glyphOutlineLocked(glyph)) it->second = path->tightBounds();
+    }
+    r = it->second;
+  }
   if (r.isEmpty()) return false;
   left = r.left;
   top = r.top;
@@ -88,6 +94,10 @@ bool Font_cairo::glyphBounds(uint16_t glyph, float& left, float& top, float& rig
 
 const gfx::Path* Font_cairo::glyphOutline(uint16_t glyph) const {
   std::lock_guard lock(mutex_);
+  return glyphOutlineLocked(glyph);
+}
+
+const gfx::Path* Font_cairo::glyphOutlineLocked(uint16_t glyph) const {
   auto [it, fresh] = outlines_.try_emplace(glyph);
   if (fresh) {
     gfx::Path path;

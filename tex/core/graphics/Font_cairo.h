@@ -40,7 +40,12 @@ public:
   const gfx::Path* glyphOutline(uint16_t glyph) const;
 
 private:
+  const gfx::Path* glyphOutlineLocked(uint16_t glyph) const;
+
   gfx::Font font_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<uint16_t, std::optional<gfx::Path>> outlines_;
+  // Tight bounds of each outline asked for (empty without one): layout asks
+  // for the same operators' ink over and over.
+  mutable std::unordered_map<uint16_t, gfx::RectF> bounds_;
 };

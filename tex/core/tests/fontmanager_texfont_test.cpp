@@ -161,6 +161,33 @@ TEST_F(TeXFontTest, SymbolLookupScalesTableMetrics) {
     EXPECT_FALSE(none.metrics);
 }
 
+// Measured characters are remembered per character, font and scale: a
+// change of the font's metrics, or another scale, must not be answered from
+// what was measured before.
+TEST_F(TeXFontTest, RememberedMeasuresFollowMetricChangesAndScale) {
+    const auto measure = [&](DefaultTeXFont& f, int8_t style) {
+        Char ch;
+        f.getChar(ch, CharFont(16, 1), style);
+        return ch.metrics ? ch.metrics->width : -1.0f;
+    };
+    auto cmex = fontInfoById(1);
+    cmex->setMetrics({16, 0.5f, 0.1f, 0.2f, 0});
+    EXPECT_FLOAT_EQ(measure(font, 0), 0.5f);
+    EXPECT_FLOAT_EQ(measure(font, 0), 0.5f);
+    cmex->setMetrics({16, 0.8f, 0.1f, 0.2f, 0});
+    EXPECT_FLOAT_EQ(measure(font, 0), 0.8f);
+    cmex->setMetrics({17, 0.8f, 0.1f, 0.2f, 0});
+    EXPECT_FLOAT_EQ(measure(font, 0), -1.0f);
+
+    cmex->setMetrics({16, 0.5f, 0.1f, 0.2f, 0});
+    DefaultTeXFont scaled = font;
+    scaled.scaleFactor = 2;
+    EXPECT_FLOAT_EQ(measure(font, 0), 0.5f);
+    EXPECT_FLOAT_EQ(measure(scaled, 0), 1.0f);
+    EXPECT_FLOAT_EQ(measure(font, 6), 0.25f);
+    EXPECT_FLOAT_EQ(measure(font, 0), 0.5f);
+}
+
 TEST_F(TeXFontTest, StyleFlagsFollowVersionIdsInOrder) {
     // cmmi10 (2): bold cmmib10 (3), its italic version cmbxti10 (17).
     auto cmmi = fontInfoById(2);

@@ -59,9 +59,35 @@ TEST(Environment, DerivedCopiesAndSlots) {
 
   std::weak_ptr<Environment> first = env.subStyle();
   EXPECT_FALSE(first.expired());  // kept alive by its slot
+  {
+    // What layout may change in a derived environment.
+    auto used = first.lock();
+    used->lastFontId = 4;
+    used->textWidth = 1;
+    used->textStyle = "mathcal";
+    used->smallCap = false;
+    used->interline = 5;
+    used->interlineUnit = 3;
+  }
+  // Nobody holds it any more: the slot's environment is set up afresh.
   auto second = env.subStyle();
-  EXPECT_NE(first.lock(), second);
-  EXPECT_TRUE(first.expired());  // replaced in the slot
+  EXPECT_EQ(first.lock(), second);
+  EXPECT_EQ(second->style, core::subscriptOf(2));
+  EXPECT_EQ(second->lastFontId, -1);
+  EXPECT_TRUE(std::isinf(second->textWidth));
+  EXPECT_EQ(second->textStyle, "mathfrak");
+  EXPECT_TRUE(second->smallCap);
+  EXPECT_EQ(second->scaleFactor, 2);
+  EXPECT_EQ(second->interline, 1);
+  EXPECT_EQ(second->interlineUnit, 1);
+  EXPECT_EQ(second->font, font);
+
+  // One still held is never changed under its holder.
+  second->lastFontId = 9;
+  auto third = env.subStyle();
+  EXPECT_NE(third, second);
+  EXPECT_EQ(second->lastFontId, 9);
+  EXPECT_EQ(third->lastFontId, -1);
 }
 
 TEST(Environment, UnknownWidthUnitCountsAsFactorOne) {
