@@ -20,6 +20,8 @@ TEXBOX="${TQ_TEXBOX:-$ROOT/build/tools/texbox/texbox}"
 # Debian's interpreter: python3-torch and python3-onnx live there.
 PY=/usr/bin/python3
 SEED="${TQ_FORMULA_SEED:-1}"
+# Absolute: the trainer runs from its own folder.
+INIT="${TQ_FORMULA_INIT:+$(realpath "$TQ_FORMULA_INIT")}"
 
 if ! $PY -c "import torch, onnx, PIL, numpy" 2>/dev/null; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
@@ -55,5 +57,5 @@ fi
 
 # OpenBLAS and OpenMP each spinning threads of their own starve one another.
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
-  --hours "$HOURS" ${TQ_FORMULA_INIT:+--init "$TQ_FORMULA_INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
+  --hours "$HOURS" ${INIT:+--init "$INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
   --threads "${TQ_FORMULA_THREADS:-4}" 2>&1 | tee -a "$WORK/train.log"

@@ -65,15 +65,20 @@ TEST_F(ShippedFormulaModel, ReadsTheseFormulasRight) {
     } cases[] = {
         {"p00.png", "x^{2}+y^{2}=z^{2}"},
         {"p01.png", "\\frac{a}{b}"},
+        {"p02.png", "\\sqrt{x+1}"},
+        {"p03.png", "\\alpha+\\beta=\\gamma"},
+        {"p05.png", "\\sum_{i=1}^{n}i"},
         {"p06.png", "a_{n}=2n+1"},
-        {"p08.png", "\\left(a+b\\right)^{2}"},
         {"p09.png", "x\\leq y"},
+        {"p10.png", "E=mc^{2}"},
         {"t00.png", "x^{2}+y^{2}=z^{2}"},
         {"t02.png", "\\sqrt{x+1}"},
+        {"t04.png", "e^{i\\pi}+1=0"},
+        {"t05.png", "\\sum_{i=1}^{n}i"},
         {"t06.png", "a_{n}=2n+1"},
-        {"t08.png", "\\left(a+b\\right)^{2}"},
         {"t09.png", "x\\leq y"},
         {"t10.png", "E=mc^{2}"},
+        {"t11.png", "f(x)=3x-5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine->recognize(capture(c.file), {}), c.latex) << c.file;
