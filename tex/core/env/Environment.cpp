@@ -24,18 +24,11 @@ Environment::Environment(uint8_t style, std::shared_ptr<fontManager::TeXFont> fo
 std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
   auto& kept = derived[slot];
   if (kept && kept.use_count() == 1) {
-    // Nobody else holds the last one: set it up as a new one would be, without
-    // an allocation.
-    Environment& env = *kept;
-    env.style = newStyle;
-    env.font = font;
-    env.lastFontId = -1;
-    env.textWidth = std::numeric_limits<float>::infinity();
-    env.textStyle = textStyle;
-    env.smallCap = smallCap;
-    env.scaleFactor = scaleFactor;
-    env.interlineUnit = 1;
-    env.interline = 1.0f;
+    // Nobody else holds the last one: set it up as the constructor would,
+    // keeping its own derived slots, without an allocation.
+    Environment fresh(newStyle, scaleFactor, font, textStyle, smallCap);
+    std::swap(fresh.derived, kept->derived);
+    *kept = std::move(fresh);
     return kept;
   }
   kept = std::make_shared<Environment>(newStyle, scaleFactor, font, textStyle, smallCap);
