@@ -4,6 +4,7 @@
 #include "gfx/Geometry.h"
 #include "gfx/Surface.h"
 #include "ui/DefaultSurfaceFormat.h"
+#include "ui/GLDriverWarmUp.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -79,7 +80,10 @@ bool CairoGLWidget::openGLAvailable()
             return false;
         QOpenGLContext probe;
         probe.setFormat(defaultSurfaceFormat());
-        return probe.create();
+        const bool made = probe.create();
+        // The probe holds the driver now; the start-up load may let go.
+        GLDriverWarmUp::finish();
+        return made;
     }();
     return available;
 }

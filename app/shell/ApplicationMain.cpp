@@ -16,6 +16,7 @@
 #include "proto/ProtobufLogLimit.h"
 #include "platform/TerminationSignals.h"
 #include "ui/DefaultSurfaceFormat.h"
+#include "ui/GLDriverWarmUp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -84,6 +85,8 @@ int runTarvequillo(int argc, char **argv)
         preferSansCjkFallback();
         platform::quitOnTerminationSignals(application.get());
     }
+    // The preview's first context then finds the driver loaded.
+    GLDriverWarmUp::start();
 
     EquationEditorWindow *window = nullptr;
     TarvequilloOleServer *oleServer = nullptr;
