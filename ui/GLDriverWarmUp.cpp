@@ -3,27 +3,11 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 namespace {
-
-// Whether the platform plugin will be xcb: the warm-up runs before Qt
-// chooses it, so the same environment is read.
-bool showsOnX()
-{
-    const char *display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        return false;
-    const char *platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
-        return false;
-    // Qt picks Wayland first where a compositor runs.
-    const char *wayland = std::getenv("WAYLAND_DISPLAY");
-    return !(wayland && *wayland && !(platform && *platform));
-}
 
 struct WarmUp {
     std::mutex lock;
@@ -54,11 +38,11 @@ WarmUp &warmUp()
 
 namespace GLDriverWarmUp {
 
-void start()
+void start(const char *platformName)
 {
     WarmUp &state = warmUp();
     const std::lock_guard guard(state.lock);
-    if (state.started || !showsOnX())
+    if (state.started || !platformName || std::strncmp(platformName, "xcb", 3) != 0)
         return;
     state.started = true;
     // A display of its own, used by this thread alone, so Qt's connection is

@@ -86,7 +86,7 @@ int runTarvequillo(int argc, char **argv)
         platform::quitOnTerminationSignals(application.get());
     }
     // The preview's first context then finds the driver loaded.
-    GLDriverWarmUp::start();
+    GLDriverWarmUp::start(qPrintable(QGuiApplication::platformName()));
 
     EquationEditorWindow *window = nullptr;
     TarvequilloOleServer *oleServer = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/GLDriverWarmUp.h"
 
-#include <QByteArray>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -29,24 +28,22 @@ bool xServerReachable()
 // The warm-up is process-wide and starts once, so both cases share one test.
 TEST(GLDriverWarmUp, LoadsOnlyForAnXServerAndLeavesNoThreadBehind)
 {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const qsizetype before = threadCount();
 
-    // A platform other than xcb never shows an OpenGL window: nothing starts.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    GLDriverWarmUp::start();
+    // Other platforms never show an OpenGL window here: nothing starts.
+    for (const char *platform : {"offscreen", "wayland", "minimal", ""}) {
+        GLDriverWarmUp::start(platform);
+        EXPECT_EQ(threadCount(), before) << platform;
+    }
+    GLDriverWarmUp::start(nullptr);
     EXPECT_EQ(threadCount(), before);
     GLDriverWarmUp::finish();
 
-    if (!xServerReachable()) {
-        qputenv("QT_QPA_PLATFORM", platform);
+    if (!xServerReachable())
         GTEST_SKIP() << "no X server";
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    GLDriverWarmUp::start();
-    GLDriverWarmUp::start();
+    GLDriverWarmUp::start("xcb");
+    GLDriverWarmUp::start("xcb");
     GLDriverWarmUp::finish();
     GLDriverWarmUp::finish();
     EXPECT_EQ(threadCount(), before);
-    qputenv("QT_QPA_PLATFORM", platform);
 }
