@@ -3,6 +3,7 @@
 #include "ui/CompiledResources.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPixmap>
 
 namespace {
@@ -15,22 +16,33 @@ QString storedPath(int size)
     return QStringLiteral(":/appicon/tarvequillo_%1.png").arg(size);
 }
 
-// The stored image closest to the size: the smallest not below it, else the largest.
-QPixmap nearestStored(int size)
+// The stored images, each decoded when first asked for.
+class StoredImages
 {
-    QPixmap best;
-    for (int stored : kStoredSizes) {
-        if (!QFile::exists(storedPath(stored)))
-            continue;
-        QPixmap pixmap(storedPath(stored));
-        if (pixmap.isNull())
-            continue;
-        best = pixmap;
-        if (stored >= size)
-            break;
+public:
+    const QPixmap &at(int stored)
+    {
+        auto it = decoded.find(stored);
+        if (it == decoded.end())
+            it = decoded.insert(stored, QFile::exists(storedPath(stored)) ? QPixmap(storedPath(stored)) : QPixmap());
+        return *it;
     }
-    return best;
-}
+
+    // The stored image closest to the size: the smallest not below it, else the largest.
+    QPixmap nearest(int size)
+    {
+        for (int stored : kStoredSizes)
+            if (stored >= size && !at(stored).isNull())
+                return at(stored);
+        for (auto it = kStoredSizes.crbegin(); it != kStoredSizes.crend(); ++it)
+            if (*it < size && !at(*it).isNull())
+                return at(*it);
+        return {};
+    }
+
+private:
+    QHash<int, QPixmap> decoded;
+};
 
 } // namespace
 
@@ -43,9 +55,10 @@ const QList<int> &applicationIconSizes()
 QIcon applicationIcon()
 {
     ensureCompiledResources();
+    StoredImages stored;
     QIcon icon;
     for (int size : applicationIconSizes()) {
-        QPixmap pixmap = nearestStored(size);
+        QPixmap pixmap = stored.nearest(size);
         if (pixmap.isNull())
             continue;
         if (pixmap.width() != size || pixmap.height() != size)
