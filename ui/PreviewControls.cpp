@@ -3,6 +3,8 @@
 #include "ui/StyleSheets.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QListView>
 #include <QPainter>
@@ -173,6 +175,13 @@ void EquationPreviewComboBox::paintEvent(QPaintEvent *event)
 void EquationPreviewComboBox::showPopup()
 {
     if (QAbstractItemView *v = view()) {
+        // The popup's container reads its margins from this box's style only on
+        // a style change. Under a parent's sheet the last one came before this
+        // box was polished and left other margins than its own sheet gives.
+        if (QWidget *container = v->parentWidget(); container && container != this) {
+            QEvent change(QEvent::StyleChange);
+            QCoreApplication::sendEvent(container, &change);
+        }
         v->setFont(previewControlFont());
         if (listScrolls(this))
             setScrollingListOptions(v);
@@ -326,7 +335,7 @@ void EquationPreviewDoubleSpinBox::paintEvent(QPaintEvent *event)
     paintSpinArrows(this);
 }
 
-EquationPreviewComboBox *createPreviewComboBox(QWidget *parent, int height)
+EquationPreviewComboBox *createPreviewComboBox(QWidget *parent, int height, PreviewSheet sheet)
 {
     auto *combo = new EquationPreviewComboBox(parent);
     combo->setObjectName(QStringLiteral("equationPreviewCombo"));
@@ -337,7 +346,8 @@ EquationPreviewComboBox *createPreviewComboBox(QWidget *parent, int height)
     combo->setMaxVisibleItems(12);
     combo->setFont(previewControlFont());
     combo->setStyle(previewFusionStyle());
-    combo->setStyleSheet(previewComboStyleSheet());
+    if (sheet == PreviewSheet::Own)
+        combo->setStyleSheet(previewComboStyleSheet());
     if (QAbstractItemView *view = combo->view()) {
         view->setFont(previewControlFont());
         view->setFrameShape(QFrame::NoFrame);
@@ -349,7 +359,7 @@ EquationPreviewComboBox *createPreviewComboBox(QWidget *parent, int height)
     return combo;
 }
 
-void stylePreviewSpinBox(QAbstractSpinBox *spinBox, int height)
+void stylePreviewSpinBox(QAbstractSpinBox *spinBox, int height, PreviewSheet sheet)
 {
     if (!spinBox)
         return;
@@ -359,13 +369,14 @@ void stylePreviewSpinBox(QAbstractSpinBox *spinBox, int height)
     spinBox->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     spinBox->setFont(previewControlFont());
     spinBox->setStyle(previewFusionStyle());
-    spinBox->setStyleSheet(previewComboStyleSheet());
+    if (sheet == PreviewSheet::Own)
+        spinBox->setStyleSheet(previewComboStyleSheet());
 }
 
-EquationPreviewSpinBox *createPreviewSpinBox(QWidget *parent, int height)
+EquationPreviewSpinBox *createPreviewSpinBox(QWidget *parent, int height, PreviewSheet sheet)
 {
     auto *spin = new EquationPreviewSpinBox(parent);
-    stylePreviewSpinBox(spin, height);
+    stylePreviewSpinBox(spin, height, sheet);
     return spin;
 }
 

@@ -13,6 +13,10 @@ class QStyle;
 // factory functions, which give them their object names, font, widget style
 // and style sheet.
 
+// Whether a control sets previewComboStyleSheet() itself or takes it from a
+// parent that carries it for all its controls (parsed once there).
+enum class PreviewSheet { Own, FromParent };
+
 // A combo box with its own drop-down arrow (up and accent-coloured while its
 // popup is open) and a white, rounded popup sized to its widest item.
 class EquationPreviewComboBox : public QComboBox
@@ -59,10 +63,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-EquationPreviewComboBox *createPreviewComboBox(QWidget *parent, int height);
-EquationPreviewSpinBox *createPreviewSpinBox(QWidget *parent, int height);
+EquationPreviewComboBox *createPreviewComboBox(QWidget *parent, int height, PreviewSheet sheet = PreviewSheet::Own);
+EquationPreviewSpinBox *createPreviewSpinBox(QWidget *parent, int height, PreviewSheet sheet = PreviewSheet::Own);
 EquationPreviewDoubleSpinBox *createPreviewDoubleSpinBox(QWidget *parent, int height);
-void stylePreviewSpinBox(QAbstractSpinBox *spinBox, int height);
+void stylePreviewSpinBox(QAbstractSpinBox *spinBox, int height, PreviewSheet sheet = PreviewSheet::Own);
 
 // The one Fusion style of every preview combo and spin box; never destroyed.
 QStyle *previewFusionStyle();

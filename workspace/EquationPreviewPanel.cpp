@@ -148,13 +148,15 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
 
     controlBar = new QWidget(overlay);
     controlBar->setAttribute(Qt::WA_StyledBackground);
-    controlBar->setStyleSheet(QStringLiteral("background: transparent;"));
+    // The combo and spin boxes take their looks from the bar: one parse of the
+    // long sheet instead of one per control, each followed by a re-polish.
+    controlBar->setStyleSheet(QStringLiteral("* { background: transparent; }") + previewComboStyleSheet());
     auto *barLayout = new QHBoxLayout(controlBar);
     barLayout->setContentsMargins(3, 0, 3, 3);
     barLayout->setSpacing(2);
     barLayout->addStretch();
 
-    mainFontCombo = createPreviewComboBox(controlBar, controlHeight);
+    mainFontCombo = createPreviewComboBox(controlBar, controlHeight, PreviewSheet::FromParent);
     mainFontCombo->setObjectName(QStringLiteral("equationPreviewMainFontCombo"));
     mainFontCombo->setMinimumContentsLength(11);
     mainFontCombo->setMinimumWidth(132);
@@ -166,18 +168,18 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
         mainFontCombo->addItems({QStringLiteral("Tinos"), QStringLiteral("Times New Roman")});
     mainFontCombo->setCurrentIndex(0);
 
-    renderModeCombo = createPreviewComboBox(controlBar, controlHeight);
+    renderModeCombo = createPreviewComboBox(controlBar, controlHeight, PreviewSheet::FromParent);
     renderModeCombo->setMinimumWidth(52);
     renderModeCombo->addItems({QStringLiteral("text"), QStringLiteral("path"), QStringLiteral("mixed")});
     renderModeCombo->setCurrentIndex(0);
 
-    fontSizeSpin = createPreviewSpinBox(controlBar, controlHeight);
+    fontSizeSpin = createPreviewSpinBox(controlBar, controlHeight, PreviewSheet::FromParent);
     fontSizeSpin->setRange(1, 100);
     fontSizeSpin->setValue(12);
     fontSizeSpin->setFixedSize(54, controlHeight);
     fontSizeSpin->setEnabled(false);
 
-    fontSizeCombo = createPreviewComboBox(controlBar, controlHeight);
+    fontSizeCombo = createPreviewComboBox(controlBar, controlHeight, PreviewSheet::FromParent);
     fontSizeCombo->setMinimumWidth(72);
     fontSizeCombo->setMaxVisibleItems(6);
     fontSizeCombo->addItems(fontSizeNames());
@@ -193,7 +195,7 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
     colorWell->setCursor(Qt::PointingHandCursor);
     updateColorWell();
 
-    formatCombo = createPreviewComboBox(controlBar, controlHeight);
+    formatCombo = createPreviewComboBox(controlBar, controlHeight, PreviewSheet::FromParent);
     formatCombo->setMinimumWidth(48);
     formatCombo->addItems({QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("emf")});
     formatCombo->setCurrentIndex(0);

@@ -2,10 +2,12 @@
 #include "cmake/TqQtWait.h"
 #include "workspace/EquationPreviewStyleCheckBox.h"
 #include "ui/PreviewControls.h"
+#include "ui/StyleSheets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
@@ -175,6 +177,35 @@ TEST_F(PreviewControlsTest, PopupHasTwelveRowsAndTheWidestItemsWidth)
     EXPECT_EQ(few->view()->width(), few->width()) << "never narrower than the combo";
     EXPECT_GE(few->view()->window()->height(), 3 * few->view()->sizeHintForRow(0));
     few->hidePopup();
+}
+
+TEST_F(PreviewControlsTest, ShortListShowsWholeWithOwnOrInheritedSheet)
+{
+    // Under the main window's sheet, a bar that carries the sheet for its boxes
+    // must give their popups the margins a box with its own sheet gets: no
+    // scroll bar and no scroller for three items.
+    window.setStyleSheet(mainWindowStyleSheet());
+    auto *bar = new QWidget(&window);
+    bar->setStyleSheet(QStringLiteral("* { background: transparent; }") + previewComboStyleSheet());
+    bar->setGeometry(0, 40, 200, 30);
+    auto *own = createPreviewComboBox(&window, 26);
+    own->setGeometry(10, 5, 80, 26);
+    auto *inherited = createPreviewComboBox(bar, 26, PreviewSheet::FromParent);
+    inherited->setGeometry(10, 2, 80, 26);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (EquationPreviewComboBox *combo : {own, inherited}) {
+        SCOPED_TRACE(combo == own ? "own sheet" : "sheet from the bar");
+        combo->addItems({QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("emf")});
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView *view = combo->view();
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(view->height(), 3 * view->sizeHintForRow(0));
+        combo->hidePopup();
+    }
 }
 
 TEST_F(PreviewControlsTest, PopupOpensAboveOnlyWithAsMuchRoomAbove)
