@@ -32,6 +32,9 @@ AutoHideScrollChrome::~AutoHideScrollChrome() = default;
 
 void AutoHideScrollChrome::setBackgroundColor(const QString &color)
 {
+    // Each restyle sets five sheets, and each re-polishes the area's subtree.
+    if (color == backgroundColor)
+        return;
     backgroundColor = color;
     restyle();
 }
