@@ -3,7 +3,7 @@
 #include "ui/CompiledResources.h"
 
 #include <QFile>
-#include <QHash>
+#include <QMap>
 #include <QPixmap>
 
 namespace {
@@ -16,33 +16,28 @@ QString storedPath(int size)
     return QStringLiteral(":/appicon/tarvequillo_%1.png").arg(size);
 }
 
-// The stored images, each decoded when first asked for.
-class StoredImages
+// The stored images that decode, by size; each file decoded once.
+QMap<int, QPixmap> storedImages()
 {
-public:
-    const QPixmap &at(int stored)
-    {
-        auto it = decoded.find(stored);
-        if (it == decoded.end())
-            it = decoded.insert(stored, QFile::exists(storedPath(stored)) ? QPixmap(storedPath(stored)) : QPixmap());
-        return *it;
+    QMap<int, QPixmap> images;
+    for (int stored : kStoredSizes) {
+        if (!QFile::exists(storedPath(stored)))
+            continue;
+        QPixmap pixmap(storedPath(stored));
+        if (!pixmap.isNull())
+            images.insert(stored, pixmap);
     }
+    return images;
+}
 
-    // The stored image closest to the size: the smallest not below it, else the largest.
-    QPixmap nearest(int size)
-    {
-        for (int stored : kStoredSizes)
-            if (stored >= size && !at(stored).isNull())
-                return at(stored);
-        for (auto it = kStoredSizes.crbegin(); it != kStoredSizes.crend(); ++it)
-            if (*it < size && !at(*it).isNull())
-                return at(*it);
+// The stored image closest to the size: the smallest not below it, else the largest.
+QPixmap nearestStored(const QMap<int, QPixmap> &images, int size)
+{
+    if (images.isEmpty())
         return {};
-    }
-
-private:
-    QHash<int, QPixmap> decoded;
-};
+    const auto it = images.lowerBound(size);
+    return it != images.end() ? *it : images.last();
+}
 
 } // namespace
 
@@ -55,10 +50,10 @@ const QList<int> &applicationIconSizes()
 QIcon applicationIcon()
 {
     ensureCompiledResources();
-    StoredImages stored;
+    const QMap<int, QPixmap> stored = storedImages();
     QIcon icon;
     for (int size : applicationIconSizes()) {
-        QPixmap pixmap = stored.nearest(size);
+        QPixmap pixmap = nearestStored(stored, size);
         if (pixmap.isNull())
             continue;
         if (pixmap.width() != size || pixmap.height() != size)

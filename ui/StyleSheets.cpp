@@ -178,6 +178,11 @@ QString previewComboStyleSheet()
                      hiddenSpinArrowsStyleSheet(spinSelectors));
 }
 
+QString previewControlBarStyleSheet()
+{
+    return QStringLiteral("* { background: transparent; }") + previewComboStyleSheet();
+}
+
 QString previewLetterRailStyleSheet()
 {
     return QStringLiteral(

@@ -32,6 +32,9 @@ void applyVerticalScrollBarStyle(QAbstractScrollArea *area, const QString &backg
 QString colorWellStyleSheet(const QColor &color);
 QFont previewControlFont();
 QString previewComboStyleSheet();
+// The preview's control bar: a clear background and, for the combo and spin
+// boxes it holds, previewComboStyleSheet() (parsed once there, not per box).
+QString previewControlBarStyleSheet();
 QString previewLetterRailStyleSheet();
 QString previewCanvasStyleSheet();
 QString previewZoomButtonStyleSheet();

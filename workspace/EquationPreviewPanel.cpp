@@ -150,7 +150,7 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
     controlBar->setAttribute(Qt::WA_StyledBackground);
     // The combo and spin boxes take their looks from the bar: one parse of the
     // long sheet instead of one per control, each followed by a re-polish.
-    controlBar->setStyleSheet(QStringLiteral("* { background: transparent; }") + previewComboStyleSheet());
+    controlBar->setStyleSheet(previewControlBarStyleSheet());
     auto *barLayout = new QHBoxLayout(controlBar);
     barLayout->setContentsMargins(3, 0, 3, 3);
     barLayout->setSpacing(2);

@@ -186,7 +186,7 @@ TEST_F(PreviewControlsTest, ShortListShowsWholeWithOwnOrInheritedSheet)
     // scroll bar and no scroller for three items.
     window.setStyleSheet(mainWindowStyleSheet());
     auto *bar = new QWidget(&window);
-    bar->setStyleSheet(QStringLiteral("* { background: transparent; }") + previewComboStyleSheet());
+    bar->setStyleSheet(previewControlBarStyleSheet());
     bar->setGeometry(0, 40, 200, 30);
     auto *own = createPreviewComboBox(&window, 26);
     own->setGeometry(10, 5, 80, 26);
