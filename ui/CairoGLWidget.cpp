@@ -78,12 +78,16 @@ bool CairoGLWidget::openGLAvailable()
         if (!integration || !integration->hasCapability(QPlatformIntegration::OpenGL)
             || !integration->hasCapability(QPlatformIntegration::RasterGLSurface))
             return false;
+        // The start-up worker may have tried a context already.
         QOpenGLContext probe;
-        probe.setFormat(defaultSurfaceFormat());
-        const bool made = probe.create();
-        // The probe holds the driver now; the start-up load may let go.
+        std::optional<bool> made = GLDriverWarmUp::wait();
+        if (!made) {
+            probe.setFormat(defaultSurfaceFormat());
+            made = probe.create();
+        }
+        // A made context holds the driver now; the start-up load may let go.
         GLDriverWarmUp::finish();
-        return made;
+        return *made;
     }();
     return available;
 }

@@ -12,19 +12,29 @@ namespace {
 struct WarmUp {
     std::mutex lock;
     std::thread worker;
-    Display *display = nullptr;
+    Display *display = nullptr; // opened by the worker, closed by close()
+    std::optional<bool> contextMade;
     bool started = false;
 
     ~WarmUp() { close(); }
 
-    void close()
+    std::optional<bool> join()
     {
         const std::lock_guard guard(lock);
         if (worker.joinable())
             worker.join();
+        return contextMade;
+    }
+
+    void close()
+    {
+        join();
+        const std::lock_guard guard(lock);
         if (display)
             XCloseDisplay(display);
         display = nullptr;
+        contextMade.reset();
+        started = false;
     }
 };
 
@@ -34,30 +44,62 @@ WarmUp &warmUp()
     return state;
 }
 
+// Whether the screen gives a direct RGBA context that a window can show.
+bool makeContext(Display *display)
+{
+    static const int attributes[] = {GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
+                                     GLX_RED_SIZE,    1,            GLX_GREEN_SIZE,    1,
+                                     GLX_BLUE_SIZE,   1,            GLX_DOUBLEBUFFER,  True,
+                                     None};
+    int count = 0;
+    GLXFBConfig *configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+    if (!configs)
+        return false;
+    GLXContext context = count > 0 ? glXCreateNewContext(display, configs[0], GLX_RGBA_TYPE, nullptr, True) : nullptr;
+    XFree(configs);
+    if (!context)
+        return false;
+    glXDestroyContext(display, context);
+    return true;
+}
+
 } // namespace
 
 namespace GLDriverWarmUp {
 
-void start(const char *platformName)
+void start(const char *platformName, void *applicationDisplay)
 {
     WarmUp &state = warmUp();
     const std::lock_guard guard(state.lock);
     if (state.started || !platformName || std::strncmp(platformName, "xcb", 3) != 0)
         return;
     state.started = true;
-    // A display of its own, used by this thread alone, so Qt's connection is
-    // never shared; Xlib must still know that threads are about.
-    XInitThreads();
-    state.worker = std::thread([&state] {
-        Display *display = XOpenDisplay(nullptr);
+    // Xlib must know that threads are about before a display it locks is made.
+    if (!applicationDisplay)
+        XInitThreads();
+    state.worker = std::thread([&state, shared = static_cast<Display *>(applicationDisplay)] {
+        Display *display = shared ? shared : XOpenDisplay(nullptr);
         if (!display)
             return;
-        // The first GLX query on a display loads the screen's driver.
+        // The first GLX query on a display loads the screen's driver and
+        // builds the display's GLX screen.
         int errorBase = 0, eventBase = 0;
-        if (glXQueryExtension(display, &errorBase, &eventBase))
+        const bool glx = glXQueryExtension(display, &errorBase, &eventBase);
+        if (glx)
             glXQueryExtensionsString(display, DefaultScreen(display));
-        state.display = display;
+        if (!shared) {
+            state.display = display;
+            return;
+        }
+        // Only on the application's display: its owner handles X errors, where
+        // Xlib's default handler would end the program on a refused context.
+        state.contextMade = glx && makeContext(display);
     });
+}
+
+std::optional<bool> wait()
+{
+    return warmUp().join();
 }
 
 void finish()

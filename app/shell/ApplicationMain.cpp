@@ -85,8 +85,12 @@ int runTarvequillo(int argc, char **argv)
         preferSansCjkFallback();
         platform::quitOnTerminationSignals(application.get());
     }
-    // The preview's first context then finds the driver loaded.
-    GLDriverWarmUp::start(qPrintable(QGuiApplication::platformName()));
+    // The preview's first context then finds the driver loaded and the
+    // display's GLX screen built.
+    void *x11Display = nullptr;
+    if (auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>())
+        x11Display = x11->display();
+    GLDriverWarmUp::start(qPrintable(QGuiApplication::platformName()), x11Display);
 
     EquationEditorWindow *window = nullptr;
     TarvequilloOleServer *oleServer = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 // Last: Xlib's macros (None, Bool) clash with the test framework's names.
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -23,9 +24,14 @@ bool xServerReachable()
     return true;
 }
 
+int ignoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 } // namespace
 
-// The warm-up is process-wide and starts once, so both cases share one test.
+// The warm-up is process-wide, so the cases share one test.
 TEST(GLDriverWarmUp, LoadsOnlyForAnXServerAndLeavesNoThreadBehind)
 {
     const qsizetype before = threadCount();
@@ -37,13 +43,33 @@ TEST(GLDriverWarmUp, LoadsOnlyForAnXServerAndLeavesNoThreadBehind)
     }
     GLDriverWarmUp::start(nullptr);
     EXPECT_EQ(threadCount(), before);
+    EXPECT_FALSE(GLDriverWarmUp::wait().has_value());
     GLDriverWarmUp::finish();
 
     if (!xServerReachable())
         GTEST_SKIP() << "no X server";
+    // On a display of its own the worker only loads: it tries no context.
     GLDriverWarmUp::start("xcb");
     GLDriverWarmUp::start("xcb");
+    EXPECT_FALSE(GLDriverWarmUp::wait().has_value());
     GLDriverWarmUp::finish();
     GLDriverWarmUp::finish();
     EXPECT_EQ(threadCount(), before);
+
+    // On the application's display (threaded, errors handled) it tries one,
+    // and its answer is GLX's own.
+    XInitThreads();
+    XSetErrorHandler(ignoreXError);
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    int errorBase = 0, eventBase = 0;
+    const bool glx = glXQueryExtension(display, &errorBase, &eventBase);
+    GLDriverWarmUp::start("xcb", display);
+    const std::optional<bool> made = GLDriverWarmUp::wait();
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(*made, glx) << "a server with GLX gives a context";
+    GLDriverWarmUp::finish();
+    EXPECT_FALSE(GLDriverWarmUp::wait().has_value()) << "finish forgets the answer";
+    XCloseDisplay(display);
+    XSetErrorHandler(nullptr);
 }
