@@ -168,7 +168,9 @@ class Generator:
         if r < 0.58:
             left, right = self.pick(FENCES)
             inner = self.expr(nd, 5)
-            if left in ("(", "[") and right in (")", "]") and self.chance(0.5) and d > 0:
+            # Written formulas fence with plain brackets far more often than
+            # with \left/\right, at the top level too.
+            if left in ("(", "[") and right in (")", "]") and self.chance(0.5):
                 return self.scripts(f"{left}{inner}{right}", d)
             return self.scripts(f"\\left{_spaced(left)}{inner}\\right{_spaced(right)}", d)
         if r < 0.68:
@@ -176,7 +178,12 @@ class Generator:
             if f == "lim":
                 target = self.pick(['0', '\\infty', 'a', '1'])
                 return f"\\lim_{{{self.letter()}\\to {target}}}{self.expr(nd, 3)}"
-            arg = self.letter() if self.chance(0.5) else f"\\left({self.expr(nd, 3)}\\right)"
+            if self.chance(0.5):
+                arg = self.letter()
+            elif self.chance(0.5):
+                arg = f"({self.expr(nd, 3)})"
+            else:
+                arg = f"\\left({self.expr(nd, 3)}\\right)"
             sup = "^{2}" if self.chance(0.1) else ""
             return f"\\{f}{sup} {arg}"
         if r < 0.72 and d < 2:
