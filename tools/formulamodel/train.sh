@@ -55,7 +55,11 @@ if [ -x "$TEXBOX" ]; then
   render texbox-3 --look texbox --texbox "$TEXBOX" --seed $((SEED + 2)) --shards 400 --size 400
 fi
 
-# OpenBLAS and OpenMP each spinning threads of their own starve one another.
-OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS=1 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
+# The decoder's matrix products run in OpenBLAS, the convolutions in
+# OpenMP: both get the trainer's threads (a third faster than products on
+# one), and neither pool spins once its work is done, or each would starve
+# the other.
+THREADS="${TQ_FORMULA_THREADS:-4}"
+OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
   --hours "$HOURS" ${INIT:+--init "$INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
-  --threads "${TQ_FORMULA_THREADS:-4}" 2>&1 | tee -a "$WORK/train.log"
+  --threads "$THREADS" 2>&1 | tee -a "$WORK/train.log"
