@@ -137,6 +137,8 @@ int runTarvequillo(int argc, char **argv)
     controller.reset();
     show = nullptr;
     delete std::exchange(window, nullptr);
+    // The warm-up may use the application's display: done before it closes.
+    GLDriverWarmUp::finish();
     application.reset();
     return result;
 }
