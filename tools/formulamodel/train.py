@@ -268,6 +268,9 @@ def main():
     print(f"vocabulary: {len(vocab)} ids", flush=True)
 
     model = FormulaModel()
+    # oneDNN's convolutions run over half again as fast on channels-last
+    # maps. Loading copies into that layout; the best weights are saved plain.
+    model.encoder.to(memory_format=torch.channels_last)
     model.limit(len(vocab))
     opt = torch.optim.AdamW(model.parameters(), lr=a.lr, weight_decay=0.01)
     step, trained_seconds, best = 0, 0.0, None
@@ -303,6 +306,7 @@ def main():
     running, seen = 0.0, 0
     model.train()
     for pix, inp, tgt in loader:
+        pix = pix.contiguous(memory_format=torch.channels_last)
         elapsed = session_start + time.time() - start
         progress = min(1.0, (time.time() - start) / budget)
         warm = min(1.0, (step - first_step + 1) / (150 if first_step == 0 else 50))
@@ -336,7 +340,8 @@ def main():
             print("held-out", json.dumps(figures), flush=True)
             if better(figures, best):
                 best = figures
-                torch.save({k: v.half() if v.is_floating_point() else v for k, v in model.state_dict().items()},
+                torch.save({k: v.half().contiguous() if v.is_floating_point() else v
+                            for k, v in model.state_dict().items()},
                            os.path.join(a.run, "best.pt.tmp"))
                 os.replace(os.path.join(a.run, "best.pt.tmp"), os.path.join(a.run, "best.pt"))
                 with open(os.path.join(a.run, "best.json"), "w") as f:
