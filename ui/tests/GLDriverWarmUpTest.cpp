@@ -15,15 +15,6 @@ qsizetype threadCount()
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
-bool xServerReachable()
-{
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
-}
-
 int ignoreXError(Display *, XErrorEvent *)
 {
     return 0;
@@ -46,7 +37,12 @@ TEST(GLDriverWarmUp, LoadsOnlyForAnXServerAndLeavesNoThreadBehind)
     EXPECT_FALSE(GLDriverWarmUp::wait().has_value());
     GLDriverWarmUp::finish();
 
-    if (!xServerReachable())
+    // One display for the whole test: under a busy server a second connection
+    // can be refused for a moment.
+    XInitThreads();
+    XSetErrorHandler(ignoreXError);
+    Display *display = XOpenDisplay(nullptr);
+    if (!display)
         GTEST_SKIP() << "no X server";
     // On a display of its own the worker only loads: it tries no context.
     GLDriverWarmUp::start("xcb");
@@ -58,10 +54,6 @@ TEST(GLDriverWarmUp, LoadsOnlyForAnXServerAndLeavesNoThreadBehind)
 
     // On the application's display (threaded, errors handled) it tries one,
     // and its answer is GLX's own.
-    XInitThreads();
-    XSetErrorHandler(ignoreXError);
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
     int errorBase = 0, eventBase = 0;
     const bool glx = glXQueryExtension(display, &errorBase, &eventBase);
     GLDriverWarmUp::start("xcb", display);
