@@ -79,15 +79,11 @@ bool CairoGLWidget::openGLAvailable()
             || !integration->hasCapability(QPlatformIntegration::RasterGLSurface))
             return false;
         // The start-up worker may have tried a context already.
+        if (const std::optional<bool> made = GLDriverWarmUp::wait())
+            return *made;
         QOpenGLContext probe;
-        std::optional<bool> made = GLDriverWarmUp::wait();
-        if (!made) {
-            probe.setFormat(defaultSurfaceFormat());
-            made = probe.create();
-        }
-        // A made context holds the driver now; the start-up load may let go.
-        GLDriverWarmUp::finish();
-        return *made;
+        probe.setFormat(defaultSurfaceFormat());
+        return probe.create();
     }();
     return available;
 }

@@ -12,7 +12,6 @@ namespace {
 struct WarmUp {
     std::mutex lock;
     std::thread worker;
-    Display *display = nullptr; // opened by the worker, closed by close()
     std::optional<bool> contextMade;
     bool started = false;
 
@@ -30,9 +29,6 @@ struct WarmUp {
     {
         join();
         const std::lock_guard guard(lock);
-        if (display)
-            XCloseDisplay(display);
-        display = nullptr;
         contextMade.reset();
         started = false;
     }
@@ -71,28 +67,17 @@ void start(const char *platformName, void *applicationDisplay)
 {
     WarmUp &state = warmUp();
     const std::lock_guard guard(state.lock);
-    if (state.started || !platformName || std::strncmp(platformName, "xcb", 3) != 0)
+    if (state.started || !applicationDisplay || !platformName || std::strncmp(platformName, "xcb", 3) != 0)
         return;
     state.started = true;
-    // Xlib must know that threads are about before a display it locks is made.
-    if (!applicationDisplay)
-        XInitThreads();
-    state.worker = std::thread([&state, shared = static_cast<Display *>(applicationDisplay)] {
-        Display *display = shared ? shared : XOpenDisplay(nullptr);
-        if (!display)
-            return;
+    state.worker = std::thread([&state, display = static_cast<Display *>(applicationDisplay)] {
         // The first GLX query on a display loads the screen's driver and
         // builds the display's GLX screen.
         int errorBase = 0, eventBase = 0;
         const bool glx = glXQueryExtension(display, &errorBase, &eventBase);
         if (glx)
             glXQueryExtensionsString(display, DefaultScreen(display));
-        if (!shared) {
-            state.display = display;
-            return;
-        }
-        // Only on the application's display: its owner handles X errors, where
-        // Xlib's default handler would end the program on a refused context.
+        // A refused context raises an X error, which the display's owner handles.
         state.contextMade = glx && makeContext(display);
     });
 }

@@ -27,12 +27,14 @@ TEST(GLDriverWarmUp, LoadsOnlyForAnXServerAndLeavesNoThreadBehind)
 {
     const qsizetype before = threadCount();
 
-    // Other platforms never show an OpenGL window here: nothing starts.
+    // Other platforms never show an OpenGL window here: nothing starts (the
+    // display is never touched, so a stand-in address will do).
+    int notADisplay = 0;
     for (const char *platform : {"offscreen", "wayland", "minimal", ""}) {
-        GLDriverWarmUp::start(platform);
+        GLDriverWarmUp::start(platform, &notADisplay);
         EXPECT_EQ(threadCount(), before) << platform;
     }
-    GLDriverWarmUp::start(nullptr);
+    GLDriverWarmUp::start(nullptr, &notADisplay);
     EXPECT_EQ(threadCount(), before);
     EXPECT_FALSE(GLDriverWarmUp::wait().has_value());
     GLDriverWarmUp::finish();
@@ -44,9 +46,9 @@ TEST(GLDriverWarmUp, LoadsOnlyForAnXServerAndLeavesNoThreadBehind)
     Display *display = XOpenDisplay(nullptr);
     if (!display)
         GTEST_SKIP() << "no X server";
-    // On a display of its own the worker only loads: it tries no context.
-    GLDriverWarmUp::start("xcb");
-    GLDriverWarmUp::start("xcb");
+    // Without the application's display there is nothing to warm.
+    GLDriverWarmUp::start("xcb", nullptr);
+    GLDriverWarmUp::start("xcb", nullptr);
     EXPECT_FALSE(GLDriverWarmUp::wait().has_value());
     GLDriverWarmUp::finish();
     GLDriverWarmUp::finish();
