@@ -138,63 +138,29 @@ def heldout_set(folder, vocab, count, seed=5151):
 
 
 @torch.no_grad()
-def greedy(model, pix, max_len=200):
-    states = model.encoder(pix)
-    cached = model.decoder.cross_keys(states)
-    b = pix.shape[0]
-    ids = torch.full((b, 1), L.START, dtype=torch.long)
-    done = torch.zeros(b, dtype=torch.bool)
-    for _ in range(max_len):
-        nxt = model.decoder(ids, states, cached)[:, -1].argmax(-1)
-        nxt = torch.where(done, torch.full_like(nxt, L.PAD), nxt)
-        ids = torch.cat([ids, nxt[:, None]], 1)
-        done |= nxt == L.END
-        if bool(done.all()):
-            break
-    out = []
-    for row in ids[:, 1:].tolist():
-        seq = []
-        for t in row:
-            if t in (L.END, L.PAD):
-                break
-            seq.append(t)
-        out.append(seq)
-    return out
+def evaluate(model, held):
+    """Held-out loss, and what greedy decoding would read, from one teacher-forced pass.
 
-
-def edit_distance(a, b):
-    prev = list(range(len(b) + 1))
-    for i, x in enumerate(a, 1):
-        cur = [i] + [0] * len(b)
-        for j, y in enumerate(b, 1):
-            cur[j] = min(prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (x != y))
-        prev = cur
-    return prev[-1]
-
-
-@torch.no_grad()
-def evaluate(model, held, decode_count=100):
+    Greedy decoding reproduces a formula exactly iff, given the true prefix,
+    the argmax at every position is the true token (the end id included): so
+    exact match needs no decoding, which at one full decoder pass per step took
+    a fifth of the trainer's time. "tokens" is the share of positions right."""
     model.eval()
-    loss_sum, tok = 0.0, 0
+    loss_sum, tok, right, exact = 0.0, 0, 0, 0
     for i in range(0, len(held), 32):
         part = held[i:i + 32]
         pix, inp, tgt = collate([(p, ids) for p, ids, _ in part])
-        logits = model(pix, inp)[..., :len(model_ids(model))]
+        logits = model(pix.contiguous(memory_format=torch.channels_last), inp)[..., :len(model_ids(model))]
         loss_sum += F.cross_entropy(logits.reshape(-1, logits.shape[-1]), tgt.reshape(-1), ignore_index=-100,
                                     reduction="sum").item()
-        tok += int((tgt != -100).sum())
-    exact, dist = 0, 0.0
-    sub = held[:decode_count]
-    for i in range(0, len(sub), 50):
-        part = sub[i:i + 50]
-        pix = torch.stack([to_tensor(p) for p, _, _ in part])
-        # Past the longest truth nothing more can match.
-        longest = max(len(ids) for _, ids, _ in part) + 5
-        for (p, ids, _), got in zip(part, greedy(model, pix, longest)):
-            exact += got == ids
-            dist += edit_distance(got, ids) / max(len(got), len(ids), 1)
+        real = tgt != -100
+        hit = (logits.argmax(-1) == tgt) & real
+        tok += int(real.sum())
+        right += int(hit.sum())
+        exact += int((hit == real).all(1).sum())
     model.train()
-    return {"loss": loss_sum / max(tok, 1), "exact": exact / max(len(sub), 1), "edit": dist / max(len(sub), 1)}
+    n = max(len(held), 1)
+    return {"loss": loss_sum / max(tok, 1), "exact": exact / n, "tokens": right / max(tok, 1)}
 
 
 def column_loss(columns, tgt):
@@ -291,7 +257,7 @@ def main():
     first_step = step
     print(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
 
-    held = heldout_set(a.heldout, vocab, 400)
+    held, held_shards = heldout_set(a.heldout, vocab, 400), len(shards(a.heldout))
     print(f"held-out captures: {len(held)}", flush=True)
     cap = torch.multiprocessing.Value("i", length_cap(step, trained))
     stream = Stream(a.data, vocab, a.seed * 7919 + step, cap)
@@ -334,7 +300,8 @@ def main():
                   f"{elapsed / 3600:.2f} h", flush=True)
         done = time.time() - start >= budget
         if time.time() - last_ck >= a.checkpoint_minutes * 60 or done:
-            held = heldout_set(a.heldout, vocab, 300)  # shards of another look may have come
+            if len(shards(a.heldout)) != held_shards:  # shards of another look may have come
+                held, held_shards = heldout_set(a.heldout, vocab, 400), len(shards(a.heldout))
             figures = evaluate(model, held)
             figures.update(step=step, hours=round(elapsed / 3600, 3))
             print("held-out", json.dumps(figures), flush=True)
