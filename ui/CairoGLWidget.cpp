@@ -11,11 +11,14 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformintegration.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 // The OpenGL surface inside a CairoGLWidget: it hands Qt's GL callbacks to
 // its owner and lets mouse and wheel input through to it.
@@ -64,6 +67,12 @@ void clearRed()
     clearTo(1, 0, 0);
 }
 
+std::vector<QPointer<CairoGLWidget>> &pendingSurfaces()
+{
+    static std::vector<QPointer<CairoGLWidget>> widgets;
+    return widgets;
+}
+
 } // namespace
 
 bool CairoGLWidget::openGLAvailable()
@@ -92,10 +101,37 @@ CairoGLWidget::CairoGLWidget(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // While the start-up worker is still loading the driver, the window goes
+    // on building and the surface joins it later, just before it shows.
+    if (GLDriverWarmUp::answerPending())
+        pendingSurfaces().emplace_back(this);
+    else
+        attachSurface();
+}
+
+void CairoGLWidget::attachPendingSurfaces()
+{
+    for (const QPointer<CairoGLWidget> &widget : std::exchange(pendingSurfaces(), {}))
+        if (widget)
+            widget->attachSurface();
+}
+
+void CairoGLWidget::attachSurface()
+{
+    if (std::exchange(surfaceDecided, true))
+        return;
     if (openGLAvailable()) {
         surface = new CairoGLSurface(this);
         surface->setGeometry(rect());
     }
+}
+
+bool CairoGLWidget::event(QEvent *event)
+{
+    // A widget shown before anyone attached its surface takes it now.
+    if (event->type() == QEvent::Show)
+        attachSurface();
+    return QWidget::event(event);
 }
 
 CairoGLWidget::~CairoGLWidget()

@@ -32,6 +32,10 @@ public:
     QOpenGLWidget *glSurface() const { return surface; }
     // Whether windows of this process can show an OpenGL widget (main thread).
     static bool openGLAvailable();
+    // Widgets made while the start-up worker was still loading the OpenGL
+    // driver wait for their surface; this gives it to them (main thread; may
+    // wait for the worker). Call before their window is first shown.
+    static void attachPendingSurfaces();
 
     int surfaceWidth() const { return surfaceW; }
     int surfaceHeight() const { return surfaceH; }
@@ -40,6 +44,7 @@ public:
     double scrollOffsetY() const { return scrollY; }
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -73,8 +78,10 @@ private:
     friend class CairoGLSurface;
     void releaseGLResources();
     void showRaster(class QPainter &painter);
+    void attachSurface();
 
     QOpenGLWidget *surface = nullptr;
+    bool surfaceDecided = false;
     bool glReady = false;
     int surfaceW = 0;
     int surfaceH = 0;

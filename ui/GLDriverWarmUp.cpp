@@ -82,6 +82,13 @@ void start(const char *platformName, void *applicationDisplay)
     });
 }
 
+bool answerPending()
+{
+    WarmUp &state = warmUp();
+    const std::lock_guard guard(state.lock);
+    return state.worker.joinable();
+}
+
 std::optional<bool> wait()
 {
     return warmUp().join();

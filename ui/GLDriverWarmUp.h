@@ -19,6 +19,10 @@ namespace GLDriverWarmUp {
 // finish() does nothing.
 void start(const char *platformName, void *applicationDisplay);
 
+// Whether a worker was started and nobody has waited for it yet: its answer
+// is still to come, and asking for it now may block.
+bool answerPending();
+
 // Waits for the worker; returns whether it made a context on the
 // application's display, or nothing when it tried none.
 std::optional<bool> wait();

@@ -2,6 +2,7 @@
 
 #include "app/shell/StartupTrace.h"
 
+#include "ui/CairoGLWidget.h"
 #include "ui/TarvequilloAlerts.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "platform/ForegroundWindow.h"
@@ -100,6 +101,14 @@ void showMainWindow(QApplication *application, EquationEditorWindow **slot, std:
     {
         const StartupStep step("main window, palettes and icons");
         window = new EquationEditorWindow();
+        // Built and styled while the OpenGL driver may still be loading on
+        // the warm-up worker; the preview's surface waits for it only here,
+        // before the native window is made.
+        window->ensurePolished();
+    }
+    {
+        const StartupStep step("OpenGL driver (waiting for it)");
+        CairoGLWidget::attachPendingSurfaces();
     }
     *slot = window;
     const QPointer<EquationEditorWindow> guarded(window);

@@ -4,6 +4,7 @@
 #include "workspace/tests/WorkspaceTestSupport.h"
 #include "cmake/TqQtWait.h"
 #include "ui/CairoGLWidget.h"
+#include "ui/GLDriverWarmUp.h"
 
 #include "gfx/Canvas.h"
 #include "gfx/Geometry.h"
@@ -11,6 +12,7 @@
 #include "gfx/Surface.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -195,6 +197,45 @@ TEST(CairoGLWidgetScaled, SurfaceSizeRoundsHalfAwayFromZero)
     const QImage frame = widget->glSurface()->grabFramebuffer();
     EXPECT_EQ(QSize(widget->surfaceWidth(), widget->surfaceHeight()), QSize(152, 77)) << "after resizeGL too";
     EXPECT_EQ(differingPixels(frame, expectedFrame(152, 77, 1.5, 1, 0, 0)), 0);
+}
+
+// While the start-up worker loads the driver, widgets are made without their
+// surface; it comes when the window's builder hands it over, or when a widget
+// shows first, and then draws as any other.
+TEST_F(CairoGLWidgetTest, SurfaceMadeDuringTheDriverWarmUpComesBeforeTheWindowShows)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        GTEST_SKIP() << "the warm-up runs on X only";
+    GLDriverWarmUp::start("xcb", x11->display());
+    // The driver is loaded already in this process, so the worker may be done.
+    const bool pending = GLDriverWarmUp::answerPending();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *handedOver = new PatternWidget;
+    layout->addWidget(handedOver);
+    auto *gone = new PatternWidget;
+    delete gone;
+    QWidget alone;
+    auto *aloneLayout = new QVBoxLayout(&alone);
+    auto *shownFirst = new PatternWidget;
+    aloneLayout->addWidget(shownFirst);
+    if (pending) {
+        EXPECT_EQ(handedOver->glSurface(), nullptr);
+        EXPECT_EQ(shownFirst->glSurface(), nullptr);
+    }
+    alone.show();
+    EXPECT_NE(shownFirst->glSurface(), nullptr) << "a widget shown first takes its surface";
+
+    CairoGLWidget::attachPendingSurfaces();
+    ASSERT_NE(handedOver->glSurface(), nullptr);
+    GLDriverWarmUp::finish();
+    window.resize(120, 80);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage frame = handedOver->glSurface()->grabFramebuffer();
+    EXPECT_EQ(differingPixels(frame, expectedFrame(120, 80, 1, 1, 0, 0)), 0);
 }
 
 // CTest entries with QT_XCB_GL_INTEGRATION=none and with the offscreen platform.
