@@ -2,8 +2,10 @@
 // server and prints the median time to the first shown main window and the
 // resident memory 3 s after start, each with its ratio to the anchor.
 //
-//   startup_bench [--runs N]      (TQ_STARTUP_TRACE=1 passes the program's
-//                                  start-up trace through to stderr)
+//   startup_bench [--runs N] [--without-models]
+//     TQ_STARTUP_TRACE=1 passes the program's start-up trace through to stderr;
+//     --without-models also runs the program with an empty recognition
+//     resource folder (no model sessions), to tell what the sessions cost.
 //
 // Every run gets its own HOME and XDG folders, so the user's settings are not
 // touched and one run's single-instance guard never meets the next one's; a
@@ -146,7 +148,7 @@ bool waitForMainWindow(Display *display, Clock::time_point deadline)
 }
 
 std::optional<Sample> runOnce(Display *display, const std::string &exe, const fs::path &root, const fs::path &cache,
-                              bool passTrace)
+                              bool passTrace, const fs::path &ocrResourceDir)
 {
     const fs::path home = root / "home";
     fs::remove_all(home);
@@ -166,6 +168,8 @@ std::optional<Sample> runOnce(Display *display, const std::string &exe, const fs
         ::setenv("XDG_STATE_HOME", (home / "state").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        if (!ocrResourceDir.empty())
+            ::setenv("TARVEQUILLO_OCR_RESOURCE_DIR", ocrResourceDir.c_str(), 1);
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, STDOUT_FILENO);
         if (!passTrace)
@@ -203,11 +207,14 @@ double median(std::vector<double> values)
 int main(int argc, char **argv)
 {
     int runs = 7;
+    bool withoutModels = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--without-models") == 0) {
+            withoutModels = true;
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--without-models]\n", argv[0]);
             return 2;
         }
     }
@@ -226,17 +233,23 @@ int main(int argc, char **argv)
     const bool trace = std::getenv("TQ_STARTUP_TRACE") != nullptr;
     char pattern[] = "/tmp/tq-startup-bench-XXXXXX";
     const fs::path root = ::mkdtemp(pattern);
+    const fs::path noModels = root / "no-models";
+    fs::create_directories(noModels);
     struct Kind {
         const char *name;
         std::string exe;
+        fs::path ocrResourceDir;
         std::vector<double> show, rss;
-    } kinds[] = {{"anchor", TQ_ANCHOR_EXE, {}, {}}, {"program", TQ_PROGRAM_EXE, {}, {}}};
+    };
+    std::vector<Kind> kinds = {{"anchor", TQ_ANCHOR_EXE, {}, {}, {}}, {"program", TQ_PROGRAM_EXE, {}, {}, {}}};
+    if (withoutModels)
+        kinds.push_back({"no-models", TQ_PROGRAM_EXE, noModels, {}, {}});
 
     int failures = 0;
     for (int run = -1; run < runs; ++run) { // run -1 warms the caches
         for (Kind &kind : kinds) {
             const auto sample = runOnce(display, kind.exe, root, root / (std::string("cache-") + kind.name),
-                                        trace && &kind == &kinds[1]);
+                                        trace && &kind == &kinds[1], kind.ocrResourceDir);
             if (!sample) {
                 ++failures;
                 continue;
@@ -245,7 +258,7 @@ int main(int argc, char **argv)
                 continue;
             kind.show.push_back(sample->showMs);
             kind.rss.push_back(sample->rssMb);
-            std::printf("run %d %-7s  shown %7.1f ms  rss %6.1f MB\n", run + 1, kind.name, sample->showMs,
+            std::printf("run %d %-9s  shown %7.1f ms  rss %6.1f MB\n", run + 1, kind.name, sample->showMs,
                         sample->rssMb);
             std::fflush(stdout);
         }
@@ -261,5 +274,13 @@ int main(int argc, char **argv)
                 anchorShow > 0 ? programShow / anchorShow : 0.0);
     std::printf("%-28s %7.1f MB %7.1f MB %6.2fx\n", "resident memory after 3 s", anchorRss, programRss,
                 anchorRss > 0 ? programRss / anchorRss : 0.0);
+    if (withoutModels) {
+        const double bareShow = median(kinds[2].show), bareRss = median(kinds[2].rss);
+        std::printf("without the model sessions:\n");
+        std::printf("%-28s %7.1f ms %7.1f ms %6.2fx\n", "start to a shown window", anchorShow, bareShow,
+                    anchorShow > 0 ? bareShow / anchorShow : 0.0);
+        std::printf("%-28s %7.1f MB %7.1f MB %6.2fx\n", "resident memory after 3 s", anchorRss, bareRss,
+                    anchorRss > 0 ? bareRss / anchorRss : 0.0);
+    }
     return failures ? 1 : 0;
 }
