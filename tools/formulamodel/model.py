@@ -169,7 +169,8 @@ class FormulaModel(nn.Module):
     def forward(self, pixels, ids):
         return self.decoder(ids, self.encoder(pixels))
 
-    def forward_train(self, pixels, ids):
+    def forward_train(self, pixels):
+        """The encoder's states and the column scores of each capture."""
         states = self.encoder(pixels)
         cols = states.reshape(states.shape[0], Encoder.ROWS, Encoder.COLS, HIDDEN).mean(1)
-        return self.decoder(ids, states), self.columns(cols)
+        return states, self.columns(cols)

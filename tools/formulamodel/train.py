@@ -71,30 +71,10 @@ def to_tensor(pixels):
 class Stream(torch.utils.data.IterableDataset):
     """Endless samples from whatever shards are done; the length cap is shared with the trainer."""
 
-    # Batches are cut from a pool of this many batches' worth of samples sorted
-    # by length: a random batch of 24 is padded to its longest formula, and
-    # seven in ten of the decoder's positions were padding.
-    POOL = 8
-
-    def __init__(self, folder, vocab, seed, cap, batch):
-        self.folder, self.vocab, self.seed, self.cap, self.batch = folder, vocab, seed, cap, batch
+    def __init__(self, folder, vocab, seed, cap):
+        self.folder, self.vocab, self.seed, self.cap = folder, vocab, seed, cap
 
     def __iter__(self):
-        info = torch.utils.data.get_worker_info()
-        r = random.Random(self.seed * 1000 + 500 + (info.id if info else 0))
-        pool = []
-        for sample in self.samples():
-            pool.append(sample)
-            if len(pool) < self.batch * self.POOL:
-                continue
-            pool.sort(key=lambda s: len(s[1]))
-            batches = [pool[i:i + self.batch] for i in range(0, len(pool), self.batch)]
-            r.shuffle(batches)
-            for b in batches:
-                yield collate(b)
-            pool = []
-
-    def samples(self):
         info = torch.utils.data.get_worker_info()
         wid = info.id if info else 0
         r = random.Random(self.seed * 1000 + wid)
@@ -183,15 +163,31 @@ def evaluate(model, held):
     return {"loss": loss_sum / max(tok, 1), "exact": exact / n, "tokens": right / max(tok, 1)}
 
 
+def decoder_loss(decoder, states, inp, tgt, ids, groups=4):
+    """Mean cross-entropy over the batch's tokens. The decoder reads the batch
+    in groups of like length, each padded only to its own longest formula: a
+    batch padded to its longest had seven in ten positions of padding. The
+    encoder still sees the whole batch as it came (its batch norms want a mix)."""
+    lengths = (tgt != -100).sum(1)
+    total = 0.0
+    for part in lengths.argsort().chunk(groups):
+        n = int(lengths[part].max())
+        logits = decoder(inp[part, :n], states[part])[..., :ids]
+        total = total + F.cross_entropy(logits.reshape(-1, ids), tgt[part, :n].reshape(-1), ignore_index=-100,
+                                        label_smoothing=0.02, reduction="sum")
+    return total / lengths.sum()
+
+
 def column_loss(columns, tgt):
-    """CTC of the token sequence (without the end id) over the encoder's columns, summed; id 0 is the blank."""
+    """CTC of the token sequence (without the end id) over the encoder's columns; id 0 is the blank."""
     lengths = (tgt != -100).sum(1) - 1
     targets = torch.cat([row[:n] for row, n in zip(tgt, lengths.tolist())])
     log_probs = columns.log_softmax(-1).transpose(0, 1)
     inputs = torch.full((columns.shape[0],), columns.shape[1], dtype=torch.long)
     # Per token, like the decoder's loss: per column it was so light that the
     # columns settled on blanks and the encoder never learnt to tell symbols apart.
-    return F.ctc_loss(log_probs, targets, inputs, lengths, blank=0, reduction="sum", zero_infinity=True)
+    return F.ctc_loss(log_probs, targets, inputs, lengths, blank=0, reduction="sum",
+                      zero_infinity=True) / lengths.sum().clamp(min=1)
 
 
 def model_ids(model):
@@ -279,13 +275,9 @@ def main():
     held, held_shards = heldout_set(a.heldout, vocab, 400), len(shards(a.heldout))
     print(f"held-out captures: {len(held)}", flush=True)
     cap = torch.multiprocessing.Value("i", length_cap(step, trained))
-    stream = Stream(a.data, vocab, a.seed * 7919 + step, cap, a.batch)
-    loader = torch.utils.data.DataLoader(stream, batch_size=None, num_workers=a.workers, prefetch_factor=4,
-                                         persistent_workers=True)
-    # Batches of like lengths: the losses are summed and divided by the tokens
-    # a batch has on average, so that every token weighs the same whichever
-    # batch it came in (a per-batch mean would weigh short formulas' tokens most).
-    tokens_avg, tokens_seen = 0.0, 0
+    stream = Stream(a.data, vocab, a.seed * 7919 + step, cap)
+    loader = torch.utils.data.DataLoader(stream, batch_size=a.batch, num_workers=a.workers, collate_fn=collate,
+                                         prefetch_factor=4, persistent_workers=True)
     # Each session runs its own schedule: warm up, then a cosine down to a
     # tenth over the hours it was given (a resume starts high again).
     budget = a.hours * 3600
@@ -302,13 +294,10 @@ def main():
         lr = a.lr * warm * (0.1 + 0.9 * 0.5 * (1 + math.cos(math.pi * progress)))
         for g in opt.param_groups:
             g["lr"] = lr
-        logits, columns = model.forward_train(pix, inp)
+        states, columns = model.forward_train(pix)
         ids = len(vocab)
-        tokens_seen += 1
-        tokens_avg += (int((tgt != -100).sum()) - tokens_avg) / min(tokens_seen, 200)
-        ce = F.cross_entropy(logits[..., :ids].reshape(-1, ids), tgt.reshape(-1), ignore_index=-100,
-                             label_smoothing=0.02, reduction="sum") / tokens_avg
-        ctc = column_loss(columns[..., :ids], tgt) / tokens_avg
+        ce = decoder_loss(model.decoder, states, inp, tgt, ids)
+        ctc = column_loss(columns[..., :ids], tgt)
         loss = ce + 0.5 * ctc
         opt.zero_grad(set_to_none=True)
         loss.backward()
