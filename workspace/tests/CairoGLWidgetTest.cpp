@@ -225,8 +225,14 @@ TEST_F(CairoGLWidgetTest, SurfaceMadeDuringTheDriverWarmUpComesBeforeTheWindowSh
         EXPECT_EQ(handedOver->glSurface(), nullptr);
         EXPECT_EQ(shownFirst->glSurface(), nullptr);
     }
+    alone.resize(120, 80);
     alone.show();
-    EXPECT_NE(shownFirst->glSurface(), nullptr) << "a widget shown first takes its surface";
+    ASSERT_NE(shownFirst->glSurface(), nullptr) << "a widget shown first takes its surface";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&alone));
+    ASSERT_GT(shownFirst->surfaceWidth(), 0);
+    EXPECT_EQ(differingPixels(shownFirst->glSurface()->grabFramebuffer(),
+                              expectedFrame(shownFirst->surfaceWidth(), shownFirst->surfaceHeight(), 1, 1, 0, 0)),
+              0);
 
     CairoGLWidget::attachPendingSurfaces();
     ASSERT_NE(handedOver->glSurface(), nullptr);
