@@ -228,6 +228,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--workers", type=int, default=2)
     ap.add_argument("--checkpoint-minutes", type=float, default=10)
+    ap.add_argument("--decoder-groups", type=int, default=4)
     ap.add_argument("--init", help="trained weights to start a new run from")
     ap.add_argument("--threads", type=int, default=THREADS)
     a = ap.parse_args()
@@ -296,7 +297,7 @@ def main():
             g["lr"] = lr
         states, columns = model.forward_train(pix)
         ids = len(vocab)
-        ce = decoder_loss(model.decoder, states, inp, tgt, ids)
+        ce = decoder_loss(model.decoder, states, inp, tgt, ids, a.decoder_groups)
         ctc = column_loss(columns[..., :ids], tgt)
         loss = ce + 0.5 * ctc
         opt.zero_grad(set_to_none=True)
