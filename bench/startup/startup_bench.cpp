@@ -233,8 +233,6 @@ int main(int argc, char **argv)
     const bool trace = std::getenv("TQ_STARTUP_TRACE") != nullptr;
     char pattern[] = "/tmp/tq-startup-bench-XXXXXX";
     const fs::path root = ::mkdtemp(pattern);
-    const fs::path noModels = root / "no-models";
-    fs::create_directories(noModels);
     struct Kind {
         const char *name;
         std::string exe;
@@ -242,8 +240,11 @@ int main(int argc, char **argv)
         std::vector<double> show, rss;
     };
     std::vector<Kind> kinds = {{"anchor", TQ_ANCHOR_EXE, {}, {}, {}}, {"program", TQ_PROGRAM_EXE, {}, {}, {}}};
-    if (withoutModels)
-        kinds.push_back({"no-models", TQ_PROGRAM_EXE, noModels, {}, {}});
+    if (withoutModels) {
+        // An empty resource folder: the program finds no models and makes no sessions.
+        fs::create_directories(root / "no-models");
+        kinds.push_back({"no-models", TQ_PROGRAM_EXE, root / "no-models", {}, {}});
+    }
 
     int failures = 0;
     for (int run = -1; run < runs; ++run) { // run -1 warms the caches

@@ -94,12 +94,11 @@ class Attention(nn.Module):
         self.kv = nn.Linear(d, 2 * d)
         self.o = nn.Linear(d, d)
 
-    def forward(self, x, mem, mask=None, kv=None):
+    def forward(self, x, mem, mask=None):
         b, n, d = x.shape
         m = mem.shape[1]
         q = self.q(x).reshape(b, n, self.h, d // self.h).transpose(1, 2)
-        kv = self.kv(mem) if kv is None else kv
-        k, v = kv.reshape(b, m, 2, self.h, d // self.h).permute(2, 0, 3, 1, 4)
+        k, v = self.kv(mem).reshape(b, m, 2, self.h, d // self.h).permute(2, 0, 3, 1, 4)
         s = torch.matmul(q, k.transpose(-1, -2)) * (1.0 / math.sqrt(d // self.h))
         if mask is not None:
             s = s + mask
@@ -115,10 +114,10 @@ class DecoderLayer(nn.Module):
         self.cross = Attention(d, heads)
         self.ff = nn.Sequential(nn.Linear(d, ff), nn.GELU(), nn.Linear(ff, d))
 
-    def forward(self, x, mem, mask, cross_kv=None):
+    def forward(self, x, mem, mask):
         h = self.n1(x)
         x = x + self.self_attn(h, h, mask)
-        x = x + self.cross(self.n2(x), mem, kv=cross_kv)
+        x = x + self.cross(self.n2(x), mem)
         return x + self.ff(self.n3(x))
 
 
@@ -134,20 +133,15 @@ class Decoder(nn.Module):
         # Ids past the tokenizer's never come out (see FormulaModel.limit).
         self.register_buffer("closed", torch.zeros(VOCAB))
 
-    def cross_keys(self, states):
-        """The memory side of every cross-attention, for decoding step by step."""
-        mem = self.mem(states)
-        return mem, [layer.cross.kv(mem) for layer in self.layers]
-
-    def forward(self, ids, states, cached=None):
+    def forward(self, ids, states):
         n = ids.shape[1]
         positions = torch.arange(n, device=ids.device).unsqueeze(0)
         x = self.embed(ids.long()) + self.pos(positions)
         # Each position sees itself and what came before it.
         mask = torch.triu(torch.full((n, n), -1e9, device=ids.device), diagonal=1)
-        mem, kvs = cached if cached is not None else (self.mem(states), [None] * len(self.layers))
-        for layer, kv in zip(self.layers, kvs):
-            x = layer(x, mem, mask, kv)
+        mem = self.mem(states)
+        for layer in self.layers:
+            x = layer(x, mem, mask)
         return self.head(self.norm(x)) + self.closed
 
 

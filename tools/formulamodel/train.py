@@ -273,7 +273,8 @@ def main():
     first_step = step
     print(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
 
-    held, held_shards = heldout_set(a.heldout, vocab, 400), len(shards(a.heldout))
+    held_shards = shards(a.heldout)
+    held = heldout_set(a.heldout, vocab, 400)
     print(f"held-out captures: {len(held)}", flush=True)
     cap = torch.multiprocessing.Value("i", length_cap(step, trained))
     stream = Stream(a.data, vocab, a.seed * 7919 + step, cap)
@@ -315,8 +316,9 @@ def main():
                   f"{elapsed / 3600:.2f} h", flush=True)
         done = time.time() - start >= budget
         if time.time() - last_ck >= a.checkpoint_minutes * 60 or done:
-            if len(shards(a.heldout)) != held_shards:  # shards of another look may have come
-                held, held_shards = heldout_set(a.heldout, vocab, 400), len(shards(a.heldout))
+            if shards(a.heldout) != held_shards:  # shards of another look may have come
+                held_shards = shards(a.heldout)
+                held = heldout_set(a.heldout, vocab, 400)
             figures = evaluate(model, held)
             figures.update(step=step, hours=round(elapsed / 3600, 3))
             print("held-out", json.dumps(figures), flush=True)
