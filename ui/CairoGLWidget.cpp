@@ -73,6 +73,12 @@ std::vector<QPointer<CairoGLWidget>> &pendingSurfaces()
     return widgets;
 }
 
+bool &holdingPendingSurfaces()
+{
+    static bool holding = false;
+    return holding;
+}
+
 } // namespace
 
 bool CairoGLWidget::openGLAvailable()
@@ -101,9 +107,11 @@ CairoGLWidget::CairoGLWidget(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // While the start-up worker is still loading the driver, the window goes
-    // on building and the surface joins it later, just before it shows.
-    if (GLDriverWarmUp::answerPending())
+    // While the start-up worker is still loading the driver, the main
+    // window goes on building and the surface joins it later, just before it
+    // shows. Elsewhere the surface must exist before the window is made: an
+    // OpenGL child added to a made window makes Qt replace its native window.
+    if (holdingPendingSurfaces() && GLDriverWarmUp::answerPending())
         pendingSurfaces().emplace_back(this);
     else
         attachSurface();
@@ -126,9 +134,18 @@ void CairoGLWidget::attachSurface()
     }
 }
 
+CairoGLWidget::HoldPendingSurfaces::HoldPendingSurfaces() : wasHolding(std::exchange(holdingPendingSurfaces(), true))
+{
+}
+
+CairoGLWidget::HoldPendingSurfaces::~HoldPendingSurfaces()
+{
+    holdingPendingSurfaces() = wasHolding;
+}
+
 bool CairoGLWidget::event(QEvent *event)
 {
-    // A widget shown before anyone attached its surface takes it now.
+    // A widget shown before the hand-over takes its surface now.
     if (event->type() == QEvent::Show)
         attachSurface();
     return QWidget::event(event);

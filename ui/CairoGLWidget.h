@@ -32,10 +32,22 @@ public:
     QOpenGLWidget *glSurface() const { return surface; }
     // Whether windows of this process can show an OpenGL widget (main thread).
     static bool openGLAvailable();
-    // Widgets made while the start-up worker was still loading the OpenGL
-    // driver wait for their surface; this gives it to them (main thread; may
-    // wait for the worker). Call before their window is first shown.
+    // Widgets made while a HoldPendingSurfaces lives and the start-up
+    // worker is still loading the OpenGL driver wait for their surface; this
+    // gives it to them (main thread; may wait for the worker). Call before
+    // their window is first shown.
     static void attachPendingSurfaces();
+    class HoldPendingSurfaces
+    {
+    public:
+        HoldPendingSurfaces();
+        ~HoldPendingSurfaces();
+        HoldPendingSurfaces(const HoldPendingSurfaces &) = delete;
+        HoldPendingSurfaces &operator=(const HoldPendingSurfaces &) = delete;
+
+    private:
+        bool wasHolding;
+    };
 
     int surfaceWidth() const { return surfaceW; }
     int surfaceHeight() const { return surfaceH; }

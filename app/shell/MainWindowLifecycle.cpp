@@ -100,6 +100,7 @@ void showMainWindow(QApplication *application, EquationEditorWindow **slot, std:
     EquationEditorWindow *window = nullptr;
     {
         const StartupStep step("main window, palettes and icons");
+        const CairoGLWidget::HoldPendingSurfaces hold;
         window = new EquationEditorWindow();
         // Built and styled while the OpenGL driver may still be loading on
         // the warm-up worker; the preview's surface waits for it only here,

@@ -28,6 +28,26 @@ using workspacetest::app;
 using workspacetest::ApplicationFirst;
 using workspacetest::differingPixels;
 
+// Counts one kind of event reaching a widget.
+class WindowEventCounter : public QObject
+{
+public:
+    WindowEventCounter(QWidget *widget, QEvent::Type type, int *count) : type(type), count(count)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type)
+            ++*count;
+        return false;
+    }
+
+private:
+    QEvent::Type type;
+    int *count;
+};
+
 // White ground, a red bar whose left edge is at x 10, a blue line and a green disc.
 void drawPattern(gfx::Canvas &canvas)
 {
@@ -199,9 +219,12 @@ TEST(CairoGLWidgetScaled, SurfaceSizeRoundsHalfAwayFromZero)
     EXPECT_EQ(differingPixels(frame, expectedFrame(152, 77, 1.5, 1, 0, 0)), 0);
 }
 
-// While the start-up worker loads the driver, widgets are made without their
-// surface; it comes when the window's builder hands it over, or when a widget
-// shows first, and then draws as any other.
+// While the start-up worker loads the driver, the main window's builder makes
+// its widgets without their surface; it comes when the builder hands it over,
+// or when a widget shows first, and then draws as any other. Any other widget
+// takes its surface at once, so its window is made once: an OpenGL child
+// added later makes Qt replace the native window, and whoever found the first
+// one (a desktop driver, a window manager) holds a dead window.
 TEST_F(CairoGLWidgetTest, SurfaceMadeDuringTheDriverWarmUpComesBeforeTheWindowShows)
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -213,18 +236,34 @@ TEST_F(CairoGLWidgetTest, SurfaceMadeDuringTheDriverWarmUpComesBeforeTheWindowSh
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *handedOver = new PatternWidget;
-    layout->addWidget(handedOver);
-    auto *gone = new PatternWidget;
-    delete gone;
     QWidget alone;
     auto *aloneLayout = new QVBoxLayout(&alone);
-    auto *shownFirst = new PatternWidget;
-    aloneLayout->addWidget(shownFirst);
+    PatternWidget *handedOver = nullptr;
+    PatternWidget *shownFirst = nullptr;
+    {
+        const CairoGLWidget::HoldPendingSurfaces hold;
+        handedOver = new PatternWidget;
+        layout->addWidget(handedOver);
+        delete new PatternWidget;
+        shownFirst = new PatternWidget;
+        aloneLayout->addWidget(shownFirst);
+    }
+    QWidget other;
+    auto *otherLayout = new QVBoxLayout(&other);
+    auto *elsewhere = new PatternWidget;
+    otherLayout->addWidget(elsewhere);
+    EXPECT_NE(elsewhere->glSurface(), nullptr);
     if (pending) {
         EXPECT_EQ(handedOver->glSurface(), nullptr);
         EXPECT_EQ(shownFirst->glSurface(), nullptr);
     }
+    int nativeWindows = 0;
+    WindowEventCounter counter(&other, QEvent::WinIdChange, &nativeWindows);
+    other.resize(120, 80);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_EQ(nativeWindows, 1);
+
     alone.resize(120, 80);
     alone.show();
     ASSERT_NE(shownFirst->glSurface(), nullptr) << "a widget shown first takes its surface";
@@ -237,9 +276,12 @@ TEST_F(CairoGLWidgetTest, SurfaceMadeDuringTheDriverWarmUpComesBeforeTheWindowSh
     CairoGLWidget::attachPendingSurfaces();
     ASSERT_NE(handedOver->glSurface(), nullptr);
     GLDriverWarmUp::finish();
+    nativeWindows = 0;
+    WindowEventCounter handedOverWindows(&window, QEvent::WinIdChange, &nativeWindows);
     window.resize(120, 80);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(nativeWindows, 1);
     const QImage frame = handedOver->glSurface()->grabFramebuffer();
     EXPECT_EQ(differingPixels(frame, expectedFrame(120, 80, 1, 1, 0, 0)), 0);
 }
