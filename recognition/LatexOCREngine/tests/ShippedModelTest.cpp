@@ -71,6 +71,7 @@ TEST_F(ShippedFormulaModel, ReadsTheseFormulasRight) {
         {"p05.png", "\\sum_{i=1}^{n}i"},
         {"p06.png", "a_{n}=2n+1"},
         {"p07.png", "\\sin\\theta"},
+        {"p08.png", "\\left(a+b\\right)^{2}"},
         {"p09.png", "x\\leq y"},
         {"p10.png", "E=mc^{2}"},
         {"p11.png", "f(x)=3x-5"},
