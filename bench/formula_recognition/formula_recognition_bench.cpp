@@ -1,6 +1,9 @@
-// Formula recognition on the held-out captures in heldout/ (formulas and
-// renderings training never saw, made by tools/formulamodel/heldout.py),
-// through the engine as the app runs it. Counters:
+// Formula recognition through the engine as the app runs it, on two sets:
+//   heldout/   generated formulas and renderings training never saw, with
+//              capture noise (tools/formulamodel/heldout.py)
+//   textbook/  forty well-known formulas as people write them, clean captures
+//              of pdflatex and our engine (tools/formulamodel/textbook.py)
+// Counters:
 //   exact    share read exactly (LaTeX tokens, spaces only where they show)
 //   picture  share whose result typesets (our engine, 20 px) to the same pixels as the truth
 //   edit     mean token edit distance over the longer length
@@ -38,21 +41,21 @@
 namespace {
 
 std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
-std::string heldoutDir() { return std::string(TQ_SOURCE_DIR) + "/bench/formula_recognition/heldout"; }
+std::string setDir(const std::string& set) { return std::string(TQ_SOURCE_DIR) + "/bench/formula_recognition/" + set; }
 
 struct Sample {
     std::string file;
     std::string latex;
 };
 
-std::vector<Sample> samples() {
+std::vector<Sample> readSamples(const std::string& dir) {
     std::vector<Sample> out;
-    std::ifstream in(heldoutDir() + "/truth.tsv");
+    std::ifstream in(dir + "/truth.tsv");
     std::string line;
     while (std::getline(in, line)) {
         const size_t tab = line.find('\t');
         if (tab != std::string::npos)
-            out.push_back({heldoutDir() + "/" + line.substr(0, tab), line.substr(tab + 1)});
+            out.push_back({dir + "/" + line.substr(0, tab), line.substr(tab + 1)});
     }
     return out;
 }
@@ -71,10 +74,11 @@ std::unique_ptr<LatexOCR> makeEngine() {
     return std::make_unique<LatexOCR>(d + "/encoder-sim.data", d + "/decoder.data", d + "/tokenizer.json");
 }
 
-bool modelsPresent(benchmark::State& state) {
-    if (std::filesystem::exists(modelDir() + "/decoder.data") && std::filesystem::exists(heldoutDir() + "/truth.tsv"))
+bool modelsPresent(benchmark::State& state, const std::string& dir = {}) {
+    if (std::filesystem::exists(modelDir() + "/decoder.data") &&
+        (dir.empty() || std::filesystem::exists(dir + "/truth.tsv")))
         return true;
-    state.SkipWithError("formula models or held-out set missing (run tools/setup/install.sh)");
+    state.SkipWithError("formula models or the set's truth.tsv missing (run tools/setup/install.sh)");
     return false;
 }
 
@@ -140,8 +144,9 @@ void BM_LoadModels(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadModels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_HeldOut(benchmark::State& state) {
-    if (!modelsPresent(state))
+void BM_Recognition(benchmark::State& state, const char* set) {
+    const std::string dir = setDir(set);
+    if (!modelsPresent(state, dir))
         return;
     app();
     auto engine = makeEngine();
@@ -155,14 +160,14 @@ void BM_HeldOut(benchmark::State& state) {
     CPU_SET(sched_getcpu(), &one);
     sched_setaffinity(0, sizeof(one), &one);
     const bool verbose = std::getenv("TQ_BENCH_VERBOSE") != nullptr;
-    const std::vector<Sample> set = samples();
+    const std::vector<Sample> samples = readSamples(dir);
     double exact = 0, picture = 0, edit = 0, ms = 0;
     std::vector<std::vector<std::string>> got, want;
     for (auto _ : state) {
         exact = picture = edit = ms = 0;
         got.clear();
         want.clear();
-        for (const Sample& s : set) {
+        for (const Sample& s : samples) {
             const cv::Mat rgb = qimageToMat(scaleCaptureForOcr(QImage(QString::fromStdString(s.file)), 2560, 16));
             const auto start = std::chrono::steady_clock::now();
             const std::string result = rgb.empty() ? std::string() : engine->recognize(rgb, {});
@@ -178,14 +183,15 @@ void BM_HeldOut(benchmark::State& state) {
                 std::printf("%s\n  want %s\n  got  %s\n", s.file.c_str(), s.latex.c_str(), result.c_str());
         }
     }
-    const double n = double(std::max<size_t>(set.size(), 1));
-    state.counters["formulas"] = double(set.size());
+    const double n = double(std::max<size_t>(samples.size(), 1));
+    state.counters["formulas"] = double(samples.size());
     state.counters["exact"] = exact / n;
     state.counters["picture"] = picture / n;
     state.counters["edit"] = edit / n;
     state.counters["bleu4"] = corpusBleu4(got, want);
     state.counters["ms"] = ms / n;
 }
-BENCHMARK(BM_HeldOut)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Recognition, heldout, "heldout")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Recognition, textbook, "textbook")->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace

@@ -45,11 +45,16 @@ def save(gray, path):
     Image.fromarray(gray).save(path, optimize=False, compress_level=1)
 
 
-def render_texbox(formulas, out, r, texbox):
-    size = r.choice([14, 16, 18, 20, 22, 24, 28, 32, 36, 40])
-    letters = r.choice([0, 0, 0, 2, 2, 1, 3])
-    args = [texbox, "--size", str(size), "--letters", str(letters), "--numbers", str(r.choice([0, 0, 0, 1]))]
-    if r.random() < 0.4:
+def render_texbox(formulas, out, r, texbox, size=None):
+    """Size None picks one at random, as do the letter style and fonts; a
+    given size draws in the engine's own style and fonts."""
+    if size is None:
+        size = r.choice([14, 16, 18, 20, 22, 24, 28, 32, 36, 40])
+        letters, numbers, tex_fonts = r.choice([0, 0, 0, 2, 2, 1, 3]), r.choice([0, 0, 0, 1]), r.random() < 0.4
+    else:
+        letters, numbers, tex_fonts = 0, 0, False
+    args = [texbox, "--size", str(size), "--letters", str(letters), "--numbers", str(numbers)]
+    if tex_fonts:
         args.append("--tex-fonts")
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "in.txt")
@@ -72,12 +77,15 @@ def render_texbox(formulas, out, r, texbox):
         return kept
 
 
-def render_pdflatex(formulas, out, r):
-    dpi = r.choice([80, 96, 110, 120, 144, 160, 200, 240])
+def render_pdflatex(formulas, out, r, dpi=None):
+    """Dpi None picks one at random and sets a quarter in text style; a given
+    dpi sets every formula in display style."""
+    fixed = dpi is not None
+    dpi = dpi or r.choice([80, 96, 110, 120, 144, 160, 200, 240])
     with tempfile.TemporaryDirectory() as tmp:
         body = []
         for i, f in enumerate(formulas):
-            style = "\\displaystyle " if r.random() < 0.75 else ""
+            style = "\\displaystyle " if fixed or r.random() < 0.75 else ""
             body.append(f"\\typeout{{@@F{i}}}\\formulapage{{${style}{f}$}}\n")
         with open(os.path.join(tmp, "f.tex"), "w", encoding="utf-8") as fh:
             fh.write(PREAMBLE + "".join(body) + "\\end{document}\n")
