@@ -168,16 +168,18 @@ class Generator:
         if r < 0.58:
             left, right = self.pick(FENCES)
             inner = self.expr(nd, 5)
-            # Written formulas fence with plain brackets far more often than
-            # with \left/\right, at the top level too.
-            if left in ("(", "[") and right in (")", "]") and self.chance(0.5):
-                return self.scripts(f"{left}{inner}{right}", d)
+            # Written formulas fence with plain brackets and bars (|x|, \|v\|)
+            # far more often than with \left/\right, at the top level too.
+            if "." not in (left, right) and self.chance(0.5):
+                return self.scripts(f"{_spaced(left)}{inner}{_spaced(right)}", d)
             return self.scripts(f"\\left{_spaced(left)}{inner}\\right{_spaced(right)}", d)
         if r < 0.68:
             f = self.pick(FUNCS)
             if f == "lim":
                 target = self.pick(['0', '\\infty', 'a', '1'])
                 return f"\\lim_{{{self.letter()}\\to {target}}}{self.expr(nd, 3)}"
+            if f == "det" and d < 2 and self.chance(0.5):
+                return "\\det" + self.matrix(["pmatrix", "vmatrix", "bmatrix"])
             if self.chance(0.5):
                 arg = self.letter()
             elif self.chance(0.5):
@@ -187,12 +189,7 @@ class Generator:
             sup = "^{2}" if self.chance(0.1) else ""
             return f"\\{f}{sup} {arg}"
         if r < 0.72 and d < 2:
-            env = self.pick(MATRICES)
-            rows, cols = self.r.randint(1, 3), self.r.randint(1, 3)
-            if rows * cols == 1:
-                rows = 2
-            body = "\\\\".join("&".join(self.cell() for _ in range(cols)) for _ in range(rows))
-            return f"\\begin{{{env}}}{body}\\end{{{env}}}"
+            return self.matrix(MATRICES)
         if r < 0.75 and d < 2:
             n = self.r.randint(2, 3)
             rows = []
@@ -212,6 +209,14 @@ class Generator:
         if r < 0.88:
             return self.pick(SPACES)
         return self.atom(d)
+
+    def matrix(self, envs):
+        env = self.pick(envs)
+        rows, cols = self.r.randint(1, 3), self.r.randint(1, 3)
+        if rows * cols == 1:
+            rows = 2
+        body = "\\\\".join("&".join(self.cell() for _ in range(cols)) for _ in range(rows))
+        return f"\\begin{{{env}}}{body}\\end{{{env}}}"
 
     def cell(self, width=2):
         # A row may not open with "[": after a row break that reads as a spacing argument.
