@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -146,10 +148,21 @@ std::vector<float> LatexOCRImpl::pre_process(cv::Mat image) const {
 }
 
 std::string LatexOCRImpl::tokenTostr(const std::vector<int>& ids) const {
+    bool afterControlWord = false;
     for (int id : ids) {
         const auto it = _tokenStrDB.find(id);
-        if (it != _tokenStrDB.end()) // an id without text adds nothing
-            tokenText << it->second;
+        if (it == _tokenStrDB.end()) // an id without text adds nothing
+            continue;
+        const std::string& piece = it->second;
+        // A control word and a letter that the model joined without its space
+        // mark would read as another, unknown command: \partial t, not \partialt.
+        if (afterControlWord && !piece.empty() && std::isalpha(static_cast<unsigned char>(piece[0])))
+            tokenText << ' ';
+        tokenText << piece;
+        const size_t start = piece.rfind("\xC4\xA0", 0) == 0 ? 2 : 0; // past a space mark
+        afterControlWord = piece.size() > start + 1 && piece[start] == '\\' &&
+                           std::all_of(piece.begin() + long(start) + 1, piece.end(),
+                                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
     }
     std::string text = tokenText.str();
     tokenText.str(std::string());

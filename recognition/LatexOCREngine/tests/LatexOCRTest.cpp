@@ -100,7 +100,7 @@ protected:
         const std::string tokenizer = writeFile("tokens.json", R"({"model": {"vocab": {
             "<s>": 0, "<pad>": 1, "</s>": 2, "<unk>": 3, "a": 4, "\u0120+": 5, "\u0120b": 6,
             "\u0120x": 7, "\u0120.": 8, "\u0120'": 9, "\u0120m": 10, "\u0120'm": 11, "\u0120'd": 12,
-            "<mask>": 13, "dup": 4 }}})");
+            "<mask>": 13, "dup": 4, "\\partial": 14, "t": 15, "\u0120\\to": 16, "\\{": 17 }}})");
         impl = std::make_unique<Ovex::LatexOCRImpl>(model("encoder-sim.data"), model("decoder.data"), tokenizer);
         ASSERT_TRUE(impl->init());
     }
@@ -116,6 +116,10 @@ TEST_F(TokenText, JoinsTokensAndTidiesSpacing) {
         {{2, 12, 2}, " 'd"},                  // other endings stay
         {{0, 1, 3, 13, 2}, ""},               // special tokens vanish
         {{2, 4, 999, 4, 2}, "aa"},            // an id without text adds nothing
+        {{2, 14, 15, 2}, "\\partial t"},       // a control word never swallows a letter
+        {{2, 16, 15, 2}, " \\to t"},
+        {{2, 14, 6, 14, 4, 2}, "\\partial b\\partial a"},
+        {{2, 17, 15, 4, 2}, "\\{ta"},            // control symbols and letters join
     };
     for (const auto& [ids, text] : cases)
         EXPECT_EQ(impl->tokenTostr(ids), text);
