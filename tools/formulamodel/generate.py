@@ -104,7 +104,8 @@ class Generator:
     def atom(self, d):
         r = self.r.random()
         if r < 0.45:
-            base = self.letter()
+            # Vectors and fields are mostly bold letters.
+            base = self.letter() if not self.chance(0.06) else f"\\mathbf{{{self.pick(COMMON + UPPER)}}}"
         elif r < 0.7:
             base = self.number()
         elif r < 0.75:
@@ -115,7 +116,10 @@ class Generator:
                 else self.pick(COMMON) if font != "\\boldsymbol" else self.letter()
             base = f"{font}{{{arg}}}"
         elif r < 0.86 and d < self.max_depth:
-            base = f"{self.pick(ACCENTS)}{{{self.letter() if self.chance(0.8) else self.expr(d + 1, 2)}}}"
+            r = self.r.random()
+            arg = self.letter() if r < 0.7 else f"{self.letter()}_{{{self.small(d + 1)}}}" if r < 0.85 \
+                else self.expr(d + 1, 2)
+            base = f"{self.pick(ACCENTS)}{{{arg}}}"
         elif r < 0.91:
             base = self.letter() + self.letter()
         else:

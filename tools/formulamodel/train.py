@@ -71,8 +71,9 @@ def to_tensor(pixels):
 class Stream(torch.utils.data.IterableDataset):
     """Endless samples from whatever shards are done; the length cap is shared with the trainer."""
 
-    def __init__(self, folder, vocab, seed, cap):
+    def __init__(self, folder, vocab, seed, cap, fresh_seed=None):
         self.folder, self.vocab, self.seed, self.cap = folder, vocab, seed, cap
+        self.fresh_seed = fresh_seed
 
     def __iter__(self):
         info = torch.utils.data.get_worker_info()
@@ -80,14 +81,18 @@ class Stream(torch.utils.data.IterableDataset):
         r = random.Random(self.seed * 1000 + wid)
         np.random.seed((self.seed * 1000 + wid) % 2**32)
         looks, seen, n = {}, set(), 0  # look (texbox, pdflatex) -> rows
+        fresh = {}  # look -> rows of shards from fresh_seed on
         while True:
             if n % 500 == 0:
                 for s in shards(self.folder):
                     if s not in seen:
                         seen.add(s)
-                        rows = looks.setdefault(os.path.basename(s).split("-")[0], [])
-                        for p, latex in read_labels(s):
-                            rows.append((p, L.encode(latex, self.vocab)))
+                        look, seed = os.path.basename(s).split("-")[:2]
+                        rows = looks.setdefault(look, [])
+                        new = [(p, L.encode(latex, self.vocab)) for p, latex in read_labels(s)]
+                        rows += new
+                        if self.fresh_seed is not None and int(seed) >= self.fresh_seed:
+                            fresh.setdefault(look, []).extend(new)
             n += 1
             if not looks:
                 time.sleep(5)
@@ -95,7 +100,12 @@ class Stream(torch.utils.data.IterableDataset):
                 continue
             cap = self.cap.value
             # Each look as often as the other, however many shards each has.
-            rows = looks[r.choice(sorted(looks))]
+            look = r.choice(sorted(looks))
+            rows = looks[look]
+            # Formulas from a mended generator would weigh little among the
+            # many older shards: a share of the picks goes to them.
+            if fresh.get(look) and len(fresh[look]) < len(rows) and r.random() < 0.4:
+                rows = fresh[look]
             for _ in range(20):
                 p, ids = rows[r.randrange(len(rows))]
                 if len(ids) + 1 <= cap:
@@ -231,6 +241,7 @@ def main():
     ap.add_argument("--decoder-groups", type=int, default=4)
     ap.add_argument("--init", help="trained weights to start a new run from")
     ap.add_argument("--threads", type=int, default=THREADS)
+    ap.add_argument("--fresh-seed", type=int, help="shards of this seed and later are picked more often")
     a = ap.parse_args()
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
@@ -277,7 +288,7 @@ def main():
     held = heldout_set(a.heldout, vocab, 400)
     print(f"held-out captures: {len(held)}", flush=True)
     cap = torch.multiprocessing.Value("i", length_cap(step, trained))
-    stream = Stream(a.data, vocab, a.seed * 7919 + step, cap)
+    stream = Stream(a.data, vocab, a.seed * 7919 + step, cap, a.fresh_seed)
     loader = torch.utils.data.DataLoader(stream, batch_size=a.batch, num_workers=a.workers, collate_fn=collate,
                                          prefetch_factor=4, persistent_workers=True)
     # Each session runs its own schedule: warm up, then a cosine down to a

@@ -10,13 +10,15 @@
 #   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights)
 #   TQ_FORMULA_THREADS  trainer threads (default 4)
 #   TQ_FORMULA_SEED  first of the three training seeds (default 1); a new run
-#                    from weights learns more from formulas it has not seen
+#                    from weights learns more from formulas it has not seen, and
+#                    the trainer picks these seeds' shards more often
 # Export the best weights into the repository with tools/formulamodel/export.sh.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 HOURS="${1:-2}"
 WORK="${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}"
-TEXBOX="${TQ_TEXBOX:-$ROOT/build/tools/texbox/texbox}"
+# Absolute: the renderers run from the tools folder.
+TEXBOX=$(realpath -m "${TQ_TEXBOX:-$ROOT/build/tools/texbox/texbox}")
 # Debian's interpreter: python3-torch and python3-onnx live there.
 PY=/usr/bin/python3
 SEED="${TQ_FORMULA_SEED:-1}"
@@ -62,4 +64,4 @@ fi
 THREADS="${TQ_FORMULA_THREADS:-4}"
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
   --hours "$HOURS" ${INIT:+--init "$INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
-  --threads "$THREADS" 2>&1 | tee -a "$WORK/train.log"
+  --threads "$THREADS" --fresh-seed "$SEED" 2>&1 | tee -a "$WORK/train.log"
