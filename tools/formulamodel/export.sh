@@ -2,19 +2,28 @@
 # Exports trained weights into resources/models/formula (the engine's ONNX
 # files, the tokenizer, half-precision weights to resume from and the
 # held-out figures) and copies them into the OCR resource folder.
-#   export.sh [RUNDIR] [best|last]   default: $TQ_FORMULA_WORK/run (see train.sh), best
+#   export.sh [RUNDIR] [best|last|average]   default: $TQ_FORMULA_WORK/run (see train.sh), best
+# average: the mean of the best and the last weights of the run, which has read
+# better than either at the end of a run's cooling schedule.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 RUN="${1:-${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}/run}"
 WHICH="${2:-best}"
 OUT="$ROOT/resources/models/formula"
 PY=/usr/bin/python3
-[ -s "$RUN/$WHICH.pt" ] || { echo "export.sh: no $RUN/$WHICH.pt yet" >&2; exit 1; }
+for f in $([ "$WHICH" = average ] && echo best last || echo "$WHICH"); do
+  [ -s "$RUN/$f.pt" ] || { echo "export.sh: no $RUN/$f.pt yet" >&2; exit 1; }
+done
 cd "$ROOT/tools/formulamodel"
 # Copies first: training may replace the files while this reads them.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cp "$RUN/$WHICH.pt" "$tmp/weights.pt"
+if [ "$WHICH" = average ]; then
+  cp "$RUN/best.pt" "$tmp/best.pt"; cp "$RUN/last.pt" "$tmp/last.pt"
+  $PY average.py "$tmp/weights.pt" "$tmp/best.pt" "$tmp/last.pt"
+else
+  cp "$RUN/$WHICH.pt" "$tmp/weights.pt"
+fi
 cp "$RUN/tokenizer.json" "$tmp/"
 figures=()
 if [ "$WHICH" = best ] && [ -f "$RUN/best.json" ]; then cp "$RUN/best.json" "$tmp/"; figures=("$tmp/best.json"); fi

@@ -1,0 +1,30 @@
+"""Averages the weights of trained models (state dicts or trainer checkpoints).
+
+Usage: average.py OUT.pt WEIGHTS.pt WEIGHTS.pt...
+"""
+import sys
+
+import torch
+
+
+def state(path):
+    s = torch.load(path, map_location="cpu")
+    return s["model"] if "model" in s else s
+
+
+def main():
+    out, paths = sys.argv[1], sys.argv[2:]
+    states = [state(p) for p in paths]
+    keys = states[0].keys()
+    if any(s.keys() != keys for s in states[1:]):
+        sys.exit("average.py: the models differ in their layers")
+    mean = {}
+    for k in keys:
+        v = states[0][k]
+        # Counters and other integer buffers are taken from the first.
+        mean[k] = sum(s[k].float() for s in states) / len(states) if v.is_floating_point() else v
+    torch.save(mean, out)
+
+
+if __name__ == "__main__":
+    main()
