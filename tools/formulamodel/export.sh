@@ -3,8 +3,8 @@
 # files, the tokenizer, half-precision weights to resume from and the
 # held-out figures) and copies them into the OCR resource folder.
 #   export.sh [RUNDIR] [best|last|average]   default: $TQ_FORMULA_WORK/run (see train.sh), best
-# average: the mean of the best and the last weights of the run, which has read
-# better than either at the end of a run's cooling schedule.
+# average: the mean of the best and the last weights of the run; once it read
+# better than either, but measure it with bench/formula_recognition first.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 RUN="${1:-${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}/run}"
