@@ -31,7 +31,8 @@ FUNCS = ("sin cos tan cot sec csc log ln exp lim max min sup inf det arg dim ker
 BIGOPS = ["\\sum"] * 6 + ["\\int"] * 6 + ["\\prod", "\\prod", "\\iint", "\\iiint", "\\oint", "\\bigcup",
                                           "\\bigcap", "\\coprod", "\\bigoplus", "\\bigotimes", "\\bigvee",
                                           "\\bigwedge"]
-ACCENTS = ["\\hat", "\\bar", "\\vec", "\\dot", "\\ddot", "\\tilde", "\\widehat", "\\widetilde", "\\overline",
+# Weighted: hats, bars, arrows and dots are most of the accents people write.
+ACCENTS = ["\\hat"] * 3 + ["\\bar"] * 2 + ["\\vec"] * 3 + ["\\dot"] * 2 + ["\\ddot", "\\tilde", "\\tilde", "\\widehat", "\\widetilde", "\\overline",
            "\\underline", "\\check", "\\breve", "\\acute", "\\grave", "\\overrightarrow"]
 FONTS = ["\\mathbf", "\\mathrm", "\\mathcal", "\\mathbb", "\\mathfrak", "\\mathsf", "\\mathtt", "\\boldsymbol"]
 FENCES = [("(", ")")] * 6 + [("[", "]")] * 2 + [("\\{", "\\}"), ("|", "|"), ("\\|", "\\|"),
@@ -105,7 +106,7 @@ class Generator:
         r = self.r.random()
         if r < 0.45:
             # Vectors and fields are mostly bold letters.
-            base = self.letter() if not self.chance(0.06) else f"\\mathbf{{{self.pick(COMMON + UPPER)}}}"
+            base = self.letter() if not self.chance(0.09) else f"\\mathbf{{{self.pick(COMMON + UPPER)}}}"
         elif r < 0.7:
             base = self.number()
         elif r < 0.75:
@@ -148,6 +149,9 @@ class Generator:
             return f"{base}_{{{self.small(d)}}}^{{{self.small(d)}}}"
         if r < 0.45:
             return base + "'"
+        if r < 0.47 and not base.startswith("\\") and "." not in base:
+            # Factorials: n!, (n-k)!
+            return base + "!"
         return base
 
     def structure(self, d):
