@@ -2,18 +2,23 @@
 # Exports trained weights into resources/models/formula (the engine's ONNX
 # files, the tokenizer, half-precision weights to resume from and the
 # held-out figures) and copies them into the OCR resource folder.
-#   export.sh [RUNDIR] [best|last|average]   default: $TQ_FORMULA_WORK/run (see train.sh), best
+#   export.sh [RUNDIR] [best|last|average|WEIGHTS.pt]   default: $TQ_FORMULA_WORK/run (see train.sh), best
 # average: the mean of the best and the last weights of the run; once it read
 # better than either, but measure it with bench/formula_recognition first.
+# WEIGHTS.pt: weights made apart, e.g. by average.py from the run's
+# snapshots/ (the trainer keeps each checkpoint's weights there).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 RUN="${1:-${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}/run}"
 WHICH="${2:-best}"
 OUT="$ROOT/resources/models/formula"
 PY=/usr/bin/python3
-for f in $([ "$WHICH" = average ] && echo best last || echo "$WHICH"); do
-  [ -s "$RUN/$f.pt" ] || { echo "export.sh: no $RUN/$f.pt yet" >&2; exit 1; }
-done
+case "$WHICH" in
+  *.pt) [ -s "$WHICH" ] || { echo "export.sh: no $WHICH" >&2; exit 1; }; WHICH=$(realpath "$WHICH") ;;
+  *) for f in $([ "$WHICH" = average ] && echo best last || echo "$WHICH"); do
+       [ -s "$RUN/$f.pt" ] || { echo "export.sh: no $RUN/$f.pt yet" >&2; exit 1; }
+     done ;;
+esac
 cd "$ROOT/tools/formulamodel"
 # Copies first: training may replace the files while this reads them.
 tmp=$(mktemp -d)
@@ -21,6 +26,8 @@ trap 'rm -rf "$tmp"' EXIT
 if [ "$WHICH" = average ]; then
   cp "$RUN/best.pt" "$tmp/best.pt"; cp "$RUN/last.pt" "$tmp/last.pt"
   $PY average.py "$tmp/weights.pt" "$tmp/best.pt" "$tmp/last.pt"
+elif [[ "$WHICH" = *.pt ]]; then
+  cp "$WHICH" "$tmp/weights.pt"
 else
   cp "$RUN/$WHICH.pt" "$tmp/weights.pt"
 fi

@@ -333,11 +333,15 @@ def main():
             figures = evaluate(model, held)
             figures.update(step=step, hours=round(elapsed / 3600, 3))
             print("held-out", json.dumps(figures), flush=True)
+            plain = {k: v.half().contiguous() if v.is_floating_point() else v
+                     for k, v in model.state_dict().items()}
+            # Every checkpoint's weights stay: the mean of the late ones reads
+            # better than any one of them (average.py).
+            os.makedirs(os.path.join(a.run, "snapshots"), exist_ok=True)
+            torch.save(plain, os.path.join(a.run, "snapshots", f"step-{step:06d}.pt"))
             if better(figures, best):
                 best = figures
-                torch.save({k: v.half().contiguous() if v.is_floating_point() else v
-                            for k, v in model.state_dict().items()},
-                           os.path.join(a.run, "best.pt.tmp"))
+                torch.save(plain, os.path.join(a.run, "best.pt.tmp"))
                 os.replace(os.path.join(a.run, "best.pt.tmp"), os.path.join(a.run, "best.pt"))
                 with open(os.path.join(a.run, "best.json"), "w") as f:
                     json.dump(best, f)
