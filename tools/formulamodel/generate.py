@@ -32,8 +32,9 @@ BIGOPS = ["\\sum"] * 6 + ["\\int"] * 6 + ["\\prod", "\\prod", "\\iint", "\\iiint
                                           "\\bigcap", "\\coprod", "\\bigoplus", "\\bigotimes", "\\bigvee",
                                           "\\bigwedge"]
 # Weighted: hats, bars, arrows and dots are most of the accents people write.
-ACCENTS = ["\\hat"] * 3 + ["\\bar"] * 2 + ["\\vec"] * 3 + ["\\dot"] * 2 + ["\\ddot", "\\tilde", "\\tilde", "\\widehat", "\\widetilde", "\\overline",
-           "\\underline", "\\check", "\\breve", "\\acute", "\\grave", "\\overrightarrow"]
+ACCENTS = ["\\hat"] * 3 + ["\\bar"] * 2 + ["\\vec"] * 3 + ["\\dot"] * 2 + \
+    ["\\ddot", "\\tilde", "\\tilde", "\\widehat", "\\widetilde", "\\overline", "\\underline", "\\check",
+     "\\breve", "\\acute", "\\grave", "\\overrightarrow"]
 FONTS = ["\\mathbf", "\\mathrm", "\\mathcal", "\\mathbb", "\\mathfrak", "\\mathsf", "\\mathtt", "\\boldsymbol"]
 FENCES = [("(", ")")] * 6 + [("[", "]")] * 2 + [("\\{", "\\}"), ("|", "|"), ("\\|", "\\|"),
                                               ("\\langle", "\\rangle"), ("\\lfloor", "\\rfloor"),

@@ -335,7 +335,7 @@ def main():
             print("held-out", json.dumps(figures), flush=True)
             plain = {k: v.half().contiguous() if v.is_floating_point() else v
                      for k, v in model.state_dict().items()}
-            # Every checkpoint's weights stay: the mean of the late ones reads
+            # Every checkpoint's weights stay: the mean of the late ones has read
             # better than any one of them (average.py).
             os.makedirs(os.path.join(a.run, "snapshots"), exist_ok=True)
             torch.save(plain, os.path.join(a.run, "snapshots", f"step-{step:06d}.pt"))
