@@ -14,22 +14,25 @@ WHICH="${2:-best}"
 OUT="$ROOT/resources/models/formula"
 PY=/usr/bin/python3
 case "$WHICH" in
-  *.pt) [ -s "$WHICH" ] || { echo "export.sh: no $WHICH" >&2; exit 1; }; WHICH=$(realpath "$WHICH") ;;
-  *) for f in $([ "$WHICH" = average ] && echo best last || echo "$WHICH"); do
-       [ -s "$RUN/$f.pt" ] || { echo "export.sh: no $RUN/$f.pt yet" >&2; exit 1; }
-     done ;;
+  average) sources=("$RUN/best.pt" "$RUN/last.pt") ;;
+  *.pt) sources=("$(realpath -m "$WHICH")") ;;
+  *) sources=("$RUN/$WHICH.pt") ;;
 esac
+for s in "${sources[@]}"; do
+  [ -s "$s" ] || { echo "export.sh: no $s yet" >&2; exit 1; }
+done
 cd "$ROOT/tools/formulamodel"
 # Copies first: training may replace the files while this reads them.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-if [ "$WHICH" = average ]; then
-  cp "$RUN/best.pt" "$tmp/best.pt"; cp "$RUN/last.pt" "$tmp/last.pt"
-  $PY average.py "$tmp/weights.pt" "$tmp/best.pt" "$tmp/last.pt"
-elif [[ "$WHICH" = *.pt ]]; then
-  cp "$WHICH" "$tmp/weights.pt"
+copies=()
+for s in "${sources[@]}"; do
+  copies+=("$tmp/in-${#copies[@]}.pt"); cp "$s" "${copies[-1]}"
+done
+if [ ${#copies[@]} -gt 1 ]; then
+  $PY average.py "$tmp/weights.pt" "${copies[@]}"
 else
-  cp "$RUN/$WHICH.pt" "$tmp/weights.pt"
+  mv "${copies[0]}" "$tmp/weights.pt"
 fi
 cp "$RUN/tokenizer.json" "$tmp/"
 figures=()
