@@ -8,8 +8,6 @@ import json
 import os
 import sys
 
-import torch
-
 import latex_tokens as L
 import train
 from export import load
@@ -25,8 +23,7 @@ def main():
     for path in paths:
         if not os.path.isfile(path):
             sys.exit(f"score.py: no weights at {path}")
-        with torch.no_grad():
-            figures = train.evaluate(load(path), held)
+        figures = train.evaluate(load(path), held)
         print(path, json.dumps({k: round(v, 4) for k, v in figures.items()}), flush=True)
 
 
