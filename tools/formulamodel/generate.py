@@ -107,7 +107,7 @@ class Generator:
         r = self.r.random()
         if r < 0.45:
             # Vectors and fields are mostly bold letters.
-            base = self.letter() if not self.chance(0.09) else f"\\mathbf{{{self.pick(COMMON + UPPER)}}}"
+            base = self.letter() if not self.chance(0.04) else f"\\mathbf{{{self.pick(COMMON + UPPER)}}}"
         elif r < 0.7:
             base = self.number()
         elif r < 0.75:
