@@ -181,6 +181,12 @@ class Generator:
             # far more often than with \left/\right, at the top level too.
             if "." not in (left, right) and self.chance(0.5):
                 return self.scripts(f"{_spaced(left)}{inner}{_spaced(right)}", d)
+            # \left and \right are written mostly around something tall, and a
+            # tall pair drawn round a fraction must not read as a matrix.
+            if d < self.max_depth and self.chance(0.4):
+                tall = self.structure(d + 1) if self.chance(0.3) else \
+                    f"\\frac{{{self.expr(nd + 1, 2)}}}{{{self.expr(nd + 1, 2)}}}"
+                inner = tall + (self.expr(nd, 3) if self.chance(0.6) else "")
             return self.scripts(f"\\left{_spaced(left)}{inner}\\right{_spaced(right)}", d)
         if r < 0.68:
             f = self.pick(FUNCS)
