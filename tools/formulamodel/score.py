@@ -1,4 +1,4 @@
-"""Scores weight files on the trainer's own held-out captures (the same 400 it
+"""Scores weight files on the trainer's own held-out captures (the same ones it
 reports at each checkpoint), a larger set than the benchmark's to rank the
 candidates that average.py makes.
 
@@ -17,7 +17,7 @@ def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__.strip())
     held_dir, tokenizer, paths = sys.argv[1], sys.argv[2], sys.argv[3:]
-    held = train.heldout_set(held_dir, L.load_vocab(tokenizer), 400)
+    held = train.heldout_set(held_dir, L.load_vocab(tokenizer))
     if not held:
         sys.exit(f"score.py: no held-out shards in {held_dir}")
     for path in paths:

@@ -132,7 +132,11 @@ def collate(batch):
     return pix, inp, tgt
 
 
-def heldout_set(folder, vocab, count, seed=5151):
+# How many held-out captures each checkpoint is judged on (score.py takes the same).
+HELDOUT_COUNT = 400
+
+
+def heldout_set(folder, vocab, count=HELDOUT_COUNT, seed=5151):
     """Fixed captures of the held-out renderings (their own seed)."""
     rows = []
     for s in shards(folder):
@@ -285,7 +289,7 @@ def main():
     print(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
 
     held_shards = shards(a.heldout)
-    held = heldout_set(a.heldout, vocab, 400)
+    held = heldout_set(a.heldout, vocab)
     print(f"held-out captures: {len(held)}", flush=True)
     cap = torch.multiprocessing.Value("i", length_cap(step, trained))
     stream = Stream(a.data, vocab, a.seed * 7919 + step, cap, a.fresh_seed)
@@ -329,7 +333,7 @@ def main():
         if time.time() - last_ck >= a.checkpoint_minutes * 60 or done:
             if shards(a.heldout) != held_shards:  # shards of another look may have come
                 held_shards = shards(a.heldout)
-                held = heldout_set(a.heldout, vocab, 400)
+                held = heldout_set(a.heldout, vocab)
             figures = evaluate(model, held)
             figures.update(step=step, hours=round(elapsed / 3600, 3))
             print("held-out", json.dumps(figures), flush=True)
