@@ -74,6 +74,7 @@ class Generator:
         self.r = random.Random(seed)
         self.max_depth = max_depth
         self.snippets = shipped_snippets()
+        self.bold = 0.04
 
     def pick(self, items):
         return _spaced(self.r.choice(items))
@@ -107,7 +108,7 @@ class Generator:
         r = self.r.random()
         if r < 0.45:
             # Vectors and fields are mostly bold letters.
-            base = self.letter() if not self.chance(0.04) else f"\\mathbf{{{self.pick(COMMON + UPPER)}}}"
+            base = self.letter() if not self.chance(self.bold) else f"\\mathbf{{{self.pick(COMMON + UPPER)}}}"
         elif r < 0.7:
             base = self.number()
         elif r < 0.75:
@@ -263,6 +264,9 @@ class Generator:
         return re.sub(r"\{\}", lambda m: "{" + self.expr(self.max_depth - 1, 2) + "}", snippet)
 
     def formula(self):
+        # Linear algebra writes bold vectors beside plain scalars and matrices
+        # (A x = b); such formulas teach the two apart.
+        self.bold = 0.4 if self.chance(0.06) else 0.04
         r = self.r.random()
         if r < 0.06 and self.snippets:
             return self.fill(self.pick(self.snippets))
