@@ -70,11 +70,14 @@ def _spaced(item):
 
 
 class Generator:
+    # Share of letters drawn bold, and in the formulas that write vectors.
+    BOLD, BOLD_VECTORS = 0.04, 0.4
+
     def __init__(self, seed, max_depth=2):
         self.r = random.Random(seed)
         self.max_depth = max_depth
         self.snippets = shipped_snippets()
-        self.bold = 0.04
+        self.bold = self.BOLD
 
     def pick(self, items):
         return _spaced(self.r.choice(items))
@@ -266,7 +269,7 @@ class Generator:
     def formula(self):
         # Linear algebra writes bold vectors beside plain scalars and matrices
         # (A x = b); such formulas teach the two apart.
-        self.bold = 0.4 if self.chance(0.06) else 0.04
+        self.bold = self.BOLD_VECTORS if self.chance(0.06) else self.BOLD
         r = self.r.random()
         if r < 0.06 and self.snippets:
             return self.fill(self.pick(self.snippets))
