@@ -6,10 +6,12 @@ import sys
 
 import torch
 
+from model import FormulaModel, load_weights
+
 
 def state(path):
-    s = torch.load(path, map_location="cpu")
-    return s["model"] if "model" in s else s
+    # Through the model, so weights of an earlier, smaller model are grown first.
+    return load_weights(FormulaModel(), torch.load(path, map_location="cpu")).state_dict()
 
 
 def main():

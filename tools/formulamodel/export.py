@@ -13,7 +13,7 @@ import sys
 
 import torch
 
-from model import FormulaModel
+from model import FormulaModel, load_weights
 
 OPSET = 14
 
@@ -28,12 +28,7 @@ class DecoderGraph(torch.nn.Module):
 
 
 def load(weights):
-    model = FormulaModel()
-    state = torch.load(weights, map_location="cpu")
-    if "model" in state:
-        state = state["model"]
-    model.load_state_dict({k: v.float() if v.is_floating_point() else v for k, v in state.items()})
-    return model.eval()
+    return load_weights(FormulaModel(), torch.load(weights, map_location="cpu")).eval()
 
 
 def export(model, out):

@@ -33,6 +33,11 @@ class Residual(nn.Module):
         y = F.relu(self.an(self.a(x)), inplace=True)
         return F.relu(x + self.bn(self.b(y)), inplace=True)
 
+    def pass_through(self):
+        """Adds nothing yet: x comes out of a ReLU, so relu(x + 0) is x."""
+        nn.init.zeros_(self.bn.weight)
+        nn.init.zeros_(self.bn.bias)
+
 
 def grid_sines(channels, rows, cols):
     """[1, channels, rows, cols]: half the channels vary along rows, half along columns."""
@@ -69,11 +74,11 @@ class Encoder(nn.Module):
         # Thin layers at full size cost time on a CPU and learn little: halve
         # early and keep the width for the small maps where symbols are told apart.
         self.body = nn.Sequential(
-            nn.AvgPool2d((2, 1)),                   # 192 x 384
-            conv_bn(1, c0, 2),                      # 96 x 192
-            conv_bn(c0, c1, 2),                     # 48 x 96
-            conv_bn(c1, c2, 2), Residual(c2),       # 24 x 48
-            conv_bn(c2, c3, (2, 1)), Residual(c3),  # 12 x 48
+            nn.AvgPool2d((2, 1)),                                 # 192 x 384
+            conv_bn(1, c0, 2),                                    # 96 x 192
+            conv_bn(c0, c1, 2), Residual(c1),                     # 48 x 96
+            conv_bn(c1, c2, 2), Residual(c2), Residual(c2),       # 24 x 48
+            conv_bn(c2, c3, (2, 1)), Residual(c3), Residual(c3),  # 12 x 48
         )
         self.out = nn.Conv2d(c3, HIDDEN, 1)
         # Learned, starting from sines over rows and columns: the decoder can
@@ -114,6 +119,12 @@ class DecoderLayer(nn.Module):
         self.cross = Attention(d, heads)
         self.ff = nn.Sequential(nn.Linear(d, ff), nn.GELU(), nn.Linear(ff, d))
 
+    def pass_through(self):
+        """Adds nothing yet: each branch's last projection starts at zero."""
+        for lin in (self.self_attn.o, self.cross.o, self.ff[2]):
+            nn.init.zeros_(lin.weight)
+            nn.init.zeros_(lin.bias)
+
     def forward(self, x, mem, mask):
         h = self.n1(x)
         x = x + self.self_attn(h, h, mask)
@@ -122,7 +133,7 @@ class DecoderLayer(nn.Module):
 
 
 class Decoder(nn.Module):
-    def __init__(self, d=192, layers=3, heads=4, ff=768):
+    def __init__(self, d=192, layers=4, heads=4, ff=768):
         super().__init__()
         self.embed = nn.Embedding(VOCAB, d)
         self.pos = nn.Embedding(MAX_LEN, d)
@@ -168,3 +179,41 @@ class FormulaModel(nn.Module):
         states = self.encoder(pixels)
         cols = states.reshape(states.shape[0], Encoder.ROWS, Encoder.COLS, HIDDEN).mean(1)
         return states, self.columns(cols)
+
+
+# The encoder's body grew from seven layers to ten and the decoder from three
+# layers to four. Where each earlier body layer went; the layers added between
+# them, and the decoder's new last layer, start as pass-throughs, so grown
+# weights read exactly as before.
+GROWN_BODY = {1: 1, 2: 2, 3: 4, 4: 5, 5: 7, 6: 8}
+ADDED_BODY = (3, 6, 9)
+
+
+def grown(state, model):
+    """An earlier, smaller model's state dict in `model`'s layout."""
+    out = {}
+    for k, v in state.items():
+        if k.startswith("encoder.body."):
+            index, rest = k[len("encoder.body."):].split(".", 1)
+            k = f"encoder.body.{GROWN_BODY[int(index)]}.{rest}"
+        out[k] = v
+    for i in ADDED_BODY:
+        model.encoder.body[i].pass_through()
+    layers = len({k.split(".")[2] for k in state if k.startswith("decoder.layers.")})
+    for layer in model.decoder.layers[layers:]:
+        layer.pass_through()
+    for k, v in model.state_dict().items():
+        out.setdefault(k, v)
+    return out
+
+
+def load_weights(model, state):
+    """Loads a state dict or a trainer checkpoint (half or full precision),
+    growing an earlier model's weights to this layout first."""
+    if "model" in state:
+        state = state["model"]
+    state = {k: v.float() if v.is_floating_point() else v for k, v in state.items()}
+    if f"encoder.body.{ADDED_BODY[-1]}.a.weight" not in state:
+        state = grown(state, model)
+    model.load_state_dict(state)
+    return model

@@ -27,7 +27,7 @@ from PIL import Image
 import capture
 import generate
 import latex_tokens as L
-from model import FormulaModel
+from model import ADDED_BODY, FormulaModel, load_weights
 
 THREADS = 4
 
@@ -273,14 +273,17 @@ def main():
     step, trained_seconds, best = 0, 0.0, None
     trained = bool(init)  # weights that already read need no short-formula start
     if init:
-        state = torch.load(a.init, map_location="cpu")
-        model.load_state_dict({k: v.float() if v.is_floating_point() else v for k, v in state.items()})
+        load_weights(model, torch.load(a.init, map_location="cpu"))
         print(f"started from {a.init}", flush=True)
     elif os.path.exists(last):
         ck = torch.load(last)
-        missing, _ = model.load_state_dict(ck["model"], strict=False)
-        if not missing:
-            opt.load_state_dict(ck["opt"])
+        if f"encoder.body.{ADDED_BODY[-1]}.a.weight" not in ck["model"]:
+            # A checkpoint of the smaller model: its optimiser state fits no longer.
+            load_weights(model, ck["model"])
+        else:
+            missing, _ = model.load_state_dict(ck["model"], strict=False)
+            if not missing:
+                opt.load_state_dict(ck["opt"])
         step, trained_seconds, best = ck["step"], ck["seconds"], ck.get("best")
         trained = ck.get("trained", False)
         print(f"resumed at step {step} ({trained_seconds / 3600:.2f} h)", flush=True)
