@@ -189,6 +189,11 @@ GROWN_BODY = {1: 1, 2: 2, 3: 4, 4: 5, 5: 7, 6: 8}
 ADDED_BODY = (3, 6, 9)
 
 
+def smaller(state):
+    """Whether a state dict is an earlier model's, from before the growth."""
+    return f"encoder.body.{ADDED_BODY[-1]}.a.weight" not in state
+
+
 def grown(state, model):
     """An earlier, smaller model's state dict in `model`'s layout."""
     out = {}
@@ -213,7 +218,7 @@ def load_weights(model, state):
     if "model" in state:
         state = state["model"]
     state = {k: v.float() if v.is_floating_point() else v for k, v in state.items()}
-    if f"encoder.body.{ADDED_BODY[-1]}.a.weight" not in state:
+    if smaller(state):
         state = grown(state, model)
     model.load_state_dict(state)
     return model

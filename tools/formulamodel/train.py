@@ -27,7 +27,7 @@ from PIL import Image
 import capture
 import generate
 import latex_tokens as L
-from model import ADDED_BODY, FormulaModel, load_weights
+from model import FormulaModel, load_weights, smaller
 
 THREADS = 4
 
@@ -277,7 +277,7 @@ def main():
         print(f"started from {a.init}", flush=True)
     elif os.path.exists(last):
         ck = torch.load(last)
-        if f"encoder.body.{ADDED_BODY[-1]}.a.weight" not in ck["model"]:
+        if smaller(ck["model"]):
             # A checkpoint of the smaller model: its optimiser state fits no longer.
             load_weights(model, ck["model"])
         else:
