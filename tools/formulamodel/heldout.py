@@ -21,8 +21,8 @@ import train
 
 
 def main():
+    append = "--append" in sys.argv
     args = [a for a in sys.argv[1:] if a != "--append"]
-    append = len(args) < len(sys.argv) - 1
     src, out = args[0], args[1]
     count = int(args[2]) if len(args) > 2 else 150
     truth = os.path.join(out, "truth.tsv")
