@@ -7,7 +7,8 @@
 #   TQ_FORMULA_INIT  weights to start a new run from (e.g. the shipped
 #                    resources/models/formula/weights.pt); a run that has a
 #                    checkpoint resumes from it instead
-#   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights)
+#   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights,
+#                    1e-4 one that resumes a long run)
 #   TQ_FORMULA_THREADS  trainer threads (default 4)
 #   TQ_FORMULA_SEED  first of the three training seeds (default 1); a new run
 #                    from weights learns more from formulas it has not seen, and
