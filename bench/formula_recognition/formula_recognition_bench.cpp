@@ -9,7 +9,8 @@
 //   edit     mean token edit distance over the longer length
 //   bleu4    corpus BLEU-4 over tokens
 //   ms       mean time per formula, the process held on one processor
-// TQ_BENCH_VERBOSE=1 prints every misread formula. Skips (with a message)
+// TQ_BENCH_VERBOSE=1 prints every misread formula; TQ_BENCH_FORMULA_MODELS=DIR
+// reads the model files from DIR. Skips (with a message)
 // when the models are not assembled.
 
 #include <benchmark/benchmark.h>
@@ -40,7 +41,12 @@
 
 namespace {
 
-std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/ocr"; }
+// TQ_BENCH_FORMULA_MODELS measures other model files (e.g. a training
+// snapshot exported apart) while the installed ones stay.
+std::string modelDir() {
+    const char* other = std::getenv("TQ_BENCH_FORMULA_MODELS");
+    return other && *other ? std::string(other) : std::string(TQ_SOURCE_DIR) + "/build-resources/ocr";
+}
 std::string setDir(const std::string& set) { return std::string(TQ_SOURCE_DIR) + "/bench/formula_recognition/" + set; }
 
 struct Sample {

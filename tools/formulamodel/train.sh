@@ -10,6 +10,10 @@
 #   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights,
 #                    1e-4 one that resumes a long run)
 #   TQ_FORMULA_THREADS  trainer threads (default 4)
+#   TQ_FORMULA_BLAS_THREADS  threads of the decoder's matrix products (default:
+#                    the trainer's); 1 where the host takes the processors away
+#                    often (high steal time): waiting product threads then
+#                    spin in sched_yield and a step took eight times as long
 #   TQ_FORMULA_SEED  first of the three training seeds (default 1); a new run
 #                    from weights learns more from formulas it has not seen, and
 #                    the trainer picks these seeds' shards more often
@@ -63,6 +67,7 @@ fi
 # one), and neither pool spins once its work is done, or each would starve
 # the other.
 THREADS="${TQ_FORMULA_THREADS:-4}"
-OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
+BLAS_THREADS="${TQ_FORMULA_BLAS_THREADS:-$THREADS}"
+OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$BLAS_THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
   --hours "$HOURS" ${INIT:+--init "$INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
   --threads "$THREADS" --fresh-seed "$SEED" 2>&1 | tee -a "$WORK/train.log"
