@@ -41,8 +41,6 @@
 
 namespace {
 
-// TQ_BENCH_FORMULA_MODELS measures other model files (e.g. a training
-// snapshot exported apart) while the installed ones stay.
 std::string modelDir() {
     const char* other = std::getenv("TQ_BENCH_FORMULA_MODELS");
     return other && *other ? std::string(other) : std::string(TQ_SOURCE_DIR) + "/build-resources/ocr";

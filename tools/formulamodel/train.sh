@@ -63,9 +63,9 @@ if [ -x "$TEXBOX" ]; then
 fi
 
 # The decoder's matrix products run in OpenBLAS, the convolutions in
-# OpenMP: both get the trainer's threads (a third faster than products on
-# one), and neither pool spins once its work is done, or each would starve
-# the other.
+# OpenMP: by default both get the trainer's threads (a third faster than
+# products on one), and neither pool spins once its work is done, or each
+# would starve the other.
 THREADS="${TQ_FORMULA_THREADS:-4}"
 BLAS_THREADS="${TQ_FORMULA_BLAS_THREADS:-$THREADS}"
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$BLAS_THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
