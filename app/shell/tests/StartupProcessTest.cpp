@@ -85,7 +85,10 @@ TEST(StartupProcess, SecondStartHandsOverAndACrashedPrimaryDoesNotBlock)
         EXPECT_EQ(next.process.state(), QProcess::Running);
 
         // A termination signal runs the normal shutdown, which frees the guard.
-        ::kill(pid_t(next.process.processId()), SIGTERM);
+        // (No pid, as of a program already gone, would signal our whole group.)
+        const pid_t pid = pid_t(next.process.processId());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGTERM);
         ASSERT_TRUE(next.process.waitForFinished(90000));
         EXPECT_EQ(next.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(next.process.exitCode(), 0);

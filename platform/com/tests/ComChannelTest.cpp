@@ -284,6 +284,7 @@ TEST_F(ComChannel, ASecondClientReusesTheServerAndAKilledClientsObjectsGo)
     registerPeer();
     IOleObject *object = create();
     ASSERT_TRUE(object);
+    ASSERT_EQ(servers.size(), 1u);
     // A client in another process, killed while it holds an object.
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
@@ -313,6 +314,8 @@ TEST_F(ComChannel, CallsToAKilledServerFailDisconnected)
     registerPeer();
     IOleObject *object = create();
     ASSERT_TRUE(object);
+    // Signals go to the server the object named, never to a stale pid.
+    ASSERT_EQ(servers.size(), 1u);
     ::kill(servers[0], SIGKILL);
     EXPECT_TRUE(pumpUntil([&] {
         CLSID clsid{};
@@ -332,6 +335,7 @@ TEST_F(ComChannel, CallsToAServerThatDoesNotAnswerFailAfterTheTimeLimit)
     registerPeer();
     IOleObject *object = create();
     ASSERT_TRUE(object);
+    ASSERT_EQ(servers.size(), 1u);
     tq::com::channel::setCallTimeLimitMs(1000);
     ::kill(servers[0], SIGSTOP);
     const auto started = std::chrono::steady_clock::now();
