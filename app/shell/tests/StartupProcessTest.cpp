@@ -85,7 +85,8 @@ TEST(StartupProcess, SecondStartHandsOverAndACrashedPrimaryDoesNotBlock)
         EXPECT_EQ(next.process.state(), QProcess::Running);
 
         // A termination signal runs the normal shutdown, which frees the guard.
-        // (No pid, as of a program already gone, would signal our whole group.)
+        // processId() is 0 once the program is gone, and kill(0) reaches our
+        // whole process group.
         const pid_t pid = pid_t(next.process.processId());
         ASSERT_GT(pid, 0);
         ::kill(pid, SIGTERM);

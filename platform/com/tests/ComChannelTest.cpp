@@ -314,7 +314,8 @@ TEST_F(ComChannel, CallsToAKilledServerFailDisconnected)
     registerPeer();
     IOleObject *object = create();
     ASSERT_TRUE(object);
-    // Signals go to the server the object named, never to a stale pid.
+    // The object named its server: without that, servers[0] reads past an
+    // empty list and the signal goes anywhere.
     ASSERT_EQ(servers.size(), 1u);
     ::kill(servers[0], SIGKILL);
     EXPECT_TRUE(pumpUntil([&] {
