@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -22,20 +23,80 @@ TextRecognition::TextRecognition(std::string modelPath, const std::string& label
 
 TextRecognition::~TextRecognition() = default;
 
+namespace {
+
+// The first code point of a UTF-8 label (0 for an empty or broken one).
+char32_t firstCodePoint(const std::string& s) {
+    if (s.empty())
+        return 0;
+    const auto c = static_cast<unsigned char>(s[0]);
+    const int n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (n == 0 || s.size() < size_t(n))
+        return 0;
+    char32_t cp = n == 1 ? c : c & (0xFF >> (n + 1));
+    for (int k = 1; k < n; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[size_t(k)]) & 0x3F);
+    return cp;
+}
+
+// Chinese, Japanese and Korean script and their full-width forms, from the
+// CJK radicals on: no spaces between two of them.
+bool isWide(char32_t cp) { return cp >= 0x2E80 && cp < 0x1F000; }
+
+// CJK and full-width punctuation, which carries its own room.
+bool isWidePunctuation(char32_t cp) {
+    return (cp >= 0x3000 && cp <= 0x303F) || (cp >= 0xFF00 && cp <= 0xFF0F) || (cp >= 0xFF1A && cp <= 0xFF20) ||
+           (cp >= 0xFF3B && cp <= 0xFF40) || (cp >= 0xFF5B && cp <= 0xFF65);
+}
+
+// Whether a gap the network left to the blank may stand for a space between
+// these two labels: never before closing punctuation nor after an opening
+// bracket, never between two wide characters nor next to wide punctuation.
+bool gapMayBeASpace(const std::string& before, const std::string& after) {
+    const char32_t a = firstCodePoint(before), b = firstCodePoint(after);
+    if (b < 0x80 && b != 0 && std::string_view(".,;:!?)]}%").find(char(b)) != std::string_view::npos)
+        return false;
+    if (a < 0x80 && a != 0 && std::string_view("([{").find(char(a)) != std::string_view::npos)
+        return false;
+    if (isWidePunctuation(a) || isWidePunctuation(b))
+        return false;
+    return !(isWide(a) && isWide(b));
+}
+
+} // namespace
+
 bool TextRecognition::decodeRow(const float* row, int steps, int classes, const std::vector<std::string>& labels,
                                 std::string& text, float& score) {
+    // The line model often gives a word gap to the blank with the space a
+    // distant second, so words ran together ("overthelazydog"). A space's
+    // score of a hundredth in the blank run between two characters marks a
+    // gap: inside words it stays below a few thousandths.
+    constexpr float kGapSpaceScore = 0.01f;
+    const int space = !labels.empty() && labels.back() == " " && int(labels.size()) <= classes
+                          ? int(labels.size()) - 1
+                          : -1;
     int count = 0;
     float sum = 0.0f;
     int last = 0;
+    int lastWritten = 0;
+    float gapSpace = 0.0f;
     text.clear();
     for (int t = 0; t < steps; ++t) {
         const float* step = row + size_t(t) * size_t(classes);
         const int idx = argmax(step, classes);
+        if (idx == 0 && space > 0)
+            gapSpace = std::max(gapSpace, step[space]);
         if (idx > 0 && !(t > 0 && idx == last) && size_t(idx) < labels.size()) {
+            if (gapSpace >= kGapSpaceScore && count > 0 && lastWritten != space && idx != space &&
+                gapMayBeASpace(labels[size_t(lastWritten)], labels[size_t(idx)]))
+                text += ' ';
             sum += step[idx];
             ++count;
             text += labels[size_t(idx)];
+            lastWritten = idx;
         }
+        if (idx > 0)
+            gapSpace = 0.0f;
         last = idx;
     }
     if (count == 0)

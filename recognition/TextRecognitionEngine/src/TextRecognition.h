@@ -29,7 +29,11 @@ public:
 
     // Greedy CTC over one output row of `steps` × `classes` scores: the text
     // and the mean best score of the steps that produced a character; false
-    // when no step did. A class beyond the label list produces nothing.
+    // when no step did. A class beyond the label list produces nothing. A run
+    // of blanks between two characters in which the space (the last label)
+    // scored at least a hundredth reads as a space, except before closing
+    // punctuation, after an opening bracket, between two CJK characters and
+    // next to CJK punctuation.
     static bool decodeRow(const float* row, int steps, int classes, const std::vector<std::string>& labels,
                           std::string& text, float& score);
 

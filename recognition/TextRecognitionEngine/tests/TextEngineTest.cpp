@@ -141,6 +141,28 @@ TEST_F(TextEngine, LinesCutCloseAroundTheirTextAreReadWhole) {
     }
 }
 
+TEST_F(TextEngine, WordsKeepTheSpacesBetweenThem) {
+    // Lines whose spaces the network gave mostly to the blank: read greedily
+    // they ran together ("overthelazydog1234."). Chinese gains none.
+    const struct {
+        const char* text;
+        const char* family;
+        double size;
+    } cases[] = {
+        {"over the lazy dog 1234.", "DejaVu Sans", 22},
+        {"over the lazy dog 1234.", "DejaVu Sans", 18},
+        {"fill the little office with fifty lilies", "DejaVu Sans Mono", 16},
+        {"this data has been used for more time", "DejaVu Serif", 18},
+        {"我们一起去公园散步", "Noto Sans CJK SC", 24},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        const std::string text = run(renderTightLine(c.text, c.family, c.size), &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(text, std::string(c.text) + "\n") << c.family << " " << c.size;
+    }
+}
+
 TEST_F(TextEngine, UpsideDownLineIsTurnedBeforeReading) {
     const cv::Mat image = renderLines(500, 100, {{"Turned around 180", "DejaVu Sans", 32, 420, 30, true}});
     int status = 0;

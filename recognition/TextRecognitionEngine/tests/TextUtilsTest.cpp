@@ -138,6 +138,42 @@ TEST(CtcDecode, BlanksSeparateRepeatsAndRepeatsCountOnce) {
     EXPECT_EQ(text, " a");
 }
 
+TEST(CtcDecode, ABlankRunWhereTheSpaceScoredAHundredthReadsAsASpace) {
+    const std::vector<std::string> labels = {"#", "a", "b", ".", "(", "中", "，", " "};
+    // Steps: (best class, the space's score on that step).
+    const struct {
+        std::vector<std::pair<int, float>> steps;
+        const char* text;
+    } cases[] = {
+        {{{1, 0}, {0, 0.02f}, {0, 0}, {2, 0}}, "a b"},
+        {{{1, 0}, {0, 0.009f}, {2, 0}}, "ab"},
+        {{{0, 0.5f}, {1, 0}, {0, 0.5f}}, "a"},             // never first nor last
+        {{{1, 0}, {7, 0}, {0, 0.3f}, {2, 0}}, "a b"},      // no second space
+        {{{1, 0}, {0, 0.3f}, {7, 0}, {2, 0}}, "a b"},
+        // Closing punctuation, an opening bracket and CJK take none.
+        {{{1, 0}, {0, 0.3f}, {3, 0}, {0, 0.3f}, {4, 0}, {0, 0.3f}, {2, 0}}, "a. (b"},
+        {{{5, 0}, {0, 0.3f}, {5, 0}, {0, 0.3f}, {6, 0}, {0, 0.3f}, {1, 0}, {0, 0.3f}, {5, 0}}, "中中，a 中"},
+        {{{1, 0}, {0, 0.02f}, {1, 0}}, "a a"},             // a repeat after the gap
+        {{{1, 0}, {0, 0.05f}, {1, 0}, {1, 0}, {2, 0}}, "a ab"}, // the gap ends at the next character
+    };
+    for (const auto& c : cases) {
+        const int classes = int(labels.size());
+        std::vector<float> row(c.steps.size() * size_t(classes), 0.0f);
+        for (size_t t = 0; t < c.steps.size(); ++t) {
+            row[t * size_t(classes) + size_t(c.steps[t].first)] = 0.9f;
+            if (c.steps[t].first != classes - 1)
+                row[t * size_t(classes) + size_t(classes - 1)] = c.steps[t].second;
+        }
+        std::string text;
+        float score = 0;
+        ASSERT_TRUE(
+            Ovex::TextRecognition::decodeRow(row.data(), int(c.steps.size()), classes, labels, text, score));
+        EXPECT_EQ(text, c.text);
+        // Only the steps that wrote a character count towards the score.
+        EXPECT_FLOAT_EQ(score, 0.9f);
+    }
+}
+
 TEST(CtcDecode, AllBlankOrClassesBeyondTheLabelsReadNothing) {
     const std::vector<std::string> labels = {"#", "a", " "};
     std::string text = "kept";
