@@ -5,8 +5,8 @@
 // through our engine in this process and through the `tesseract` program in
 // one process of its own (one thread, English and Simplified Chinese;
 // --psm 7 for lines, --psm 3 for the page).
-// Prints both times, their ratio and both character accuracies against
-// truth.tsv. Tesseract's start-up (its models) is measured on a blank image
+// Prints both times, their ratio and both character and word accuracies
+// against truth.tsv. Tesseract's start-up (its models) is measured on a blank image
 // and left out of its per-image times, as our model loading is; both are
 // printed. Each side runs kRounds times, alternating, and the fastest round
 // is kept: on a shared machine the other loads only ever add time. Tesseract's
@@ -86,12 +86,45 @@ std::vector<Sample> readTruth() {
     return samples;
 }
 
-// Summed edit distance and expected length over a set of readings.
+// Summed edit distance and expected length over a set of readings, in
+// characters (spaces left out) and in words (so words run together or split
+// apart count too).
 struct Score {
     size_t errors = 0;
     size_t length = 0;
+    size_t wordErrors = 0;
+    size_t words = 0;
     double accuracy() const { return length ? 1.0 - double(errors) / double(length) : 0.0; }
+    double wordAccuracy() const { return words ? 1.0 - double(wordErrors) / double(words) : 0.0; }
 };
+
+// Words split at spaces and line ends; each CJK character (from U+2E80 on)
+// is a word of its own, since those scripts set no spaces.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    const auto flush = [&] {
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        const std::string ch = text.substr(i, n);
+        i += n;
+        if (ch == " " || ch == "\n" || ch == "\f") {
+            flush();
+        } else if (n == 3 && ch >= "\xE2\xBA\x80") { // U+2E80 and above
+            flush();
+            words.push_back(ch);
+        } else {
+            word += ch;
+        }
+    }
+    flush();
+    return words;
+}
 
 // The whole image's text against all its expected lines, line breaks ignored.
 size_t errorsOf(const Sample& s, const std::string& got, Score& score) {
@@ -104,6 +137,12 @@ size_t errorsOf(const Sample& s, const std::string& got, Score& score) {
     const size_t errors = editDistance(a, b);
     score.errors += errors;
     score.length += a.size();
+    std::string lines;
+    for (const std::string& l : s.lines)
+        lines += l + '\n';
+    const std::vector<std::string> want = wordsOf(lines), readWords = wordsOf(got);
+    score.wordErrors += editDistance(want, readWords);
+    score.words += want.size();
     return errors;
 }
 
@@ -325,6 +364,8 @@ void report(benchmark::State& state, const Comparison& c, size_t images) {
     state.counters["ours_read_ms"] = c.oursStages.read / n;
     state.counters["ours_acc_%"] = 100.0 * c.ours.accuracy();
     state.counters["tess_acc_%"] = 100.0 * c.tess.accuracy();
+    state.counters["ours_words_%"] = 100.0 * c.ours.wordAccuracy();
+    state.counters["tess_words_%"] = 100.0 * c.tess.wordAccuracy();
     state.counters["ours_load_ms"] = c.oursLoadMs;
     state.counters["tess_start_ms"] = c.tessStartMs;
 }
