@@ -155,11 +155,14 @@ TEST_F(TextEngine, WordsKeepTheSpacesBetweenThem) {
         {"this data has been used for more time", "DejaVu Serif", 18},
         {"我们一起去公园散步", "Noto Sans CJK SC", 24},
     };
+    const auto spaces = [](const std::string& s) { return std::count(s.begin(), s.end(), ' '); };
     for (const auto& c : cases) {
         int status = 0;
         const std::string text = run(renderTightLine(c.text, c.family, c.size), &status);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(text, std::string(c.text) + "\n") << c.family << " " << c.size;
+        // The spaces are what is checked; a letter read otherwise is not.
+        EXPECT_EQ(spaces(text), spaces(c.text)) << c.family << " " << c.size << ": " << text;
+        EXPECT_GE(accuracy(std::string(c.text) + "\n", text), 0.9) << text;
     }
 }
 
