@@ -4,6 +4,7 @@
 #include "ui/AlertDialogRunner.h"
 #include "proto/Schemas.h"
 #include "services/EquationMessageBuilders.h"
+#include "services/ServiceEndpoints.h"
 #include "tools/wexel/testing/WexelStandIn.h"
 #include "workspace/EquationMarginDialog.h"
 #include "workspace/LatexEditorWidget.h"
@@ -19,6 +20,8 @@
 #include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
@@ -211,7 +214,12 @@ TEST_F(EngineTest, CompileErrorsAndFailuresEndEachPressOnce)
     EXPECT_TRUE(p.pdfShown());
     EXPECT_EQ(p.panel.renderedOutput(), good);
 
-    // Remote: the placeholder client says it is not there.
+    // Remote: the client says the server is not there. Its address is a
+    // closed port: the default one may have the program's own stand-in on it.
+    QSettings settings;
+    const QString remoteKey = QStringLiteral("services/") + serviceSettingsKey(ServiceEndpoint::LatexRenderApi);
+    settings.setValue(remoteKey, QStringLiteral("http://127.0.0.1:%1/latexRenderApi").arg(closedLoopbackPort()));
+    const auto forget = qScopeGuard([&settings, &remoteKey] { settings.remove(remoteKey); });
     p.combo(0)->setCurrentIndex(0);
     p.render->click();
     TQ_TRY_COMPARE(alerts.alerts.size(), 2);
