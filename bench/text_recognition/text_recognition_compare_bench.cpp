@@ -6,9 +6,9 @@
 // one process of its own (one thread, English and Simplified Chinese;
 // --psm 7 for lines, --psm 3 for the page).
 // Prints both times, their ratio and both character and word accuracies
-// against truth.tsv. Tesseract's start-up (its models) is measured on a blank image
-// and left out of its per-image times, as our model loading is; both are
-// printed. Each side runs kRounds times, alternating, and the fastest round
+// against truth.tsv. Tesseract's start-up (its models) is measured on a
+// blank image and left out of its per-image times, as our model loading is;
+// both are printed. Each side runs kRounds times, alternating, and the fastest round
 // is kept: on a shared machine the other loads only ever add time. Tesseract's
 // per-image time is its fastest full run less its fastest start-up, over
 // a line set's images read several times in that one process (kTessImages):
