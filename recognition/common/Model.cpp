@@ -3,18 +3,66 @@
 #include <onnxruntime_cxx_api.h>
 #include <onnxruntime_session_options_config_keys.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <fstream>
 
 namespace Ovex {
 
 namespace {
 
+// Bytes of the process's command line (/proc/self/cmdline).
+size_t commandLineSize() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    size_t size = 0;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        size += size_t(in.gcount());
+    return size;
+}
+
+struct EnvironmentStart {
+    Ort::Env* env = nullptr;
+    std::exception_ptr error;
+};
+
+void* startEnvironment(void* arg) {
+    auto* start = static_cast<EnvironmentStart*>(arg);
+    try {
+        start->env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "tarvequillo");
+    } catch (...) {
+        start->error = std::current_exception();
+    }
+    return nullptr;
+}
+
 // One runtime environment per process. It is never destroyed: engines held by
 // static managers release their sessions during static destruction, after
 // any other static object here could be gone.
+// The runtime reads the process's command line as it starts, recursing about
+// twice per byte: a tool given some 1,400 files overflowed the main thread's
+// stack. It starts on a thread whose stack fits the line (only the pages it
+// touches are ever taken).
 Ort::Env& environment() {
-    static Ort::Env* env = new Ort::Env(ORT_LOGGING_LEVEL_ERROR, "tarvequillo");
+    static Ort::Env* env = [] {
+        EnvironmentStart start;
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstacksize(&attr, (size_t(16) << 20) + 512 * commandLineSize());
+        pthread_t thread;
+        const bool started = pthread_create(&thread, &attr, startEnvironment, &start) == 0;
+        pthread_attr_destroy(&attr);
+        if (started)
+            pthread_join(thread, nullptr);
+        else
+            startEnvironment(&start);
+        if (start.error)
+            std::rethrow_exception(start.error);
+        return start.env;
+    }();
     return *env;
 }
 
