@@ -6,6 +6,7 @@ WEIGHTS is a state dict (best.pt from a run, or weights.pt from OUTDIR
 itself). OUTDIR gets encoder-sim.data, decoder.data (ONNX), tokenizer.json,
 weights.pt (half precision; training can start again from it) and figures.json.
 """
+import hashlib
 import json
 import os
 import shutil
@@ -13,9 +14,25 @@ import sys
 
 import torch
 
-from model import FormulaModel, load_weights
+from model import HIDDEN, VOCAB, FormulaModel, load_weights
 
 OPSET = 14
+# What the engine takes for granted; it refuses a model.json that says otherwise.
+ENGINE = {"input_side": 384, "hidden": HIDDEN, "vocabulary": VOCAB, "start_id": 2, "end_id": 2, "max_ids": 513}
+MODEL_FILES = ("encoder-sim.data", "decoder.data", "tokenizer.json")
+
+
+def write_manifest(out):
+    """model.json: the constants and each file's SHA-256, which the engine checks at start."""
+    files = {}
+    for name in MODEL_FILES:
+        with open(os.path.join(out, name), "rb") as f:
+            files[name] = hashlib.sha256(f.read()).hexdigest()
+    tmp = os.path.join(out, ".model.json.tmp")
+    with open(tmp, "w", encoding="utf-8") as f:
+        json.dump(dict(ENGINE, files=files), f, indent=1)
+        f.write("\n")
+    os.replace(tmp, os.path.join(out, "model.json"))
 
 
 class DecoderGraph(torch.nn.Module):
@@ -61,6 +78,7 @@ def main():
         shutil.copyfile(tokenizer, os.path.join(out, "tokenizer.json"))
     if len(sys.argv) > 4 and os.path.abspath(sys.argv[4]) != os.path.abspath(os.path.join(out, "figures.json")):
         shutil.copyfile(sys.argv[4], os.path.join(out, "figures.json"))
+    write_manifest(out)
     print(f"exported into {out}")
 
 

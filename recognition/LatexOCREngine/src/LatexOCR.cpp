@@ -1,6 +1,7 @@
 #include "recognition/LatexOCREngine/src/LatexOCR.h"
 
 #include "recognition/LatexOCREngine/src/LatexOCRImpl.h"
+#include "recognition/LatexOCREngine/src/FormulaModelManifest.h"
 #include "recognition/common/PillowResize.h"
 
 #include <nlohmann/json.hpp>
@@ -38,13 +39,20 @@ constexpr float kByteScale = 0.0039215689f;
 
 LatexOCRImpl::LatexOCRImpl(const std::string& encoderModelPath, const std::string& decoderModelPath,
                            const std::string& tokenizerPath)
-    : _tokenizerPath(tokenizerPath), _encoder(encoderModelPath, 4), _decoder(decoderModelPath, 4) {}
+    : _tokenizerPath(tokenizerPath), _encoderPath(encoderModelPath), _decoderPath(decoderModelPath),
+      _encoder(encoderModelPath, 4), _decoder(decoderModelPath, 4) {}
 
 LatexOCRImpl::~LatexOCRImpl() = default;
 
 bool LatexOCRImpl::init() {
     if (_initialized)
         return true;
+    // A damaged file would still open and read nonsense for seconds a formula.
+    const std::string problem = checkFormulaModelManifest(_encoderPath, _decoderPath, _tokenizerPath, {});
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return false;
+    }
     if (!_encoder.getSession() || !_decoder.getSession())
         return false;
     if (!loadTokenizer())

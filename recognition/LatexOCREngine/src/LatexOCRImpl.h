@@ -30,6 +30,8 @@ private:
     int32_t _inputWidth = 384;
     int32_t _inputHeight = 384;
     std::string _tokenizerPath;
+    std::string _encoderPath;
+    std::string _decoderPath;
     EncoderModel _encoder;
     DecoderModel _decoder;
     int32_t _startTokenId = 2;

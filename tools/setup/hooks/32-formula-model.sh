@@ -8,7 +8,7 @@ SRC="$ROOT/resources/models/formula"
 OUT="$ROOT/build-resources/ocr"
 [ -d "$SRC" ] || exit 0
 mkdir -p "$OUT"
-for f in encoder-sim.data decoder.data tokenizer.json; do
+for f in encoder-sim.data decoder.data tokenizer.json model.json; do
   [ -s "$SRC/$f" ] || { echo "32-formula-model: $SRC/$f missing" >&2; exit 1; }
   if ! cmp -s "$SRC/$f" "$OUT/$f"; then
     cp "$SRC/$f" "$OUT/.$f.tmp" && mv -f "$OUT/.$f.tmp" "$OUT/$f"
