@@ -50,6 +50,19 @@ def _frame(rgb, r):
     return out
 
 
+def _fringed(ink, fg, bg, r):
+    """Sub-pixel text as screenshots keep it: red and blue see the ink a third
+    of a pixel to either side, so edges carry colour fringes."""
+    w = r.uniform(0.2, 0.45)
+    left = np.pad(ink, ((0, 0), (1, 0)))[:, :-1]
+    right = np.pad(ink, ((0, 0), (0, 1)))[:, 1:]
+    channels = [(1 - w) * ink + w * left, ink, (1 - w) * ink + w * right]
+    if r.random() < 0.5:
+        channels.reverse()  # BGR panels
+    k = np.stack(channels, -1)
+    return bg[None, None, :] * (1.0 - k) + fg[None, None, :] * k
+
+
 def capture(gray, r: random.Random, scale=(0.55, 1.35)):
     img = Image.fromarray(gray)
     s = r.uniform(*scale)
@@ -62,7 +75,10 @@ def capture(gray, r: random.Random, scale=(0.55, 1.35)):
     top, bottom = (r.randint(0, 6), r.randint(0, 6)) if tight else (r.randint(2, 30), r.randint(2, 30))
     ink = np.pad(ink, ((top, bottom), (left, right)))
     fg, bg = _colours(r)
-    rgb = bg[None, None, :] * (1.0 - ink[..., None]) + fg[None, None, :] * ink[..., None]
+    if r.random() < 0.15:
+        rgb = _fringed(ink, fg, bg, r)
+    else:
+        rgb = bg[None, None, :] * (1.0 - ink[..., None]) + fg[None, None, :] * ink[..., None]
     if r.random() < 0.15:
         rgb = _frame(rgb, r)
     if r.random() < 0.2:

@@ -26,7 +26,11 @@ SYNONYMS = {
     "\\lVert": "\\|", "\\rVert": "\\|", "\\dots": "\\ldots", "\\rightarrow": "\\to", "\\dfrac": "\\frac",
     "\\lt": "<", "\\gt": ">", "\\land": "\\wedge", "\\lor": "\\vee", "\\lnot": "\\neg",
     "\\implies": "\\Longrightarrow", "\\iff": "\\Longleftrightarrow", "\\bigl": "\\big", "\\bigr": "\\big",
-    "\\Bigl": "\\Big", "\\Bigr": "\\Big", "\\owns": "\\ni", "\\emptyset": "\\varnothing" if False else "\\emptyset",
+    "\\Bigl": "\\Big", "\\Bigr": "\\Big",
+    "\\biggl": "\\bigg", "\\biggr": "\\bigg", "\\Biggl": "\\Bigg", "\\Biggr": "\\Bigg",
+    "\\dotsc": "\\ldots", "\\dotso": "\\ldots", "\\hdots": "\\ldots", "\\dotsb": "\\cdots",
+    "\\dotsm": "\\cdots", "\\dotsi": "\\cdots", "\\bm": "\\boldsymbol", "\\mbox": "\\text",
+    "\\textnormal": "\\text", "\\textup": "\\text", "\\owns": "\\ni", "\\emptyset": "\\varnothing" if False else "\\emptyset",
 }
 # After \left, \right and the \big family.
 DELIMITER_SYNONYMS = {"<": "\\langle", ">": "\\rangle"}
@@ -35,10 +39,14 @@ ONE_ARG = {
     "\\overline", "\\underline", "\\check", "\\breve", "\\acute", "\\grave", "\\overbrace", "\\underbrace",
     "\\overrightarrow", "\\overleftarrow", "\\text", "\\mathbf", "\\mathrm", "\\mathit", "\\mathcal", "\\mathbb",
     "\\mathfrak", "\\mathsf", "\\mathtt", "\\boldsymbol", "\\xrightarrow", "\\xleftarrow", "\\operatorname",
-    "\\textbf", "\\textit", "\\textrm", "\\mathring", "\\pmod",
+    "\\textbf", "\\textit", "\\textrm", "\\mathring", "\\pmod", "\\operatorname*", "\\boxed",
+    "\\mathnormal", "\\substack", "\\underrightarrow", "\\underleftarrow", "\\overleftrightarrow",
+    "\\textsf", "\\texttt",
 }
-TWO_ARGS = {"\\frac", "\\tfrac", "\\binom", "\\stackrel", "\\overset", "\\underset"}
-TEXT_COMMANDS = {"\\text", "\\textbf", "\\textit", "\\textrm", "\\operatorname"}
+TWO_ARGS = {"\\frac", "\\tfrac", "\\binom", "\\stackrel", "\\overset", "\\underset", "\\cfrac",
+            "\\dbinom", "\\tbinom"}
+TEXT_COMMANDS = {"\\text", "\\textbf", "\\textit", "\\textrm", "\\operatorname", "\\operatorname*",
+                 "\\textsf", "\\texttt"}
 
 
 def tokenize(source):

@@ -19,9 +19,10 @@ import numpy as np
 from PIL import Image
 
 import generate
+import natural
+import variants
 
-PREAMBLE = r"""\documentclass[12pt]{article}
-\usepackage{amsmath,amssymb}
+PAGE = r"""
 \hoffset=-1in \voffset=-1in \pagestyle{empty}
 % Each formula ships out as its own page, as large as its box and a margin.
 \newcommand\formulapage[1]{\setbox0=\hbox{#1}%
@@ -29,6 +30,46 @@ PREAMBLE = r"""\documentclass[12pt]{article}
   \shipout\vbox{\kern6pt\hbox{\kern6pt\box0}}}
 \begin{document}
 """
+PREAMBLE = "\\documentclass[12pt]{article}\n\\usepackage{amsmath,amssymb}" + PAGE
+
+# The faces people print formulas in. pdflatex looks load their package;
+# xelatex looks set an OpenType math face with unicode-math (and the text face
+# that goes with it). \boldsymbol there is the face's bold italic.
+PDF_LOOKS = {
+    "cm": r"\usepackage{amsmath,amssymb,bm}",
+    "lm": r"\usepackage[T1]{fontenc}\usepackage{lmodern}\usepackage{amsmath,amssymb,bm}",
+    "ptm": r"\usepackage{amsmath,amssymb}\usepackage{mathptmx}\usepackage{bm}",
+    "newtx": r"\usepackage{amsmath}\usepackage{newtxtext,newtxmath}\usepackage{bm}",
+    "pazo": r"\usepackage{amsmath,amssymb}\usepackage[sc]{mathpazo}\usepackage{bm}",
+    "newpx": r"\usepackage{amsmath}\usepackage{newpxtext,newpxmath}\usepackage{bm}",
+    "kp": r"\usepackage{amsmath}\usepackage{kpfonts}\usepackage{bm}",
+    "libertine": r"\usepackage{amsmath}\usepackage{libertine}\usepackage[libertine]{newtxmath}\usepackage{bm}",
+    "euler": r"\usepackage{amsmath,amssymb}\usepackage{eulervm}\usepackage{bm}",
+    "sans": r"\usepackage{amsmath,amssymb}\usepackage{cmbright}\usepackage{bm}",
+}
+UNICODE_LOOKS = {  # math face, text face (files TeX finds)
+    "ux_lm": ("latinmodern-math.otf", "lmroman10-regular.otf"),
+    "ux_termes": ("texgyretermes-math.otf", "texgyretermes-regular.otf"),
+    "ux_pagella": ("texgyrepagella-math.otf", "texgyrepagella-regular.otf"),
+    "ux_bonum": ("texgyrebonum-math.otf", "texgyrebonum-regular.otf"),
+    "ux_schola": ("texgyreschola-math.otf", "texgyreschola-regular.otf"),
+    "ux_dejavu": ("texgyredejavu-math.otf", "DejaVuSerif.ttf"),
+    "ux_stix2": ("STIXTwoMath-Regular.otf", "STIXTwoText-Regular.otf"),
+    "ux_xits": ("XITSMath-Regular.otf", "XITS-Regular.otf"),
+    "ux_fira": ("FiraMath-Regular.otf", "FiraSans-Regular.otf"),
+    "ux_libertinus": ("LibertinusMath-Regular.otf", "LibertinusSerif-Regular.otf"),
+}
+REAL_LOOKS = list(PDF_LOOKS) + list(UNICODE_LOOKS)
+
+
+def look_preamble(look):
+    """(TeX program, preamble) of a look."""
+    if look in PDF_LOOKS:
+        return "pdflatex", "\\documentclass[12pt]{article}\n" + PDF_LOOKS[look] + PAGE
+    math, text = UNICODE_LOOKS[look]
+    return "xelatex", ("\\documentclass[12pt]{article}\n\\usepackage{amsmath}\\usepackage{unicode-math}"
+                       f"\\setmainfont{{{text}}}\\setmathfont{{{math}}}"
+                       "\\renewcommand\\boldsymbol[1]{\\symbfit{#1}}" + PAGE)
 
 
 def crop(gray, margin=0):
@@ -77,9 +118,11 @@ def render_texbox(formulas, out, r, texbox, size=None):
         return kept
 
 
-def render_pdflatex(formulas, out, r, dpi=None):
+def render_pdflatex(formulas, out, r, dpi=None, look=None):
     """Dpi None picks one at random and sets a quarter in text style; a given
-    dpi sets every formula in display style."""
+    dpi sets every formula in display style. A look (REAL_LOOKS) sets the
+    faces; without one, Computer Modern with amsmath and amssymb."""
+    program, preamble = look_preamble(look) if look else ("pdflatex", PREAMBLE)
     fixed = dpi is not None
     dpi = dpi or r.choice([80, 96, 110, 120, 144, 160, 200, 240])
     with tempfile.TemporaryDirectory() as tmp:
@@ -88,23 +131,16 @@ def render_pdflatex(formulas, out, r, dpi=None):
             style = "\\displaystyle " if fixed or r.random() < 0.75 else ""
             body.append(f"\\typeout{{@@F{i}}}\\formulapage{{${style}{f}$}}\n")
         with open(os.path.join(tmp, "f.tex"), "w", encoding="utf-8") as fh:
-            fh.write(PREAMBLE + "".join(body) + "\\end{document}\n")
+            fh.write(preamble + "".join(body) + "\\end{document}\n")
         try:
-            subprocess.run(["pdflatex", "-interaction=batchmode", "f.tex"], cwd=tmp, capture_output=True, timeout=90)
+            subprocess.run([program, "-interaction=batchmode", "-no-shell-escape", "f.tex"], cwd=tmp,
+                           capture_output=True, timeout=300)
         except subprocess.TimeoutExpired:
             return []
         pdf = os.path.join(tmp, "f.pdf")
         if not os.path.exists(pdf):
             return []
-        log = open(os.path.join(tmp, "f.log"), encoding="latin-1").read()
-        bad = set()
-        current = -1
-        for line in log.splitlines():
-            m = re.match(r"@@F(\d+)", line)
-            if m:
-                current = int(m.group(1))
-            elif (line.startswith("!") or "Missing character" in line) and current >= 0:
-                bad.add(current)
+        bad = failures(open(os.path.join(tmp, "f.log"), encoding="latin-1").read())
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
         pages = re.search(r"Pages:\s+(\d+)", info)
         if not pages or int(pages.group(1)) != len(formulas):
@@ -125,10 +161,50 @@ def render_pdflatex(formulas, out, r, dpi=None):
         return kept
 
 
+def failures(log):
+    """Indices of the formulas whose pages the TeX log reports an error or a missing glyph for."""
+    bad = set()
+    current = -1
+    for line in log.splitlines():
+        m = re.match(r"@@F(\d+)", line)
+        if m:
+            current = int(m.group(1))
+        elif (line.startswith("!") or "Missing character" in line) and current >= 0:
+            bad.add(current)
+    return bad
+
+
+def typesets(formulas, look="cm"):
+    """Which formulas a look typesets without an error (compiles only, draws
+    nothing); None when TeX stopped before the end (too many errors, a fatal one)."""
+    program, preamble = look_preamble(look)
+    with tempfile.TemporaryDirectory() as tmp:
+        body = "".join(f"\\typeout{{@@F{i}}}\\formulapage{{$\\displaystyle {f}$}}\n" for i, f in enumerate(formulas))
+        with open(os.path.join(tmp, "f.tex"), "w", encoding="utf-8") as fh:
+            fh.write(preamble + body + "\\typeout{@@F-1}\\end{document}\n")
+        try:
+            subprocess.run([program, "-interaction=batchmode", "-no-shell-escape", "-draftmode", "f.tex"], cwd=tmp,
+                           capture_output=True, timeout=300)
+        except subprocess.TimeoutExpired:
+            return None
+        try:
+            log = open(os.path.join(tmp, "f.log"), encoding="latin-1").read()
+        except OSError:
+            return None
+        if "@@F-1" not in log:
+            return None
+        bad = failures(log)
+        return [i not in bad for i in range(len(formulas))]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
-    ap.add_argument("--look", choices=["texbox", "pdflatex"], required=True)
+    ap.add_argument("--look", choices=["texbox", "pdflatex", "real"] + REAL_LOOKS, required=True,
+                    help="real: each shard in the next of the printed faces")
+    ap.add_argument("--source", help="formulas from a corpus file (corpus.py), renamed and joined, "
+                    "or 'natural' (natural.py), instead of generated ones")
+    ap.add_argument("--exact", action="store_true", help="the corpus's formulas as they stand, in order")
     ap.add_argument("--seed", type=int, required=True)
     ap.add_argument("--shards", type=int, default=1000)
     ap.add_argument("--first", type=int, default=0)
@@ -136,20 +212,33 @@ def main():
     ap.add_argument("--texbox", default="texbox")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
+    corpus = variants.read_corpus(a.source) if a.source and a.source != "natural" else None
     for k in range(a.first, a.first + a.shards):
-        shard = os.path.join(a.out, f"{a.look}-{a.seed}-{k:05d}")
+        look = REAL_LOOKS[k % len(REAL_LOOKS)] if a.look == "real" else a.look
+        shard = os.path.join(a.out, f"{look}-{a.seed}-{k:05d}")
         if os.path.exists(os.path.join(shard, "done")):
             continue
         shutil.rmtree(shard, ignore_errors=True)
         os.makedirs(shard)
         seed = a.seed * 100000 + k
         r = random.Random(seed)
-        g = generate.Generator(seed)
-        formulas = [g.canonical() for _ in range(a.size)]
-        if a.look == "texbox":
+        if corpus and a.exact:
+            formulas = corpus[k * a.size:(k + 1) * a.size]
+            if not formulas:
+                break
+        elif corpus:
+            sampler = variants.Sampler(corpus, seed)
+            formulas = [sampler.formula() for _ in range(a.size)]
+        elif a.source == "natural":
+            g = natural.Natural(seed)
+            formulas = [g.canonical() for _ in range(a.size)]
+        else:
+            g = generate.Generator(seed)
+            formulas = [g.canonical() for _ in range(a.size)]
+        if look == "texbox":
             kept = render_texbox(formulas, shard, r, a.texbox)
         else:
-            kept = render_pdflatex(formulas, shard, r)
+            kept = render_pdflatex(formulas, shard, r, look=None if look == "pdflatex" else look)
         with open(os.path.join(shard, "labels.tsv"), "w", encoding="utf-8") as f:
             for name, latex in kept:
                 f.write(f"{name}\t{latex}\n")

@@ -46,6 +46,62 @@ def build_vocab(path):
     return vocab
 
 
+# Tokens a corpus may bring that draw nothing or belong to no formula.
+NOT_TOKENS = {"\\begin", "\\end", "\\-", "\\/", "\\>"}
+
+
+# Tokens of real formulas that a corpus may hold too rarely to count; they come first.
+WANTED_TOKENS = [
+    "\\begin{aligned}", "\\end{aligned}", "\\begin{gathered}", "\\end{gathered}", "\\begin{array}",
+    "\\end{array}", "\\begin{smallmatrix}", "\\end{smallmatrix}", "\\begin{cases}", "\\end{cases}",
+    "\\operatorname", "\\operatorname*", "\\big", "\\Big", "\\bigg", "\\Bigg", "\\pmod", "\\bmod",
+    "\\colon", "\\boxed", "\\substack", "\\cfrac", "\\limsup", "\\liminf", "\\ ", "\\displaystyle",
+    "\\tfrac", "\\dbinom", "\\xrightarrow", "\\xleftarrow", "\\overset", "\\underset", "\\mathit",
+    "\\underbrace", "\\overbrace", "\\varnothing", "\\longrightarrow", "\\longmapsto", "\\hookrightarrow",
+    "\\leqslant", "\\geqslant", "\\preceq", "\\succeq", "\\dagger", "\\star", "\\bullet", "\\not",
+    "\\middle", "\\iint", "\\iiint", "\\idotsint", "\\sideset", "\\dotsc", "\\mathring", "\\Box",
+]
+
+
+def grown_vocab(vocab, corpus_path, least=1):
+    """vocab with the corpus's tokens that it lacks appended, the wanted ones
+    first and then the commonest, as long as ids remain: the old ids keep
+    their meaning."""
+    import variants
+    counts = {k: 1 << 30 for k in WANTED_TOKENS}
+    for f in variants.read_corpus(corpus_path):
+        for k in L.vocab_keys(L.canonical_tokens(f)):
+            counts[k] = counts.get(k, 0) + 1
+    out = dict(vocab)
+    for k, n in sorted(counts.items(), key=lambda kv: (-kv[1], kv[0])):
+        if n >= least and k not in out and k not in NOT_TOKENS and len(out) < L.VOCAB_LIMIT:
+            out[k] = len(out)
+    return out
+
+
+def open_rows(model, old, new):
+    """New ids start near what the model already knows: their input rows at
+    the mean of the trained ones, their output rows at the mean with a low
+    bias, so they win only once training has taught them."""
+    with torch.no_grad():
+        for emb in (model.decoder.embed,):
+            emb.weight[old:new] = emb.weight[:old].mean(0) + 0.02 * torch.randn(new - old, emb.weight.shape[1])
+        for head in (model.decoder.head, model.columns):
+            head.weight[old:new] = head.weight[:old].mean(0)
+            head.bias[old:new] = head.bias[:old].mean() - 2.0
+
+
+def family(look):
+    """Generated formulas, Computer Modern's printed ones, or other faces'."""
+    if look in ("texbox", "pdflatex"):
+        return "generated"
+    return "modern" if look in ("cm", "lm", "ux_lm") else "faces"
+
+
+# How often each family is picked (a missing family's share goes to the others).
+FAMILY_SHARES = {"generated": 0.25, "modern": 0.35, "faces": 0.40}
+
+
 def shards(folder):
     out = []
     for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
@@ -99,8 +155,11 @@ class Stream(torch.utils.data.IterableDataset):
                 n = 0
                 continue
             cap = self.cap.value
-            # Each look as often as the other, however many shards each has.
-            look = r.choice(sorted(looks))
+            # Each family by its share, each look in it as often as the others,
+            # however many shards each has.
+            families = sorted({family(k) for k in looks})
+            fam = r.choices(families, [FAMILY_SHARES[f] for f in families])[0]
+            look = r.choice(sorted(k for k in looks if family(k) == fam))
             rows = looks[look]
             # Formulas from a mended generator would weigh little among the
             # many older shards: a share of the picks goes to them.
@@ -246,6 +305,8 @@ def main():
     ap.add_argument("--init", help="trained weights to start a new run from")
     ap.add_argument("--threads", type=int, default=THREADS)
     ap.add_argument("--fresh-seed", type=int, help="shards of this seed and later are picked more often")
+    ap.add_argument("--grow-vocab", help="a corpus (corpus.py's train.tsv) whose tokens a new run from --init "
+                    "adds to the vocabulary")
     a = ap.parse_args()
     torch.set_num_threads(a.threads)
     torch.manual_seed(a.seed)
@@ -258,9 +319,11 @@ def main():
         beside = os.path.join(os.path.dirname(os.path.abspath(a.init)), "tokenizer.json")
         if not os.path.exists(beside):
             sys.exit(f"train.py: no tokenizer.json beside {a.init}")
-        if os.path.exists(tok_path) and L.load_vocab(tok_path) != L.load_vocab(beside):
+        start_vocab = L.load_vocab(beside)
+        wanted = grown_vocab(start_vocab, a.grow_vocab) if a.grow_vocab else start_vocab
+        if os.path.exists(tok_path) and L.load_vocab(tok_path) != wanted:
             sys.exit(f"train.py: {tok_path} differs from the tokenizer of {a.init}")
-        shutil.copyfile(beside, tok_path)
+        L.save_tokenizer(wanted, tok_path)
     vocab = L.load_vocab(tok_path) if os.path.exists(tok_path) else build_vocab(tok_path)
     print(f"vocabulary: {len(vocab)} ids", flush=True)
 
@@ -274,6 +337,8 @@ def main():
     trained = bool(init)  # weights that already read need no short-formula start
     if init:
         load_weights(model, torch.load(a.init, map_location="cpu"))
+        if len(vocab) > len(start_vocab):
+            open_rows(model, len(start_vocab), len(vocab))
         print(f"started from {a.init}", flush=True)
     elif os.path.exists(last):
         ck = torch.load(last)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Trains the formula model for HOURS (default 2) on four threads while at most
-# three processes render formulas beside it; run again to resume.
+# Trains the formula model for HOURS (default 2) on formulas people wrote (the
+# math of the TeX documentation, corpus.py, printed in twenty faces) and on
+# generated ones, rendered beside it by niced processes; run again to resume.
 #   TQ_FORMULA_WORK  work folder (shards, logs, checkpoints), outside the repository
 #   TQ_TEXBOX        our engine's texbox (default build/tools/texbox/texbox); without
 #                    it only pdflatex renders
@@ -14,7 +15,9 @@
 #                    the trainer's); 1 where the host takes the processors away
 #                    often (high steal time): waiting product threads then
 #                    spin in sched_yield and a step took eight times as long
-#   TQ_FORMULA_SEED  first of the three training seeds (default 1); a new run
+#   TQ_FORMULA_RENDERERS  processes rendering corpus formulas (default: what
+#                    the processors leave after the trainer and two for builds)
+#   TQ_FORMULA_SEED  first of the training seeds (default 1); a new run
 #                    from weights learns more from formulas it has not seen, and
 #                    the trainer picks these seeds' shards more often
 # Export the best weights into the repository with tools/formulamodel/export.sh.
@@ -40,6 +43,11 @@ command -v pdflatex >/dev/null && command -v pdftoppm >/dev/null || { echo "trai
 
 cd "$ROOT/tools/formulamodel"
 mkdir -p "$WORK/data" "$WORK/heldout"
+# The corpus needs texlive's documentation and the faces the looks print in.
+CORPUS="$WORK/corpus"
+if [ ! -s "$CORPUS/train.tsv" ]; then
+  $PY corpus.py "$CORPUS" > "$WORK/corpus.log" 2>&1 || { cat "$WORK/corpus.log" >&2; exit 1; }
+fi
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 
@@ -49,6 +57,12 @@ if [ -x "$TEXBOX" ]; then
   $PY render.py "$WORK/heldout" --look texbox --texbox "$TEXBOX" --seed 901 --shards 2 --size 200 >> "$WORK/render-heldout.log" 2>&1
 fi
 
+# The held-out documents' own formulas in a few faces.
+for look in cm ux_pagella ux_stix2 newtx sans; do
+  $PY render.py "$WORK/heldout" --look "$look" --source "$CORPUS/heldout.tsv" --exact --seed 902 --shards 2 \
+    --size 400 >> "$WORK/render-heldout.log" 2>&1
+done
+
 render() {
   local name="$1"; shift
   nice -n 15 $PY render.py "$WORK/data" "$@" >> "$WORK/render-$name.log" 2>&1 &
@@ -57,17 +71,27 @@ render() {
 # Renderers run niced: the trainer comes first. texbox draws some fifteen
 # times faster than pdflatex; the trainer takes both looks equally often.
 render pdflatex-1 --look pdflatex --seed "$SEED" --shards 400 --size 400
-render pdflatex-2 --look pdflatex --seed $((SEED + 1)) --shards 400 --size 400
 if [ -x "$TEXBOX" ]; then
   render texbox-3 --look texbox --texbox "$TEXBOX" --seed $((SEED + 2)) --shards 400 --size 400
 fi
+THREADS="${TQ_FORMULA_THREADS:-4}"
+RENDERERS="${TQ_FORMULA_RENDERERS:-$(( $(nproc) - THREADS - 4 ))}"
+[ "$RENDERERS" -ge 1 ] || RENDERERS=1
+# One in three renders formulas that read like mathematics (natural.py), the
+# rest the corpus's own, renamed and joined.
+for i in $(seq 1 "$RENDERERS"); do
+  if [ $((i % 3)) -eq 0 ]; then
+    render "natural-$i" --look real --source natural --seed $((SEED + 30 + i)) --shards 2000 --size 200
+  else
+    render "real-$i" --look real --source "$CORPUS/train.tsv" --seed $((SEED + 10 + i)) --shards 2000 --size 200
+  fi
+done
 
 # The decoder's matrix products run in OpenBLAS, the convolutions in
 # OpenMP: by default both get the trainer's threads (a third faster than
 # products on one), and neither pool spins once its work is done, or each
 # would starve the other.
-THREADS="${TQ_FORMULA_THREADS:-4}"
 BLAS_THREADS="${TQ_FORMULA_BLAS_THREADS:-$THREADS}"
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$BLAS_THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
   --hours "$HOURS" ${INIT:+--init "$INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
-  --threads "$THREADS" --fresh-seed "$SEED" 2>&1 | tee -a "$WORK/train.log"
+  --threads "$THREADS" --fresh-seed "$SEED" --grow-vocab "$CORPUS/train.tsv" 2>&1 | tee -a "$WORK/train.log"

@@ -1,0 +1,245 @@
+"""Seeded formulas that read like mathematics, in place of random symbol soup.
+
+Functions applied to their arguments, polynomials, fractions of expressions,
+sums and integrals whose index and variable appear in the body, matrices with
+patterned entries, systems, and the formulas of physics, statistics and
+machine learning, with operator names, bold vectors, blackboard sets and
+calligraphic distributions. Lengths run long, as written formulas do.
+
+Usage: natural.py SEED COUNT   (one canonical formula a line)
+"""
+import random
+import re
+import sys
+
+import latex_tokens as L
+
+VARS = list("xyztsuvw")
+INDICES = list("ijknm")
+CONSTS = list("abcdpqr")
+GREEK = ["\\alpha", "\\beta", "\\gamma", "\\lambda", "\\mu", "\\sigma", "\\theta", "\\omega", "\\phi", "\\varphi",
+         "\\epsilon", "\\varepsilon", "\\eta", "\\rho", "\\tau", "\\xi", "\\psi", "\\kappa", "\\delta", "\\nu"]
+FUNCS = ["\\sin", "\\cos", "\\tan", "\\log", "\\ln", "\\exp", "\\sinh", "\\cosh", "\\arctan"]
+NAMES = ["f", "g", "h", "F", "G", "u", "\\phi", "\\psi"]
+OPERATORS = ["tr", "diag", "rank", "sign", "supp", "Var", "Cov", "softmax", "ReLU", "argmax", "Tr", "div", "curl",
+             "grad", "erf", "span", "im", "id", "sgn", "proj", "vol"]
+SETS = ["\\mathbb{R}", "\\mathbb{C}", "\\mathbb{N}", "\\mathbb{Z}", "\\mathbb{Q}", "\\mathbb{E}", "\\mathbb{P}"]
+CAL = ["\\mathcal{N}", "\\mathcal{L}", "\\mathcal{O}", "\\mathcal{F}", "\\mathcal{H}", "\\mathcal{D}", "\\mathcal{X}"]
+RELS = ["="] * 8 + ["\\leq", "\\geq", "<", ">", "\\approx", "\\neq", "\\equiv", "\\sim", "\\propto", "\\le"]
+DOTS = ["\\ldots", "\\cdots"]
+MATRICES = ["pmatrix", "bmatrix", "vmatrix", "matrix", "Bmatrix"]
+ARROWS = ["\\to", "\\rightarrow", "\\mapsto", "\\Rightarrow", "\\longrightarrow", "\\iff", "\\implies"]
+
+POWERS = ['3', 'n', 'k', '-1', '\\prime', 'T', '*', '1/2', '2n', '-\\alpha']
+PRODUCT_SIGNS = ["", "", "", "\\cdot ", "\\times "]
+SUM_SIGNS = ["+", "+", "-", "\\pm "]
+UPPER_LIMITS = ['n', 'N', '\\infty', 'k', 'm-1']
+INDEX_SETS = ['S', 'I', '\\mathcal{A}', '\\mathbb{N}']
+INTERVALS = [("0", "1"), ("0", "\\infty"), ("-\\infty", "\\infty"), ("a", "b"), ("0", "T"), ("0", "2\\pi"), ("", "")]
+DOMAINS = ["", "_{\\Omega}", "_{\\mathbb{R}^{n}}"]
+DIFFERENTIALS = ["\\,d", "d", "\\,\\mathrm{d}", "\\mathrm{d}"]
+ROTATION_ENTRIES = ["\\cos\\theta", "-\\sin\\theta", "\\sin\\theta", "\\lambda", "0", "1"]
+MATRIX_NAMES = ["A", "M", "\\Sigma", "\\mathbf{A}", "J"]
+CASE_SEPARATORS = ['', ', ', ',\\quad ']
+HAMILTONIANS = ['H', '\\hat{H}']
+QUADRATIC_FORMS = ['A', '\\mathbf{A}', 'W']
+LIMIT_POINTS = ['0', '\\infty']
+ARROW_LABELS = ['f', 'd', '\\phi', 'n\\to\\infty']
+CONDITION_SEPARATORS = [",\\quad ", ",\\qquad ", ", "]
+CONDITION_RELATIONS = ["\\in", ">", "\\geq", "\\neq"]
+ENDINGS = [",\\ldots", ".", ","]
+
+
+class Natural:
+    def __init__(self, seed):
+        self.r = random.Random(seed)
+
+    def p(self, x):
+        return self.r.random() < x
+
+    def c(self, items):
+        """A choice; a control word keeps its name when a letter follows it."""
+        item = self.r.choice(items)
+        return item + " " if isinstance(item, str) and re.search(r"\\[a-zA-Z]+$", item) else item
+
+    def num(self):
+        return str(self.c([1, 2, 2, 2, 3, 3, 4, 5, 6, 8, 10, 12, 16, 100, 0.5, 1.5]))
+
+    def var(self):
+        return self.c(VARS) if self.p(0.75) else self.c(GREEK)
+
+    def vector(self):
+        letter = self.c(list("xyzvuwabnrpqek"))
+        return self.c(["\\mathbf{%s}" % letter, "\\boldsymbol{%s}" % letter, "\\vec{%s}" % letter,
+                       "\\mathbf{%s}" % letter.upper(), "\\boldsymbol{%s}" % self.c(GREEK)])
+
+    def sub(self, base):
+        r = self.r.random()
+        if r < 0.3:
+            return f"{base}_{{{self.c(INDICES)}}}"
+        if r < 0.4:
+            return f"{base}_{{{self.c(INDICES)}{self.c(INDICES)}}}"
+        if r < 0.5:
+            return f"{base}_{{{self.c(['0', '1', '2', 'n', 'n+1', 'k-1', 'i,j', 't'])}}}"
+        return base
+
+    def power(self, base):
+        r = self.r.random()
+        if r < 0.25:
+            return f"{base}^{{2}}"
+        if r < 0.35:
+            return f"{base}^{{{self.c(POWERS)}}}"
+        return base
+
+    def atom(self):
+        r = self.r.random()
+        if r < 0.35:
+            return self.power(self.sub(self.var()))
+        if r < 0.5:
+            return self.power(self.sub(self.c(CONSTS)))
+        if r < 0.6:
+            return self.num()
+        if r < 0.7:
+            return self.vector()
+        if r < 0.8:
+            return f"{self.c(FUNCS)}{self.c(['', '^{2}'])}({self.linear()})" if self.p(0.6) else \
+                f"{self.c(FUNCS)} {self.var()}"
+        if r < 0.88:
+            return f"{self.c(NAMES)}{self.c(['', chr(39), chr(39) * 2, '^{(n)}'])}({self.args()})"
+        if r < 0.94:
+            return f"\\operatorname{{{self.c(OPERATORS)}}}({self.linear()})"
+        return f"\\{self.c(['hat', 'bar', 'tilde', 'dot'])}{{{self.var()}}}"
+
+    def args(self):
+        return ",".join(self.var() for _ in range(self.c([1, 1, 1, 2, 2, 3])))
+
+    def linear(self):
+        """A short sum: a x + b, x - y, 2 t."""
+        terms = [self.atom() if self.p(0.3) else self.sub(self.var())]
+        for _ in range(self.c([0, 1, 1, 2])):
+            terms.append(self.c(["+", "-"]) + (self.num() if self.p(0.3) else self.c(CONSTS) + self.var()))
+        return "".join(terms)
+
+    def term(self, depth=0):
+        r = self.r.random()
+        if depth < 2 and r < 0.18:
+            return f"\\frac{{{self.expr(depth + 1)}}}{{{self.expr(depth + 1)}}}"
+        if depth < 2 and r < 0.24:
+            return f"\\sqrt{{{self.expr(depth + 1)}}}"
+        if depth < 2 and r < 0.32:
+            left, right = self.c([("\\left(", "\\right)"), ("(", ")"), ("\\left[", "\\right]"),
+                                  ("\\left|", "\\right|"), ("\\|", "\\|"), ("\\left\\|", "\\right\\|"),
+                                  ("\\langle ", "\\rangle"), ("\\big(", "\\big)")])
+            return f"{left}{self.expr(depth + 1)}{right}" + self.c(["", "", "^{2}", "^{n}", "_{2}"])
+        if depth < 2 and r < 0.42:
+            return self.big(depth + 1)
+        factors = [self.atom() for _ in range(self.c([1, 1, 2, 2, 3]))]
+        sep = self.c(PRODUCT_SIGNS)
+        return (self.num() if self.p(0.2) else "") + sep.join(factors)
+
+    def expr(self, depth=0):
+        out = self.term(depth)
+        for _ in range(self.c([0, 1, 1, 2, 3] if depth == 0 else [0, 0, 1, 1])):
+            out += self.c(SUM_SIGNS) + self.term(depth)
+        return out
+
+    def big(self, depth):
+        i = self.c(INDICES)
+        body = self.c([f"{self.c(CONSTS)}_{{{i}}}", f"{self.c(CONSTS)}_{{{i}}}{self.var()}^{{{i}}}",
+                       f"\\frac{{1}}{{{i}^{{2}}}}", f"{self.c(NAMES)}({self.c(VARS)}_{{{i}}})",
+                       f"{self.c(CONSTS)}_{{{i}{self.c(INDICES)}}}{self.c(CONSTS)}_{{{i}}}"])
+        r = self.r.random()
+        if r < 0.35:
+            return f"\\sum_{{{i}={self.c(['0', '1'])}}}^{{{self.c(UPPER_LIMITS)}}}{body}"
+        if r < 0.45:
+            return f"\\prod_{{{i}=1}}^{{{self.c(['n', 'N', 'k'])}}}{body}"
+        if r < 0.55:
+            return f"\\sum_{{{i}\\in {self.c(INDEX_SETS)}}}{body}"
+        v = self.c(VARS)
+        lo, hi = self.c(INTERVALS)
+        limits = f"_{{{lo}}}^{{{hi}}}" if lo else self.c(DOMAINS)
+        integrand = self.c([f"{self.c(NAMES)}({v})", f"e^{{-{v}^{{2}}}}", f"{v}^{{{self.num()}}}",
+                            f"\\frac{{1}}{{1+{v}^{{2}}}}", f"{self.c(FUNCS)}({v})", f"|{self.c(NAMES)}({v})|^{{2}}"])
+        d = self.c(DIFFERENTIALS)
+        return f"\\int {limits}{integrand}{d}{v}"
+
+    def matrix(self):
+        env = self.c(MATRICES)
+        n, m = self.c([(2, 2), (2, 2), (3, 3), (2, 3), (3, 1), (1, 3), (3, 2)])
+        a = self.c(CONSTS)
+        style = self.r.random()
+        rows = []
+        for i in range(1, n + 1):
+            cells = []
+            for j in range(1, m + 1):
+                if style < 0.4:
+                    cells.append(f"{a}_{{{i}{j}}}")
+                elif style < 0.6:
+                    cells.append("1" if i == j else "0")
+                elif style < 0.75:
+                    cells.append(self.c(ROTATION_ENTRIES))
+                else:
+                    cells.append(self.atom())
+            rows.append("&".join(cells))
+        if style < 0.4 and n == m == 3 and self.p(0.5):
+            rows = [f"{a}_{{11}}&\\cdots&{a}_{{1n}}", "\\vdots&\\ddots&\\vdots", f"{a}_{{n1}}&\\cdots&{a}_{{nn}}"]
+        return f"\\begin{{{env}}}" + "\\\\".join(rows) + f"\\end{{{env}}}"
+
+    def formula(self):
+        r = self.r.random()
+        if r < 0.08:
+            return self.c(MATRIX_NAMES) + "=" + self.matrix()
+        if r < 0.14:
+            lines = [f"{self.expr(1)}&{self.c(CASE_SEPARATORS)}\\text{{{self.c(['if ', 'for '])}}}"
+                     f"{self.var()}{self.c(RELS[8:12])}0" for _ in range(2)]
+            return f"{self.c(NAMES)}({self.c(VARS)})=\\begin{{cases}}" + "\\\\".join(lines) + "\\end{cases}"
+        if r < 0.2:
+            lines = [f"{self.expr(1)}&={self.expr(1)}" for _ in range(self.c([2, 2, 3]))]
+            return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}"
+        if r < 0.27:
+            return self.c([
+                f"{self.var()}\\sim{self.c(CAL)}(\\mu,\\sigma^{{2}})",
+                f"\\mathbb{{E}}[{self.var()}]={self.big(1)}",
+                f"\\operatorname{{Var}}({self.var()})=\\mathbb{{E}}[{self.var()}^{{2}}]-\\mathbb{{E}}[{self.var()}]^{{2}}",
+                f"{self.c(CAL)}(\\theta)=-\\sum_{{i=1}}^{{N}}\\log p_{{\\theta}}(y_{{i}}\\mid x_{{i}})",
+                f"\\nabla\\cdot\\mathbf{{E}}=\\frac{{\\rho}}{{\\varepsilon_{{0}}}}",
+                f"\\mathbf{{F}}=m\\mathbf{{a}}",
+                f"i\\hbar\\frac{{\\partial}}{{\\partial t}}\\psi={self.c(HAMILTONIANS)}\\psi",
+                f"\\|{self.vector()}\\|_{{2}}\\leq\\|{self.vector()}\\|_{{1}}",
+                f"{self.vector()}^{{T}}{self.c(QUADRATIC_FORMS)}{self.vector()}",
+                f"\\lim_{{{self.c(['n', 'x', 'h'])}\\to{self.c(LIMIT_POINTS)}}}{self.expr(1)}",
+                f"\\frac{{d}}{{d{self.c(VARS)}}}{self.expr(1)}",
+                f"\\frac{{\\partial^{{2}}u}}{{\\partial t^{{2}}}}=c^{{2}}\\nabla^{{2}}u",
+                f"{self.c(NAMES)}\\colon{self.c(SETS)}^{{n}}\\to{self.c(SETS)}",
+                f"{self.var()}\\xrightarrow{{{self.c(ARROW_LABELS)}}}{self.var()}",
+                f"\\operatorname{{{self.c(OPERATORS)}}}({self.vector()})={self.expr(1)}",
+                f"P({self.c(list('ABXY'))}\\mid {self.c(list('ABXY'))})=\\frac{{P({self.c(list('AB'))})}}"
+                f"{{P({self.c(list('AB'))})}}",
+                f"{self.var()}_{{{self.c(INDICES)}}}\\in\\{{{self.num()},\\ldots,{self.c(['n', 'N', 'K'])}\\}}",
+            ])
+        left = self.c([f"{self.c(NAMES)}({self.args()})", self.var(), self.sub(self.c(CONSTS)), self.vector(),
+                       f"{self.c(NAMES)}'({self.var()})", self.expr(1)])
+        out = left + self.c(RELS) + self.expr()
+        if self.p(0.15):
+            out += self.c(RELS) + self.expr(1)
+        if self.p(0.12):
+            out += self.c(CONDITION_SEPARATORS) + self.var() + self.c(CONDITION_RELATIONS) + \
+                self.c(SETS + ["0", "1"])
+        if self.p(0.05):
+            out += self.c(ENDINGS)
+        return out
+
+    def canonical(self):
+        return L.normalise(self.formula())
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__.strip())
+    g = Natural(int(sys.argv[1]))
+    for _ in range(int(sys.argv[2])):
+        print(g.canonical())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,86 @@
+"""The corpus reader and the renaming: what reaches training from a TeX source."""
+import os
+import random
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import corpus  # noqa: E402
+import latex_tokens as L  # noqa: E402
+import variants  # noqa: E402
+
+SOURCE = r"""
+\newcommand{\R}{\mathbb{R}}
+\newcommand\norm[1]{\left\|#1\right\|}
+\DeclareMathOperator{\tr}{tr}
+Text with $x^2 + y$ and \(\norm{v} \le 1\), 50\% off, a price of \$5.
+\begin{verbatim} $not math$ \end{verbatim}
+\begin{align}
+  a &= b \label{eq:one} \\
+  c &= \tr A \nonumber
+\end{align}
+\[ f\colon \R^n \to \R \]
+$$\frac12$$
+\begin{equation} \mycommand{x} \end{equation}
+$\ref{x}$
+"""
+
+
+class CorpusTest(unittest.TestCase):
+    def formulas(self, text):
+        text = corpus.strip_comments(text)
+        defined = corpus.macros(text)
+        out = []
+        for body, env in corpus.math_bodies(text):
+            body = corpus.tidy(body, env)
+            f = body and corpus.canonical(body, defined)
+            if f:
+                out.append(f)
+        return out
+
+    def test_reads_formulas_and_expands_the_documents_macros(self):
+        self.assertEqual(self.formulas(SOURCE), [
+            "x^{2}+y",
+            "\\left\\|v\\right\\|\\leq1",
+            "\\begin{aligned}a&=b\\\\c&=\\operatorname{tr}A\\end{aligned}",
+            "f\\colon\\mathbb{R}^{n}\\to\\mathbb{R}",
+            "\\frac{1}{2}",
+            "\\mycommand{x}",
+        ])
+
+    def test_refuses_what_is_not_a_formula(self):
+        for text in [r"$\ref{a}$", r"$a \hspace{1cm} b$", "$a#1$", r"$\begin{tabular}{c}x\end{tabular}$",
+                     r"$\left( x$", r"$x}$", "$é$"]:
+            self.assertEqual(self.formulas(text), [], text)
+
+    def test_macros_that_never_end_are_dropped(self):
+        self.assertIsNone(corpus.expand(r"\a", {"\\a": (0, r"\a\a")}))
+
+    def test_comments_and_escaped_percent(self):
+        self.assertEqual(self.formulas("$a\\%b$ % $c$\n"), ["a\\%b"])
+
+    def test_held_out_documents_are_fixed_by_name(self):
+        names = [f"latex/pkg{i}" for i in range(400)]
+        held = [n for n in names if corpus.held_out(n)]
+        self.assertTrue(0 < len(held) < 40)
+        self.assertEqual(held, [n for n in names if corpus.held_out(n)])
+
+
+class RenameTest(unittest.TestCase):
+    def test_renames_consistently_and_leaves_text_and_names(self):
+        f = "\\operatorname{tr}(x)+\\text{if }x_{i}=\\alpha\\sin\\alpha+\\begin{pmatrix}x&y\\end{pmatrix}"
+        for seed in range(30):
+            out = variants.rename(f, random.Random(seed))
+            toks = L.canonical_tokens(out)
+            self.assertIn("\\operatorname{tr}", out)
+            self.assertIn("\\text{if}", out)
+            self.assertIn("\\begin{pmatrix}", out)
+            # Every x became the same letter.
+            letter = toks[toks.index("(") + 1]
+            self.assertEqual(toks[toks.index("\\begin{pmatrix}") + 1], letter)
+            self.assertEqual(L.normalise(out), out)
+
+
+if __name__ == "__main__":
+    unittest.main()

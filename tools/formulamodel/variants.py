@@ -1,0 +1,87 @@
+"""More formulas from the corpus: consistent renaming and recombination.
+
+A written formula keeps its shape when its letters, Greek letters, numbers
+and operator names change consistently (x -> t everywhere), so one corpus
+formula yields many that read like mathematics. Text arguments, environment
+names and command names are never touched.
+"""
+import random
+
+import latex_tokens as L
+
+LOWER = "abcdefghijklmnopqrstuvwxyz"
+UPPER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+GREEK = ("alpha beta gamma delta epsilon varepsilon zeta eta theta vartheta iota kappa lambda mu nu xi pi rho "
+         "sigma tau upsilon phi varphi chi psi omega").split()
+GREEK_UP = "Gamma Delta Theta Lambda Xi Pi Sigma Upsilon Phi Psi Omega".split()
+OPERATORS = "sin cos tan sinh cosh tanh log ln exp arcsin arccos arctan".split()
+# Arguments of these are not mathematics to rename.
+KEEP_ARGUMENT = L.TEXT_COMMANDS | {"\\mathrm", "\\begin"}
+JOINERS = [",\\quad ", ",\\qquad ", "=", ",\\ ", "\\quad ", "\\implies ", ",\\; "]
+
+
+def _mapping(pool, r, share):
+    """A random permutation of part of a pool, the rest unchanged."""
+    chosen = [p for p in pool if r.random() < share]
+    shuffled = chosen[:]
+    r.shuffle(shuffled)
+    return dict(zip(chosen, shuffled))
+
+
+def rename(formula, r):
+    toks = L.canonical_tokens(formula)
+    letters = _mapping(list(LOWER), r, 0.6)
+    letters.update(_mapping(list(UPPER), r, 0.6))
+    greek = {"\\" + a: "\\" + b for a, b in _mapping(GREEK, r, 0.6).items()}
+    greek.update({"\\" + a: "\\" + b for a, b in _mapping(GREEK_UP, r, 0.6).items()})
+    ops = {"\\" + a: "\\" + b for a, b in _mapping(OPERATORS, r, 0.5).items()}
+    digits = _mapping(list("0123456789"), r, 0.5)
+    out = []
+    depth = 0
+    kept_from = []  # brace depths at which a kept argument opened
+    pending = False
+    for t in toks:
+        if t == "{":
+            depth += 1
+            if pending:
+                kept_from.append(depth)
+                pending = False
+        elif t == "}":
+            if kept_from and kept_from[-1] == depth:
+                kept_from.pop()
+            depth -= 1
+        elif not kept_from:
+            if len(t) == 1 and t in letters:
+                t = letters[t]
+            elif len(t) == 1 and t in digits:
+                t = digits[t]
+            else:
+                t = greek.get(t, ops.get(t, t))
+        pending = t in KEEP_ARGUMENT
+        out.append(t)
+    return L.to_text(out)
+
+
+class Sampler:
+    """Formulas for rendering: corpus formulas, mostly renamed, some joined."""
+
+    def __init__(self, formulas, seed):
+        self.formulas = formulas
+        self.r = random.Random(seed)
+
+    def one(self):
+        f = self.r.choice(self.formulas)
+        return rename(f, self.r) if self.r.random() < 0.6 else f
+
+    def formula(self):
+        f = self.one()
+        if self.r.random() < 0.1 and len(f) < 120 and "\\begin" not in f:
+            g = self.one()
+            if "\\begin" not in g and len(g) < 120:
+                f = L.normalise(f + self.r.choice(JOINERS) + g)
+        return f
+
+
+def read_corpus(path):
+    with open(path, encoding="utf-8") as f:
+        return [line.rstrip("\n").split("\t", 1)[1] for line in f if "\t" in line]
