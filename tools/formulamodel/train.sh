@@ -39,6 +39,20 @@ if ! $PY -c "import torch, onnx, PIL, numpy" 2>/dev/null; then
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
     python3-torch libopenblas0-pthread python3-onnx python3-pil python3-numpy
 fi
+# The corpus is read from texlive's documentation; the looks need the faces
+# and packages they print in, and xelatex for unicode-math.
+TRAINING_PACKAGES=(texlive-latex-base-doc texlive-latex-recommended-doc texlive-latex-extra-doc
+  texlive-science-doc texlive-publishers-doc texlive-latex-extra texlive-science texlive-fonts-extra
+  texlive-fonts-recommended texlive-plain-generic texlive-xetex fonts-texgyre fonts-texgyre-math)
+missing=()
+for p in "${TRAINING_PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends \
+    "${missing[@]}"
+fi
 command -v pdflatex >/dev/null && command -v pdftoppm >/dev/null || { echo "train.sh: pdflatex and pdftoppm needed" >&2; exit 1; }
 
 cd "$ROOT/tools/formulamodel"
