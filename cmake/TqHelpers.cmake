@@ -16,6 +16,11 @@ function(tq_test_program target)
 endfunction()
 
 set(TQ_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# CI builds with this on, so a warning in our code fails the run there.
+option(TQ_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
+if(TQ_WARNINGS_AS_ERRORS)
+  list(APPEND TQ_WARNINGS -Werror)
+endif()
 
 macro(tq_optional_subdirectory dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
