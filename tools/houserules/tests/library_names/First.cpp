@@ -1,1 +1,4 @@
-int first() { return 1; }
+int first()
+{
+    return 1;
+}

@@ -1,1 +1,4 @@
-int second() { return 2; }
+int second()
+{
+    return 2;
+}
