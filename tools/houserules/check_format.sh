@@ -32,10 +32,10 @@ if [ -z "$format_diff" ]; then
     echo "format check: clang-format-diff is missing (Debian package clang-format)" >&2
     exit 2
 fi
-binary=""
-for name in clang-format clang-format-14; do
-    if command -v "$name" >/dev/null; then binary="$name"; break; fi
-done
+# clang-format-diff names its own versioned binary; the plain name, where
+# there is one, is the version the package installed.
+binary=()
+if command -v clang-format >/dev/null; then binary=(-binary clang-format); fi
 
 # Files added, changed or renamed since BASE, generated ones left out (their
 # generator writes them as it likes).
@@ -52,7 +52,7 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 
 report=$(git diff -U0 --no-color --no-ext-diff -M "$base_commit" -- "${files[@]}" |
-    "$format_diff" -p1 -binary "$binary")
+    "$format_diff" -p1 "${binary[@]}")
 if [ -n "$report" ]; then
     printf '%s\n' "$report"
     echo "format check: the lines above differ from the style of their folder's .clang-format" >&2
