@@ -1,4 +1,5 @@
 # Shared build helpers.
+include_guard(GLOBAL)
 
 set(TQ_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -15,6 +16,11 @@ function(tq_test_program target)
 endfunction()
 
 set(TQ_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# CI builds with this on, so a warning in our code fails the run there.
+option(TQ_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
+if(TQ_WARNINGS_AS_ERRORS)
+  list(APPEND TQ_WARNINGS -Werror)
+endif()
 
 macro(tq_optional_subdirectory dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
@@ -26,6 +32,27 @@ endmacro()
 function(tq_warnings target)
   target_compile_options(${target} PRIVATE ${TQ_WARNINGS})
 endfunction()
+
+# A library may name a neighbour declared after it, so such names are checked
+# once every folder has been read: a misspelt one stops the configure run
+# instead of becoming a bare -l flag the linker meets much later.
+function(tq_check_library_dependencies)
+  get_property(pairs GLOBAL PROPERTY TQ_LIBRARY_DEPENDENCIES)
+  set(unknown)
+  foreach(pair ${pairs})
+    string(REPLACE ">" ";" parts "${pair}")
+    list(GET parts 0 lib)
+    list(GET parts 1 dependency)
+    if(NOT TARGET ${dependency})
+      list(APPEND unknown "${lib} links ${dependency}")
+    endif()
+  endforeach()
+  if(unknown)
+    list(JOIN unknown "\n  " text)
+    message(FATAL_ERROR "tq_library: no target of these names:\n  ${text}")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tq_check_library_dependencies)
 
 # tq_library(NAME <name> [SOURCES ...] [GLOB] [LIBS ...] [INCLUDE_PARENT])
 # A static library for one folder. GLOB picks up every .cpp/.h below the
@@ -47,11 +74,13 @@ function(tq_library)
     endforeach()
     list(APPEND srcs ${globbed})
   endif()
-  set(libs)
-  foreach(l ${A_LIBS})
-    # Neighbour libraries that do not exist yet are skipped.
-    if(TARGET ${l} OR l MATCHES "::")
-      list(APPEND libs ${l})
+  set(libs ${A_LIBS})
+  foreach(l ${libs})
+    # Imported targets (Qt6::Core) are checked by CMake itself; a file path
+    # or a linker flag is taken as it stands. A name that is no target yet is
+    # looked at again once every folder has been read.
+    if(NOT TARGET ${l} AND NOT l MATCHES "::" AND NOT IS_ABSOLUTE "${l}" AND NOT l MATCHES "^-")
+      set_property(GLOBAL APPEND PROPERTY TQ_LIBRARY_DEPENDENCIES "${A_NAME}>${l}")
     endif()
   endforeach()
   # Headers stay in the sources so that moc sees Q_OBJECT classes declared

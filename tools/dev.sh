@@ -22,6 +22,7 @@ build() {
   if [ ! -f "$BUILD/build.ninja" ]; then
     # TQ_LINK_FLAGS only touches linking, so the compile cache still hits.
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTQ_WARNINGS_AS_ERRORS="${TQ_WARNINGS_AS_ERRORS:-OFF}" \
       -DCMAKE_EXE_LINKER_FLAGS="${TQ_LINK_FLAGS:-}" -DCMAKE_SHARED_LINKER_FLAGS="${TQ_LINK_FLAGS:-}" \
       -DCMAKE_MODULE_LINKER_FLAGS="${TQ_LINK_FLAGS:-}"
   fi

@@ -18,7 +18,7 @@ std::string modelDir() { return std::string(TQ_SOURCE_DIR) + "/build-resources/o
 TextOcrEngineHandle makeEngine(int threads) {
   const std::string d = modelDir();
   return createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt",
-                             threads);
+                             {.threadCount = threads});
 }
 
 bool modelsPresent(benchmark::State& state) {

@@ -292,8 +292,8 @@ Comparison compare(const std::vector<Sample>& samples, int psm, int threads) {
     Comparison c;
     const std::string d = modelDir();
     const auto loadStart = Clock::now();
-    TextOcrEngineHandle engine =
-        createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", threads);
+    TextOcrEngineHandle engine = createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data",
+                                                     d + "/keys.txt", {.threadCount = threads});
     if (!engine->init())
         return c;
     c.oursLoadMs = msSince(loadStart);

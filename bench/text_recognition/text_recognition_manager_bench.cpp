@@ -73,7 +73,7 @@ TextOcrManager* readyManager() {
 void BM_EngineRun1080p(benchmark::State& state) {
   if (!modelsPresent(state)) return;
   const std::string d = modelDir().toStdString() + "/";
-  auto engine = createTextOcrEngine(d + "decoder3.data", d + "decoder4.data", d + "decoder1.data", d + "keys.txt", 1);
+  auto engine = createTextOcrEngine(d + "decoder3.data", d + "decoder4.data", d + "decoder1.data", d + "keys.txt");
   if (!engine->init()) {
     state.SkipWithError("text models cannot be opened");
     return;

@@ -60,9 +60,8 @@ public:
     std::unique_ptr<recognition::TextEngine> text(const std::string& detectionPath, const std::string& anglePath,
                                                   const std::string& recognitionPath, const std::string& labelPath,
                                                   int threadCount) const override {
-        return std::make_unique<Text>(createTextOcrEngine(detectionPath, anglePath, recognitionPath, labelPath,
-                                                          threadCount, "max", 960, 0.3, 0.6, 1.5, false, "slow",
-                                                          0.9, 1, 6, 48, 320));
+        return std::make_unique<Text>(
+            createTextOcrEngine(detectionPath, anglePath, recognitionPath, labelPath, {.threadCount = threadCount}));
     }
     std::unique_ptr<recognition::SymbolEngine> symbol(const std::string& modelPath) const override {
         return std::make_unique<Symbol>(modelPath);

@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     }
 
     const auto loadStart = std::chrono::steady_clock::now();
-    TextOcrEngineHandle engine = createTextOcrEngine(models + "/decoder3.data", models + "/decoder4.data",
-                                                     models + "/decoder1.data", models + "/keys.txt", threads);
+    TextOcrEngineHandle engine =
+        createTextOcrEngine(models + "/decoder3.data", models + "/decoder4.data", models + "/decoder1.data",
+                            models + "/keys.txt", {.threadCount = threads});
     if (!engine->init()) {
         std::fprintf(stderr, "ocrtext: the text models in %s cannot be opened\n", models.c_str());
         return 1;

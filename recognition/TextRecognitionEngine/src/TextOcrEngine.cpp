@@ -35,18 +35,17 @@ cv::Scalar backgroundColour(const cv::Mat& image) {
 } // namespace
 
 TextOcrEngine::TextOcrEngine(const std::string& detectionModelPath, const std::string& angleModelPath,
-                             const std::string& recognitionModelPath, const std::string& labelFilePath, int threadCount,
-                             const std::string& limitType, int limitSideLength, double detectionThreshold,
-                             double boxThreshold, double unclipRatio, bool useDilation, const std::string& scoreMode,
-                             double classifierThreshold, int classifierBatchSize, int recognitionBatchSize,
-                             int recognitionImageHeight, int recognitionImageWidth)
-    : detection_(std::make_unique<Ovex::TextDetection>(detectionModelPath, limitType, limitSideLength, detectionThreshold,
-                                                       boxThreshold, unclipRatio, scoreMode, useDilation, threadCount)),
+                             const std::string& recognitionModelPath, const std::string& labelFilePath,
+                             const TextEngineOptions& o)
+    : detection_(std::make_unique<Ovex::TextDetection>(detectionModelPath, o.limitType, o.limitSideLength,
+                                                       o.detectionThreshold, o.boxThreshold, o.unclipRatio, o.scoreMode,
+                                                       o.useDilation, o.threadCount)),
       // The classifier's runs are a few 48 × 192 windows: one thread does them
       // as fast as several when the machine is idle, and much faster when busy.
-      angle_(std::make_unique<Ovex::AngleDetection>(angleModelPath, classifierThreshold, classifierBatchSize, 1)),
-      recognition_(std::make_unique<Ovex::TextRecognition>(recognitionModelPath, labelFilePath, recognitionBatchSize,
-                                                           recognitionImageHeight, recognitionImageWidth, threadCount)) {
+      angle_(std::make_unique<Ovex::AngleDetection>(angleModelPath, o.classifierThreshold, o.classifierBatchSize, 1)),
+      recognition_(std::make_unique<Ovex::TextRecognition>(recognitionModelPath, labelFilePath, o.recognitionBatchSize,
+                                                           o.recognitionImageHeight, o.recognitionImageWidth,
+                                                           o.threadCount)) {
     if (!recognition_->labelsLoaded())
         std::fprintf(stderr, "no such label file: %s\n", labelFilePath.c_str());
 }
@@ -164,13 +163,7 @@ void TextOcrEngine::recognizeLines(const std::vector<cv::Mat>& crops, std::vecto
 
 TextOcrEngineHandle createTextOcrEngine(const std::string& detectionModelPath, const std::string& angleModelPath,
                                         const std::string& recognitionModelPath, const std::string& labelFilePath,
-                                        int threadCount, const std::string& limitType, int limitSideLength,
-                                        double detectionThreshold, double boxThreshold, double unclipRatio,
-                                        bool useDilation, const std::string& scoreMode, double classifierThreshold,
-                                        int classifierBatchSize, int recognitionBatchSize, int recognitionImageHeight,
-                                        int recognitionImageWidth) {
+                                        const TextEngineOptions& options) {
     return std::make_unique<TextOcrEngine>(detectionModelPath, angleModelPath, recognitionModelPath, labelFilePath,
-                                           threadCount, limitType, limitSideLength, detectionThreshold, boxThreshold,
-                                           unclipRatio, useDilation, scoreMode, classifierThreshold, classifierBatchSize,
-                                           recognitionBatchSize, recognitionImageHeight, recognitionImageWidth);
+                                           options);
 }

@@ -2,6 +2,7 @@
 
 #include "recognition/TextRecognitionEngine/src/AngleDetection.h"
 #include "recognition/TextRecognitionEngine/src/TextDetection.h"
+#include "recognition/TextRecognitionEngine/src/TextEngineOptions.h"
 #include "recognition/TextRecognitionEngine/src/TextOcrResult.h"
 #include "recognition/TextRecognitionEngine/src/TextRecognition.h"
 
@@ -14,11 +15,8 @@
 class TextOcrEngine {
 public:
     TextOcrEngine(const std::string& detectionModelPath, const std::string& angleModelPath,
-                  const std::string& recognitionModelPath, const std::string& labelFilePath, int threadCount,
-                  const std::string& limitType, int limitSideLength, double detectionThreshold, double boxThreshold,
-                  double unclipRatio, bool useDilation, const std::string& scoreMode, double classifierThreshold,
-                  int classifierBatchSize, int recognitionBatchSize, int recognitionImageHeight,
-                  int recognitionImageWidth);
+                  const std::string& recognitionModelPath, const std::string& labelFilePath,
+                  const TextEngineOptions& options);
     ~TextOcrEngine();
 
     // Opens the three networks (detection, angle, lines) and stops at the
@@ -51,13 +49,7 @@ private:
 
 using TextOcrEngineHandle = std::unique_ptr<TextOcrEngine>;
 
-// Builds the engine (reads the label file, opens no network). The defaults
-// are the options the application uses.
+// Builds the engine (reads the label file, opens no network).
 TextOcrEngineHandle createTextOcrEngine(const std::string& detectionModelPath, const std::string& angleModelPath,
                                         const std::string& recognitionModelPath, const std::string& labelFilePath,
-                                        int threadCount = 1, const std::string& limitType = "max",
-                                        int limitSideLength = 960, double detectionThreshold = 0.3,
-                                        double boxThreshold = 0.6, double unclipRatio = 1.5, bool useDilation = false,
-                                        const std::string& scoreMode = "slow", double classifierThreshold = 0.9,
-                                        int classifierBatchSize = 1, int recognitionBatchSize = 6,
-                                        int recognitionImageHeight = 48, int recognitionImageWidth = 320);
+                                        const TextEngineOptions& options = {});

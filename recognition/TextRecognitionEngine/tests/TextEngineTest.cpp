@@ -230,8 +230,8 @@ TEST_F(TextEngine, ManyLinesAreReadInParallelBatchesIntoTheirOwnPlaces) {
         lines.push_back({text, "DejaVu Sans", 20, 30, 35.0 + 34.0 * i});
     }
     const std::string d = modelDir();
-    const TextOcrEngineHandle fourThreads =
-        createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", 4);
+    const TextOcrEngineHandle fourThreads = createTextOcrEngine(
+        d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", {.threadCount = 4});
     ASSERT_TRUE(fourThreads->init());
     int status = 0;
     const cv::Mat image = renderLines(1000, 500, lines);
@@ -253,8 +253,8 @@ TEST_F(TextEngine, SeveralThreadsReadSmallAndLargeCapturesAsOneThreadDoes) {
     // other networks on the pool: small and large captures in turn, in one
     // engine, must find and read what a one-thread engine does.
     const std::string d = modelDir();
-    const TextOcrEngineHandle fourThreads =
-        createTextOcrEngine(d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", 4);
+    const TextOcrEngineHandle fourThreads = createTextOcrEngine(
+        d + "/decoder3.data", d + "/decoder4.data", d + "/decoder1.data", d + "/keys.txt", {.threadCount = 4});
     ASSERT_TRUE(fourThreads->init());
     const cv::Mat captures[] = {
         renderTightLine("Save", "DejaVu Sans", 16),
