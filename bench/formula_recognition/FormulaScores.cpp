@@ -51,10 +51,39 @@ std::vector<std::string> latexTokens(const std::string& s) {
                 textDepths.pop_back();
             --depth;
         } else if (tok == "\\text" || tok == "\\textbf" || tok == "\\textit" || tok == "\\textrm" ||
-                   tok == "\\operatorname") {
+                   tok == "\\operatorname" || tok == "\\operatorname*" || tok == "\\textsf" || tok == "\\texttt") {
             textPending = true;
         }
         out.push_back(tok);
+    }
+    return out;
+}
+
+std::vector<std::string> withoutSpacing(const std::vector<std::string>& tokens)
+{
+    static const char* const kSpacing[] = {"\\,",
+                                           "\\;",
+                                           "\\:",
+                                           "\\!",
+                                           "\\>",
+                                           "\\ ",
+                                           "~",
+                                           "\\quad",
+                                           "\\qquad",
+                                           "\\enspace",
+                                           "\\thinspace",
+                                           "\\medspace",
+                                           "\\thickspace",
+                                           "\\negthinspace",
+                                           "\\negmedspace",
+                                           "\\negthickspace"};
+    std::vector<std::string> out;
+    out.reserve(tokens.size());
+    for (const std::string& t : tokens) {
+        // Spaces inside text arguments show; the commands do wherever they are,
+        // but only as spacing.
+        if (std::find(std::begin(kSpacing), std::end(kSpacing), t) == std::end(kSpacing))
+            out.push_back(t);
     }
     return out;
 }

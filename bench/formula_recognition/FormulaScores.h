@@ -9,6 +9,10 @@
 
 std::vector<std::string> latexTokens(const std::string& source);
 
+// The tokens without the spacing commands (\, \; \quad ~ …) outside text arguments:
+// two readings that differ only in spacing read the same formula.
+std::vector<std::string> withoutSpacing(const std::vector<std::string>& tokens);
+
 // Levenshtein distance over tokens divided by the longer length (0 when both are empty).
 double normalisedEditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b);
 

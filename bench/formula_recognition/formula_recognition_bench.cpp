@@ -1,9 +1,15 @@
-// Formula recognition through the engine as the app runs it, on two sets:
-//   heldout/   generated formulas and renderings training never saw, with
-//              capture noise (tools/formulamodel/heldout.py)
-//   textbook/  forty well-known formulas as people write them, clean captures
-//              of pdflatex and our engine (tools/formulamodel/textbook.py)
+// Formula recognition through the engine as the app runs it, on every set
+// folder here (one with a truth.tsv), real formulas first:
+//   documents-<look>/  formulas of TeX documents training never saw, printed
+//                      in one look (tools/formulamodel/realsets.py)
+//   amsmath-<look>/    the amsmath documentation's formulas, the same way
+//   heldout/           generated formulas and renderings training never saw,
+//                      with capture noise (tools/formulamodel/heldout.py)
+//   textbook/          forty well-known formulas as people write them, clean
+//                      captures of pdflatex and our engine (textbook.py)
 // Counters:
+//   right    share read right: the same picture, or the same tokens with
+//            spacing commands set aside
 //   exact    share read exactly (LaTeX tokens, spaces only where they show)
 //   picture  share whose result typesets (our engine, 20 px) to the same pixels as the truth
 //   edit     mean token edit distance over the longer length
@@ -19,7 +25,9 @@
 #include <QImage>
 
 #include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,13 +146,27 @@ bool samePicture(const std::string& truth, const std::string& result) {
     return differing <= a.size() / 500;
 }
 
+// Resident memory of the process in MiB (/proc/self/statm).
+double residentMiB()
+{
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 void BM_LoadModels(benchmark::State& state) {
     if (!modelsPresent(state))
         return;
+    double grown = 0;
     for (auto _ : state) {
+        const double before = residentMiB();
         auto engine = makeEngine();
         benchmark::DoNotOptimize(engine->init());
+        grown = std::max(grown, residentMiB() - before); // the first load shows it; later ones reuse freed pages
     }
+    // What holding the loaded models costs in memory.
+    state.counters["resident_mib"] = grown;
 }
 BENCHMARK(BM_LoadModels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -165,10 +187,10 @@ void BM_Recognition(benchmark::State& state, const char* set) {
     sched_setaffinity(0, sizeof(one), &one);
     const bool verbose = std::getenv("TQ_BENCH_VERBOSE") != nullptr;
     const std::vector<Sample> samples = readSamples(dir);
-    double exact = 0, picture = 0, edit = 0, ms = 0;
+    double right = 0, exact = 0, picture = 0, edit = 0, ms = 0;
     std::vector<std::vector<std::string>> got, want;
     for (auto _ : state) {
-        exact = picture = edit = ms = 0;
+        right = exact = picture = edit = ms = 0;
         got.clear();
         want.clear();
         for (const Sample& s : samples) {
@@ -179,7 +201,9 @@ void BM_Recognition(benchmark::State& state, const char* set) {
             const auto a = latexTokens(result), b = latexTokens(s.latex);
             const bool same = a == b;
             exact += same;
-            picture += same || samePicture(s.latex, result);
+            const bool looks = same || samePicture(s.latex, result);
+            picture += looks;
+            right += looks || withoutSpacing(a) == withoutSpacing(b);
             edit += normalisedEditDistance(a, b);
             got.push_back(a);
             want.push_back(b);
@@ -189,13 +213,32 @@ void BM_Recognition(benchmark::State& state, const char* set) {
     }
     const double n = double(std::max<size_t>(samples.size(), 1));
     state.counters["formulas"] = double(samples.size());
+    state.counters["right"] = right / n;
     state.counters["exact"] = exact / n;
     state.counters["picture"] = picture / n;
     state.counters["edit"] = edit / n;
     state.counters["bleu4"] = corpusBleu4(got, want);
     state.counters["ms"] = ms / n;
 }
-BENCHMARK_CAPTURE(BM_Recognition, heldout, "heldout")->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_Recognition, textbook, "textbook")->Unit(benchmark::kSecond)->Iterations(1);
+// Real formulas first (documents, then amsmath), then the generated and textbook sets.
+[[maybe_unused]] const bool registered = [] {
+    std::vector<std::string> sets;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(setDir(""), ec))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / "truth.tsv"))
+            sets.push_back(entry.path().filename().string());
+    auto rank = [](const std::string& name) {
+        return name.rfind("documents-", 0) == 0 ? 0 : name.rfind("amsmath-", 0) == 0 ? 1 : 2;
+    };
+    std::sort(sets.begin(), sets.end(), [&](const std::string& a, const std::string& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
+    });
+    for (const std::string& set : sets)
+        benchmark::RegisterBenchmark(("BM_Recognition/" + set).c_str(),
+                                     [set](benchmark::State& state) { BM_Recognition(state, set.c_str()); })
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+    return true;
+}();
 
 } // namespace
