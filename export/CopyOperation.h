@@ -47,5 +47,13 @@ using ClipboardWriter = void (*)(const QByteArray &bytes, int format, QWidget *p
 std::function<void(const ServiceRenderResult &)> copyServicePicture(CopyOperationHandle op, int format,
                                                                    ClipboardWriter put);
 ServiceErrorCallback copyServiceFailure(CopyOperationHandle op);
+
+// Asks for the copy's picture in one format (0 PNG, 1 SVG, 2 EMF); exactly one
+// of the callbacks answers, on the main thread.
+using PictureRequest = std::function<void(int format, std::function<void(const ServiceRenderResult &)> done,
+                                          ServiceErrorCallback failed)>;
+// A picture copy: an SVG or EMF is asked for with the PNG that goes beside it
+// on the clipboard, and the clipboard changes only when both came.
+void copyPicture(CopyOperationHandle op, int format, PictureRequest request);
 // The view-state export's failure: "Failed to export formula".
 std::function<void()> copyExportFailure(CopyOperationHandle op);

@@ -1,3 +1,16 @@
+// The clipboard writers of the copy paths. What a copy offers, by format:
+//
+//   PNG            image/png, PNG                      (300 dpi x screen scale)
+//   SVG            image/svg+xml, and image/png, PNG   (the same picture)
+//   EMF            image/x-emf, and image/png, PNG     (the same picture)
+//   LaTeX, MathML  text/plain, text/plain;charset=utf-8
+//
+// No office program of this desktop reads SVG or EMF from the clipboard:
+// LibreOffice Writer, Draw and Impress, GIMP and the browsers take the PNG
+// (at print resolution and stamped with it, so a document places it at its
+// size in points), Inkscape the SVG, programs that read metafiles the EMF.
+// The Office MathML copy stays text, which word processors that read OMML
+// take as an equation (LibreOffice pastes it as text).
 #include "export/FormulaClipboard.h"
 
 #include <QClipboard>
@@ -41,30 +54,26 @@ double copyScreenScale()
 
 void putImageOnClipboard(const QByteArray &bytes, int format, QWidget *parent)
 {
+    putPictureOnClipboard(bytes, format, format == 0 ? bytes : QByteArray(), parent);
+}
+
+void putPictureOnClipboard(const QByteArray &picture, int format, const QByteArray &png, QWidget *parent)
+{
     QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
+    if (!clipboard || format < 0 || format > 2)
         return;
-    auto *mime = new QMimeData;
-    switch (format) {
-    case 0:
-        if (QImage::fromData(bytes, "PNG").isNull()) {
-            delete mime;
-            showCopyWarning(parent, "Formula Image is empty");
-            return;
-        }
-        mime->setData(QStringLiteral("image/png"), bytes);
-        mime->setData(QStringLiteral("PNG"), bytes);
-        break;
-    case 1:
-        mime->setData(QStringLiteral("image/svg+xml"), bytes);
-        break;
-    case 2:
-        mime->setData(QStringLiteral("image/x-emf"), bytes);
-        break;
-    default:
-        delete mime;
+    if (QImage::fromData(png, "PNG").isNull()) {
+        showCopyWarning(parent, "Formula Image is empty");
         return;
     }
+    auto *mime = new QMimeData;
+    // The picture's own type first: programs that read it take it before the PNG.
+    if (format == 1)
+        mime->setData(QStringLiteral("image/svg+xml"), picture);
+    else if (format == 2)
+        mime->setData(QStringLiteral("image/x-emf"), picture);
+    mime->setData(QStringLiteral("image/png"), png);
+    mime->setData(QStringLiteral("PNG"), png);
     clipboard->setMimeData(mime, QClipboard::Clipboard);
     showInfoAlert(parent, productName(), tr("Formula image copied to clipboard"));
 }

@@ -9,6 +9,9 @@ class QWidget;
 
 // Format 0 PNG (only bytes that decode), 1 SVG, 2 EMF; anything else is ignored.
 void putImageOnClipboard(const QByteArray &bytes, int format, QWidget *parent);
+// The picture in its format together with the same picture as PNG (only PNG
+// bytes that decode); for format 0 the PNG alone.
+void putPictureOnClipboard(const QByteArray &picture, int format, const QByteArray &png, QWidget *parent);
 // As putImageOnClipboard for 0 to 2; 3 LaTeX and 4 Office MathML as UTF-8 text.
 void putFormulaOnClipboard(const QByteArray &bytes, int format, QWidget *parent);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/EquationEditorWork.h"
 #include "templates/EquationEditorMode.h"
 #include "proto/EquationTemplateEntry.h"
 #include "templates/EquationTemplateGroupInfo.h"
@@ -39,6 +40,9 @@ public:
     void loadOfficeEquation(const OvexIM::Node::Equation &equation);
 
     void refreshTemplatePanel();
+    // The mode and the pages' content, and their hand-over to a new window.
+    EquationEditorWork work() const;
+    void restoreWork(const EquationEditorWork &work);
     bool hasExportableResult() const;
     bool isEditorEmpty() const;
 

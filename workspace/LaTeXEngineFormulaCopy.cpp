@@ -21,27 +21,20 @@ void LaTeXEngineFormulaCopy::copyToClipboard(const LaTeXEnginePanel *panel, LaTe
     }
     const QByteArray pdf = panel->renderedOutput();
     auto op = std::make_shared<CopyOperation>(parent);
-    if (format != LaTeXEngineOutputFormat::SVG && format != LaTeXEngineOutputFormat::EMF) {
-        QThreadPool::globalInstance()->start([pdf, op]() mutable {
-            const QByteArray png = renderPdfFirstPageToPng(pdf);
+    const int code = format == LaTeXEngineOutputFormat::SVG ? 1 : format == LaTeXEngineOutputFormat::EMF ? 2 : 0;
+    // The PNG is drawn here from the PDF, on the pool; SVG and EMF come from the service.
+    copyPicture(op, code, [pdf, parent = op->parent()](int wanted, auto done, auto failed) {
+        if (wanted != 0) {
+            LaTeXEngineRenderClient::instance().renderPdfContent(pdf, wanted, copyScreenScale(), std::move(done),
+                                                                 std::move(failed), parent);
+            return;
+        }
+        QThreadPool::globalInstance()->start([pdf, scale = copyScreenScale(), done = std::move(done)]() mutable {
+            ServiceRenderResult result;
+            result.content = renderPdfFirstPageForPrint(pdf, scale);
+            // The answer, and the callbacks with it, only ever go on the main thread.
             QMetaObject::invokeMethod(
-                qApp,
-                // The pool thread lets go of its handle: the overlay is only ever released on the main thread.
-                [png, op = std::move(op)] {
-                    op->finish();
-                    if (!op->parentAlive())
-                        return;
-                    if (png.isEmpty())
-                        showCopyWarning(op->parent(), "Formula Image is empty");
-                    else
-                        putImageOnClipboard(png, 0, op->parent());
-                },
-                Qt::QueuedConnection);
+                qApp, [result, done = std::move(done)] { done(result); }, Qt::QueuedConnection);
         });
-        return;
-    }
-    const int code = format == LaTeXEngineOutputFormat::SVG ? 1 : 2;
-    LaTeXEngineRenderClient::instance().renderPdfContent(pdf, code, copyScreenScale(),
-                                                         copyServicePicture(op, code, putImageOnClipboard),
-                                                         copyServiceFailure(op), op->parent());
+    });
 }

@@ -257,6 +257,17 @@ QString LaTeXEnginePanel::latexSource() const
     return bodyEdit->toPlainText();
 }
 
+QString LaTeXEnginePanel::preambleSource() const
+{
+    return preambleEdit->toPlainText();
+}
+
+void LaTeXEnginePanel::setSources(const QString &preamble, const QString &body)
+{
+    preambleEdit->setPlainText(preamble);
+    bodyEdit->setPlainText(body);
+}
+
 bool LaTeXEnginePanel::hasRenderedOutput() const
 {
     return !bodyEdit->toPlainText().trimmed().isEmpty() && !outputBytes.isEmpty();

@@ -37,6 +37,7 @@ public:
     ~LaTeXEnginePanel() override;
 
     QString latexSource() const;
+    QString preambleSource() const;
     bool hasRenderedOutput() const;
     QByteArray renderedOutput() const { return outputBytes; }
     double renderedBaseline() const { return baseline; }
@@ -49,6 +50,8 @@ public:
     void applyEquationInfo(const TarvequilloWexel::Message::TWLEquationInfo &info);
     void insertTemplate(const QByteArray &data, const QString &latex);
     void loadOfficeEquation(const OvexIM::Node::Equation &equation);
+    // The typed preamble and body, kept also when nothing was compiled yet.
+    void setSources(const QString &preamble, const QString &body);
     LaTeXRemoteRenderClient::RenderRequest buildRemoteRenderRequest() const;
     TarvequilloWexelClient::RenderRequest buildWexelRenderRequest() const;
 

@@ -28,9 +28,10 @@ void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel,
                 showCopyWarning(op->parent(), "Formula Image is empty");
                 return;
             }
-            LaTeXVantirRenderClient::instance().renderContent(viewState, code, copyScreenScale(),
-                                                              copyServicePicture(op, code, putImageOnClipboard),
-                                                              copyServiceFailure(op), op->parent());
+            copyPicture(op, code, [viewState, parent = op->parent()](int format, auto done, auto failed) {
+                LaTeXVantirRenderClient::instance().renderContent(viewState, format, copyScreenScale(), std::move(done),
+                                                                  std::move(failed), parent);
+            });
         },
         copyExportFailure(op));
 }

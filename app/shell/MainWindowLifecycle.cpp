@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcStartup, "tarvequillo.startup", QtWarningMsg)
 
@@ -52,13 +53,29 @@ private:
     std::function<void()> m_onClose;
 };
 
+// The work of the last main window taken away, until the next one takes it.
+std::optional<EquationEditorWork> &carriedWork()
+{
+    static std::optional<EquationEditorWork> work;
+    return work;
+}
+
+// The window goes as specified, its work does not: the next one opens with it.
+void deleteKeepingWork(EquationEditorWindow *window)
+{
+    if (!window)
+        return;
+    carriedWork() = window->work();
+    delete window;
+}
+
 // Deletion from inside the close event would pull the window from under Qt.
 void scheduleWindowDeletion(QApplication *application, EquationEditorWindow **slot, QPointer<EquationEditorWindow> window)
 {
     QTimer::singleShot(0, application, [slot, window] {
         if (*slot == window)
             *slot = nullptr;
-        delete window.data();
+        deleteKeepingWork(window.data());
         qCDebug(lcStartup) << "main window deleted";
     });
 }
@@ -95,7 +112,7 @@ void showMainWindow(QApplication *application, EquationEditorWindow **slot, std:
         qCDebug(lcStartup) << "main window raised";
         return;
     }
-    delete std::exchange(*slot, nullptr);
+    deleteKeepingWork(std::exchange(*slot, nullptr));
 
     EquationEditorWindow *window = nullptr;
     {
@@ -106,6 +123,8 @@ void showMainWindow(QApplication *application, EquationEditorWindow **slot, std:
         // the warm-up worker; the preview's surface waits for it only here,
         // before the native window is made.
         window->ensurePolished();
+        if (std::optional<EquationEditorWork> work = std::exchange(carriedWork(), std::nullopt))
+            window->restoreWork(*work);
     }
     {
         const StartupStep step("OpenGL driver (waiting for it)");

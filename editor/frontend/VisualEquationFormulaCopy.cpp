@@ -11,9 +11,10 @@ using Op = std::shared_ptr<CopyOperation>;
 
 void renderViewStateAndCopy(VisualEquationEditorPanel *panel, int format, const QByteArray &viewState, const Op &op)
 {
-    VisualEquationCloudClient::instance().renderViewState(viewState, format, copyScreenScale(),
-                                                          copyServicePicture(op, format, putFormulaOnClipboard),
-                                                          copyServiceFailure(op), panel);
+    copyPicture(op, format, [viewState, panel](int code, auto done, auto failed) {
+        VisualEquationCloudClient::instance().renderViewState(viewState, code, copyScreenScale(), std::move(done),
+                                                              std::move(failed), panel);
+    });
 }
 
 void convertTQDataAndCopy(VisualEquationEditorPanel *panel, int format, const QByteArray &document, const Op &op)

@@ -25,6 +25,13 @@ void showCaptureWarning(QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, ScreenCaptureOverlay::tr("Tarvequillo"), text, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+// The program's own windows. The notification-area icon's window belongs to
+// the tray that embeds it: hidden, it is not embedded again and the icon is
+// gone for good.
+bool isOwnWindow(const QWidget* window) {
+    return !window->inherits("QSystemTrayIconSys");
+}
+
 } // namespace
 
 bool ScreenCaptureOverlay::screenCaptureSupported() {
@@ -72,10 +79,10 @@ void ScreenCaptureOverlay::hideApplicationWindows() {
     hiddenWindows.clear();
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget* window : windows) {
-        if (window == this || !window->isVisible())
+        if (window == this || !window->isVisible() || !isOwnWindow(window))
             continue;
+        hiddenWindows.append({window, window->geometry().topLeft()});
         window->hide();
-        hiddenWindows.append(window);
     }
 }
 
@@ -114,9 +121,15 @@ void ScreenCaptureOverlay::restoreHiddenWindows() {
     if (windowsRestored)
         return;
     windowsRestored = true;
-    for (const QPointer<QWidget>& window : std::as_const(hiddenWindows)) {
-        if (window)
-            window->show();
+    // Shown again, a window is placed anew by the window manager unless it
+    // asks for its old place: that of its inside, as its frame's would come
+    // back a title bar higher each time.
+    for (const HiddenWindow& hidden : std::as_const(hiddenWindows)) {
+        if (!hidden.window)
+            continue;
+        if (QWindow* handle = hidden.window->windowHandle())
+            handle->setPosition(hidden.position);
+        hidden.window->show();
     }
     hiddenWindows.clear();
 }

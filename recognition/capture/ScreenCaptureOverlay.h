@@ -61,7 +61,12 @@ private:
     QPointer<QScreen> targetScreen;
     QPointer<QWidget> parentWindow;
     QPixmap screenshot;
-    QList<QPointer<QWidget>> hiddenWindows;
+    // Each hidden window with the place of its inside on the screen.
+    struct HiddenWindow {
+        QPointer<QWidget> window;
+        QPoint position;
+    };
+    QList<HiddenWindow> hiddenWindows;
     QPoint selectionStart;
     QPoint selectionEnd;
     bool selecting = false;

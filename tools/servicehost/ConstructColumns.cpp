@@ -6,6 +6,7 @@
 #include "proto/ConstructValues.h"
 #include "tools/servicehost/FormulaTextWriter.h"
 #include "tools/servicehost/LatexSymbolTable.h"
+#include "tools/servicehost/PaddingSpaces.h"
 
 namespace {
 
@@ -234,10 +235,14 @@ std::string latexVector(const W &w)
     return std::string("\\") + place + arrow + braced(c);
 }
 
+// A padding that a spacing command made is written as that command again.
 std::string latexPadding(const W &w)
 {
+    const Padding &padding = as<Padding>(w);
+    if (const std::string_view command = paddingSpaceLatex(padding.length(), padding.attribute()); !command.empty())
+        return std::string(command);
     char length[32];
-    std::snprintf(length, sizeof length, "%.2f", std::clamp(as<Padding>(w).length(), 0.0, 1000.0));
+    std::snprintf(length, sizeof length, "%.2f", std::clamp(padding.length(), 0.0, 1000.0));
     return std::string("\\hspace{") + length + "pt}";
 }
 

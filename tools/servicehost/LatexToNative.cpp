@@ -14,6 +14,7 @@
 #include "proto/NativeDataReader.h"
 #include "proto/TextAttributeRules.h"
 #include "tex/core/formula/Formula.h"
+#include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/AccentedElement.h"
 #include "tex/element/ArrowElements.h"
@@ -39,6 +40,7 @@
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXContext.h"
 #include "tools/servicehost/LatexSymbolTable.h"
+#include "tools/servicehost/PaddingSpaces.h"
 #include "render/LatexResourceFolders.h"
 
 namespace {
@@ -224,6 +226,17 @@ public:
         return finish(out);
     }
 
+    // A script or a limit: its texts, constructs and spaces one script size
+    // smaller than those around it, as LaTeX sets them.
+    SubPhrase scriptSlot(const ElementPtr &e, const Style &style)
+    {
+        const std::optional<SizeInfo> outer = m_size;
+        m_size = NativeData::oneScriptLevelSmaller(currentSize());
+        SubPhrase phrase = slot(e, style);
+        m_size = outer;
+        return phrase;
+    }
+
     SubPhrase finish(PhraseOut &out)
     {
         *out.children.Add() = NativeData::textView(out.text);
@@ -249,6 +262,8 @@ private:
         font->set_slant(uint32_t(slant));
         if (font->width() == 0)
             font->set_width(5);
+        if (m_size)
+            *a.mutable_style()->mutable_size() = *m_size;
         if (style.colour) {
             Color *colour = a.mutable_forcegroundcolor();
             colour->set_alpha(255);
@@ -274,8 +289,8 @@ private:
         }
         const TextAttribute attribute = attributeFor(c, style);
         Text &text = out.text;
-        if (text.fragmentlist_size() == 0 && m_attribute.has_style() && m_attribute.style().has_size())
-            text.set_script_level(NativeData::scriptLevelOf(m_attribute.style().size()));
+        if (text.fragmentlist_size() == 0 && attribute.has_style() && attribute.style().has_size())
+            text.set_script_level(NativeData::scriptLevelOf(attribute.style().size()));
         TextFragment *last = text.fragmentlist_size() ? text.mutable_fragmentlist(text.fragmentlist_size() - 1) : nullptr;
         if (!last || last->attribute().SerializeAsString() != attribute.SerializeAsString()) {
             last = text.add_fragmentlist();
@@ -291,7 +306,7 @@ private:
         copy->CopyFrom(construct);
         const google::protobuf::FieldDescriptor *field = copy->GetDescriptor()->FindFieldByName("attribute");
         if (field && field->message_type() == TextAttribute::descriptor())
-            copy->GetReflection()->MutableMessage(copy, field)->CopyFrom(m_attribute);
+            copy->GetReflection()->MutableMessage(copy, field)->CopyFrom(sizedAttribute());
         *out.children.Add() = NativeData::textView(out.text);
         out.text.Clear();
         *out.children.Add() = NativeData::packed(*copy);
@@ -348,7 +363,26 @@ private:
     void fenced(const element::FencedElement &f, const Style &style, PhraseOut &out);
     void matrix(const core::ArrayFormula &grid, MatrixStyle matrixStyle, const Style &style, PhraseOut &out);
 
+    // The request's attribute at the size of the slot being filled.
+    TextAttribute sizedAttribute() const
+    {
+        TextAttribute a = m_attribute;
+        if (m_size)
+            *a.mutable_style()->mutable_size() = *m_size;
+        return a;
+    }
+    std::optional<SizeInfo> currentSize() const
+    {
+        if (m_size)
+            return m_size;
+        if (m_attribute.has_style() && m_attribute.style().has_size())
+            return m_attribute.style().size();
+        return std::nullopt;
+    }
+    void space(const element::SpaceElement &s, const Style &style, PhraseOut &out);
+
     const TextAttribute &m_attribute;
+    std::optional<SizeInfo> m_size; // none: the request's own
     bool m_negate = false;
     // Operators in operands of operators: a long run of them nests no deeper.
     static constexpr int kMaxOperandDepth = 32;
@@ -428,9 +462,9 @@ void NativeBuilder::bigOperator(char32_t c, const ElementPtr &lower, const Eleme
         add(m, out);
     };
     const auto withScripts = [&](auto &m) {
-        *m.mutable_sub_script() = slot(lower, style);
+        *m.mutable_sub_script() = scriptSlot(lower, style);
         if constexpr (requires { m.mutable_super_script(); })
-            *m.mutable_super_script() = slot(upper, style);
+            *m.mutable_super_script() = scriptSlot(upper, style);
         fill(m);
     };
     if (!lower && !upper) {
@@ -528,7 +562,7 @@ void NativeBuilder::scripts(const ElementPtr &base, const ElementPtr &sub, const
     if (limits && base && sub && !sup && plainWord(base, word) && word.size() > 1) {
         UnderscriptedWord m;
         m.set_word(word);
-        *m.mutable_child() = slot(sub, style);
+        *m.mutable_child() = scriptSlot(sub, style);
         add(m, out);
         return;
     }
@@ -545,24 +579,24 @@ void NativeBuilder::scripts(const ElementPtr &base, const ElementPtr &sub, const
             !inner->lowerLimit) {
             LimitStyleStackWithSubAndSuper m;
             *m.mutable_mainchild() = slot(inner->base, style);
-            *m.mutable_sub_script() = slot(sub, style);
-            *m.mutable_super_script() = slot(inner->upperLimit, style);
+            *m.mutable_sub_script() = scriptSlot(sub, style);
+            *m.mutable_super_script() = scriptSlot(inner->upperLimit, style);
             add(m, out);
         } else if (sub && sup) {
             LimitStyleStackWithSubAndSuper m;
             *m.mutable_mainchild() = slot(base, style);
-            *m.mutable_sub_script() = slot(sub, style);
-            *m.mutable_super_script() = slot(sup, style);
+            *m.mutable_sub_script() = scriptSlot(sub, style);
+            *m.mutable_super_script() = scriptSlot(sup, style);
             add(m, out);
         } else if (sub) {
             LimitStyleStackWithSub m;
             *m.mutable_mainchild() = slot(base, style);
-            *m.mutable_sub_script() = slot(sub, style);
+            *m.mutable_sub_script() = scriptSlot(sub, style);
             add(m, out);
         } else {
             LimitStyleStackWithSuper m;
             *m.mutable_mainchild() = slot(base, style);
-            *m.mutable_super_script() = slot(sup, style);
+            *m.mutable_super_script() = scriptSlot(sup, style);
             add(m, out);
         }
         return;
@@ -570,16 +604,16 @@ void NativeBuilder::scripts(const ElementPtr &base, const ElementPtr &sub, const
     convert(base, style, out);
     if (sub && sup) {
         Dualscript m;
-        *m.mutable_subscript() = slot(sub, style);
-        *m.mutable_superscript() = slot(sup, style);
+        *m.mutable_subscript() = scriptSlot(sub, style);
+        *m.mutable_superscript() = scriptSlot(sup, style);
         add(m, out);
     } else if (sub) {
         Subscript m;
-        *m.mutable_child() = slot(sub, style);
+        *m.mutable_child() = scriptSlot(sub, style);
         add(m, out);
     } else if (sup) {
         Superscript m;
-        *m.mutable_child() = slot(sup, style);
+        *m.mutable_child() = scriptSlot(sup, style);
         add(m, out);
     }
 }
@@ -594,30 +628,30 @@ void NativeBuilder::styledOperator(const ElementPtr &op, const ElementPtr &sub, 
     if (limits) {
         if (sub && sup) {
             SumStyleBigOperatorWithSubAndSuper m;
-            *m.mutable_sub_script() = slot(sub, style);
-            *m.mutable_super_script() = slot(sup, style);
+            *m.mutable_sub_script() = scriptSlot(sub, style);
+            *m.mutable_super_script() = scriptSlot(sup, style);
             fill(m);
         } else if (sup) {
             SumStyleBigOperatorWithSuper m;
-            *m.mutable_super_script() = slot(sup, style);
+            *m.mutable_super_script() = scriptSlot(sup, style);
             fill(m);
         } else {
             SumStyleBigOperatorWithSub m;
-            *m.mutable_sub_script() = slot(sub, style);
+            *m.mutable_sub_script() = scriptSlot(sub, style);
             fill(m);
         }
     } else if (sub && sup) {
         IntegralStyleBigOperatorWithSubAndSuper m;
-        *m.mutable_sub_script() = slot(sub, style);
-        *m.mutable_super_script() = slot(sup, style);
+        *m.mutable_sub_script() = scriptSlot(sub, style);
+        *m.mutable_super_script() = scriptSlot(sup, style);
         fill(m);
     } else if (sup) {
         IntegralStyleBigOperatorWithSuper m;
-        *m.mutable_super_script() = slot(sup, style);
+        *m.mutable_super_script() = scriptSlot(sup, style);
         fill(m);
     } else {
         IntegralStyleBigOperatorWithSub m;
-        *m.mutable_sub_script() = slot(sub, style);
+        *m.mutable_sub_script() = scriptSlot(sub, style);
         fill(m);
     }
 }
@@ -639,6 +673,36 @@ void NativeBuilder::matrix(const core::ArrayFormula &grid, MatrixStyle matrixSty
             *m.add_child() = slot(present ? cells[r][c] : nullptr, style);
         }
     }
+    add(m, out);
+}
+
+// Spacing commands become the editor's spacing: the interword space (\ , ~)
+// a blank, \, \: \; and \quad a padding as wide as they are at the size of
+// the slot. The editor has no negative space; other kerns belong to the
+// constructs that made them.
+void NativeBuilder::space(const element::SpaceElement &s, const Style &style, PhraseOut &out)
+{
+    double ems = 0;
+    if (s.named) {
+        switch (s.namedKind) {
+        case 0: {
+            Style upright = style;
+            upright.slant = Slant::Upright;
+            character(U' ', upright, out);
+            return;
+        }
+        case 1: ems = kPaddingSpaces[0].ems; break;
+        case 2: ems = kPaddingSpaces[1].ems; break;
+        case 3: ems = kPaddingSpaces[2].ems; break;
+        default: return;
+        }
+    } else if (s.widthUnit == tex::kUnitEm && s.width == 1.0f && s.height == 0 && s.depth == 0) {
+        ems = 1;
+    } else {
+        return;
+    }
+    Padding m;
+    m.set_length(ems * paddingEm(sizedAttribute()));
     add(m, out);
 }
 
@@ -777,6 +841,12 @@ char32_t ellipsisOf(const ElementPtr &e)
     return name == "cdotp" ? U'\u22EF' : name == "ldotp" ? U'\u2026' : 0;
 }
 
+bool isNamedSpace(const ElementPtr &e, int8_t kind)
+{
+    auto s = as<element::SpaceElement>(e);
+    return s && s->named && s->namedKind == kind;
+}
+
 uint32_t accentCharOf(const std::string &name)
 {
     static const std::pair<const char *, uint32_t> kAccents[] = {
@@ -809,6 +879,9 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         for (size_t i = 0; i < children.size(); ++i) {
             const auto op = operatorParts(children[i]);
             if (!op || m_operandDepth >= kMaxOperandDepth) {
+                // The thin space after closing dots comes with the dots again.
+                if (i > 0 && ellipsisOf(children[i - 1]) && isNamedSpace(children[i], 1))
+                    continue;
                 convert(children[i], style, out);
                 continue;
             }
@@ -956,7 +1029,7 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
             // Material set over the base (\accentset{*}{x}): the native stack.
             LimitStyleStackWithSuper m;
             *m.mutable_mainchild() = slot(a->base, style);
-            *m.mutable_super_script() = slot(a->accentMaterial, style);
+            *m.mutable_super_script() = scriptSlot(a->accentMaterial, style);
             add(m, out);
         } else if (mark == 0) {
             skipped.push_back("accent " + (a->accent ? a->accent->name : std::string()));
@@ -1037,36 +1110,38 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         if (uo->underScript && !uo->overScript && plainWord(uo->base, word) && word.size() > 1) {
             UnderscriptedWord m;
             m.set_word(word);
-            *m.mutable_child() = slot(uo->underScript, style);
+            *m.mutable_child() = scriptSlot(uo->underScript, style);
             add(m, out);
         } else if (auto inner = as<UnderOverElement>(unwrapped(uo->base));
                    uo->underScript && !uo->overScript && inner && inner->overScript && !inner->underScript) {
             LimitStyleStackWithSubAndSuper m;
             *m.mutable_mainchild() = slot(inner->base, style);
-            *m.mutable_sub_script() = slot(uo->underScript, style);
-            *m.mutable_super_script() = slot(inner->overScript, style);
+            *m.mutable_sub_script() = scriptSlot(uo->underScript, style);
+            *m.mutable_super_script() = scriptSlot(inner->overScript, style);
             add(m, out);
         } else if (uo->underScript && uo->overScript) {
             LimitStyleStackWithSubAndSuper m;
             *m.mutable_mainchild() = slot(uo->base, style);
-            *m.mutable_sub_script() = slot(uo->underScript, style);
-            *m.mutable_super_script() = slot(uo->overScript, style);
+            *m.mutable_sub_script() = scriptSlot(uo->underScript, style);
+            *m.mutable_super_script() = scriptSlot(uo->overScript, style);
             add(m, out);
         } else if (uo->underScript) {
             LimitStyleStackWithSub m;
             *m.mutable_mainchild() = slot(uo->base, style);
-            *m.mutable_sub_script() = slot(uo->underScript, style);
+            *m.mutable_sub_script() = scriptSlot(uo->underScript, style);
             add(m, out);
         } else if (uo->overScript) {
             LimitStyleStackWithSuper m;
             *m.mutable_mainchild() = slot(uo->base, style);
-            *m.mutable_super_script() = slot(uo->overScript, style);
+            *m.mutable_super_script() = scriptSlot(uo->overScript, style);
             add(m, out);
         } else {
             convert(uo->base, style, out);
         }
+    } else if (auto sp = as<SpaceElement>(e); sp && !as<DisplayWiderSpaceElement>(e)) {
+        space(*sp, style, out);
     } else if (as<SpaceElement>(e) || as<EmptyElement>(e) || as<PhantomElement>(e) || as<BreakMarkElement>(e) || as<PlaceholderElement>(e)) {
-        // Spacing is the editor's own business.
+        // Kerns inside constructs are the editor's own business.
     } else {
         skipped.push_back(typeid(*e).name());
     }

@@ -79,7 +79,7 @@ void convertPdfFirstPage(QObject *context, const QByteArray &pdf, PictureFormat 
     if (format == PictureFormat::Png) {
         arguments = {QStringLiteral("-png"), QStringLiteral("-transp"), QStringLiteral("-singlefile"),
                      QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                     QStringLiteral("-r"), QString::number(72.0 * scale), QStringLiteral("in.pdf"),
+                     QStringLiteral("-r"), QString::number(kPrintDpi * scale), QStringLiteral("in.pdf"),
                      QStringLiteral("out")};
         output = QStringLiteral("out.png");
     } else {

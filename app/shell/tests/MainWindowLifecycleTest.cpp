@@ -1,6 +1,17 @@
 #include "ui/tests/TestApplication.h"
 #include "ui/AlertDialogRunner.h"
 #include "mainwindow/EquationEditorWindow.h"
+#include "mainwindow/EquationModeSwitchBar.h"
+#include "editor/construct/Fraction.h"
+#include "editor/edit/Cursor.h"
+#include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/frontend/VisualEquationEditorEngine.h"
+#include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/SubPhrase.h"
+#include "editor/view/Text.h"
+#include "editor/view/TypesetScene.h"
+#include "workspace/EditAndPreviewPanel.h"
+#include "workspace/LaTeXEnginePanel.h"
 #include "app/shell/MainWindowLifecycle.h"
 #include "recognition/managers/LatexOcrManager.h"
 #include "recognition/managers/TextOcrManager.h"
@@ -13,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +120,59 @@ TEST_F(MainWindowLifecycleTest, AClosePassesOnlyWhenItIsAllowed)
     window->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
     EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(MainWindowLifecycleTest, TheNextWindowOpensWithTheModeAndTheWorkOfEveryPage)
+{
+    const auto switchTo = [this](EquationEditorMode mode) {
+        slot->findChild<EquationModeSwitchBar *>()->setMode(mode, true);
+    };
+    showMainWindow(&app(), &slot);
+    switchTo(EquationEditorMode::Visual);
+    ASSERT_NE(slot->visualPage(), nullptr);
+    ASSERT_NE(slot->visualPage()->visualEngine(), nullptr);
+    {
+        auto scene = slot->visualPage()->visualEngine()->editorCore()->typesetScene();
+        const TextAttribute a = TypesetScene::defaultAttribute();
+        const auto letters = [&](const std::u16string &t) { return makePhraseModel({makeTextModel(*scene, t, a)}); };
+        ASSERT_TRUE(scene->cursor()->insertModel(makePhraseModelView(
+            {makeTextModel(*scene, u"x+", a),
+             EquationConstruct::Fraction::makeModel(*scene, letters(u"1"), letters(u"2"), a, false),
+             makeTextModel(*scene, u"", a)})));
+    }
+    const QByteArray visual = slot->visualPage()->exportDocument();
+    ASSERT_FALSE(slot->visualPage()->isEmpty());
+    switchTo(EquationEditorMode::LaTeX);
+    slot->latexInstantPage()->textEdit()->setPlainText(QStringLiteral("\\frac{a}{b}"));
+
+    // The last page shown decides the mode; each way out of the window keeps the work.
+    for (const EquationEditorMode last : {EquationEditorMode::LaTeXEngine, EquationEditorMode::Visual}) {
+        switchTo(last);
+        if (last == EquationEditorMode::LaTeXEngine)
+            slot->latexEnginePage()->setSources(QStringLiteral("\\usepackage{amsmath}"), QStringLiteral("E=mc^2"));
+        QPointer<EquationEditorWindow> closed(slot);
+        EXPECT_FALSE(closed->close());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+        ASSERT_EQ(slot, nullptr);
+
+        showMainWindow(&app(), &slot);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->mode(), last);
+        EXPECT_EQ(slot->findChild<EquationModeSwitchBar *>()->mode(), last);
+        ASSERT_NE(slot->latexInstantPage(), nullptr);
+        EXPECT_EQ(slot->latexInstantPage()->textEdit()->toPlainText(), QStringLiteral("\\frac{a}{b}"));
+        ASSERT_NE(slot->latexEnginePage(), nullptr);
+        EXPECT_EQ(slot->latexEnginePage()->preambleSource(), QStringLiteral("\\usepackage{amsmath}"));
+        EXPECT_EQ(slot->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2"));
+        ASSERT_NE(slot->visualPage(), nullptr);
+        EXPECT_EQ(slot->visualPage()->exportDocument(), visual);
+    }
+
+    // A window hidden rather than closed is replaced by one with its work as well.
+    slot->hide();
+    showMainWindow(&app(), &slot);
+    EXPECT_EQ(slot->mode(), EquationEditorMode::Visual);
+    EXPECT_EQ(slot->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2"));
 }
 
 TEST_F(MainWindowLifecycleTest, DeferredStartupRunsAfterTheWindowShows)

@@ -120,7 +120,8 @@ public:
     QList<Alert> alerts;
 };
 
-QByteArray pdfOfPage(double widthPt, double heightPt)
+// A page with an oval `inset` (a fraction of each side) from its edges.
+QByteArray pdfOfPage(double widthPt, double heightPt, double inset = 0.25)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
@@ -129,7 +130,8 @@ QByteArray pdfOfPage(double widthPt, double heightPt)
         // Some ink: the service refuses a page that draws nothing.
         gfx::Canvas canvas(*surface);
         gfx::Path p;
-        p.addOval(gfx::RectF::fromXYWH(widthPt / 4, heightPt / 4, widthPt / 2, heightPt / 2));
+        p.addOval(gfx::RectF::fromXYWH(widthPt * inset, heightPt * inset, widthPt * (1 - 2 * inset),
+                                       heightPt * (1 - 2 * inset)));
         canvas.drawPath(p, gfx::Paint());
         surface->finish();
     }
@@ -202,28 +204,36 @@ TEST_F(CopyPaths, PngGoesOnTheClipboardTwiceAndUndecodableBytesChangeNothing)
     EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula Image is empty"));
 }
 
-TEST_F(CopyPaths, EachFormatHasItsOwnClipboardEntry)
+TEST_F(CopyPaths, EachFormatHasItsOwnClipboardEntryAndEveryPictureItsPng)
 {
     struct Case
     {
         int format;
-        const char *mime;  // nullptr: plain text
+        QStringList mimes;  // empty: plain text
         const char *alert;
     };
     const Case cases[] = {
-        {1, "image/svg+xml", "Formula image copied to clipboard"},
-        {2, "image/x-emf", "Formula image copied to clipboard"},
-        {3, nullptr, "LaTeX copied to clipboard"},
-        {4, nullptr, "MathML copied to clipboard"},
+        {0, {QStringLiteral("image/png"), QStringLiteral("PNG")}, "Formula image copied to clipboard"},
+        {1, {QStringLiteral("image/svg+xml"), QStringLiteral("image/png"), QStringLiteral("PNG")},
+         "Formula image copied to clipboard"},
+        {2, {QStringLiteral("image/x-emf"), QStringLiteral("image/png"), QStringLiteral("PNG")},
+         "Formula image copied to clipboard"},
+        {3, {}, "LaTeX copied to clipboard"},
+        {4, {}, "MathML copied to clipboard"},
     };
     const QByteArray bytes = QStringLiteral("\\frac{a}{b} — ∑").toUtf8();
+    const QByteArray png = pngBytes();
     for (const Case &c : cases) {
-        putFormulaOnClipboard(bytes, c.format, nullptr);
+        if (c.mimes.isEmpty())
+            putFormulaOnClipboard(bytes, c.format, nullptr);
+        else
+            putPictureOnClipboard(c.format == 0 ? png : bytes, c.format, png, nullptr);
         const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
         ASSERT_TRUE(mime);
-        if (c.mime) {
-            EXPECT_EQ(mime->formats(), QStringList{QString::fromLatin1(c.mime)});
-            EXPECT_EQ(mime->data(QString::fromLatin1(c.mime)), bytes);
+        if (!c.mimes.isEmpty()) {
+            EXPECT_EQ(mime->formats(), c.mimes) << c.format;
+            EXPECT_EQ(mime->data(c.mimes.first()), c.format == 0 ? png : bytes);
+            EXPECT_EQ(mime->data(QStringLiteral("image/png")), png);
         } else {
             EXPECT_EQ(clipboardText().toUtf8(), bytes);
         }
@@ -232,6 +242,15 @@ TEST_F(CopyPaths, EachFormatHasItsOwnClipboardEntry)
     const int before = int(log.alerts.size());
     putFormulaOnClipboard(bytes, 5, nullptr);
     EXPECT_EQ(log.alerts.size(), before);
+
+    // Without a PNG that decodes an SVG or EMF copy changes nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    for (int format : {1, 2}) {
+        putPictureOnClipboard(bytes, format, "not a png", nullptr);
+        putFormulaOnClipboard(bytes, format, nullptr);
+        EXPECT_EQ(clipboardText(), QStringLiteral("before"));
+        EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula Image is empty"));
+    }
 }
 
 TEST_F(CopyPaths, ServiceErrorsFallBackToTheProductNameAndTheTitle)
@@ -279,17 +298,39 @@ struct EnginePage
     LaTeXEnginePanel *panel;
 };
 
-TEST_F(CopyPaths, EnginePngIsTheFirstPageAtOnePixelPerPoint)
+// The engine's PNG as the other pages give theirs: at print resolution, with
+// a clear point around ink that reaches the page's edge.
+TEST_F(CopyPaths, EnginePngIsTheFirstPageAtPrintResolution)
 {
-    EnginePage page(pdfOfPage(100.4, 20.5));
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::PNG, page.panel);
-    EXPECT_TRUE(hasOverlay(*page.window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 10000));
-    EXPECT_EQ(log.alerts[0].text, QStringLiteral("Formula image copied to clipboard"));
-    const QImage image = QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
-    EXPECT_EQ(image.size(), QSize(100, 21));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(hasOverlay(*page.window));
+    const struct
+    {
+        double inset;
+        QSize size;
+    } cases[] = {
+        {0.25, QSize(418, 85)},           // 100.4 x 20.5 pt at 300 dpi, ink well inside
+        {0.0, QSize(418 + 10, 85 + 10)},  // ink on every edge: five pixels more on each side
+    };
+    for (const auto &c : cases) {
+        EnginePage page(pdfOfPage(100.4, 20.5, c.inset));
+        const qsizetype before = log.alerts.size();
+        LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::PNG, page.panel);
+        EXPECT_TRUE(hasOverlay(*page.window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() > before; }, 10000));
+        EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula image copied to clipboard"));
+        const QImage image =
+            QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
+        EXPECT_EQ(image.size(), c.size) << c.inset;
+        EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.5);
+        EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, 300, 0.5);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y : {0, image.height() - 1})
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << c.inset << " at " << x << "," << y;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x : {0, image.width() - 1})
+                ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << c.inset << " at " << x << "," << y;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(hasOverlay(*page.window));
+    }
 }
 
 TEST_F(CopyPaths, EnginePngOfSomethingElseThanAPdfIsEmpty)
@@ -331,9 +372,15 @@ TEST_F(CopyPaths, EngineSvgAndEmfComeFromTheStandIn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
     EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula image copied to clipboard"));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/svg+xml")).contains("<svg"));
+    // The PNG beside it is the page at print resolution.
+    const auto png = [] {
+        return QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
+    };
+    EXPECT_EQ(png().size(), QSize(250, 125));
     LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::EMF, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() == 2; }, 30000));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/x-emf")).mid(40, 4), " EMF");
+    EXPECT_EQ(png().size(), QSize(250, 125));
 }
 
 TEST_F(CopyPaths, AServiceThatIsDownOrSilentLeavesTheClipboardAlone)

@@ -4,8 +4,8 @@
 // with outside readers: rsvg-convert for SVG, LibreOffice for EMF, pdflatex
 // for LaTeX (the same picture as the formula typed), and LibreOffice Writer
 // for a .docx of every picture and Office MathML equation. Pictures hold all
-// their ink with a clear edge; the PNGs of the LaTeX and visual modes come at
-// print resolution.
+// their ink with a clear edge; every picture copy offers a PNG at print
+// resolution.
 #include "ui/tests/TestApplication.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
@@ -378,20 +378,25 @@ TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
             if (HasFatalFailure())
                 return;
 
+            // Every picture copy offers its PNG: print resolution, stamped so
+            // that documents place it at its size, all its ink inside a clear edge.
+            const auto checkPng = [&](const char *copy) {
+                const QByteArray pngBytes = readClipboardTarget("image/png");
+                const QImage stamped = QImage::fromData(pngBytes, "PNG");
+                EXPECT_FALSE(stamped.isNull()) << what << " " << copy;
+                if (stamped.isNull())
+                    return QByteArray();
+                const QImage png = onWhite(stamped);
+                EXPECT_GT(inkPixels(png), 20) << what << " " << copy;
+                EXPECT_FALSE(inkOnEdge(png)) << what << " " << copy;
+                EXPECT_NEAR(stamped.dotsPerMeterX() * 0.0254, 300, 1) << what << " " << copy;
+                return pngBytes;
+            };
             ASSERT_EQ(copyAs(mode, 0), QStringLiteral("Formula image copied to clipboard")) << what;
-            const QByteArray pngBytes = readClipboardTarget("image/png");
+            const QByteArray pngBytes = checkPng("png");
             const QImage stamped = QImage::fromData(pngBytes, "PNG");
             ASSERT_FALSE(stamped.isNull()) << what;
-            const QImage png = onWhite(stamped);
-            EXPECT_GT(inkPixels(png), 20) << what;
-            EXPECT_FALSE(inkOnEdge(png)) << what;
-            // Print resolution, stamped so that documents place it at its size;
-            // the engine's page stays one pixel per point.
-            if (mode != Mode::Engine) {
-                EXPECT_GE(stamped.dotsPerMeterX(), 3 * 72 / 0.0254) << what;
-            }
-            const double pixelsPerPoint = stamped.dotsPerMeterX() > 0 ? stamped.dotsPerMeterX() * 0.0254 / 72 : 1.0;
-            keep(what, "png", pngBytes, QSizeF(stamped.size()) / pixelsPerPoint);
+            keep(what, "png", pngBytes, QSizeF(stamped.size()) / (300.0 / 72));
 
             ASSERT_EQ(copyAs(mode, 1), QStringLiteral("Formula image copied to clipboard")) << what;
             const QByteArray svgBytes = readClipboardTarget("image/svg+xml");
@@ -400,11 +405,14 @@ TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
             EXPECT_GT(inkPixels(svg), 20) << what;
             EXPECT_FALSE(inkOnEdge(svg)) << what;
             keep(what, "svg", svgBytes, QSizeF(svg.size()) / 4.0);
+            // The same picture: the PNG beside it as large as the PNG copy.
+            EXPECT_EQ(QImage::fromData(checkPng("svg"), "PNG").size(), stamped.size()) << what;
 
             ASSERT_EQ(copyAs(mode, 2), QStringLiteral("Formula image copied to clipboard")) << what;
             const QByteArray emf = readClipboardTarget("image/x-emf");
             EXPECT_GT(emfInkInLibreOffice(emf), 5) << what;
             keep(what, "emf", emf, writertest::emfFramePoints(emf));
+            EXPECT_EQ(QImage::fromData(checkPng("emf"), "PNG").size(), stamped.size()) << what;
 
             if (mode != Mode::Visual)
                 continue;

@@ -2,8 +2,13 @@
 #include "CaptureTestSupport.h"
 
 #include <QPainter>
+#include <QProcess>
 #include <QRasterWindow>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+
+#include <memory>
 
 namespace {
 
@@ -118,6 +123,99 @@ TEST_F(CaptureOverlay, AWindowDeletedDuringTheCaptureIsSkipped) {
     QTest::keyClick(overlay, Qt::Key_Escape);
     expectEnded();
     EXPECT_EQ(cancels, 1);
+}
+
+// A program this test starts on its X server and ends with it.
+std::unique_ptr<QProcess> startHelper(const QString& program, const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->start(program, arguments);
+    if (!process->waitForStarted(5000))
+        return nullptr;
+    return process;
+}
+
+void stopHelper(std::unique_ptr<QProcess>& process) {
+    if (!process)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(3000))
+        process->kill();
+    process->waitForFinished(3000);
+    process.reset();
+}
+
+QWidget* trayIconWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QSystemTrayIconSys") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// With a window manager and an XEmbed tray (as openbox and trayer give them):
+// the notification-area icon is not the program's window to hide, and each
+// window comes back where it was, capture after capture.
+TEST_F(CaptureOverlay, TenCapturesKeepTheTrayIconAndPutTheWindowsBack) {
+    for (const char* program : {"openbox", "trayer", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            GTEST_SKIP() << "needs " << program;
+    auto manager = startHelper(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(manager);
+    QTest::qWait(500);
+    auto tray = startHelper(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
+                                                       QStringLiteral("--align"), QStringLiteral("right"),
+                                                       QStringLiteral("--height"), QStringLiteral("24")});
+    ASSERT_TRUE(tray);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 5000));
+    QPixmap pixmap(22, 22);
+    pixmap.fill(Qt::darkBlue);
+    QSystemTrayIcon icon{QIcon(pixmap)};
+    icon.show();
+    ASSERT_TRUE(QTest::qWaitFor([] { return trayIconWindow() != nullptr; }, 5000));
+    QTest::qWait(300);
+    const QSize iconSize = trayIconWindow()->size();
+
+    // A window the program never placed, moved by the user (through the window
+    // manager), and a dialog the program placed itself.
+    auto* moved = new QWidget;
+    moved->resize(300, 200);
+    moved->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(moved));
+    QTest::qWait(300);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(moved->winId()),
+                                                  QStringLiteral("101"), QStringLiteral("207")});
+    auto* dialog = new QWidget(window, Qt::Dialog);
+    dialog->setGeometry(700, 400, 200, 120);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QTest::qWait(300);
+    const QPoint movedAt = moved->pos();
+    const QPoint windowAt = window->pos();
+    const QPoint dialogAt = dialog->pos();
+
+    for (int capture = 1; capture <= 10; ++capture) {
+        SCOPED_TRACE(capture);
+        cancels = 0;
+        ScreenCaptureOverlay* overlay = start();
+        ASSERT_TRUE(overlay);
+        EXPECT_FALSE(dialog->isVisible());
+        ASSERT_NE(trayIconWindow(), nullptr) << "the tray icon stays while the screen is captured";
+        QTest::keyClick(overlay, Qt::Key_Escape);
+        expectEnded();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(200);
+        QWidget* iconWindow = trayIconWindow();
+        ASSERT_NE(iconWindow, nullptr);
+        EXPECT_EQ(iconWindow->size(), iconSize);
+        EXPECT_EQ(window->pos(), windowAt);
+        EXPECT_EQ(moved->pos(), movedAt);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->pos(), dialogAt);
+    }
+    icon.hide();
+    delete dialog;
+    delete moved;
+    stopHelper(tray);
+    stopHelper(manager);
 }
 
 TEST_F(CaptureOverlay, WaylandSessionsOpenNoOverlay) {

@@ -45,7 +45,7 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
         {R"(a\\b)", "{a}{b}"},
         // Large operators take the group after them as their operand.
         {R"(\sum_{k=1}^{n} k^{2}+1)", " BigOperatorWithSubAndSuper[k=1/][n][k Superscript[2/] ] +1/"},
-        {R"(\int_0^1 (x+1)\,dx)", " IntegralWithSubAndSuper[0/][1/][(/x+1)/] dx"},
+        {R"(\int_0^1 (x+1)\,dx)", " IntegralWithSubAndSuper[0/][1/][(/x+1)/]  Padding dx"},
         {R"(\sum_i\sum_j a_{ij}=\oint\iint{c}d)",
          " BigOperatorWithSub[i][ BigOperatorWithSub[j][a Subscript[ij] ] ] =/ Integral[ Integral[c] ] d"},
         {R"(\left(a\right]\left\{b\right.\left.c\right|)", " Interval[a]  LeftSingleGroup[b]  RightSingleGroup[c] "},

@@ -229,7 +229,7 @@ const std::map<ViewType, std::string> kNormalForms = {
     {ViewType_DoubleArrowWithBottomSlot, "x LimitStyleStackWithSub[\u21C4/][a] y"},
     {ViewType_DoubleArrowWithUpAndBottomSlot, "x LimitStyleStackWithSubAndSuper[\u21C4/][b][a] y"},
     {ViewType_HorizontalBracket, "x LimitStyleStackWithSuper[a][b] y"},
-    {ViewType_LongDivision, "xb)/ OverLine[a] y"},
+    {ViewType_LongDivision, "xb Padding )/ OverLine[a] y"},
 };
 
 TEST(NativeToLatex, RoundTripThroughTheParser)

@@ -263,6 +263,10 @@ TEST_F(ServiceHostTest, APdfFirstPageBecomesEachPicture)
     const Rendered svg = renderPdf(pdf, 1);
     ASSERT_TRUE(svg.ok) << svg.error.toStdString();
     EXPECT_TRUE(QSvgRenderer(svg.result.content).isValid());
+    // The PNG at print resolution times the scale of 2: the page's points times 600 / 72.
+    const QImage raster = QImage::fromData(png.result.content, "PNG");
+    EXPECT_NEAR(raster.width(), QSvgRenderer(svg.result.content).viewBoxF().width() * 600 / 72, 2);
+    EXPECT_NEAR(raster.dotsPerMeterX() * 0.0254, 600, 1);
     if (const auto outside = svgOfOutsideReader(svg.result.content, 2)) {
         ASSERT_FALSE(outside->isNull());
         EXPECT_GT(inkPixels(*outside), 30);

@@ -80,12 +80,14 @@ TEST_F(ClipboardTargets, OtherProgramsReadEachFormat)
     }
 
     const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><path d=\"M0 0L10 10\"/></svg>";
-    putImageOnClipboard(svg, 1, nullptr);
+    putPictureOnClipboard(svg, 1, png, nullptr);
     EXPECT_TRUE(QSvgRenderer(readClipboardTarget("image/svg+xml")).isValid());
+    EXPECT_EQ(readClipboardTarget("image/png"), png);
 
     const QByteArray emf = QByteArray("\x01\0\0\0", 4) + QByteArray(36, '\0') + " EMF" + QByteArray(60, '\0');
-    putImageOnClipboard(emf, 2, nullptr);
+    putPictureOnClipboard(emf, 2, png, nullptr);
     EXPECT_EQ(readClipboardTarget("image/x-emf"), emf);
+    EXPECT_EQ(readClipboardTarget("image/png"), png);
 
     const QByteArray latex = QStringLiteral("\\frac{α}{β} ≤ ∑").toUtf8();
     putFormulaOnClipboard(latex, 3, nullptr);
