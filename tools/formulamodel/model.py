@@ -17,6 +17,18 @@ VOCAB = 1200
 MAX_LEN = 520
 
 
+def linear(x, layer):
+    """layer(x). In training, as a 1 x 1 convolution: oneDNN spreads that over
+    the threads, where Debian's BLAS products ran the decoder on one (a step
+    took five times as long). Evaluation and export keep the plain product."""
+    if not layer.training:
+        return layer(x)
+    shape = x.shape
+    flat = x.reshape(1, 1, -1, shape[-1]).permute(0, 3, 1, 2)  # [1, C, 1, N], channels last
+    y = F.conv2d(flat, layer.weight[:, :, None, None], layer.bias)
+    return y.permute(0, 2, 3, 1).reshape(*shape[:-1], y.shape[1])
+
+
 def conv_bn(cin, cout, stride=1):
     return nn.Sequential(nn.Conv2d(cin, cout, 3, stride, 1, bias=False), nn.BatchNorm2d(cout), nn.ReLU(inplace=True))
 
@@ -102,13 +114,13 @@ class Attention(nn.Module):
     def forward(self, x, mem, mask=None):
         b, n, d = x.shape
         m = mem.shape[1]
-        q = self.q(x).reshape(b, n, self.h, d // self.h).transpose(1, 2)
-        k, v = self.kv(mem).reshape(b, m, 2, self.h, d // self.h).permute(2, 0, 3, 1, 4)
+        q = linear(x, self.q).reshape(b, n, self.h, d // self.h).transpose(1, 2)
+        k, v = linear(mem, self.kv).reshape(b, m, 2, self.h, d // self.h).permute(2, 0, 3, 1, 4)
         s = torch.matmul(q, k.transpose(-1, -2)) * (1.0 / math.sqrt(d // self.h))
         if mask is not None:
             s = s + mask
         y = torch.matmul(torch.softmax(s, dim=-1), v)
-        return self.o(y.transpose(1, 2).reshape(b, n, d))
+        return linear(y.transpose(1, 2).reshape(b, n, d), self.o)
 
 
 class DecoderLayer(nn.Module):
@@ -129,7 +141,7 @@ class DecoderLayer(nn.Module):
         h = self.n1(x)
         x = x + self.self_attn(h, h, mask)
         x = x + self.cross(self.n2(x), mem)
-        return x + self.ff(self.n3(x))
+        return x + linear(self.ff[1](linear(self.n3(x), self.ff[0])), self.ff[2])
 
 
 class Decoder(nn.Module):
@@ -150,10 +162,10 @@ class Decoder(nn.Module):
         x = self.embed(ids.long()) + self.pos(positions)
         # Each position sees itself and what came before it.
         mask = torch.triu(torch.full((n, n), -1e9, device=ids.device), diagonal=1)
-        mem = self.mem(states)
+        mem = linear(states, self.mem)
         for layer in self.layers:
             x = layer(x, mem, mask)
-        return self.head(self.norm(x)) + self.closed
+        return linear(self.norm(x), self.head) + self.closed
 
 
 class FormulaModel(nn.Module):
