@@ -2,6 +2,7 @@
 
 #include "editor/frontend/VisualEquationFormulaCopy.h"
 #include "ui/AppLocale.h"
+#include "ui/ReadableToolTips.h"
 #include "ui/StyleSheets.h"
 #include "ui/TarvequilloAlerts.h"
 #include "mainwindow/EquationEditorToolBar.h"
@@ -59,6 +60,7 @@ EquationEditorWindow::EquationEditorWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     resize(1280, 640);
+    ensureReadableToolTips();
     fillWindowBackground(this);
     // Set before the children exist: set after, it restyles every one of them.
     setStyleSheet(mainWindowStyleSheet());
@@ -252,6 +254,19 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
             syncVisualToolBar();
         });
         break;
+    }
+    fitEditorStackToCurrentPage();
+}
+
+// A stacked widget asks for the room of its largest page, shown or not: a
+// page built for another mode then grew the window. Only the shown page
+// counts, so the window keeps the size it was given.
+void EquationEditorWindow::fitEditorStackToCurrentPage()
+{
+    QWidget *current = m_editorStack->currentWidget();
+    for (int i = 0; i < m_editorStack->count(); ++i) {
+        QWidget *page = m_editorStack->widget(i);
+        page->setSizePolicy(QSizePolicy::Expanding, page == current ? QSizePolicy::Expanding : QSizePolicy::Ignored);
     }
 }
 
@@ -502,7 +517,8 @@ void EquationEditorWindow::insertLatex(const QString &latex)
 }
 
 // The visual editor takes no LaTeX source: a recognised formula says so
-// there rather than vanish without a word.
+// there rather than vanish without a word. It is a refusal, so it carries
+// the warning badge, not the check mark of a success.
 void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
 {
     if (m_mode != EquationEditorMode::Visual) {
@@ -510,8 +526,8 @@ void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
         return;
     }
     if (!latex.isEmpty())
-        showInfoAlert(this, tr("Insert"),
-                      tr("The visual editor cannot take LaTeX. Switch to the LaTeX mode to insert it."));
+        showWarningAlert(this, tr("Insert"),
+                         tr("The visual editor cannot take LaTeX. Switch to the LaTeX mode to insert it."));
 }
 
 void EquationEditorWindow::insertTemplate(const EquationTemplateEntry &entry)

@@ -80,6 +80,7 @@ private:
     void ensureLatexInstantPage();
     void ensureLatexEnginePage();
     void ensureVisualPage();
+    void fitEditorStackToCurrentPage();
     void wireVisualPage();
     void syncVisualToolBar();
     void defineVisualTypeSizes();
