@@ -229,7 +229,6 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
         const QSignalBlocker quiet(m_modeSwitchBar);
         m_modeSwitchBar->setMode(mode, false);
     }
-    applyColumnLayout();
     m_templatePanel->setEditorMode(mode);
 
     switch (mode) {
@@ -255,7 +254,10 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
         });
         break;
     }
+    // The page first, then the columns: shown while the last mode's page
+    // still counted, the visual tool bar grew the window.
     fitEditorStackToCurrentPage();
+    applyColumnLayout();
 }
 
 // A stacked widget asks for the room of its largest page, shown or not: a
@@ -268,6 +270,9 @@ void EquationEditorWindow::fitEditorStackToCurrentPage()
         QWidget *page = m_editorStack->widget(i);
         page->setSizePolicy(QSizePolicy::Expanding, page == current ? QSizePolicy::Expanding : QSizePolicy::Ignored);
     }
+    // A hidden page's new policy reaches no layout by itself.
+    m_editorStack->layout()->invalidate();
+    m_editorStack->updateGeometry();
 }
 
 void EquationEditorWindow::ensureLatexInstantPage()

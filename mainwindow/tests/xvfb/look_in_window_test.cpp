@@ -185,7 +185,7 @@ TEST_F(LookInWindowTest, ModeSwitchesKeepTheWindowSize)
             QTest::qWaitFor([&] { return window->size() == chosen; }, 2000);
         }
         const QSize given = window->size();
-        for (int mode : {2, 0, 1, 0, 2, 1, 0}) {
+        for (int mode : {2, 0, 1, 2, 0, 2, 1, 0}) {
             SCOPED_TRACE(mode);
             switchTo(mode);
             EXPECT_EQ(window->size(), given);
