@@ -56,7 +56,7 @@ QString defaultPreamble()
                                           "\\usepackage{amsmath} \n\\usepackage[utf8]{inputenc}");
 }
 
-constexpr int kPreviewMinimumHeight = 100;
+constexpr int kPreviewMinimumHeight = 92;
 
 // The height at which an editor shows that many whole lines of its text.
 int heightForLines(QPlainTextEdit *edit, int lines)
@@ -66,7 +66,9 @@ int heightForLines(QPlainTextEdit *edit, int lines)
     if (auto *latex = qobject_cast<LatexPlainTextEdit *>(edit))
         chrome = latex->verticalChrome();
     chrome += 2 * int(std::ceil(edit->document()->documentMargin()));
-    return lines * QFontMetrics(edit->font()).lineSpacing() + chrome;
+    // The scroll bar stays away only with a little room below the last line.
+    const int spacing = QFontMetrics(edit->font()).lineSpacing();
+    return lines * spacing + chrome + spacing / 4;
 }
 
 std::pair<QWidget *, QPlainTextEdit *> makeEditor(QWidget *parent)

@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QScreen>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
@@ -208,6 +209,8 @@ TEST_F(LookInWindowTest, EnginePageShowsTheWholePreambleAtTheOpeningSize)
     const QRect lastLine = edit->cursorRect(last);
     EXPECT_GE(edit->cursorRect(QTextCursor(edit->document())).top(), 0);
     EXPECT_LE(lastLine.bottom(), edit->viewport()->height()) << "viewport " << edit->viewport()->height();
+    // Nothing to scroll to: no scroll bar suggests more.
+    EXPECT_EQ(edit->verticalScrollBar()->maximum(), 0);
 }
 
 // With TQ_SCREENSHOT_DIR set: the window in each mode, a root followed by
