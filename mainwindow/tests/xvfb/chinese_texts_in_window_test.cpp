@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSettings>
 #include <QTest>
@@ -240,6 +241,11 @@ TEST(ChineseInterface, EveryTextOfTheProgramIsTranslated)
             shown.addTree(top);
             top->hide();
         }
+
+    // With TQ_SCREENSHOT_DIR set, the window as the walk left it.
+    if (const QByteArray dir = qgetenv("TQ_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->screen()->grabWindow(window->winId())
+            .save(QStringLiteral("%1/window-chinese.png").arg(QString::fromLocal8Bit(dir)));
 
     EXPECT_TRUE(missedLookups().missed.isEmpty())
         << "looked up without a Chinese entry:\n" << qPrintable(listed(missedLookups().missed));
