@@ -229,6 +229,10 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
         const QSignalBlocker quiet(m_modeSwitchBar);
         m_modeSwitchBar->setMode(mode, false);
     }
+    // The last mode's page lets go of its room before the columns change:
+    // the visual tool bar shown beside it grew the window.
+    fitEditorStackToPage(nullptr);
+    applyColumnLayout();
     m_templatePanel->setEditorMode(mode);
 
     switch (mode) {
@@ -254,18 +258,15 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
         });
         break;
     }
-    // The page first, then the columns: shown while the last mode's page
-    // still counted, the visual tool bar grew the window.
-    fitEditorStackToCurrentPage();
-    applyColumnLayout();
+    fitEditorStackToPage(m_editorStack->currentWidget());
 }
 
 // A stacked widget asks for the room of its largest page, shown or not: a
 // page built for another mode then grew the window. Only the shown page
-// counts, so the window keeps the size it was given.
-void EquationEditorWindow::fitEditorStackToCurrentPage()
+// counts (none while the mode changes), so the window keeps the size it
+// was given.
+void EquationEditorWindow::fitEditorStackToPage(QWidget *current)
 {
-    QWidget *current = m_editorStack->currentWidget();
     for (int i = 0; i < m_editorStack->count(); ++i) {
         QWidget *page = m_editorStack->widget(i);
         page->setSizePolicy(QSizePolicy::Expanding, page == current ? QSizePolicy::Expanding : QSizePolicy::Ignored);

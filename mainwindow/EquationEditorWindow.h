@@ -80,7 +80,7 @@ private:
     void ensureLatexInstantPage();
     void ensureLatexEnginePage();
     void ensureVisualPage();
-    void fitEditorStackToCurrentPage();
+    void fitEditorStackToPage(QWidget *current);
     void wireVisualPage();
     void syncVisualToolBar();
     void defineVisualTypeSizes();
