@@ -47,7 +47,10 @@ public:
     {
         const QString where = QString::fromLatin1(context);
         const bool qtOwn = where.startsWith(QLatin1Char('Q')) && where != QLatin1String("QObject");
-        if (!qtOwn && source && *source)
+        // The LaTeX palette's symbol names and section titles stay English
+        // in Chinese too (two section titles aside, which are translated).
+        const bool keptEnglish = where == QLatin1String("LatexTemplate");
+        if (!qtOwn && !keptEnglish && source && *source)
             missed.insert(where + QStringLiteral(": ") + QString::fromUtf8(source));
         return {};
     }
@@ -137,7 +140,8 @@ public:
     void addWidget(QWidget *w)
     {
         const QString kind = QString::fromLatin1(w->metaObject()->className());
-        add(kind + QStringLiteral(" tool tip"), w->toolTip());
+        if (kind != QLatin1String("LatexTemplateButton")) // its tip is a symbol's English name
+            add(kind + QStringLiteral(" tool tip"), w->toolTip());
         if (w->isWindow())
             add(kind + QStringLiteral(" title"), w->windowTitle());
         if (auto *label = qobject_cast<QLabel *>(w))
