@@ -2,6 +2,7 @@
 
 #include "editor/frontend/VisualEquationFormulaCopy.h"
 #include "ui/AppLocale.h"
+#include "ui/ReadableToolTips.h"
 #include "ui/StyleSheets.h"
 #include "ui/TarvequilloAlerts.h"
 #include "mainwindow/EquationEditorToolBar.h"
@@ -59,6 +60,7 @@ EquationEditorWindow::EquationEditorWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     resize(1280, 640);
+    ensureReadableToolTips();
     fillWindowBackground(this);
     // Set before the children exist: set after, it restyles every one of them.
     setStyleSheet(mainWindowStyleSheet());
@@ -227,6 +229,9 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
         const QSignalBlocker quiet(m_modeSwitchBar);
         m_modeSwitchBar->setMode(mode, false);
     }
+    // The last mode's page lets go of its room before the columns change:
+    // the visual tool bar shown beside it grew the window.
+    fitEditorStackToPage(nullptr);
     applyColumnLayout();
     m_templatePanel->setEditorMode(mode);
 
@@ -253,6 +258,22 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
         });
         break;
     }
+    fitEditorStackToPage(m_editorStack->currentWidget());
+}
+
+// A stacked widget asks for the room of its largest page, shown or not: a
+// page built for another mode then grew the window. Only the shown page
+// counts (none while the mode changes), so the window keeps the size it
+// was given.
+void EquationEditorWindow::fitEditorStackToPage(QWidget *current)
+{
+    for (int i = 0; i < m_editorStack->count(); ++i) {
+        QWidget *page = m_editorStack->widget(i);
+        page->setSizePolicy(QSizePolicy::Expanding, page == current ? QSizePolicy::Expanding : QSizePolicy::Ignored);
+    }
+    // A hidden page's new policy reaches no layout by itself.
+    m_editorStack->layout()->invalidate();
+    m_editorStack->updateGeometry();
 }
 
 void EquationEditorWindow::ensureLatexInstantPage()
@@ -502,7 +523,8 @@ void EquationEditorWindow::insertLatex(const QString &latex)
 }
 
 // The visual editor takes no LaTeX source: a recognised formula says so
-// there rather than vanish without a word.
+// there rather than vanish without a word. It is a refusal, so it carries
+// the warning badge, not the check mark of a success.
 void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
 {
     if (m_mode != EquationEditorMode::Visual) {
@@ -510,8 +532,8 @@ void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
         return;
     }
     if (!latex.isEmpty())
-        showInfoAlert(this, tr("Insert"),
-                      tr("The visual editor cannot take LaTeX. Switch to the LaTeX mode to insert it."));
+        showWarningAlert(this, tr("Insert"),
+                         tr("The visual editor cannot take LaTeX. Switch to the LaTeX mode to insert it."));
 }
 
 void EquationEditorWindow::insertTemplate(const EquationTemplateEntry &entry)

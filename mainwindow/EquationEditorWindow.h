@@ -84,6 +84,7 @@ private:
     void ensureLatexInstantPage();
     void ensureLatexEnginePage();
     void ensureVisualPage();
+    void fitEditorStackToPage(QWidget *current);
     void wireVisualPage();
     void syncVisualToolBar();
     void defineVisualTypeSizes();

@@ -19,9 +19,8 @@ QStringList installedSansCjkFamilies()
     return found;
 }
 
-void preferSansCjkFallback()
+QFont withSansCjkFallback(QFont font)
 {
-    QFont font = QGuiApplication::font();
     QStringList families = font.families();
     if (families.isEmpty())
         families << font.family();
@@ -30,5 +29,10 @@ void preferSansCjkFallback()
             families << family;
     }
     font.setFamilies(families);
-    QGuiApplication::setFont(font);
+    return font;
+}
+
+void preferSansCjkFallback()
+{
+    QGuiApplication::setFont(withSansCjkFallback(QGuiApplication::font()));
 }

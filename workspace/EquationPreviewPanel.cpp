@@ -172,16 +172,20 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
     renderModeCombo->setMinimumWidth(52);
     renderModeCombo->addItems({QStringLiteral("text"), QStringLiteral("path"), QStringLiteral("mixed")});
     renderModeCombo->setCurrentIndex(0);
+    // The items are the engine's own names; the tip says what they choose.
+    renderModeCombo->setToolTip(tr("Text rendering: text, path or mixed"));
 
     fontSizeSpin = createPreviewSpinBox(controlBar, controlHeight, PreviewSheet::FromParent);
     fontSizeSpin->setRange(1, 100);
     fontSizeSpin->setValue(12);
     fontSizeSpin->setFixedSize(54, controlHeight);
     fontSizeSpin->setEnabled(false);
+    fontSizeSpin->setToolTip(tr("Custom font size in points"));
 
     fontSizeCombo = createPreviewComboBox(controlBar, controlHeight, PreviewSheet::FromParent);
     fontSizeCombo->setMinimumWidth(72);
     fontSizeCombo->setMaxVisibleItems(6);
+    fontSizeCombo->setToolTip(tr("Font size"));
     fontSizeCombo->addItems(fontSizeNames());
     const QString initialSize = AppLocale::instance().isChinese() ? QStringLiteral("小四") : QStringLiteral("12");
     fontSizeCombo->setCurrentIndex(std::max(0, fontSizeCombo->findText(initialSize, Qt::MatchExactly | Qt::MatchCaseSensitive)));
@@ -193,12 +197,14 @@ EquationPreviewPanel::EquationPreviewPanel(QWidget *parent)
     colorWell->setAutoFillBackground(true);
     colorWell->setFixedSize(44, controlHeight);
     colorWell->setCursor(Qt::PointingHandCursor);
+    colorWell->setToolTip(tr("Formula Color"));
     updateColorWell();
 
     formatCombo = createPreviewComboBox(controlBar, controlHeight, PreviewSheet::FromParent);
     formatCombo->setMinimumWidth(48);
     formatCombo->addItems({QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("emf")});
     formatCombo->setCurrentIndex(0);
+    formatCombo->setToolTip(tr("Image format of the copy"));
 
     copyButton = new QToolButton(controlBar);
     copyButton->setObjectName(QStringLiteral("equationPreviewIconButton"));

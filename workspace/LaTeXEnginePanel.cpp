@@ -9,10 +9,12 @@
 #include "workspace/EquationFontSizes.h"
 #include "workspace/EquationMarginDialog.h"
 #include "workspace/LatexEditorWidget.h"
+#include "workspace/LatexPlainTextEdit.h"
 #include "workspace/PdfPreviewWidget.h"
 #include "ui/PreviewControls.h"
 
 #include <QColorDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +54,21 @@ QString defaultPreamble()
                                       : QStringLiteral("\\documentclass[10pt]{article}");
     return documentClass + QStringLiteral("\n\\usepackage[usenames]{color} \n\\usepackage{amssymb} \n"
                                           "\\usepackage{amsmath} \n\\usepackage[utf8]{inputenc}");
+}
+
+constexpr int kPreviewMinimumHeight = 92;
+
+// The height at which an editor shows that many whole lines of its text.
+int heightForLines(QPlainTextEdit *edit, int lines)
+{
+    edit->ensurePolished();
+    int chrome = 2 * edit->frameWidth();
+    if (auto *latex = qobject_cast<LatexPlainTextEdit *>(edit))
+        chrome = latex->verticalChrome();
+    chrome += 2 * int(std::ceil(edit->document()->documentMargin()));
+    // The scroll bar stays away only with a little room below the last line.
+    const int spacing = QFontMetrics(edit->font()).lineSpacing();
+    return lines * spacing + chrome + spacing / 4;
 }
 
 std::pair<QWidget *, QPlainTextEdit *> makeEditor(QWidget *parent)
@@ -188,7 +206,7 @@ void LaTeXEnginePanel::buildUi()
 
     previewHost = new QWidget(top);
     previewHost->setObjectName(QStringLiteral("latexEnginePreviewHost"));
-    previewHost->setMinimumHeight(160);
+    previewHost->setMinimumHeight(kPreviewMinimumHeight);
     previewHost->setAttribute(Qt::WA_StyledBackground, true);
     previewHost->setAutoFillBackground(false);
     previewHost->setStyleSheet(latexEnginePreviewHostStyleSheet());
@@ -216,6 +234,8 @@ void LaTeXEnginePanel::buildUi()
     renderButton->setFixedHeight(kControlHeight);
     renderButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     renderButton->setCursor(Qt::PointingHandCursor);
+    // A click leaves the focus, and the caret, in the editor being typed in.
+    renderButton->setFocusPolicy(Qt::TabFocus);
 
     topLayout->addWidget(toolBar, 0);
     topLayout->addWidget(previewHost, 1);
@@ -228,8 +248,11 @@ void LaTeXEnginePanel::buildUi()
     bodyEdit = bodyText;
     preambleEditor->setObjectName(QStringLiteral("latexEnginePreambleEditor"));
     bodyEditor->setObjectName(QStringLiteral("latexEngineBodyEditor"));
-    preambleEditor->setMinimumHeight(80);
-    bodyEditor->setMinimumHeight(120);
+    // At the window's opening size the page must show the preamble's five
+    // lines whole and still fit: the body keeps three lines and the preview
+    // the rest.
+    preambleEditor->setMinimumHeight(heightForLines(preambleEdit, 5));
+    bodyEditor->setMinimumHeight(heightForLines(bodyEdit, 3));
     splitter->addWidget(top);
     splitter->addWidget(preambleEditor);
     splitter->addWidget(bodyEditor);
@@ -249,7 +272,18 @@ void LaTeXEnginePanel::buildUi()
     connect(copyButton, &QToolButton::clicked, this,
             [this] { LaTeXEngineFormulaCopy::copyToClipboard(this, outputFormat(), this); });
     applyFontSizeName(fontSizeNameCombo->currentText());
+    applyChoiceToolTips();
     layoutPreviewOverlay();
+}
+
+void LaTeXEnginePanel::applyChoiceToolTips()
+{
+    serverCombo->setToolTip(tr("Where the LaTeX is compiled"));
+    engineCombo->setToolTip(tr("TeX engine"));
+    modeCombo->setToolTip(tr("Equation mode"));
+    fontSizeSpinBox->setToolTip(tr("Custom font size in points"));
+    fontSizeNameCombo->setToolTip(tr("Font size"));
+    formatCombo->setToolTip(tr("Image format of the copy"));
 }
 
 QString LaTeXEnginePanel::latexSource() const
@@ -410,7 +444,12 @@ void LaTeXEnginePanel::onRemoteRenderFailed(const QString &message)
 void LaTeXEnginePanel::setRendering(bool on)
 {
     rendering = on;
+    // Disabling the focused button would pass the focus down the chain, to
+    // the first line of the preamble: the body keeps it instead.
+    const bool pressedByKey = on && renderButton->hasFocus();
     renderButton->setEnabled(!on);
+    if (pressedByKey)
+        bodyEdit->setFocus();
     if (on) {
         layoutPreviewOverlay();
         spinner->show();
@@ -615,6 +654,7 @@ void LaTeXEnginePanel::retranslate()
         setFontSizePoints(keptSize);
     }
     colorButton->setToolTip(tr("Color"));
+    applyChoiceToolTips();
     renderButton->setText(tr("Render"));
     renderButton->setEnabled(!rendering);
     if (rendering)

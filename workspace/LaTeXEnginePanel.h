@@ -84,6 +84,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The tool bar's bare choices say what they choose.
+    void applyChoiceToolTips();
     void buildUi();
     void setRendering(bool on);
     void setRenderedOutput(const QByteArray &bytes, double outputBaseline);

@@ -18,6 +18,12 @@ public:
     QPointF contentOrigin() const { return contentOffset(); }
 
     LatexSyntaxHighlighter *syntaxHighlighter() const { return highlighter; }
+    // The room above and below the text: what a height for whole lines adds.
+    int verticalChrome() const
+    {
+        const QMargins m = viewportMargins();
+        return m.top() + m.bottom() + 2 * frameWidth();
+    }
 
 private:
     LatexSyntaxHighlighter *highlighter = nullptr; // owned by the document

@@ -171,9 +171,7 @@ void BM_HeldOutAccuracy(benchmark::State& state) {
     });
     std::printf("held-out drawings %d, classes %zu: top-1 %.1f %%, top-5 %.1f %%\n", int(n), tally.size(),
                 100.0 * top1 / n, 100.0 * top5 / n);
-    std::printf("worst 20 classes (top-1, top-5, taken for):\n");
-    for (size_t i = 0; i < std::min<size_t>(20, worst.size()); ++i) {
-        const ClassTally& t = *worst[i].second;
+    auto printRow = [&](int label, const ClassTally& t) {
         std::vector<std::pair<int, QString>> taken;
         for (const auto& [latex, count] : t.takenFor)
             taken.emplace_back(count, latex);
@@ -181,9 +179,21 @@ void BM_HeldOutAccuracy(benchmark::State& state) {
         QString confusion;
         for (size_t j = 0; j < std::min<size_t>(3, taken.size()); ++j)
             confusion += QStringLiteral(" %1 ×%2").arg(taken[j].second).arg(taken[j].first);
-        std::printf("  %-22s %2d/%-2d %2d/%-2d%s\n", qPrintable(latexOf(s->dictionary, worst[i].first)), t.top1,
-                    t.seen, t.top5, t.seen, qPrintable(confusion));
-    }
+        std::printf("  %-22s %2d/%-2d %2d/%-2d%s\n", qPrintable(latexOf(s->dictionary, label)), t.top1, t.seen,
+                    t.top5, t.seen, qPrintable(confusion));
+    };
+    std::printf("worst 20 classes (top-1, top-5, taken for):\n");
+    for (size_t i = 0; i < std::min<size_t>(20, worst.size()); ++i)
+        printRow(worst[i].first, *worst[i].second);
+    // TQ_BENCH_SYMBOL_CLASSES="\\sqrt{} \\alpha" shows those classes as well.
+    const QStringList asked =
+        QString::fromLocal8Bit(qgetenv("TQ_BENCH_SYMBOL_CLASSES")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!asked.isEmpty())
+        std::printf("asked for:\n");
+    for (const QString& latex : asked)
+        for (const auto& [label, t] : tally)
+            if (latexOf(s->dictionary, label) == latex)
+                printRow(label, t);
 }
 BENCHMARK(BM_HeldOutAccuracy)->Iterations(1)->Unit(benchmark::kMillisecond);
 

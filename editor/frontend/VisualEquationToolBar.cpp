@@ -148,7 +148,24 @@ VisualEquationToolBar::VisualEquationToolBar(QWidget *parent)
     buildRow1(row1);
     buildRow2(host);
     host->setChildren(undo, symbols, typeSizeLabel, colorWell, zoom);
+    applyToolTips();
     host->relayout();
+}
+
+void VisualEquationToolBar::applyToolTips()
+{
+    layout->setToolTip(tr("Equation layout"));
+    mathFont->setToolTip(tr("Math font"));
+    family->setToolTip(tr("Text font"));
+    boldToggle->setToolTip(tr("Bold"));
+    italicToggle->setToolTip(tr("Italic"));
+    sizeSpin->setToolTip(tr("Custom font size in points"));
+    sizeList->setToolTip(tr("Font size"));
+    render->setToolTip(tr("Text rendering: font or path"));
+    formatList->setToolTip(tr("Format of the copy"));
+    copy->setToolTip(tr("Copy"));
+    typeSizeLabel->setToolTip(tr("Type size of the selection; click for the sizes"));
+    colorWell->setToolTip(tr("Color"));
 }
 
 void VisualEquationToolBar::buildRow1(QWidget *row)
@@ -549,7 +566,7 @@ void VisualEquationToolBar::retranslateUi()
     const float shownSize = fontSize;
     fillFontSizeList();
     setEquationFontSize(shownSize);
-    copy->setToolTip(tr("Copy"));
+    applyToolTips();
     undo->setText(tr("Undo"));
     symbols->setText(tr("Symbols"));
     relayoutRow2();

@@ -87,6 +87,8 @@ protected:
 private:
     void buildRow1(QWidget *row);
     void buildRow2(QWidget *host);
+    // Every control that shows only an icon or a bare choice says what it is.
+    void applyToolTips();
     void fillFontSizeList();
     void applyFontSizeText(const QString &text);
     void applyFontSize(float size);

@@ -183,16 +183,22 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
 
     clickTab(2);
     QStringList alerts;
+    QStringList badges;
     setAlertDialogRunner([&](QDialog &dialog) {
-        for (const QLabel *label : dialog.findChildren<QLabel *>())
+        for (const QLabel *label : dialog.findChildren<QLabel *>()) {
             if (label->text().contains(QStringLiteral("LaTeX")))
                 alerts << label->text();
+            if (label->objectName() == QStringLiteral("tarvequilloAlertBadge"))
+                badges << label->text();
+        }
         return int(QDialog::Accepted);
     });
     emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("y"));
     emit symbols->latexInsertRequested(QStringLiteral("\\beta"));
     setAlertDialogRunner({});
     EXPECT_EQ(alerts.size(), 2);
+    // A refusal: the warning badge, never the check mark of a success.
+    EXPECT_EQ(badges, QStringList({QStringLiteral("!"), QStringLiteral("!")}));
     EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha"));
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());

@@ -1,6 +1,7 @@
 #include "recognition/windows/OcrResultRow.h"
 
 #include "ui/AssetIcons.h"
+#include "ui/CjkFontFallback.h"
 #include "ui/StyleSheets.h"
 
 #include <QClipboard>
@@ -40,6 +41,9 @@ OcrResultRow::OcrResultRow(const OcrResultRecordPtr &record, const QString &name
     m_textBox->setReadOnly(true);
     m_textBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_textBox->setObjectName(QStringLiteral("resultTextBox"));
+    // Recognised Chinese in the interface's own sans face: left to the
+    // system's fallback order it came out in a thin calligraphic one.
+    m_textBox->setFont(withSansCjkFallback(m_textBox->font()));
     applyScrollBarStyle(m_textBox, QStringLiteral("#ffffff"));
     m_grid->addWidget(m_textBox, 0, 1);
 

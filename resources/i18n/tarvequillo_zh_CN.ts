@@ -30,6 +30,14 @@
         <source>Tarvequillo</source>
         <translation>Tarvequillo</translation>
     </message>
+    <message>
+        <source>Insert</source>
+        <translation>插入</translation>
+    </message>
+    <message>
+        <source>The visual editor cannot take LaTeX. Switch to the LaTeX mode to insert it.</source>
+        <translation>可视化编辑器不能插入 LaTeX，请切换到 LaTeX 模式后再插入。</translation>
+    </message>
 </context>
 <context>
     <name>EquationModeSwitchBar</name>
@@ -143,6 +151,17 @@
     <message>
         <source>Search ...</source>
         <translation>Search ...</translation>
+    </message>
+</context>
+<context>
+    <name>EquationPreviewZoomBar</name>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
     </message>
 </context>
 </TS>

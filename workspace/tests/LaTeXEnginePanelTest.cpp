@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -328,4 +329,31 @@ TEST_F(EngineTest, OfficeRecordsThatCannotBeReadChangeLittle)
     EXPECT_EQ(p.combo(0)->currentText(), QStringLiteral("Local Server"));
     EXPECT_EQ(p.combo(2)->currentText(), QStringLiteral("Text"));
     EXPECT_EQ(p.sizeCombo()->currentText(), QStringLiteral("14"));
+}
+
+// Render pressed with the mouse while typing leaves the caret where it was,
+// in the editor that had it, during the compile and after it.
+TEST_F(EngineTest, RenderKeepsTheCaretInTheEditor)
+{
+    auto &s = TarvequilloWexelClient::settings();
+    s.port = closedLoopbackPort();
+    s.startCompanion = true;
+    s.companionProgram = QStringLiteral("/nonexistent/tarvequillo-wexel");
+    AlertRecorder alerts;
+    Panel p;
+    p.combo(0)->setCurrentIndex(1);
+    p.panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.panel));
+    p.body()->setPlainText(QStringLiteral("a+b=c"));
+    QTextCursor cursor = p.body()->textCursor();
+    cursor.setPosition(3);
+    p.body()->setTextCursor(cursor);
+    p.body()->setFocus();
+    TQ_TRY_VERIFY(p.body()->hasFocus());
+    QTest::mouseClick(p.render, Qt::LeftButton);
+    EXPECT_TRUE(p.body()->hasFocus());
+    TQ_TRY_COMPARE_WITH_TIMEOUT(alerts.alerts.size(), 1, 3000);
+    EXPECT_TRUE(p.body()->hasFocus());
+    EXPECT_FALSE(p.preamble()->hasFocus());
+    EXPECT_EQ(p.body()->textCursor().position(), 3);
 }

@@ -137,6 +137,57 @@ TEST_F(BigOperatorsInWindowTest, QuickSummationButtonInsertsTheFormWithBothLimit
     EXPECT_EQ(caretRun(), sum->operand()->firstText());
 }
 
+// Up and Down in the sums with limits, key by key in the editor: they follow
+// the slots, not the drawing. With both limits Down from the operand enters
+// the upper limit and Up comes back; the lower limit is reached by Tab (or
+// Right from the operand's end) and left by either vertical key. With one limit
+// Up from the operand enters it and Down comes back.
+TEST_F(BigOperatorsInWindowTest, UpAndDownWalkTheLimitsOfASum)
+{
+    const QList<VisualTemplateGroupButton *> quick = stripButtonsInReadingOrder(QSize(38, 42));
+    ASSERT_EQ(quick.size(), 17);
+    type(QStringLiteral("y="));
+    QTest::mouseClick(quick.at(12), Qt::LeftButton);
+    auto sum = std::dynamic_pointer_cast<BigOperator_SNWithMainSlot>(lastConstruct());
+    ASSERT_TRUE(sum);
+    type(QStringLiteral("a"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(caretRun(), sum->upperLimit()->firstText());
+    type(QStringLiteral("n"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(caretRun(), sum->operand()->firstText());
+    key(Qt::Key_Tab);
+    EXPECT_EQ(caretRun(), sum->lowerLimit()->firstText());
+    type(QStringLiteral("i"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(caretRun(), sum->nextText());
+    key(Qt::Key_Left);
+    EXPECT_EQ(caretRun(), sum->upperLimit()->firstText());
+    key(Qt::Key_Down);
+    EXPECT_EQ(caretRun(), sum->nextText());
+    for (int i = 0; i < 5; ++i) // through the upper and the lower limit
+        key(Qt::Key_Left);
+    ASSERT_EQ(caretRun(), sum->operand()->firstText());
+    key(Qt::Key_Up);
+    EXPECT_EQ(caretRun(), sum->previousText());
+    EXPECT_EQ(sum->operand()->firstText()->plainText(), u"a");
+    EXPECT_EQ(sum->lowerLimit()->firstText()->plainText(), u"i");
+    EXPECT_EQ(sum->upperLimit()->firstText()->plainText(), u"n");
+
+    key(Qt::Key_End);
+    pick(kSums, 1);
+    auto one = std::dynamic_pointer_cast<BigOperator_SWithMainSlot>(lastConstruct());
+    ASSERT_TRUE(one);
+    type(QStringLiteral("b"));
+    key(Qt::Key_Up);
+    EXPECT_EQ(caretRun(), one->lowerLimit()->firstText());
+    type(QStringLiteral("k"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(caretRun(), one->operand()->firstText());
+    key(Qt::Key_Down);
+    EXPECT_EQ(caretRun(), one->nextText());
+}
+
 TEST_F(BigOperatorsInWindowTest, OperatorSlotFormsTakeATypedOperatorAndLimits)
 {
     // Ids 264 to 269: the palette's items 10 to 15 of the script group.

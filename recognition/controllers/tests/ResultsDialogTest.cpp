@@ -14,8 +14,14 @@
 #include "recognition/windows/TextOcrResultRow.h"
 #include "tex/engine/TeXRender.h"
 #include "render/LatexRenderBridge.h"
+#include "ui/CjkFontFallback.h"
 
 #include <QClipboard>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QCursor>
 #include <QFile>
 #include <QLabel>
@@ -176,6 +182,31 @@ TEST_F(ResultRows, RowsInEveryStateAsThePageShowsThem)
             QCoreApplication::removeTranslator(&translator);
         }
     }
+}
+
+// Recognised Chinese text is set in the interface's sans CJK face, never in
+// whatever calligraphic face the system's fallback order puts first; the
+// row sees to it itself, whatever the application font falls back to.
+TEST_F(ResultRows, ChineseTextTakesTheInterfaceCjkFace)
+{
+    const QStringList sans = installedSansCjkFamilies();
+    ASSERT_FALSE(sans.isEmpty()) << "the set-up installs a sans CJK family";
+    QWidget host;
+    host.setStyleSheet(QStringLiteral("* { background: #ffffff; }") + OcrResultRow::rowStyleSheet());
+    host.resize(700, 200);
+    const OcrResultRecordPtr record = makeRecord(OcrTaskStatus::Done, QStringLiteral("识别的文字 ok"));
+    TextOcrResultRow row(record, &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QTextLayout *layout = row.textBox()->document()->firstBlock().layout();
+    ASSERT_NE(layout, nullptr);
+    QStringList chinese;
+    for (const QGlyphRun &run : layout->glyphRuns(0, 5))
+        chinese << run.rawFont().familyName();
+    ASSERT_FALSE(chinese.isEmpty());
+    for (const QString &family : chinese)
+        EXPECT_TRUE(sans.contains(family)) << qPrintable(family);
+    host.grab().save(QStringLiteral(TQ_BINARY_DIR "/results-row-chinese.png"));
 }
 
 TEST_F(ResultRows, CopyAndDoubleClickUseTheExactTextOfDoneRecordsOnly)

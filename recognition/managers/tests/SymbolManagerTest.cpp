@@ -184,6 +184,8 @@ TEST_F(ShippedSymbolModel, RanksDrawnSymbolsRight) {
          })}},
         {"\\int", 1, {{{200, 32}, {188, 18}, {170, 22}, {161, 55}, {156, 105}, {151, 150}, {143, 184}, {126, 193}, {112, 180}}}},
         {"\\sum", 5, {{{220, 30}, {100, 30}, {170, 105}, {100, 180}, {220, 180}}}},
+        // A drawn root is offered as the LaTeX of an empty root.
+        {"\\sqrt{}", 1, {{{95, 120}, {112, 110}, {140, 182}, {180, 30}, {235, 30}}}},
         {"O", 5, {curve([](double t) { return QPointF(160 + 55 * std::cos(2 * kPi * t), 105 - 80 * std::sin(2 * kPi * t)); })}},
     };
     for (const Case& c : cases) {

@@ -90,6 +90,30 @@
         <source>Remote Render</source>
         <translation>远程渲染</translation>
     </message>
+    <message>
+        <source>Where the LaTeX is compiled</source>
+        <translation>LaTeX 的编译位置</translation>
+    </message>
+    <message>
+        <source>TeX engine</source>
+        <translation>TeX 引擎</translation>
+    </message>
+    <message>
+        <source>Equation mode</source>
+        <translation>公式模式</translation>
+    </message>
+    <message>
+        <source>Custom font size in points</source>
+        <translation>自定义字号（磅）</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>Image format of the copy</source>
+        <translation>复制的图片格式</translation>
+    </message>
 </context>
 <context>
     <name>PdfPreviewWidget</name>

@@ -75,6 +75,50 @@
         <source>Define...</source>
         <translation>定义...</translation>
     </message>
+    <message>
+        <source>Equation layout</source>
+        <translation>公式布局</translation>
+    </message>
+    <message>
+        <source>Math font</source>
+        <translation>数学字体</translation>
+    </message>
+    <message>
+        <source>Text font</source>
+        <translation>文本字体</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>Custom font size in points</source>
+        <translation>自定义字号（磅）</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>Text rendering: font or path</source>
+        <translation>文字渲染方式：Font 字体或 Path 路径</translation>
+    </message>
+    <message>
+        <source>Format of the copy</source>
+        <translation>复制的格式</translation>
+    </message>
+    <message>
+        <source>Type size of the selection; click for the sizes</source>
+        <translation>所选内容的字号类型，单击选择字号</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
 </context>
 <context>
     <name>VisualEditorTypeSizeDefinitionDialog</name>

@@ -51,5 +51,21 @@
         <source>The &quot;Times New Roman&quot; font is not installed on this system. Please install it to use this font. Tinos will be used as a substitute for now.</source>
         <translation>本系统未安装“Times New Roman”字体，请安装后再使用该字体。目前将以 Tinos 代替。</translation>
     </message>
+    <message>
+        <source>Text rendering: text, path or mixed</source>
+        <translation>文字渲染方式：text 文字、path 路径或 mixed 混合</translation>
+    </message>
+    <message>
+        <source>Custom font size in points</source>
+        <translation>自定义字号（磅）</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>字号</translation>
+    </message>
+    <message>
+        <source>Image format of the copy</source>
+        <translation>复制的图片格式</translation>
+    </message>
 </context>
 </TS>

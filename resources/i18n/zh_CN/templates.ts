@@ -142,4 +142,11 @@
         <translation>渲染服务不可用。</translation>
     </message>
 </context>
+<context>
+    <name>TemplateGroupListView</name>
+    <message>
+        <source>No results</source>
+        <translation>无结果</translation>
+    </message>
+</context>
 </TS>
