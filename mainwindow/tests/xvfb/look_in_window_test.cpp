@@ -131,7 +131,7 @@ QStringList unreadableTips(QWidget *root)
                        .arg(text, QString::fromLatin1(w->metaObject()->className()))
                        .arg(int(share * 100));
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !shownTip(); }, 1000);
+        (void)QTest::qWaitFor([] { return !shownTip(); }, 1000);
     }
     return bad;
 }
@@ -183,7 +183,7 @@ TEST_F(LookInWindowTest, ModeSwitchesKeepTheWindowSize)
     for (const QSize chosen : {QSize(), QSize(1100, 700)}) {
         if (chosen.isValid()) {
             window->resize(chosen);
-            QTest::qWaitFor([&] { return window->size() == chosen; }, 2000);
+            (void)QTest::qWaitFor([&] { return window->size() == chosen; }, 2000);
         }
         const QSize given = window->size();
         for (int mode : {2, 0, 1, 2, 0, 2, 1, 0}) {
@@ -235,7 +235,7 @@ TEST_F(LookInWindowTest, Screenshots)
     switchTo(2);
     auto *editor = window->visualPage()->editorWidget();
     window->activateWindow();
-    QTest::qWaitFor([&] { return window->focusWidget() == editor; }, 2000);
+    (void)QTest::qWaitFor([&] { return window->focusWidget() == editor; }, 2000);
     QTest::keyClicks(editor, QStringLiteral("\\sqrt{x} +1+x+1"));
     shoot(QStringLiteral("window-visual-root"));
 }
