@@ -281,44 +281,50 @@ TEST_F(AuthorizedServiceClients, NothingIsSentToAListenerOfAnotherUser)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to listen as another user";
-    QProcess other;
-    // Tells of every connection that brought bytes (a probe for a running
-    // service brings none).
-    const QString port = runAsNobody(other, QStringLiteral(
-        "import socket\n"
-        "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(); print(s.getsockname()[1], flush=True)\n"
-        "while True:\n"
-        "    c, _ = s.accept(); c.settimeout(2)\n"
-        "    try:\n        d = c.recv(65536)\n    except OSError:\n        d = b''\n"
-        "    if d:\n        print('received', flush=True)\n"
-        "    c.close()\n"));
-    ASSERT_FALSE(port.isEmpty());
+    // Bound to loopback, to every IPv4 address or to every address: each
+    // takes a connect to 127.0.0.1.
+    for (const char *bind : {"socket.socket(); s.bind(('127.0.0.1', 0))", "socket.socket(); s.bind(('0.0.0.0', 0))",
+                             "socket.socket(socket.AF_INET6); s.bind(('::', 0))"}) {
+        SCOPED_TRACE(bind);
+        QProcess other;
+        // Tells of every connection that brought bytes (a probe for a running
+        // service brings none).
+        const QString port = runAsNobody(other, QStringLiteral(
+            "import socket\n"
+            "s = %1; s.listen(); print(s.getsockname()[1], flush=True)\n"
+            "while True:\n"
+            "    c, _ = s.accept(); c.settimeout(2)\n"
+            "    try:\n        d = c.recv(65536)\n    except OSError:\n        d = b''\n"
+            "    if d:\n        print('received', flush=True)\n"
+            "    c.close()\n").arg(QLatin1String(bind)));
+        ASSERT_FALSE(port.isEmpty());
 
-    // The token client by address, the token-less one by name.
-    pointServicesAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    Outcome o;
-    renderPng(o);
-    settle(LaTeXVantirRenderClient::instance(), o);
-    EXPECT_EQ(o.title, QStringLiteral("Network Error"));
-    EXPECT_EQ(o.text, QStringLiteral("The service at 127.0.0.1:%1 does not run under your user account; nothing was "
-                                     "sent to it.").arg(port));
+        // The token client by address, the token-less one by name.
+        pointServicesAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        Outcome o;
+        renderPng(o);
+        settle(LaTeXVantirRenderClient::instance(), o);
+        EXPECT_EQ(o.title, QStringLiteral("Network Error"));
+        EXPECT_EQ(o.text, QStringLiteral("The service at 127.0.0.1:%1 does not run under your user account; nothing was "
+                                         "sent to it.").arg(port));
 
-    pointServicesAt(QUrl(QStringLiteral("http://localhost:%1").arg(port)));
-    LaTeXRemoteRenderClient remote;
-    QStringList failures;
-    QObject::connect(&remote, &LaTeXRemoteRenderClient::renderFailed, &remote,
-                     [&failures](const QString &text) { failures << text; });
-    LaTeXRemoteRenderClient::RenderRequest request;
-    request.body = QStringLiteral("\\frac{a}{b}");
-    remote.render(request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
-    EXPECT_TRUE(failures.first().startsWith(QStringLiteral("The service at 127.0.0.1:%1 ").arg(port)))
-        << failures.first().toStdString();
+        pointServicesAt(QUrl(QStringLiteral("http://localhost:%1").arg(port)));
+        LaTeXRemoteRenderClient remote;
+        QStringList failures;
+        QObject::connect(&remote, &LaTeXRemoteRenderClient::renderFailed, &remote,
+                         [&failures](const QString &text) { failures << text; });
+        LaTeXRemoteRenderClient::RenderRequest request;
+        request.body = QStringLiteral("\\frac{a}{b}");
+        remote.render(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
+        EXPECT_TRUE(failures.first().startsWith(QStringLiteral("The service at 127.0.0.1:%1 ").arg(port)))
+            << failures.first().toStdString();
 
-    other.waitForReadyRead(500);
-    EXPECT_FALSE(other.readAllStandardOutput().contains("received"));
-    other.kill();
-    other.waitForFinished();
+        other.waitForReadyRead(500);
+        EXPECT_FALSE(other.readAllStandardOutput().contains("received"));
+        other.kill();
+        other.waitForFinished();
+    }
 }
 
 TEST(ServiceTokenPolicy, TheTokenTravelsOnlyOverHttpsOrToThisComputer)
