@@ -10,9 +10,12 @@
 #include "services/VisualEquationCloudClient.h"
 #include "tools/wexel/testing/WexelStandIn.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -379,6 +382,29 @@ TEST_F(AuthorizedServiceClients, AMissingTokenIsMadeOnceAndKeptPrivate)
     EXPECT_EQ(first.size(), 64);
     EXPECT_EQ(first, second);
     EXPECT_EQ(QFile::permissions(QSettings().fileName()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+// Settings that cannot be written keep no token: saying so beats two
+// processes that each made up their own and refuse each other.
+TEST_F(AuthorizedServiceClients, SettingsThatCannotBeWrittenAreNamed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QSettings().fileName();
+    // A folder where the file should be: not even root can write it.
+    const QString blocked = folder.filePath(QFileInfo(file).dir().dirName() + QLatin1Char('/') + QFileInfo(file).fileName());
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QString type, token;
+    AccessTokenSource::currentToken(type, token);
+    EXPECT_TRUE(token.isEmpty());
+    Outcome o;
+    renderPng(o);
+    settle(LaTeXVantirRenderClient::instance(), o);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(file).dir().absolutePath() + QStringLiteral("/.."));
+    EXPECT_EQ(o.title, QStringLiteral("Authorization Failed"));
+    EXPECT_TRUE(o.text.startsWith(QStringLiteral("The settings file %1 cannot be written").arg(blocked)))
+        << o.text.toStdString();
 }
 
 } // namespace
