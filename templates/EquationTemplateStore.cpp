@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
@@ -101,14 +103,25 @@ bool EquationTemplateStore::runSchemaStep()
     return true;
 }
 
+void EquationTemplateStore::seedFrom(const QString &seed, const QString &target)
+{
+    if (!copyDatabaseFile(seed, target))
+        reportProblem(tr("The template library could not be set up: %1 could not be copied to %2. It starts "
+                         "empty.").arg(seed, target));
+}
+
 // Seeds, imports, checks or keeps aside the target file; false when the file
 // must not be used.
 bool EquationTemplateStore::prepareTarget(const QString &target)
 {
     const QString seed = resourceTemplateDatabasePath();
+    // A file of no bytes (a copy cut short, a full disk) holds nothing of the
+    // user's: it is seeded like a missing one.
+    if (QFile::exists(target) && QFileInfo(target).size() == 0 && !journalLeftBehind(target))
+        QFile::remove(target);
     if (!QFile::exists(target)) {
         if (!seed.isEmpty()) {
-            copyDatabaseFile(seed, target);
+            seedFrom(seed, target);
         } else {
             for (const QString &legacy : legacyDatabasePaths()) {
                 if (!QFile::exists(legacy))
@@ -132,7 +145,7 @@ bool EquationTemplateStore::prepareTarget(const QString &target)
         // Only a cleanly closed file: a journal left beside it would be
         // played into the seed.
         if (!seed.isEmpty() && !journalLeftBehind(target))
-            copyDatabaseFile(seed, target);
+            seedFrom(seed, target);
         return true;
     case TemplateDatabaseProbe::Corrupt: {
         const QString kept = keepCorruptDatabase(target);
@@ -144,7 +157,7 @@ bool EquationTemplateStore::prepareTarget(const QString &target)
         reportProblem(tr("The template database was damaged (%1). It was kept as %2 and a new one was started.")
                           .arg(probe.detail, kept));
         if (!seed.isEmpty())
-            copyDatabaseFile(seed, target);
+            seedFrom(seed, target);
         return true;
     }
     case TemplateDatabaseProbe::TooNew:
@@ -244,8 +257,10 @@ qint64 EquationTemplateStore::attemptWrite(const char *statement, const QVariant
         return 0;
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec())
+    if (!query.exec()) {
+        m_writeProblem = tr("%1: %2").arg(m_databasePath, query.lastError().text());
         return 0;
+    }
     switch (check) {
     case WriteCheck::Executes:
         return 1;
@@ -259,8 +274,14 @@ qint64 EquationTemplateStore::attemptWrite(const char *statement, const QVariant
 
 // One statement per write (SQLite commits it whole); a failure is tried once
 // more on a fresh connection.
+QString EquationTemplateStore::lastWriteProblem() const
+{
+    return m_writeProblem;
+}
+
 qint64 EquationTemplateStore::write(const char *statement, const QVariantList &values, WriteCheck check)
 {
+    m_writeProblem.clear();
     ensureDatabaseWritable(m_databasePath);
     if (const qint64 result = attemptWrite(statement, values, check))
         return result;
