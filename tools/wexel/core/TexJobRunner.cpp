@@ -37,9 +37,8 @@ QStringList engineArguments(Engine engine)
     return args;
 }
 
-// Where the job folder and LuaTeX's font cache appear inside the sandbox.
+// Where the job folder appears inside the sandbox.
 const QString kJobMount = QStringLiteral("/texjob");
-const QString kCacheMount = QStringLiteral("/texmf-var");
 
 // The mounts every sandbox gets: the system's programs and the TeX
 // installation read-only, nothing of the user's, no network, a fresh /tmp.
@@ -72,9 +71,9 @@ QString firstLine(const QByteArray &text)
     return line.isEmpty() ? QStringLiteral("it did not start") : line;
 }
 
-// Why no sandbox can be made with `bwrap` (empty when one can), asked once
-// per program: an empty sandbox is started and must run.
-QString sandboxProblem(const QString &bwrap, const QString &program)
+// Why no sandbox can be made with `bwrap` (empty when one can), found out
+// once per bwrap: a sandbox like a job's is started and must run.
+QString sandboxProblemOf(const QString &bwrap, const QString &program)
 {
     static QMutex mutex;
     static std::map<QString, QString> known;
@@ -86,25 +85,27 @@ QString sandboxProblem(const QString &bwrap, const QString &program)
     probe.setStandardInputFile(QProcess::nullDevice());
     probe.start(bwrap, sandboxBase(program) << QStringLiteral("--") << QStringLiteral("/bin/sh")
                                             << QStringLiteral("-c") << QStringLiteral("exit 0"));
-    QString problem;
     if (!probe.waitForFinished(10000)) {
+        // Asked again next time: a busy machine is no answer.
         probe.kill();
         probe.waitForFinished(5000);
-        problem = QStringLiteral("bubblewrap did not answer");
-    } else if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
-        problem = firstLine(probe.readAllStandardError());
+        return QStringLiteral("bubblewrap did not answer");
     }
+    QString problem;
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        problem = firstLine(probe.readAllStandardError());
     known.emplace(bwrap, problem);
     return problem;
 }
 
-// The per-user cache LuaTeX keeps its font names in: building it takes
-// seconds, so it outlives the job (it holds only what LuaTeX writes there).
-QString luaCacheFolder()
+const QString kNoBwrapMessage = QStringLiteral(
+    "TeX runs only in a sandbox, and bwrap was not found; install the Debian package bubblewrap.");
+
+QString noSandboxMessage(const QString &problem)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                           QStringLiteral("/Tarvequillo/texmf-var");
-    return QDir().mkpath(folder) ? folder : QString();
+    return QStringLiteral("TeX runs only in a sandbox, and none can be made here (%1); allow user namespaces to "
+                          "compile.")
+        .arg(problem);
 }
 
 QString readText(const QString &path)
@@ -156,6 +157,18 @@ QString debianPackage(Engine engine)
     }
 }
 
+QString sandboxRefusal()
+{
+    const QString bwrap = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
+    if (bwrap.isEmpty())
+        return kNoBwrapMessage;
+    QString program = QStandardPaths::findExecutable(programName(Engine::PdfLaTeX));
+    if (program.isEmpty())
+        program = QStringLiteral("/usr/bin/true");
+    const QString problem = sandboxProblemOf(bwrap, program);
+    return problem.isEmpty() ? QString() : noSandboxMessage(problem);
+}
+
 Result runTexJob(const Job &job)
 {
     Result result;
@@ -171,14 +184,11 @@ Result runTexJob(const Job &job)
     // installation and its own folder are all there is to read.
     const QString bwrap = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
     if (bwrap.isEmpty()) {
-        result.message = QStringLiteral("TeX runs only in a sandbox, and bwrap was not found; install the Debian "
-                                        "package bubblewrap.");
+        result.message = kNoBwrapMessage;
         return result;
     }
-    if (const QString problem = sandboxProblem(bwrap, program); !problem.isEmpty()) {
-        result.message = QStringLiteral("TeX runs only in a sandbox, and none can be made here (%1); allow user "
-                                        "namespaces to compile.")
-                             .arg(problem);
+    if (const QString problem = sandboxProblemOf(bwrap, program); !problem.isEmpty()) {
+        result.message = noSandboxMessage(problem);
         return result;
     }
     // QTemporaryDir makes the folder 0700 and removes it on every way out.
@@ -206,12 +216,9 @@ Result runTexJob(const Job &job)
     setenv("openout_any", QStringLiteral("p"));
     setenv("shell_escape", QStringLiteral("f"));
     setenv("TEXMFOUTPUT", kJobMount);
-    if (job.engine == Engine::LuaLaTeX) {
-        if (const QString cache = luaCacheFolder(); !cache.isEmpty()) {
-            sandbox << QStringLiteral("--bind") << cache << kCacheMount;
-            setenv("TEXMFVAR", kCacheMount);
-        }
-    }
+    // Caches TeX writes (LuaTeX's font names) go with the job; the system's
+    // own, made at installation, are read.
+    setenv("TEXMFVAR", kJobMount + QStringLiteral("/texmf-var"));
     sandbox << QStringLiteral("--") << program << engineArguments(job.engine);
 
     QProcess process;

@@ -47,6 +47,10 @@ struct Result {
 
 Result runTexJob(const Job &job);
 
+// The message every job gets where no sandbox can be made (bwrap missing, or
+// no user namespaces); empty where one can.
+QString sandboxRefusal();
+
 // Removes job folders that processes no longer running left behind.
 void removeLeftoverFolders();
 

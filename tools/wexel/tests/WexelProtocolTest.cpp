@@ -1,6 +1,7 @@
 #include "proto/Schemas.h"
 #include "proto/TypedMessageFrame.h"
 #include "tools/wexel/testing/WexelStandIn.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,6 +108,7 @@ msg::TWLRenderEquationWithLatexMessage renderRequest(const QString &session, con
 
 TEST(WexelStandIn, TwoConnectionsCompilingAtOnceAreBothAnswered)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     WexelStandIn standIn;
     ASSERT_NE(standIn.port, 0);
     RawClient a(standIn.port);

@@ -1,4 +1,5 @@
 #include "tools/wexel/core/TexJobRunner.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +32,7 @@ TEST(TexJobRunner, LeftoversOfEndedProcessesAreRemovedOnly)
 
 TEST(TexJobRunner, CancelStopsTheJob)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     std::atomic<bool> cancelled{true};
     Job job;
     job.document = "\\def\\x{\\x}\\x";
@@ -39,17 +41,6 @@ TEST(TexJobRunner, CancelStopsTheJob)
 }
 
 namespace {
-
-// Whether this machine can make the sandbox; when it cannot, every job must
-// be refused with the reason.
-bool sandboxAvailable(QString &refusal)
-{
-    Job job;
-    job.document = "\\documentclass{article}\\begin{document}x\\end{document}";
-    const Result result = runTexJob(job);
-    refusal = result.message;
-    return !result.message.startsWith(QStringLiteral("TeX runs only in a sandbox"));
-}
 
 // Sets an environment variable for one test.
 class ScopedEnv
@@ -77,12 +68,7 @@ private:
 
 TEST(TexJobRunner, JobsReadNothingOutsideTheirFolder)
 {
-    QString refusal;
-    if (!sandboxAvailable(refusal)) {
-        // No user namespaces here: the refusal says why instead of compiling unconfined.
-        EXPECT_TRUE(refusal.contains(QStringLiteral("none can be made here"))) << refusal.toStdString();
-        return;
-    }
+    TQ_REQUIRE_TEX_SANDBOX();
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QByteArray marker = "Q7leaked";
