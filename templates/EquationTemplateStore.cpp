@@ -35,6 +35,23 @@ QStringList legacyDatabasePaths()
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tarvequillo.db")};
 }
 
+// The file, not the request, stopped the write: no permission, a read-only
+// file or folder, an I/O error, a full disk, no way to open it (SQLite's
+// primary result codes).
+bool isFileProblem(const QSqlError &error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xFF) {
+    case 3:   // SQLITE_PERM
+    case 8:   // SQLITE_READONLY
+    case 10:  // SQLITE_IOERR
+    case 13:  // SQLITE_FULL
+    case 14:  // SQLITE_CANTOPEN
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool journalLeftBehind(const QString &path)
 {
     return QFile::exists(path + QStringLiteral("-journal")) || QFile::exists(path + QStringLiteral("-wal"));
@@ -258,7 +275,8 @@ qint64 EquationTemplateStore::attemptWrite(const char *statement, const QVariant
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        m_writeProblem = tr("%1: %2").arg(m_databasePath, query.lastError().text());
+        if (isFileProblem(query.lastError()))
+            m_writeProblem = tr("%1: %2").arg(m_databasePath, query.lastError().text());
         return 0;
     }
     switch (check) {

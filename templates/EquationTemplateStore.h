@@ -44,8 +44,8 @@ public:
     // Why the last open could not use the file, or which damaged file it kept
     // aside; handed out once, for the start-up warning.
     QString takeOpenProblem();
-    // Why the last write failed (the file and the database's own words), or
-    // empty when it did not fail in the database.
+    // Why the last write failed when the file stopped it (read-only, full
+    // disk, I/O): the file and the database's own words; empty otherwise.
     QString lastWriteProblem() const;
 
     // The value the mode column stores for an editor mode.

@@ -154,9 +154,8 @@ TEST(EquationTemplateStore, WritesThatFailTwiceReportFailureAndTheStoreGoesOn)
     TemplateSandbox sandbox;
     ASSERT_TRUE(sandbox.restartStore());
     EXPECT_EQ(store().addGroup(QStringLiteral("Elementary School"), EquationEditorMode::LaTeX), 0);
-    // The database's reason comes with the failure, for the alert.
-    EXPECT_TRUE(store().lastWriteProblem().startsWith(sandbox.englishFile() + QStringLiteral(": ")));
-    EXPECT_TRUE(store().lastWriteProblem().contains(QStringLiteral("UNIQUE"))) << store().lastWriteProblem().toStdString();
+    // A name taken is the request's fault, not the file's: no reason to add.
+    EXPECT_TRUE(store().lastWriteProblem().isEmpty()) << store().lastWriteProblem().toStdString();
     EXPECT_FALSE(store().deleteTemplate(999999));
     EXPECT_FALSE(store().updateGroup(999999, QStringLiteral("x"), EquationEditorMode::LaTeX));
     EXPECT_TRUE(store().isReady());
