@@ -50,8 +50,14 @@ void storeNamed(QWidget *parent, const QString &name, const char *emptyAlert, co
 {
     if (name.isEmpty())
         return warn(parent, emptyAlert);
-    if (!write())
-        return warn(parent, failedAlert);
+    if (!write()) {
+        // The database's reason (a read-only folder, a full disk) goes with it.
+        const QString why = EquationTemplateStore::instance().lastWriteProblem();
+        showWarningAlert(parent, QCoreApplication::translate("QObject", "Tarvequillo"),
+                         why.isEmpty() ? QCoreApplication::translate("QObject", failedAlert)
+                                       : QCoreApplication::translate("QObject", failedAlert) + QLatin1Char('\n') + why);
+        return;
+    }
     if (onSaved)
         onSaved();
 }

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace LoopbackSocketOwner {
@@ -165,7 +166,114 @@ std::optional<uid_t> ownerUid(quint16 localPort, std::optional<quint16> remotePo
     return findUid(readTable(), localPort, remotePort, listening);
 }
 
+// Whether a listener bound to this address takes a connect to 127.0.0.1: the
+// address itself, every address, and their IPv6 forms (an IPv6 socket takes
+// IPv4 too unless it is v6-only, which the kernel does not list here).
+bool acceptsLoopback(int family, const quint32 (&address)[4])
+{
+    const quint32 loopback = htonl(INADDR_LOOPBACK);
+    if (family == AF_INET)
+        return address[0] == loopback || address[0] == 0;
+    if (address[0] != 0 || address[1] != 0)
+        return false;
+    if (address[2] == 0)
+        return address[3] == 0;  // ::
+    return address[2] == htonl(0xFFFF) && (address[3] == loopback || address[3] == 0);
+}
+
+// The owners of the listeners on `port` that take a connect to 127.0.0.1,
+// from the socket diagnostics of one address family; nullopt when those are
+// unavailable.
+std::optional<QList<uid_t>> diagnosticsListeners(int family, quint16 port)
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return std::nullopt;
+    struct Request
+    {
+        nlmsghdr header;
+        inet_diag_req_v2 diag;
+    } request{};
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    request.header.nlmsg_seq = 1;
+    request.diag.sdiag_family = quint8(family);
+    request.diag.sdiag_protocol = IPPROTO_TCP;
+    request.diag.idiag_states = 1u << TCP_LISTEN;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    std::optional<QList<uid_t>> owners;
+    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
+        == ssize_t(sizeof request)) {
+        QList<uid_t> found;
+        alignas(nlmsghdr) char buffer[16384];
+        for (bool more = true; more;) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            int left = int(n);
+            for (auto *h = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+                if (h->nlmsg_type == NLMSG_DONE) {
+                    owners = found;
+                    more = false;
+                    break;
+                }
+                if (h->nlmsg_type == NLMSG_ERROR) {
+                    more = false;
+                    break;
+                }
+                if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY || h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                    continue;
+                const auto *message = static_cast<const inet_diag_msg *>(NLMSG_DATA(h));
+                quint32 address[4];
+                std::copy(std::begin(message->id.idiag_src), std::end(message->id.idiag_src), address);
+                if (message->idiag_state == TCP_LISTEN && message->id.idiag_sport == htons(port)
+                    && acceptsLoopback(family, address))
+                    found.append(uid_t(message->idiag_uid));
+            }
+        }
+    }
+    ::close(fd);
+    return owners;
+}
+
+QByteArray readTable6()
+{
+    QFile file(QStringLiteral("/proc/net/tcp6"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
 } // namespace
+
+QList<uid_t> findListenerUids(const QByteArray &table, quint16 port)
+{
+    QList<uid_t> owners;
+    const QList<QByteArray> lines = table.split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].simplified().split(' ');
+        if (f.size() < 8)
+            continue;
+        const QByteArray &local = f[1];
+        const int colon = local.indexOf(':');
+        bool okPort = false, okState = false, okUid = false;
+        const uint localPort = local.mid(colon + 1).toUInt(&okPort, 16);
+        const int state = f[3].toInt(&okState, 16);
+        const uint uid = f[7].toUInt(&okUid);
+        if ((colon != 8 && colon != 32) || !okPort || !okState || !okUid || localPort != port || state != kListenState)
+            continue;
+        // The kernel writes each 32-bit word of the address as a native integer.
+        quint32 address[4] = {0, 0, 0, 0};
+        bool okAddress = true;
+        for (int w = 0; w < colon / 8 && okAddress; ++w)
+            address[w] = local.mid(w * 8, 8).toUInt(&okAddress, 16);
+        if (okAddress && acceptsLoopback(colon == 8 ? AF_INET : AF_INET6, address))
+            owners.append(uid_t(uid));
+    }
+    return owners;
+}
 
 std::optional<uid_t> findUid(const QByteArray &table, quint16 localPort, std::optional<quint16> remotePort,
                              bool listening)
@@ -195,7 +303,21 @@ std::optional<uid_t> findUid(const QByteArray &table, quint16 localPort, std::op
 
 std::optional<uid_t> listenerUid(quint16 port)
 {
-    return ownerUid(port, std::nullopt, true);
+    QList<uid_t> owners;
+    for (const int family : {AF_INET, AF_INET6}) {
+        if (const auto listed = diagnosticsListeners(family, port))
+            owners += *listed;
+        else
+            owners += findListenerUids(family == AF_INET ? readTable() : readTable6(), port);
+    }
+    // Another user's listener may take the connect: it decides.
+    for (const uid_t owner : owners) {
+        if (owner != ::getuid())
+            return owner;
+    }
+    if (owners.isEmpty())
+        return std::nullopt;
+    return owners.first();
 }
 
 bool listenerIsOurs(quint16 port)

@@ -32,16 +32,15 @@ void AccessTokenSource::currentToken(QString &tokenType, QString &token)
     token = settings.value(kTokenKey).toString();
     if (!token.isEmpty())
         return;
-    token = randomToken();
-    settings.setValue(kTokenKey, token);
+    settings.setValue(kTokenKey, randomToken());
     settings.sync();
     // The file now holds a secret: the user's eyes only.
     QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // Another process may have stored its own first; theirs wins for both.
+    // One that could not be stored is no token: the program and the
+    // stand-in would each hold another.
     QSettings reread;
-    const QString stored = reread.value(kTokenKey).toString();
-    if (!stored.isEmpty())
-        token = stored;
+    token = settings.status() == QSettings::NoError ? reread.value(kTokenKey).toString() : QString();
 }
 
 void AccessTokenSource::requestToken(TokenCallback onToken, FailureCallback onFailure)
@@ -52,7 +51,10 @@ void AccessTokenSource::requestToken(TokenCallback onToken, FailureCallback onFa
     if (token.isEmpty()) {
         if (onFailure)
             onFailure(QCoreApplication::translate("QObject", "Authorization Failed"),
-                      QCoreApplication::translate("QObject", "No access token is available"));
+                      QCoreApplication::translate("QObject", "The settings file %1 cannot be written, so no access "
+                                                             "token can be kept for the services; free some disk "
+                                                             "space or make the file writable.")
+                          .arg(QSettings().fileName()));
         return;
     }
     if (onToken)

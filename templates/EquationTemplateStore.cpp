@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
@@ -31,6 +33,23 @@ QStringList legacyDatabasePaths()
 {
     return {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/tarvequillo.db"),
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/tarvequillo.db")};
+}
+
+// The file, not the request, stopped the write: no permission, a read-only
+// file or folder, an I/O error, a full disk, no way to open it (SQLite's
+// primary result codes).
+bool isFileProblem(const QSqlError &error)
+{
+    switch (error.nativeErrorCode().toInt() & 0xFF) {
+    case 3:   // SQLITE_PERM
+    case 8:   // SQLITE_READONLY
+    case 10:  // SQLITE_IOERR
+    case 13:  // SQLITE_FULL
+    case 14:  // SQLITE_CANTOPEN
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool journalLeftBehind(const QString &path)
@@ -101,14 +120,25 @@ bool EquationTemplateStore::runSchemaStep()
     return true;
 }
 
+void EquationTemplateStore::seedFrom(const QString &seed, const QString &target)
+{
+    if (!copyDatabaseFile(seed, target))
+        reportProblem(tr("The template library could not be set up: %1 could not be copied to %2. It starts "
+                         "empty.").arg(seed, target));
+}
+
 // Seeds, imports, checks or keeps aside the target file; false when the file
 // must not be used.
 bool EquationTemplateStore::prepareTarget(const QString &target)
 {
     const QString seed = resourceTemplateDatabasePath();
+    // A file of no bytes (a copy cut short, a full disk) holds nothing of the
+    // user's: it is seeded like a missing one.
+    if (QFile::exists(target) && QFileInfo(target).size() == 0 && !journalLeftBehind(target))
+        QFile::remove(target);
     if (!QFile::exists(target)) {
         if (!seed.isEmpty()) {
-            copyDatabaseFile(seed, target);
+            seedFrom(seed, target);
         } else {
             for (const QString &legacy : legacyDatabasePaths()) {
                 if (!QFile::exists(legacy))
@@ -132,7 +162,7 @@ bool EquationTemplateStore::prepareTarget(const QString &target)
         // Only a cleanly closed file: a journal left beside it would be
         // played into the seed.
         if (!seed.isEmpty() && !journalLeftBehind(target))
-            copyDatabaseFile(seed, target);
+            seedFrom(seed, target);
         return true;
     case TemplateDatabaseProbe::Corrupt: {
         const QString kept = keepCorruptDatabase(target);
@@ -144,7 +174,7 @@ bool EquationTemplateStore::prepareTarget(const QString &target)
         reportProblem(tr("The template database was damaged (%1). It was kept as %2 and a new one was started.")
                           .arg(probe.detail, kept));
         if (!seed.isEmpty())
-            copyDatabaseFile(seed, target);
+            seedFrom(seed, target);
         return true;
     }
     case TemplateDatabaseProbe::TooNew:
@@ -244,8 +274,11 @@ qint64 EquationTemplateStore::attemptWrite(const char *statement, const QVariant
         return 0;
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec())
+    if (!query.exec()) {
+        if (isFileProblem(query.lastError()))
+            m_writeProblem = tr("%1: %2").arg(m_databasePath, query.lastError().text());
         return 0;
+    }
     switch (check) {
     case WriteCheck::Executes:
         return 1;
@@ -259,8 +292,14 @@ qint64 EquationTemplateStore::attemptWrite(const char *statement, const QVariant
 
 // One statement per write (SQLite commits it whole); a failure is tried once
 // more on a fresh connection.
+QString EquationTemplateStore::lastWriteProblem() const
+{
+    return m_writeProblem;
+}
+
 qint64 EquationTemplateStore::write(const char *statement, const QVariantList &values, WriteCheck check)
 {
+    m_writeProblem.clear();
     ensureDatabaseWritable(m_databasePath);
     if (const qint64 result = attemptWrite(statement, values, check))
         return result;

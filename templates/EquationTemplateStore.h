@@ -44,6 +44,9 @@ public:
     // Why the last open could not use the file, or which damaged file it kept
     // aside; handed out once, for the start-up warning.
     QString takeOpenProblem();
+    // Why the last write failed when the file stopped it (read-only, full
+    // disk, I/O): the file and the database's own words; empty otherwise.
+    QString lastWriteProblem() const;
 
     // The value the mode column stores for an editor mode.
     static int modeColumnValue(EquationEditorMode mode);
@@ -61,8 +64,11 @@ private:
     bool prepareTarget(const QString &target);
     bool runSchemaStep();
     void reportProblem(const QString &text);
+    // Copies the seed to the target; a failed copy is reported.
+    void seedFrom(const QString &seed, const QString &target);
 
     bool m_ready = false;
     QString m_databasePath;
     QString m_openProblem;
+    QString m_writeProblem;
 };

@@ -143,9 +143,12 @@ fuzz() {
     # Leaks inside libgsf are known by its name only on whole stacks.
     local asan="$ASAN_OPTIONS"
     case "$name" in compound_file|ole_object_storage) asan+=":fast_unwind_on_malloc=0" ;; esac
+    # LaTeX readers get inputs as long as a formula may be: their deep seeds run to 150 KB.
+    local maxlen=8192
+    case "$name" in latex_source|latex_parse_request) maxlen=262144 ;; esac
     echo "== $name: $seconds s"
     if ! (cd "$dir/fuzz" && ASAN_OPTIONS="$asan" TQ_SOURCE_DIR="$ROOT" "$target" -max_total_time="$seconds" -timeout="${TQ_FUZZ_TIMEOUT:-5}" \
-        -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$dir/fuzz/$name-" \
+        -rss_limit_mb=2048 -max_len="$maxlen" -print_final_stats=1 -artifact_prefix="$dir/fuzz/$name-" \
         "${extra[@]}" "$dir/fuzz/work/$name" "$ROOT/tools/fuzz/corpus/$name"); then
       echo "$name failed: its input is in $dir/fuzz/ ($name-*); once mended, keep it in tools/fuzz/regressions/$name/" >&2
       exit 1

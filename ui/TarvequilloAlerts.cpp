@@ -87,6 +87,18 @@ QLabel *createMessageLabel(QWidget *dialog, const QString &text)
     return label;
 }
 
+// Fixes the dialog at the width its layout asks for (within its bounds) and
+// at the height that width needs: a wrapped message narrower than its own
+// size hint takes more lines, which a height from the hint would cut off.
+void fixSizeToContents(QDialog *dialog)
+{
+    dialog->adjustSize();
+    const int width = qBound(dialog->minimumWidth(), dialog->width(), dialog->maximumWidth());
+    QLayout *layout = dialog->layout();
+    const int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : dialog->height();
+    dialog->setFixedSize(width, qMax(height, dialog->minimumSizeHint().height()));
+}
+
 QWidget *createButtonRow(QWidget *dialog, QHBoxLayout *&buttons)
 {
     auto *row = new QWidget(dialog);
@@ -156,8 +168,7 @@ public:
         QPushButton *ok = createPrimaryButton(this, tr("OK"));
         makeDefault(ok, true);
         buttons->addWidget(ok);
-        adjustSize();
-        setFixedSize(size());
+        fixSizeToContents(this);
     }
 };
 
@@ -183,8 +194,7 @@ public:
         makeDefault(yes, false);
         buttons->addWidget(no);
         buttons->addWidget(yes);
-        adjustSize();
-        setFixedSize(size());
+        fixSizeToContents(this);
     }
 };
 

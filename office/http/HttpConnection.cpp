@@ -22,6 +22,7 @@ HttpConnection::HttpConnection(int descriptor, HttpRequestReader::Limits limits,
                                int lifetimeMs)
     : reader(limits), requestDeadline(requestTimeoutMs), lifetimeDeadline(lifetimeMs), m_fd(descriptor)
 {
+    silence.start();
 }
 
 HttpConnection::~HttpConnection()
@@ -36,6 +37,7 @@ bool HttpConnection::readAvailable()
         const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
         if (n > 0) {
             taken += n;
+            silence.start();
             if (!answered && reader.outcome() == HttpRequestReader::Outcome::NeedMore)
                 reader.feed(QByteArrayView(chunk, n));
             continue;

@@ -8,6 +8,7 @@
 #include "office/http/HttpResponse.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,8 @@ public:
     bool answered = false;
     QDeadlineTimer requestDeadline;
     QDeadlineTimer lifetimeDeadline;
+    // Since the peer last sent bytes.
+    QElapsedTimer silence;
 
 private:
 

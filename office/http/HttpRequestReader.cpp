@@ -3,13 +3,28 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
-// The request line: the text before the header block's first CR LF.
+// The request line: the text before the header block's first line end
+// (CR LF, or a bare LF).
 QByteArray requestLineOf(const QByteArray &header)
 {
-    const qsizetype end = header.indexOf("\r\n");
-    return end < 0 ? header : header.left(end);
+    const qsizetype end = header.indexOf('\n');
+    const QByteArray line = end < 0 ? header : header.left(end);
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
+
+// Where the header block ends and how long its terminator is: an empty
+// line after CR LF or after a bare LF, whichever comes first.
+std::pair<qsizetype, qsizetype> headerEnd(const QByteArray &buffer, qsizetype from)
+{
+    const qsizetype crlf = buffer.indexOf("\r\n\r\n", from);
+    const qsizetype lf = buffer.indexOf("\n\n", from);
+    if (lf >= 0 && (crlf < 0 || lf < crlf))
+        return {lf, 2};
+    return {crlf, 4};
 }
 
 QList<QPair<QByteArray, QByteArray>> headerFields(const QByteArray &header)
@@ -57,7 +72,7 @@ HttpRequestReader::Outcome HttpRequestReader::feed(QByteArrayView bytes)
         // of bytes costs no rescans of the whole buffer.
         const qsizetype from = qMax<qsizetype>(0, buffer.size() - 3);
         buffer.append(bytes);
-        const qsizetype end = buffer.indexOf("\r\n\r\n", from);
+        const auto [end, terminator] = headerEnd(buffer, from);
         if (end < 0) {
             if (buffer.size() > limits.maxHeaderBytes + 3)
                 return reject(431);
@@ -66,7 +81,7 @@ HttpRequestReader::Outcome HttpRequestReader::feed(QByteArrayView bytes)
         if (end > limits.maxHeaderBytes)
             return reject(431);
         header = buffer.left(end);
-        buffer.remove(0, end + 4);
+        buffer.remove(0, end + terminator);
         headerParsed = true;
         contentLength = parseContentLength(header);
         if (contentLength > limits.maxBodyBytes)
@@ -104,8 +119,10 @@ HttpRequestReader::Outcome HttpRequestReader::finish()
 
 qint64 HttpRequestReader::parseContentLength(const QByteArray &header)
 {
-    const QStringList lines = QString::fromUtf8(header).split(QStringLiteral("\r\n"));
-    for (const QString &line : lines) {
+    const QStringList lines = QString::fromUtf8(header).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
         if (line.size() < 16 || !line.startsWith(QLatin1String("Content-Length:"), Qt::CaseInsensitive))
             continue;
         bool ok = false;

@@ -45,6 +45,8 @@ public:
     // 400 (malformed request line), 413 (body too large) or 431 (header too large).
     int rejectStatus() const { return status; }
     const HttpRequest &request() const { return parsed; }
+    // What is held of a request not yet decided.
+    qsizetype bufferedBytes() const { return buffer.size() + header.size(); }
 
     static qint64 parseContentLength(const QByteArray &header);
     static QMap<QString, QString> parseQuery(const QString &target);

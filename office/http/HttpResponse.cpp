@@ -2,6 +2,28 @@
 
 #include <QJsonDocument>
 
+namespace {
+
+const char *reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 413: return "Content Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    default: return status >= 500 ? "Server Error" : status >= 400 ? "Client Error" : "OK";
+    }
+}
+
+} // namespace
+
 HttpResponse HttpResponse::json(int status, const QJsonObject &object)
 {
     const QByteArray body = QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -41,7 +63,7 @@ QByteArray HttpResponse::head() const
     const QString contentType = QStringLiteral("Content-Type");
     QByteArray head;
     head.reserve(256);
-    head += "HTTP/1.1 " + QByteArray::number(status) + " OK\r\n";
+    head += "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     const auto type = headers.constFind(contentType);
     if (type != headers.cend())
         head += "Content-Type: " + type.value().toUtf8() + "\r\n";

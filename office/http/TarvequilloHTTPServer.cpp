@@ -69,6 +69,7 @@ HttpResponse refusal(int status)
     case 408: return HttpResponse::text(408, "request timeout");
     case 413: return HttpResponse::text(413, "request body too large");
     case 431: return HttpResponse::text(431, "request header too large");
+    case 503: return HttpResponse::text(503, "too much is being sent at once");
     default: return fixedReply(status);
     }
 }
@@ -198,8 +199,13 @@ void TarvequilloHTTPServer::acceptConnections()
                 continue;
             return;
         }
-        if (openConnectionCount() >= m_limits.maxConnections || peer.sin_family != AF_INET
-            || !peerIsOurUser(ntohs(peer.sin_port))) {
+        if (peer.sin_family != AF_INET || !peerIsOurUser(ntohs(peer.sin_port))) {
+            HttpConnection::refuse(fd);
+            continue;
+        }
+        // Unfinished requests holding every place do not lock the add-in
+        // out: the one silent the longest makes room.
+        if (openConnectionCount() >= m_limits.maxConnections && !dropLongestSilent()) {
             HttpConnection::refuse(fd);
             continue;
         }
@@ -235,6 +241,27 @@ void TarvequilloHTTPServer::dropConnection(const Connection &connection, bool ab
     connection->close(abort);
 }
 
+bool TarvequilloHTTPServer::dropLongestSilent()
+{
+    Connection longest;
+    for (const Connection &connection : std::as_const(m_connections)) {
+        if (!connection->answered && (!longest || connection->silence.elapsed() > longest->silence.elapsed()))
+            longest = connection;
+    }
+    if (!longest)
+        return false;
+    dropConnection(longest, true);
+    return true;
+}
+
+qint64 TarvequilloHTTPServer::bufferedBytes() const
+{
+    qint64 total = 0;
+    for (const Connection &connection : m_connections)
+        total += connection->reader.bufferedBytes();
+    return total;
+}
+
 void TarvequilloHTTPServer::serveReadable(const Connection &connection)
 {
     if (connection->isClosed())
@@ -247,6 +274,11 @@ void TarvequilloHTTPServer::serveReadable(const Connection &connection)
         return;
     switch (connection->reader.outcome()) {
     case HttpRequestReader::Outcome::NeedMore:
+        // The bodies on their way share one bound in this process.
+        if (bufferedBytes() > m_limits.maxBufferedBytes) {
+            answer(connection, refusal(503));
+            return;
+        }
         connection->watchReadable(this, [this, raw = connection.get()] {
             if (const Connection found = m_connections.value(raw))
                 serveReadable(found);

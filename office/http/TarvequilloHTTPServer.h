@@ -37,6 +37,7 @@ public:
         int requestTimeoutMs = 10000;       // the whole request, from accept
         int connectionLifetimeMs = 60000;   // request and reply together
         int maxConnections = 64;
+        qint64 maxBufferedBytes = 64ll * 1024 * 1024;  // all requests not yet decided together
         int maxOpenSessions = 32;
         int maxDoneSessions = 64;
         qint64 doneSessionLifetimeSeconds = 1800;
@@ -77,6 +78,10 @@ private:
     using Connection = std::shared_ptr<HttpConnection>;
     void acceptConnections();
     void serveReadable(const Connection &connection);
+    // Drops the undecided request that has been silent the longest; false
+    // when every connection is being answered.
+    bool dropLongestSilent();
+    qint64 bufferedBytes() const;
     void answer(const Connection &connection, const HttpResponse &response);
     void enforceDeadlines();
     void dropConnection(const Connection &connection, bool abort);

@@ -10,9 +10,12 @@
 #include "services/VisualEquationCloudClient.h"
 #include "tools/wexel/testing/WexelStandIn.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -281,44 +284,50 @@ TEST_F(AuthorizedServiceClients, NothingIsSentToAListenerOfAnotherUser)
 {
     if (getuid() != 0)
         GTEST_SKIP() << "needs root to listen as another user";
-    QProcess other;
-    // Tells of every connection that brought bytes (a probe for a running
-    // service brings none).
-    const QString port = runAsNobody(other, QStringLiteral(
-        "import socket\n"
-        "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(); print(s.getsockname()[1], flush=True)\n"
-        "while True:\n"
-        "    c, _ = s.accept(); c.settimeout(2)\n"
-        "    try:\n        d = c.recv(65536)\n    except OSError:\n        d = b''\n"
-        "    if d:\n        print('received', flush=True)\n"
-        "    c.close()\n"));
-    ASSERT_FALSE(port.isEmpty());
+    // Bound to loopback, to every IPv4 address or to every address: each
+    // takes a connect to 127.0.0.1.
+    for (const char *bind : {"socket.socket(); s.bind(('127.0.0.1', 0))", "socket.socket(); s.bind(('0.0.0.0', 0))",
+                             "socket.socket(socket.AF_INET6); s.bind(('::', 0))"}) {
+        SCOPED_TRACE(bind);
+        QProcess other;
+        // Tells of every connection that brought bytes (a probe for a running
+        // service brings none).
+        const QString port = runAsNobody(other, QStringLiteral(
+            "import socket\n"
+            "s = %1; s.listen(); print(s.getsockname()[1], flush=True)\n"
+            "while True:\n"
+            "    c, _ = s.accept(); c.settimeout(2)\n"
+            "    try:\n        d = c.recv(65536)\n    except OSError:\n        d = b''\n"
+            "    if d:\n        print('received', flush=True)\n"
+            "    c.close()\n").arg(QLatin1String(bind)));
+        ASSERT_FALSE(port.isEmpty());
 
-    // The token client by address, the token-less one by name.
-    pointServicesAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
-    Outcome o;
-    renderPng(o);
-    settle(LaTeXVantirRenderClient::instance(), o);
-    EXPECT_EQ(o.title, QStringLiteral("Network Error"));
-    EXPECT_EQ(o.text, QStringLiteral("The service at 127.0.0.1:%1 does not run under your user account; nothing was "
-                                     "sent to it.").arg(port));
+        // The token client by address, the token-less one by name.
+        pointServicesAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        Outcome o;
+        renderPng(o);
+        settle(LaTeXVantirRenderClient::instance(), o);
+        EXPECT_EQ(o.title, QStringLiteral("Network Error"));
+        EXPECT_EQ(o.text, QStringLiteral("The service at 127.0.0.1:%1 does not run under your user account; nothing was "
+                                         "sent to it.").arg(port));
 
-    pointServicesAt(QUrl(QStringLiteral("http://localhost:%1").arg(port)));
-    LaTeXRemoteRenderClient remote;
-    QStringList failures;
-    QObject::connect(&remote, &LaTeXRemoteRenderClient::renderFailed, &remote,
-                     [&failures](const QString &text) { failures << text; });
-    LaTeXRemoteRenderClient::RenderRequest request;
-    request.body = QStringLiteral("\\frac{a}{b}");
-    remote.render(request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
-    EXPECT_TRUE(failures.first().startsWith(QStringLiteral("The service at 127.0.0.1:%1 ").arg(port)))
-        << failures.first().toStdString();
+        pointServicesAt(QUrl(QStringLiteral("http://localhost:%1").arg(port)));
+        LaTeXRemoteRenderClient remote;
+        QStringList failures;
+        QObject::connect(&remote, &LaTeXRemoteRenderClient::renderFailed, &remote,
+                         [&failures](const QString &text) { failures << text; });
+        LaTeXRemoteRenderClient::RenderRequest request;
+        request.body = QStringLiteral("\\frac{a}{b}");
+        remote.render(request);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
+        EXPECT_TRUE(failures.first().startsWith(QStringLiteral("The service at 127.0.0.1:%1 ").arg(port)))
+            << failures.first().toStdString();
 
-    other.waitForReadyRead(500);
-    EXPECT_FALSE(other.readAllStandardOutput().contains("received"));
-    other.kill();
-    other.waitForFinished();
+        other.waitForReadyRead(500);
+        EXPECT_FALSE(other.readAllStandardOutput().contains("received"));
+        other.kill();
+        other.waitForFinished();
+    }
 }
 
 TEST(ServiceTokenPolicy, TheTokenTravelsOnlyOverHttpsOrToThisComputer)
@@ -373,6 +382,29 @@ TEST_F(AuthorizedServiceClients, AMissingTokenIsMadeOnceAndKeptPrivate)
     EXPECT_EQ(first.size(), 64);
     EXPECT_EQ(first, second);
     EXPECT_EQ(QFile::permissions(QSettings().fileName()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+// Settings that cannot be written keep no token: saying so beats two
+// processes that each made up their own and refuse each other.
+TEST_F(AuthorizedServiceClients, SettingsThatCannotBeWrittenAreNamed)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = QSettings().fileName();
+    // A folder where the file should be: not even root can write it.
+    const QString blocked = folder.filePath(QFileInfo(file).dir().dirName() + QLatin1Char('/') + QFileInfo(file).fileName());
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QString type, token;
+    AccessTokenSource::currentToken(type, token);
+    EXPECT_TRUE(token.isEmpty());
+    Outcome o;
+    renderPng(o);
+    settle(LaTeXVantirRenderClient::instance(), o);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QFileInfo(file).dir().absolutePath() + QStringLiteral("/.."));
+    EXPECT_EQ(o.title, QStringLiteral("Authorization Failed"));
+    EXPECT_TRUE(o.text.startsWith(QStringLiteral("The settings file %1 cannot be written").arg(blocked)))
+        << o.text.toStdString();
 }
 
 } // namespace

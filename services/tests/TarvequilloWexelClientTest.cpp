@@ -1,6 +1,7 @@
 #include "services/TarvequilloWexelClient.h"
 #include "cmake/TqQtWait.h"
 #include "tools/wexel/testing/WexelStandIn.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -71,6 +72,7 @@ int countRenders(const QString &trace, quint64 id)
 
 TEST_F(WexelClientTest, RendersNumberedAcrossReconnectionsAndKeepsOnlyTheLastWaiting)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     WexelStandIn standIn({QStringLiteral("--trace")});
     ASSERT_NE(standIn.port, 0);
     TarvequilloWexelClient::settings().port = standIn.port;
@@ -108,6 +110,7 @@ TEST_F(WexelClientTest, RendersNumberedAcrossReconnectionsAndKeepsOnlyTheLastWai
 
 TEST_F(WexelClientTest, EveryFaultEndsEachRenderOnce)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     struct Case {
         const char *fault;
         const char *expected;  // start of the failure text; empty for success
@@ -245,6 +248,7 @@ TEST_F(WexelClientTest, ACompanionThatEndsAtItsStartIsExplained)
 
 TEST_F(WexelClientTest, ARefusedConnectionStartsTheCompanionOrFailsAtOnce)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     // The missing program first: a started companion would still be running.
     const std::pair<const char *, bool> cases[] = {{"/nonexistent/tarvequillo-wexel", false}, {TQ_WEXEL_EXE, true}};
     for (const auto &[program, starts] : cases) {

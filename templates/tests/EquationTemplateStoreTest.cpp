@@ -154,6 +154,8 @@ TEST(EquationTemplateStore, WritesThatFailTwiceReportFailureAndTheStoreGoesOn)
     TemplateSandbox sandbox;
     ASSERT_TRUE(sandbox.restartStore());
     EXPECT_EQ(store().addGroup(QStringLiteral("Elementary School"), EquationEditorMode::LaTeX), 0);
+    // A name taken is the request's fault, not the file's: no reason to add.
+    EXPECT_TRUE(store().lastWriteProblem().isEmpty()) << store().lastWriteProblem().toStdString();
     EXPECT_FALSE(store().deleteTemplate(999999));
     EXPECT_FALSE(store().updateGroup(999999, QStringLiteral("x"), EquationEditorMode::LaTeX));
     EXPECT_TRUE(store().isReady());
@@ -208,6 +210,14 @@ TEST(EquationTemplateStore, OnlyAnEmptyFileOfOurVersionTakesTheSeedAgain)
         ASSERT_TRUE(sandbox.restartStore());
         EXPECT_EQ(groupNames(EquationEditorMode::LaTeX), kEnglishGroups);
         EXPECT_TRUE(QDir(sandbox.dataFolder()).entryList({QStringLiteral("*.db-journal")}).isEmpty());
+    }
+    {
+        // A file of no bytes (a copy cut short) is seeded like a missing one.
+        TemplateSandbox sandbox;
+        writeFile(sandbox.englishFile(), {});
+        ASSERT_TRUE(sandbox.restartStore());
+        EXPECT_EQ(groupNames(EquationEditorMode::LaTeX), kEnglishGroups);
+        EXPECT_TRUE(store().takeOpenProblem().isEmpty());
     }
     {
         // Templates left without groups are the user's: the file stays.

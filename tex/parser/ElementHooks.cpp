@@ -40,6 +40,11 @@ ParserElementKinds builtKinds() {
   kinds.cumulativeScripts = [](Ptr b, Ptr sub, Ptr sup) -> Ptr {
     return std::make_shared<element::CumulativeScriptsElement>(std::move(b), std::move(sub), std::move(sup));
   };
+  kinds.scriptedBase = [](element::Element& e) -> element::Element* {
+    if (isExactly<element::ScriptsElement>(e)) return static_cast<element::ScriptsElement&>(e).base.get();
+    if (isExactly<element::BigOperatorElement>(e)) return static_cast<element::BigOperatorElement&>(e).base.get();
+    return nullptr;
+  };
   kinds.overUnderSide = [](const element::Element& e) {
     if (!isExactly<element::OverUnderDelimiterElement>(e)) return 0;
     return static_cast<const element::OverUnderDelimiterElement&>(e).over ? 1 : 2;

@@ -24,6 +24,10 @@ struct ParserElementKinds {
   std::function<Ptr(Ptr, Ptr, Ptr)> cumulativeScripts;
   // Appends to an accumulating scripts element; false when `e` is none.
   std::function<bool(element::Element& e, Ptr sub, Ptr sup)> appendCumulative;
+  // The nucleus of an element that carries scripts (`x` of x^a, the operator
+  // of a big operator), or null: a third script wraps the element again, so
+  // chains like x^2^2^2 deepen the tree one level per script.
+  std::function<element::Element*(element::Element& e)> scriptedBase;
   // 1 when `e` is a horizontal delimiter drawn over its content, 2 under, 0 otherwise.
   std::function<int(const element::Element& e)> overUnderSide;
   std::function<void(element::Element& delimiter, Ptr script)> setDelimiterScript;

@@ -1,6 +1,8 @@
 // The rewriting of a source before it is parsed: comments, Unicode scripts,
 // the degree sign, definitions, user commands and environments.
 
+#include <algorithm>
+#include <cwctype>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -50,6 +52,31 @@ bool concernsFirstPass(const ParseContext& ctx, std::wstring_view name) {
          name == L"makeatletter"sv || name == L"makeatother"sv || takesUnexpandedArgument(name);
 }
 
+// How deep \begin and \end nest in the text, comments left out. Each body
+// is read again inside its expansion, so a deep nest (an environment left
+// open takes the rest of the text) is refused before the first expansion.
+int environmentNesting(std::wstring_view text) {
+  int depth = 0;
+  int deepest = 0;
+  const auto word = [&text](size_t at, std::wstring_view name) {
+    return text.substr(at, name.size()) == name &&
+           (at + name.size() == text.size() || !std::iswalpha(static_cast<wint_t>(text[at + name.size()])));
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'%') {
+      while (i < text.size() && text[i] != L'\n' && text[i] != L'\r') ++i;
+    } else if (text[i] == L'\\') {
+      if (word(i + 1, L"begin"sv)) {
+        deepest = std::max(deepest, ++depth);
+      } else if (word(i + 1, L"end"sv) && depth > 0) {
+        --depth;
+      }
+      ++i;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 void TeXParser::firstPass(const ParseContext& ctx) {
@@ -64,7 +91,13 @@ void TeXParser::firstPass(const ParseContext& ctx) {
     error = true;
     return;
   }
+  environmentTails.clear();
+  if (environmentNesting(std::wstring_view(text).substr(0, static_cast<size_t>(len))) > kMaxNesting) {
+    fail("The formula is nested too deeply");
+    return;
+  }
   while (pos < len) {
+    while (!environmentTails.empty() && pos >= len - environmentTails.back()) environmentTails.pop_back();
     // Every script character is U+00B2 or above: most characters need no call.
     const bool replaced = text[pos] >= 0x00B2 && replaceUnicodeScript();
     if (error) return;
@@ -237,6 +270,12 @@ void TeXParser::expandEnvironment(const ParseContext& ctx, std::vector<std::wstr
     return;
   }
   if (!countExpansion(internal)) return;
+  // Each body is read again inside its expansion: bound the nesting, which
+  // an environment left open takes to the end of the text.
+  if (static_cast<int>(environmentTails.size()) >= kMaxNesting) {
+    fail("The formula is nested too deeply");
+    return;
+  }
   const int n = info->argumentCount;
   std::vector<std::wstring> envArgs(static_cast<size_t>(std::max(n, 0)) + 11);
   for (int k = 1; k < n; ++k) {
@@ -256,5 +295,6 @@ void TeXParser::expandEnvironment(const ParseContext& ctx, std::vector<std::wstr
     return;
   }
   if (!replaceText(start, pos, replacement)) return;
+  environmentTails.push_back(len - start - static_cast<int32_t>(replacement.size()));
   pos = start;
 }

@@ -25,14 +25,35 @@ using ElementPtr = std::shared_ptr<element::Element>;
 // Parsers active on this thread, nested through groups, arguments and mapped
 // characters; bounds the recursion of self-referring definitions.
 thread_local int activeParses = 0;
+// The tallest of the parses that ended inside the current one, counted in
+// nested parses and script levels: what the current parse builds may hold it.
+thread_local int heightBelow = 0;
 
 class NestingGuard {
 public:
-  NestingGuard() { ++activeParses; }
-  ~NestingGuard() { --activeParses; }
+  explicit NestingGuard(const int& scriptLevels) : levels(scriptLevels), outer(heightBelow) {
+    ++activeParses;
+    heightBelow = 0;
+  }
+  ~NestingGuard() {
+    const int height = heightBelow + levels + 1;
+    heightBelow = --activeParses == 0 ? 0 : std::max(outer, height);
+  }
   NestingGuard(const NestingGuard&) = delete;
   NestingGuard& operator=(const NestingGuard&) = delete;
+
+private:
+  const int& levels;
+  int outer;
 };
+
+// How many scripted elements `e` stands on (x^a is 1, x^a^b 2), at most `limit`.
+int scriptLevels(element::Element* e, int limit) {
+  const auto& nucleus = parserElementKinds().scriptedBase;
+  int levels = 0;
+  while (e && nucleus && levels < limit && (e = nucleus(*e))) ++levels;
+  return levels;
+}
 
 // An empty group is still an atom, one of no size: "{}=b" spaces the
 // relation after it and "x^{}" keeps the space after its script. `e` was read
@@ -200,7 +221,7 @@ void TeXParser::parse(const ParseContext& ctx) {
     error = true;
     return;
   }
-  NestingGuard guard;
+  NestingGuard guard(longestScriptChain);
   if (activeParses > kMaxNesting) {
     fail("The formula is nested too deeply");
     return;
@@ -524,6 +545,15 @@ std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx,
     return nullptr;
   }
   if (kinds.appendCumulative && kinds.appendCumulative(*base, sub, sup)) return base;
+  // Each further script wraps the scripted element again; layout, conversion
+  // and release all recurse through such a chain.
+  const int chain = 1 + scriptLevels(base.get(), kMaxNesting);
+  longestScriptChain = std::max(longestScriptChain, chain);
+  if (chain > 1 && activeParses + heightBelow + chain > kMaxNesting) {
+    addElement(base);
+    fail("The formula is nested too deeply");
+    return nullptr;
+  }
   // A brace takes the script on its side before it counts as an operator.
   const int side = kinds.overUnderSide ? kinds.overUnderSide(*base) : 0;
   if (side == 0 && base->rightAtomType() == element::kAtomLargeOperator && kinds.bigOperator) {

@@ -140,6 +140,11 @@ private:
 
   int expansions = 0;
   int commandReadDepth = 0;
+  // Script levels of the tallest chain built here (x^a^b is 2).
+  int longestScriptChain = 0;
+  // Where the bodies of the environments that the first pass is inside end,
+  // counted from the end of the text (which replacements before them keep).
+  std::vector<int32_t> environmentTails;
   bool firstPassEmptied = false;
 };
 

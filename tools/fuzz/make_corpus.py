@@ -33,6 +33,34 @@ def latex_source():
         (folder / f"bench-{i:03d}").write_bytes(bytes([i % 64]) + line.encode("utf-8"))
 
 
+# Sources far past 8 KB that once took the engine down: script chains (each
+# script wraps the last one again) and environment nests.
+DEEP_SOURCES = {
+    "deep-superscripts": "x" + "^2" * 17000,
+    "deep-subscripts": "x" + "_2" * 17000,
+    "deep-braced-scripts": "x" + "^{2}" * 17000,
+    "deep-operator-limits": "\\sum" + "_i^n" * 17000,
+    "deep-limits": "x^2" + "\\limits^2" * 17000,
+    "deep-groups-of-chains": "{" * 150 + "x" + "^2" * 150 + "}^2" * 150,
+    "deep-open-matrix": "\\begin{matrix}" * 8000,
+    "deep-open-pmatrix": "\\begin{pmatrix}" * 10000,
+    "deep-closed-matrix": "\\begin{matrix}" * 5000 + "\\end{matrix}" * 5000,
+}
+
+
+def sized(field):
+    if len(field) < 255:
+        return bytes([len(field)]) + field
+    return b"\xff\x01" + struct.pack("<I", len(field)) + field
+
+
+def deep_latex():
+    for i, (name, source) in enumerate(DEEP_SOURCES.items()):
+        (OUT / "latex_source" / name).write_bytes(bytes([i % 64]) + source.encode("utf-8"))
+        # A parse request with an empty text attribute.
+        (OUT / "latex_parse_request" / name).write_bytes(sized(source.encode("utf-8")) + sized(b""))
+
+
 def encode(message, text, proto):
     return subprocess.run(["protoc", f"--encode={message}", f"-I{ROOT / 'proto'}", "-I/usr/include", proto],
                           input=text.encode(), capture_output=True, check=True).stdout
@@ -287,7 +315,7 @@ def tex_log():
 
 
 TARGETS = {f.__name__: f for f in (latex_source, native_data, typed_frame, xml_resource, servicehost_request,
-                                   template_database, view_state, companion_request, tex_log)}
+                                   template_database, view_state, companion_request, tex_log, deep_latex)}
 
 if __name__ == "__main__":
     # Targets named on the command line, or all of them.

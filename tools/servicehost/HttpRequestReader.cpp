@@ -27,7 +27,12 @@ HttpRequestRead refused(int status, const QString &error, const QString &message
 
 HttpRequestRead readHttpRequest(const QByteArray &received, quint16 port)
 {
-    const qsizetype headEnd = received.indexOf("\r\n\r\n");
+    // Bare line feeds end lines as well (RFC 9112 lets a server take them).
+    const qsizetype crlfEnd = received.indexOf("\r\n\r\n");
+    const qsizetype lfEnd = received.indexOf("\n\n");
+    const bool bare = lfEnd >= 0 && (crlfEnd < 0 || lfEnd < crlfEnd);
+    const qsizetype headEnd = bare ? lfEnd : crlfEnd;
+    const qsizetype separator = bare ? 2 : 4;
     if (headEnd < 0) {
         if (received.size() > kMaxHttpHeaderBytes)
             return refused(431, QStringLiteral("Bad Request"), QStringLiteral("Headers too large"));
@@ -60,9 +65,9 @@ HttpRequestRead readHttpRequest(const QByteArray &received, quint16 port)
         return refused(400, QStringLiteral("Bad Request"), QStringLiteral("Bad Content-Length"));
     if (length > kMaxHttpBodyBytes)
         return refused(413, QStringLiteral("Content Too Large"), QStringLiteral("The body is above 32 MiB"));
-    if (received.size() < headEnd + 4 + length)
+    if (received.size() < headEnd + separator + length)
         return {};
-    request.body = received.mid(headEnd + 4, length);
+    request.body = received.mid(headEnd + separator, length);
     const QUrl url(QString::fromUtf8(request.target));
     request.path = url.path();
     request.query = QUrlQuery(url.query());

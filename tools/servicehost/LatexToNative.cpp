@@ -246,6 +246,8 @@ public:
     }
 
     std::vector<std::string> skipped;
+    // Set when the tree nests deeper than the walk goes.
+    bool tooDeep = false;
 
     void convert(const ElementPtr &e, const Style &style, PhraseOut &out);
 
@@ -387,6 +389,8 @@ private:
     // Operators in operands of operators: a long run of them nests no deeper.
     static constexpr int kMaxOperandDepth = 32;
     int m_operandDepth = 0;
+    static constexpr int kMaxDepth = 1000;
+    int m_depth = 0;
 
 public:
     void negateNext() { m_negate = true; }
@@ -865,8 +869,20 @@ uint32_t accentCharOf(const std::string &name)
 void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &out)
 {
     using namespace element;
-    if (!e)
+    if (!e || tooDeep)
         return;
+    // The parser bounds how deep a formula nests; this keeps the walk within
+    // the stack whatever the tree.
+    if (m_depth >= kMaxDepth) {
+        tooDeep = true;
+        return;
+    }
+    struct Level
+    {
+        int &depth;
+        explicit Level(int &d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(m_depth);
     if (as<RowElement>(e) || as<StyleWrapper>(e)) {
         if (auto c = largeOperator(e)) {
             bigOperator(*c, nullptr, nullptr, style, out);
@@ -1244,6 +1260,10 @@ bool latexToNative(const std::string &latex, const TextAttribute &attribute, Lat
     }, error);
     if (!parsed)
         return false;
+    if (builder.tooDeep) {
+        error = "The formula is nested too deeply";
+        return false;
+    }
     out.skipped = std::move(builder.skipped);
     out.view = several ? NativeData::packed(lines) : NativeData::packed(phrase);
     if (const NativeData::ReadResult check = NativeData::checkNativeData(out.view); !check) {

@@ -13,6 +13,9 @@
 
 namespace {
 
+// When a connection last brought bytes, on the server's clock.
+const char *const kHeardAt = "tqHeardAt";
+
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
@@ -24,11 +27,13 @@ QByteArray reasonPhrase(int status)
     case 405: return "Method Not Allowed";
     case 411: return "Length Required";
     case 413: return "Content Too Large";
+    case 422: return "Unprocessable Content";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
     case 501: return "Not Implemented";
     case 503: return "Service Unavailable";
-    default: return "Status";
+    case 504: return "Gateway Timeout";
+    default: return status >= 500 ? "Server Error" : status >= 400 ? "Client Error" : "OK";
     }
 }
 
@@ -55,6 +60,7 @@ bool writeReply(QTcpSocket *socket, const HttpReply &reply)
 
 LoopbackHttpServer::LoopbackHttpServer(QObject *parent) : QObject(parent)
 {
+    m_clock.start();
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server.nextPendingConnection())
             accept(socket);
@@ -66,17 +72,48 @@ bool LoopbackHttpServer::listen(quint16 port)
     return m_server.listen(QHostAddress::LocalHost, port);
 }
 
+bool LoopbackHttpServer::closeLongestSilent()
+{
+    QTcpSocket *longest = nullptr;
+    qint64 heard = 0;
+    for (QTcpSocket *socket : std::as_const(m_reading)) {
+        const qint64 at = socket->property(kHeardAt).toLongLong();
+        if (!longest || at < heard) {
+            longest = socket;
+            heard = at;
+        }
+    }
+    if (!longest)
+        return false;
+    m_reading.remove(longest);
+    longest->abort();
+    longest->deleteLater();
+    return true;
+}
+
 void LoopbackHttpServer::accept(QTcpSocket *socket)
 {
     // The peer is looked up before anything is read: a TeX compile is
     // nothing to run for another user.
-    if (*m_open >= m_limits.maxConnections || !LoopbackSocketOwner::peerIsOurs(socket->peerPort(), port())) {
+    if (!LoopbackSocketOwner::peerIsOurs(socket->peerPort(), port())) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // At the cap the connection silent the longest while its request is read
+    // makes room; with every one being answered, the newcomer is turned away.
+    if (*m_open >= m_limits.maxConnections && !closeLongestSilent()) {
         socket->abort();
         socket->deleteLater();
         return;
     }
     ++*m_open;
-    connect(socket, &QObject::destroyed, this, [open = m_open] { --*open; });
+    m_reading.insert(socket);
+    socket->setProperty(kHeardAt, m_clock.elapsed());
+    connect(socket, &QObject::destroyed, this, [this, socket, open = m_open] {
+        --*open;
+        m_reading.remove(socket);
+    });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 
     // One timer closes the connection: the request must come without long
@@ -100,23 +137,43 @@ void LoopbackHttpServer::accept(QTcpSocket *socket)
             idle->start(limits.idleMs);
     });
 
-    auto buffer = std::make_shared<QByteArray>();
+    // The bytes of unfinished requests count against one budget for all
+    // connections: many large bodies at once cannot take the memory.
+    struct Buffer
+    {
+        QByteArray bytes;
+        std::shared_ptr<qint64> total;
+        ~Buffer() { *total -= bytes.size(); }
+    };
+    auto buffer = std::make_shared<Buffer>(Buffer{{}, m_buffered});
     auto done = std::make_shared<bool>(false);
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, done, idle, limits, rearmReading] {
         if (*done) {
             socket->readAll();
             return;
         }
-        buffer->append(socket->readAll());
-        HttpRequestRead read = readHttpRequest(*buffer, port());
+        const QByteArray received = socket->readAll();
+        socket->setProperty(kHeardAt, m_clock.elapsed());
+        QPointer<QTcpSocket> guarded(socket);
+        HttpRequestRead read;
+        if (*m_buffered + received.size() > limits.bufferedBytes) {
+            read.state = HttpRequestRead::Refused;
+            read.refusal = HttpReply::error(503, QStringLiteral("Service Unavailable"),
+                                            QStringLiteral("Too much is being sent at once; try again"));
+        } else {
+            buffer->bytes.append(received);
+            *m_buffered += received.size();
+            read = readHttpRequest(buffer->bytes, port());
+        }
         if (read.state == HttpRequestRead::Incomplete) {
             rearmReading();
             return;
         }
         *done = true;
-        buffer->clear();
+        *m_buffered -= buffer->bytes.size();
+        buffer->bytes = QByteArray();
+        m_reading.remove(socket);
         idle->stop();
-        QPointer<QTcpSocket> guarded(socket);
         QPointer<QTimer> guardedIdle(idle);
         auto respond = [guarded, guardedIdle, limits](const HttpReply &reply) {
             if (guarded && writeReply(guarded, reply) && guardedIdle)

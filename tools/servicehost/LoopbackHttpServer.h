@@ -2,7 +2,9 @@
 
 #include "tools/servicehost/HttpMessage.h"
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QTcpServer>
 
 #include <functional>
@@ -13,7 +15,9 @@ class QTcpSocket;
 // A small HTTP/1.1 server on 127.0.0.1: one request per connection, read by
 // readHttpRequest (which refuses other hosts, web pages and oversized input).
 // Loopback is shared by every local user: peers of another user are turned
-// away, and connections are capped in number and closed when they idle.
+// away, and connections are capped in number (the one silent the longest
+// makes room for a newcomer) and closed when they idle; the bytes of all
+// unfinished requests together have a bound.
 class LoopbackHttpServer : public QObject
 {
     Q_OBJECT
@@ -26,6 +30,7 @@ public:
         int maxConnections = 32;
         int idleMs = 10000;     // silence while the request is read or the reply taken
         int requestMs = 60000;  // the whole request, from accept
+        qint64 bufferedBytes = 96ll * 1024 * 1024;  // all unfinished requests together
     };
 
     explicit LoopbackHttpServer(QObject *parent = nullptr);
@@ -38,9 +43,16 @@ public:
 
 private:
     void accept(QTcpSocket *socket);
+    // Closes the connection whose request has been silent the longest; false
+    // when no request is being read.
+    bool closeLongestSilent();
 
+    // Before the server: its sockets leave this set as they are destroyed.
+    QSet<QTcpSocket *> m_reading;  // accepted, request not yet complete
     QTcpServer m_server;
     Handler m_handler;
     Limits m_limits;
     std::shared_ptr<int> m_open = std::make_shared<int>(0);
+    std::shared_ptr<qint64> m_buffered = std::make_shared<qint64>(0);
+    QElapsedTimer m_clock;
 };

@@ -14,6 +14,7 @@
 #include <QUuid>
 #include <QtEndian>
 
+#include <chrono>
 #include <cstdio>
 
 namespace msg = TarvequilloWexel::Message;
@@ -24,6 +25,17 @@ namespace {
 // Requests are small; anything bigger is not one of ours.
 constexpr quint32 kMaxRequestFrame = 1024 * 1024;
 constexpr int kSessionWaitMs = 10000;
+// A connection with nothing to compile closes after this silence; the client
+// connects again when it has something.
+constexpr int kIdleMs = 120000;
+// Compiles one connection may have waiting at once: the pool serves them all.
+constexpr int kMaxPendingCompiles = 4;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 QByteArray rawFrame(const QByteArray &typeName, const QByteArray &payload)
 {
@@ -86,6 +98,8 @@ WexelConnection::WexelConnection(WexelServer *server, QTcpSocket *socket, quint6
     , sessionWait(new QTimer(this))
     , id(id)
     , cancelled(std::make_shared<std::atomic<bool>>(false))
+    , idleWait(new QTimer(this))
+    , lastHeardMs(nowMs())
 {
     socket->setParent(this);
     connect(socket, &QTcpSocket::readyRead, this, &WexelConnection::onReadyRead);
@@ -93,6 +107,30 @@ WexelConnection::WexelConnection(WexelServer *server, QTcpSocket *socket, quint6
     sessionWait->setSingleShot(true);
     connect(sessionWait, &QTimer::timeout, this, &WexelConnection::close);
     sessionWait->start(kSessionWaitMs);
+    idleWait->setSingleShot(true);
+    connect(idleWait, &QTimer::timeout, this, [this] {
+        if (idle())
+            close();
+        else
+            idleWait->start(kIdleMs);
+    });
+    idleWait->start(kIdleMs);
+}
+
+bool WexelConnection::idle() const
+{
+    return pending == 0 && socket->bytesToWrite() == 0;
+}
+
+qint64 WexelConnection::idleSinceMs() const
+{
+    return nowMs() - lastHeardMs;
+}
+
+void WexelConnection::compileDone(const QByteArray &frame)
+{
+    --pending;
+    sendAnswer(frame);
 }
 
 WexelConnection::~WexelConnection()
@@ -104,6 +142,7 @@ void WexelConnection::close()
 {
     cancelled->store(true);
     sessionWait->stop();
+    idleWait->stop();
     socket->disconnect(this);
     socket->abort();
     emit finished(id);
@@ -117,6 +156,8 @@ void WexelConnection::sendAnswer(const QByteArray &frame)
 
 void WexelConnection::onReadyRead()
 {
+    lastHeardMs = nowMs();
+    idleWait->start(kIdleMs);
     buffer.append(socket->readAll());
     while (buffer.size() >= 4) {
         const quint32 total = qFromBigEndian<quint32>(buffer.constData());
@@ -176,12 +217,19 @@ void WexelConnection::handle(const google::protobuf::Message &message)
     base.set_format(Answer::PDF);
     base.set_content(std::string());
     base.set_baseline(0);
-    if (request->format() != msg::TWLRenderEquationWithLatexMessage::PDF) {
+    const auto refuse = [&](const char *why) {
         base.set_status(Answer::ServerInterlnalError);
-        base.add_errorlog("Only PDF output is supported.");
+        base.add_errorlog(why);
         sendAnswer(answerFrame(base, faults));
-        return;
-    }
+    };
+    // A session belongs to the connection that opened it.
+    if (QString::fromStdString(request->sessionid()) != sessionId)
+        return refuse("The session is not this connection's.");
+    if (request->format() != msg::TWLRenderEquationWithLatexMessage::PDF)
+        return refuse("Only PDF output is supported.");
+    if (pending >= kMaxPendingCompiles)
+        return refuse("Too many renders are waiting on this connection.");
+    ++pending;
     const texjob::Formula formula = texjob::formulaOf(*request);
     const auto timeLimit = server->options().timeLimit;
     const int slowMs = faults.slowMs;

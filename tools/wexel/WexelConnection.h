@@ -22,6 +22,12 @@ public:
     ~WexelConnection() override;
 
     void sendAnswer(const QByteArray &frame);
+    // A compile of this connection ended and its answer is sent.
+    void compileDone(const QByteArray &frame);
+    // No compile running and nothing received for a while.
+    bool idle() const;
+    qint64 idleSinceMs() const;
+    void close();
 
 signals:
     void finished(quint64 id);
@@ -29,7 +35,6 @@ signals:
 private:
     void onReadyRead();
     void handle(const google::protobuf::Message &message);
-    void close();
 
     WexelServer *server;
     QTcpSocket *socket;
@@ -39,4 +44,8 @@ private:
     QString sessionId;
     // Shared with this connection's compiles: closing cancels them.
     std::shared_ptr<std::atomic<bool>> cancelled;
+    // Compiles sent to the pool and not yet answered.
+    int pending = 0;
+    QTimer *idleWait;
+    qint64 lastHeardMs = 0;
 };

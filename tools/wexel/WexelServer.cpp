@@ -7,6 +7,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+constexpr int kMaxConnections = 64;
+constexpr int kAcceptPauseMs = 1000;
+
+} // namespace
 
 WexelServer::WexelServer(const WexelOptions &options, QObject *parent)
     : QObject(parent)
@@ -14,6 +22,12 @@ WexelServer::WexelServer(const WexelOptions &options, QObject *parent)
     , server(new QTcpServer(this))
 {
     connect(server, &QTcpServer::newConnection, this, &WexelServer::onNewConnection);
+    // Out of file descriptors the pending connection stays queued and the
+    // listener keeps waking: wait a moment before accepting again.
+    connect(server, &QTcpServer::acceptError, this, [this] {
+        server->pauseAccepting();
+        QTimer::singleShot(kAcceptPauseMs, this, [this] { server->resumeAccepting(); });
+    });
 }
 
 bool WexelServer::listen(QString *error)
@@ -39,6 +53,13 @@ void WexelServer::onNewConnection()
             socket->deleteLater();
             continue;
         }
+        // At the cap the connection idle the longest makes room; with every
+        // one compiling, the newcomer is turned away.
+        if (connections.size() >= kMaxConnections && !closeLongestIdle()) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         const quint64 id = nextId++;
         auto *connection = new WexelConnection(this, socket, id);
         connections.insert(id, connection);
@@ -49,10 +70,23 @@ void WexelServer::onNewConnection()
     }
 }
 
+bool WexelServer::closeLongestIdle()
+{
+    WexelConnection *longest = nullptr;
+    for (WexelConnection *c : std::as_const(connections)) {
+        if (c->idle() && (!longest || c->idleSinceMs() > longest->idleSinceMs()))
+            longest = c;
+    }
+    if (!longest)
+        return false;
+    longest->close();
+    return true;
+}
+
 void WexelServer::deliver(quint64 id, const QByteArray &frame)
 {
     QMetaObject::invokeMethod(this, [this, id, frame] {
         if (WexelConnection *c = connections.value(id))
-            c->sendAnswer(frame);
+            c->compileDone(frame);
     }, Qt::QueuedConnection);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The companion stand-in's TCP side: sessions on 127.0.0.1 for peers of our
 // own user, one render after another per connection, compiles of different
-// connections in parallel on the thread pool.
+// connections in parallel on the thread pool. Connections are capped in
+// number, close when idle, and may each have a few compiles waiting.
 #include "tools/wexel/WexelFaults.h"
 
 #include <QHash>
@@ -33,6 +34,9 @@ public:
 
 private:
     void onNewConnection();
+    // Closes the connection that has waited longest with nothing to do; false
+    // when every one is busy.
+    bool closeLongestIdle();
 
     WexelOptions opts;
     QTcpServer *server;

@@ -230,3 +230,25 @@ TEST(Alerts, ButtonsFollowTheChineseTranslation)
     EXPECT_EQ(seen[1].buttons, QStringList{QStringLiteral("知道了")});
     EXPECT_EQ(seen[2].items, QStringList{QStringLiteral("LaTeX 语法错误")});
 }
+
+// The message of an alert and a question shows whole, however many lines it
+// wraps into: the dialog is as tall as its text needs at its own width.
+TEST(Alerts, LongMessagesShowEveryLine)
+{
+    QStringList clipped;
+    RunnerScope scope([&](QDialog &d) {
+        d.show();
+        QCoreApplication::processEvents();
+        auto *label = d.findChild<QLabel *>(QStringLiteral("tarvequilloAlertMessage"));
+        if (!label || label->height() < label->heightForWidth(label->width()) || d.height() < d.sizeHint().height())
+            clipped << label->text().left(20);
+        return pressPrimary(d);
+    });
+    const QString words = QStringLiteral("The service at 127.0.0.1:9080 does not run under your user account; nothing "
+                                         "was sent to it. ");
+    for (const QString &text : {words, words.repeated(3), words.repeated(6), QStringLiteral("one\ntwo\nthree\nfour")}) {
+        showWarningAlert(nullptr, QStringLiteral("Network Error"), text);
+        askQuestion(nullptr, QStringLiteral("Export Equation"), text);
+    }
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('|')).toStdString();
+}

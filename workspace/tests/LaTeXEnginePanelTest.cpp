@@ -10,6 +10,7 @@
 #include "workspace/LatexEditorWidget.h"
 #include "workspace/PdfPreviewWidget.h"
 #include "ui/SpinningIndicator.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -119,6 +120,7 @@ int renderCount(WexelStandIn &standIn)
 
 TEST_F(EngineTest, LocalRenderShowsThePdfAndATemplateRestoresIt)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     WexelStandIn standIn({QStringLiteral("--trace")});
     ASSERT_NE(standIn.port, 0);
     TarvequilloWexelClient::settings().port = standIn.port;
@@ -180,6 +182,7 @@ TEST_F(EngineTest, LocalRenderShowsThePdfAndATemplateRestoresIt)
 
 TEST_F(EngineTest, CompileErrorsAndFailuresEndEachPressOnce)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     WexelStandIn standIn;
     TarvequilloWexelClient::settings().port = standIn.port;
     AlertRecorder alerts;

@@ -19,6 +19,7 @@
 #include "workspace/LaTeXEnginePanel.h"
 #include "workspace/tests/x11/XclipTargets.h"
 #include "mainwindow/tests/xvfb/WriterRoundTrip.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -363,6 +364,7 @@ protected:
 
 TEST_F(CopiesInWindowTest, EveryCopyOfEveryModeIsRightSharpAndWhole)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     // What office programs take, for one document through Writer at the end.
     std::vector<writertest::Item> items;
     std::vector<std::string> itemNames;

@@ -107,7 +107,7 @@ TEST_F(HttpEditSessions, RepliesOfEachState)
                                  + record.toBase64() + R"(","ok":true,"pngBase64":"","pngUrl":""})");
     EXPECT_TRUE(result(noData).contains("\"equationInfo\":\"AAAA\""));
 
-    const QByteArray pngNotFound = "HTTP/1.1 404 OK\r\nContent-Type: text/plain; charset=utf-8\r\n"
+    const QByteArray pngNotFound = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain; charset=utf-8\r\n"
                                    "Content-Length: 13\r\nConnection: close\r\n\r\npng not found";
     EXPECT_EQ(get(port, "/api/png/" + d),
               "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 13\r\n"
@@ -121,9 +121,9 @@ TEST_F(HttpEditSessions, RepliesOfEachState)
     const QByteArray notFound = R"({"error":"session not found","ok":false})";
     EXPECT_EQ(result(done), notFound);
     EXPECT_EQ(bodyOf(get(port, "/api/result")), notFound);
-    EXPECT_TRUE(get(port, "/api/result").startsWith("HTTP/1.1 404 OK\r\n"));
+    EXPECT_TRUE(get(port, "/api/result").startsWith("HTTP/1.1 404 Not Found\r\n"));
     EXPECT_EQ(bodyOf(post(port, "/api/edit", "not json")), R"({"error":"invalid json","ok":false})");
-    EXPECT_TRUE(post(port, "/api/edit", "[]").startsWith("HTTP/1.1 400 OK\r\n"));
+    EXPECT_TRUE(post(port, "/api/edit", "[]").startsWith("HTTP/1.1 400 Bad Request\r\n"));
     EXPECT_EQ(opened.size(), 4);
 }
 
@@ -155,7 +155,7 @@ TEST_F(HttpEditSessions, OpenAndDoneSessionsAreCapped)
     for (int i = 0; i < 3; ++i)
         ids << startEdit();
     EXPECT_EQ(post(port, "/api/edit", "{}"),
-              "HTTP/1.1 503 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: 42\r\n"
+              "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: 42\r\n"
               "Access-Control-Allow-Headers: *\r\nAccess-Control-Allow-Methods: GET, POST, PUT, DELETE, OPTIONS\r\n"
               "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n"
               R"({"error":"too many open edits","ok":false})");

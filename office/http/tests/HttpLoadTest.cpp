@@ -118,7 +118,7 @@ TEST(HttpLoad, ThirtyTwoPollingClientsEachGetTheirOwnResultOnce)
     TQ_TRY_COMPARE_WITH_TIMEOUT(posted.load(), kClients, 30000);
     EXPECT_EQ(server.sessionCount(), kClients);
     const QByteArray refused = runBeside([port] { return postBlocking(port, "/api/edit", "{}"); });
-    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503 OK\r\n"));
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503 Service Unavailable\r\n"));
     EXPECT_EQ(jsonOf(refused).value(QStringLiteral("error")).toString(), QStringLiteral("too many open edits"));
     {
         std::lock_guard lock(gateMutex);

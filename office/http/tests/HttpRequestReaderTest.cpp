@@ -69,6 +69,8 @@ TEST(HttpRequestReader, LimitsHoldAtTheirEdgesAndMalformedRequestLinesAreRefused
         {" / HTTP/1.1\r\n\r\n", Outcome::Rejected, 400},
         {"\r\n\r\n", Outcome::Rejected, 400},
         {"GET  HTTP/1.1\r\n\r\n", Outcome::Complete, 0},  // empty target: served as "/"
+        {"POST / HTTP/1.1\nContent-Length: 2\n\nab", Outcome::Complete, 0},  // bare line feeds
+        {"GET /a\rb HTTP/1.1\n\n", Outcome::Rejected, 400},
     };
     for (const Case &c : cases) {
         HttpRequestReader reader(limits);

@@ -57,7 +57,7 @@ protected:
 const QByteArray kCors = "Access-Control-Allow-Headers: *\r\n"
                          "Access-Control-Allow-Methods: GET, POST, PUT, DELETE, OPTIONS\r\n"
                          "Access-Control-Allow-Origin: *\r\n";
-const QByteArray kNotFound = "HTTP/1.1 404 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 9\r\n"
+const QByteArray kNotFound = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 9\r\n"
                              "Connection: close\r\n\r\nNot found";
 
 QByteArray staticReply(const QByteArray &type, const QByteArray &body)
@@ -79,7 +79,7 @@ TEST_F(HttpServerWire, WholeRepliesOfTheRouteTable)
          "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
              + QByteArray::number(health.size()) + "\r\n" + kCors + "Connection: close\r\n\r\n" + health},
         {"OPTIONS /anything HTTP/1.1\r\n" + host() + "\r\n",
-         "HTTP/1.1 204 OK\r\nContent-Length: 0\r\n" + kCors + "Connection: close\r\n\r\n"},
+         "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n" + kCors + "Connection: close\r\n\r\n"},
         {"POST /api/log HTTP/1.1\r\nContent-Length: 14\r\n\r\n{\"msg\":\"hi\\n\"}",
          "HTTP/1.1 200 OK\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: 11\r\n" + kCors
              + "Connection: close\r\n\r\n" + okJson},
@@ -101,11 +101,11 @@ TEST_F(HttpServerWire, WholeRepliesOfTheRouteTable)
         {"GET /leak.txt HTTP/1.1\r\n\r\n", kNotFound},  // a link out of the root
         {"GET /api/png HTTP/1.1\r\n\r\n", kNotFound},  // a static file, not the picture route
         {"GET /missing.css HTTP/1.1\r\n\r\n", kNotFound},
-        {"GET\r\n\r\n", "HTTP/1.1 400 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
-        {" /api/health HTTP/1.1\r\n\r\n", "HTTP/1.1 400 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"GET\r\n\r\n", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {" /api/health HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
         {QByteArray("GET /api/health\0 HTTP/1.1\r\n\r\n", 29),
-         "HTTP/1.1 400 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
-        {"GET /api/he\ralth HTTP/1.1\r\n\r\n", "HTTP/1.1 400 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+         "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
+        {"GET /api/he\ralth HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(exchange(port, c.request), c.reply) << c.request.toStdString();
@@ -120,7 +120,7 @@ TEST_F(HttpServerWire, EmptyWebRootServesNoFile)
 
 TEST_F(HttpServerWire, OnlyRequestsNamingThisServerAreServed)
 {
-    const QByteArray forbidden = "HTTP/1.1 403 OK\r\nContent-Type: text/plain; charset=utf-8\r\n"
+    const QByteArray forbidden = "HTTP/1.1 403 Forbidden\r\nContent-Type: text/plain; charset=utf-8\r\n"
                                  "Content-Length: 9\r\nConnection: close\r\n\r\nforbidden";
     int edits = 0;
     server.setEditHandler([&](const QString &, const QString &, bool) { ++edits; });
@@ -168,34 +168,62 @@ TEST_F(HttpServerWire, LimitsCloseOrRefuseAtTheirEdges)
     EXPECT_TRUE(exchange(port, postLog(64) + QByteArray(64, ' ')).startsWith("HTTP/1.1 200 OK"));
     // The body is refused from its announced length alone, unsent.
     EXPECT_EQ(exchange(port, postLog(65)),
-              "HTTP/1.1 413 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 22\r\n"
+              "HTTP/1.1 413 Content Too Large\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 22\r\n"
               "Connection: close\r\n\r\nrequest body too large");
     const QByteArray line = "GET /api/health HTTP/1.1\r\nX: ";
     EXPECT_TRUE(exchange(port, line + QByteArray(256 - line.size(), 'x') + "\r\n\r\n").startsWith("HTTP/1.1 200"));
-    EXPECT_TRUE(exchange(port, line + QByteArray(257 - line.size(), 'x') + "\r\n\r\n").startsWith("HTTP/1.1 431 OK"));
+    EXPECT_TRUE(exchange(port, line + QByteArray(257 - line.size(), 'x') + "\r\n\r\n").startsWith("HTTP/1.1 431 Request Header Fields Too Large"));
     // A request that never ends gets 408 and the connection closes.
     EXPECT_EQ(exchange(port, "GET /api/health HTTP/1.1\r\n"),
-              "HTTP/1.1 408 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 15\r\n"
+              "HTTP/1.1 408 Request Timeout\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: 15\r\n"
               "Connection: close\r\n\r\nrequest timeout");
-    EXPECT_TRUE(exchange(port, postLog(10) + "short").startsWith("HTTP/1.1 408 OK"));
+    EXPECT_TRUE(exchange(port, postLog(10) + "short").startsWith("HTTP/1.1 408 Request Timeout"));
+    // Bare line feeds end a head as well: answered, not left to time out.
+    EXPECT_TRUE(exchange(port, "POST /api/log HTTP/1.1\nContent-Length: 2\n\n{}").startsWith("HTTP/1.1 200 OK"));
 
-    // Two idle connections fill the table; a third is closed at once and
-    // the two are still answered.
+    // Two idle connections fill the table; a newcomer takes the place of the
+    // one silent the longest, and the other is still answered.
     const int a = connectTo(port);
-    const int b = connectTo(port);
     ASSERT_GE(a, 0);
+    TQ_TRY_COMPARE(server.openConnectionCount(), 1);
+    QTest::qWait(20);
+    const int b = connectTo(port);
     ASSERT_GE(b, 0);
     TQ_TRY_COMPARE(server.openConnectionCount(), 2);
-    EXPECT_EQ(exchange(port, "GET /api/health HTTP/1.1\r\n\r\n"), QByteArray());
-    EXPECT_EQ(server.openConnectionCount(), 2);
+    EXPECT_TRUE(exchange(port, "GET /api/health HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200 OK"));
     for (const int fd : {a, b}) {
         const QByteArray reply = runBeside([fd] {
             sendAll(fd, "GET /api/health HTTP/1.1\r\n\r\n");
             return readToEnd(fd);
         });
-        EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK")) << reply.constData();
+        if (fd == a)
+            EXPECT_EQ(reply, QByteArray());
+        else
+            EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK")) << reply.constData();
         ::close(fd);
     }
+}
+
+// The bodies on their way share one bound: many large ones at once cannot
+// take the program's memory.
+TEST_F(HttpServerWire, UndecidedBodiesShareOneBound)
+{
+    TarvequilloHTTPServer::Limits limits;
+    limits.request = {256, 4096};
+    limits.maxBufferedBytes = 5000;
+    server.setLimitsForTesting(limits);
+    const QByteArray head = "POST /api/log HTTP/1.1\r\nContent-Length: 4000\r\n\r\n";
+    const int first = connectTo(port);
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(runBeside([first, head] { return sendAll(first, head + QByteArray(3000, ' ')); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(exchange(port, head + QByteArray(3000, ' ')).startsWith("HTTP/1.1 503 Service Unavailable"));
+    const QByteArray reply = runBeside([first] {
+        sendAll(first, QByteArray(1000, ' '));
+        return readToEnd(first);
+    });
+    EXPECT_TRUE(reply.startsWith("HTTP/1.1 200 OK")) << reply.constData();
+    ::close(first);
 }
 
 // A request that is not all there when its connection is taken is read as

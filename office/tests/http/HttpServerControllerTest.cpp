@@ -18,6 +18,7 @@
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QDialog>
 #include <QComboBox>
@@ -249,6 +250,7 @@ TEST_F(HttpServerController, EngineExportReportsTheBaselineInPictureRowsAndNever
 
 TEST_F(HttpServerController, EngineEquationCompiledByTheCompanionExportsItsPicture)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     StandIn standIn;
     WexelStandIn companion;
     ASSERT_NE(companion.port, 0);

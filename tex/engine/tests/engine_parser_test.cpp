@@ -6,6 +6,7 @@
 
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
+#include "tex/core/utils/Utf.h"
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/RowElement.h"
@@ -81,4 +82,34 @@ TEST_F(Parsed, ErrorsAreReported) {
   }
   // Defining a command twice in one source fails with the macro manager's message.
   EXPECT_FALSE(failure(L"\\newcommand{\\Q}{a}\\newcommand{\\Q}{b}").empty());
+}
+
+// Inputs far deeper than any formula: each is refused with the parser's
+// message instead of overflowing the stack in layout or when the tree is
+// released, and without reading the text once per level.
+TEST_F(Parsed, DeepInputsAreRefused) {
+  const auto times = [](const std::wstring& piece, int n) {
+    std::wstring s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const std::wstring cases[] = {
+      L"x" + times(L"^2", 17000),
+      L"x" + times(L"_2", 17000),
+      L"x" + times(L"^{2}", 17000),
+      L"\\sum" + times(L"_i^n", 17000),
+      L"x^2" + times(L"\\limits^2", 17000),
+      // Chains inside groups inside chains add up.
+      times(L"{", 150) + L"x" + times(L"^2", 150) + times(L"}^2", 150),
+      times(L"\\begin{matrix}", 12000),
+      times(L"\\begin{pmatrix}", 12000),
+      times(L"\\begin{matrix}", 5000) + times(L"\\end{matrix}", 5000),
+  };
+  for (const auto& latex : cases) {
+    EXPECT_EQ(failure(latex), "The formula is nested too deeply") << wideToUtf8(latex.substr(0, 40));
+  }
+  // What formulas do stays as it was.
+  for (const wchar_t* latex : {L"x^2^3", L"x_a^b_c", L"{x^2}^3", L"\\begin{matrix}a&b\\end{matrix}"}) {
+    EXPECT_TRUE(attempt(latex)) << wideToUtf8(latex) << ": " << message;
+  }
 }

@@ -81,6 +81,32 @@ TEST_F(ConversionRoutesOverHttp, TheClientsGetTheirAnswers)
     EXPECT_EQ(bad.title, QStringLiteral("LaTeX Syntax Error"));
 }
 
+// Pasted LaTeX far deeper than a formula is refused with the parser's
+// message, and the stand-in goes on answering.
+TEST_F(ConversionRoutesOverHttp, DeepLatexIsRefusedAndTheStandInLives)
+{
+    std::string chain = "x", environments;
+    for (int i = 0; i < 17000; ++i)
+        chain += "^2";
+    for (int i = 0; i < 5000; ++i)
+        environments += "\\begin{matrix}";
+    for (int i = 0; i < 5000; ++i)
+        environments += "\\end{matrix}";
+    for (const std::string &latex : {chain, environments}) {
+        Outcome deep;
+        LaTeXParserClient::instance().parse(QByteArray::fromStdString(latexParseRequest(latex, attribute())),
+                                            onBytes(deep), onError(deep));
+        wait(deep);
+        EXPECT_EQ(deep.title, QStringLiteral("LaTeX Syntax Error")) << latex.substr(0, 20);
+        EXPECT_TRUE(deep.text.contains(QStringLiteral("The formula is nested too deeply"))) << deep.text.toStdString();
+    }
+    Outcome after;
+    LaTeXParserClient::instance().parse(QByteArray::fromStdString(latexParseRequest("x^2", attribute())),
+                                        onBytes(after), onError(after));
+    wait(after);
+    EXPECT_FALSE(after.body.isEmpty()) << after.title.toStdString() << after.text.toStdString();
+}
+
 TEST(ConversionRoutes, RefusalsOfTheConversionAndMtefRoutes)
 {
     const QByteArray good = QByteArray::fromStdString(document({{text("a")}}).SerializeAsString());

@@ -89,20 +89,87 @@ TEST_F(LoopbackHttpServerTest, PeersOfAnotherUserAreTurnedAway)
     EXPECT_TRUE(answered());
 }
 
-TEST_F(LoopbackHttpServerTest, ConnectionsAboveTheCapAreClosed)
+TEST_F(LoopbackHttpServerTest, AtTheCapTheLongestSilentMakesRoom)
 {
     start({.maxConnections = 2, .idleMs = 60000, .requestMs = 60000});
-    std::vector<std::unique_ptr<QTcpSocket>> held;
-    held.push_back(connectToServer());
-    held.push_back(connectToServer());
+    auto first = connectToServer();
+    auto second = connectToServer();
+    QTest::qWait(50);
+    second->write("GET");
+    QTest::qWait(50);
+    // Two connections holding their places do not lock a newcomer out.
+    EXPECT_TRUE(answered());
+    EXPECT_TRUE(closedByServer(*first));
+    EXPECT_EQ(second->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(served, 1);
+}
+
+TEST_F(LoopbackHttpServerTest, WhileEveryConnectionIsAnsweredNewcomersAreClosed)
+{
+    std::vector<LoopbackHttpServer::Respond> held;
+    server.setHandler([&held](const HttpRequest &, const LoopbackHttpServer::Respond &respond) { held.push_back(respond); });
+    start({.maxConnections = 2, .idleMs = 60000, .requestMs = 60000});
+    auto a = connectToServer();
+    auto b = connectToServer();
+    a->write(request());
+    b->write(request());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.size() == 2; }, 10000));
     auto third = connectToServer();
     EXPECT_TRUE(closedByServer(*third));
-    for (const auto &socket : held)
-        EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
-    // A place freed is taken again.
-    held.front()->abort();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered(); }, 10000));
-    EXPECT_EQ(served, 1);
+    EXPECT_EQ(a->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(LoopbackHttpServerTest, UnfinishedBodiesShareOneBudget)
+{
+    start({.maxConnections = 8, .idleMs = 60000, .requestMs = 60000, .bufferedBytes = 4096});
+    const QByteArray head = "POST /x HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(server.port()) +
+                            "\r\nContent-Length: 3000\r\n\r\n";
+    auto a = connectToServer();
+    a->write(head + QByteArray(2000, 'a'));
+    QTest::qWait(100);
+    auto b = connectToServer();
+    b->write(head + QByteArray(2500, 'b'));
+    QByteArray refusal;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        refusal += b->readAll();
+        return b->state() == QAbstractSocket::UnconnectedState;
+    }, 10000));
+    EXPECT_TRUE(refusal.startsWith("HTTP/1.1 503 Service Unavailable")) << refusal.constData();
+    // The first goes on and is served; its bytes leave the budget.
+    a->write(QByteArray(1000, 'a'));
+    QByteArray reply;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        reply += a->readAll();
+        return reply.contains("\r\n\r\nok");
+    }, 10000));
+    EXPECT_TRUE(answered());
+}
+
+TEST_F(LoopbackHttpServerTest, StatusLinesAndBareLineFeeds)
+{
+    int status = 200;
+    server.setHandler([&status](const HttpRequest &, const LoopbackHttpServer::Respond &respond) {
+        HttpReply reply;
+        reply.status = status;
+        respond(reply);
+    });
+    start({.maxConnections = 8, .idleMs = 60000, .requestMs = 60000});
+    const auto exchange = [this](const QByteArray &bytes) {
+        auto socket = connectToServer();
+        socket->write(bytes);
+        QByteArray reply;
+        (void)QTest::qWaitFor([&] {
+            reply += socket->readAll();
+            return socket->state() == QAbstractSocket::UnconnectedState;
+        }, 5000);
+        return reply.left(reply.indexOf('\r'));
+    };
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(server.port());
+    EXPECT_EQ(exchange("GET /x HTTP/1.1\n" + host + "\n\n"), "HTTP/1.1 200 OK");
+    status = 422;
+    EXPECT_EQ(exchange(request()), "HTTP/1.1 422 Unprocessable Content");
+    status = 418;
+    EXPECT_EQ(exchange(request()), "HTTP/1.1 418 Client Error");
 }
 
 TEST_F(LoopbackHttpServerTest, IdleConnectionsAreClosed)

@@ -13,6 +13,7 @@
 #include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QBuffer>
 #include <QEventLoop>
@@ -376,6 +377,7 @@ namespace {
 
 TEST_F(ServiceHostTest, LatexCompilesWithEachEngineAndReportsItsErrors)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     struct Case
     {
         const char *engine;

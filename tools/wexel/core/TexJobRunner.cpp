@@ -11,8 +11,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <cerrno>
 #include <csignal>
+#include <map>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -31,6 +35,77 @@ QStringList engineArguments(Engine engine)
         args << QStringLiteral("--safer") << QStringLiteral("--nosocket");
     args << kJobName + QStringLiteral(".tex");
     return args;
+}
+
+// Where the job folder appears inside the sandbox.
+const QString kJobMount = QStringLiteral("/texjob");
+
+// The mounts every sandbox gets: the system's programs and the TeX
+// installation read-only, nothing of the user's, no network, a fresh /tmp.
+QStringList sandboxBase(const QString &program)
+{
+    QStringList args{QStringLiteral("--unshare-all"), QStringLiteral("--die-with-parent"),
+                     QStringLiteral("--ro-bind"), QStringLiteral("/usr"), QStringLiteral("/usr")};
+    for (const char *link : {"lib", "lib64", "bin", "sbin"})
+        args << QStringLiteral("--symlink") << QStringLiteral("usr/%1").arg(QLatin1String(link))
+             << QStringLiteral("/%1").arg(QLatin1String(link));
+    for (const char *path : {"/etc/texmf", "/var/lib/texmf", "/etc/fonts", "/var/cache/fontconfig", "/etc/ld.so.cache"})
+        args << QStringLiteral("--ro-bind-try") << QLatin1String(path) << QLatin1String(path);
+    // A TeX Live installed apart (/opt/texlive/2024/bin/x86_64-linux) is seen whole.
+    const QString bin = QFileInfo(QFileInfo(program).canonicalFilePath()).absolutePath();
+    if (!bin.startsWith(QLatin1String("/usr/"))) {
+        const QString root = QDir::cleanPath(bin + QStringLiteral("/../.."));
+        args << QStringLiteral("--ro-bind") << root << root;
+    }
+    args << QStringLiteral("--proc") << QStringLiteral("/proc") << QStringLiteral("--dev") << QStringLiteral("/dev")
+         << QStringLiteral("--tmpfs") << QStringLiteral("/tmp");
+    // Only what TeX needs of the environment: no variable of the user's.
+    args << QStringLiteral("--clearenv") << QStringLiteral("--setenv") << QStringLiteral("PATH")
+         << bin + QStringLiteral(":/usr/bin:/bin");
+    return args;
+}
+
+QString firstLine(const QByteArray &text)
+{
+    const QString line = QString::fromUtf8(text).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    return line.isEmpty() ? QStringLiteral("it did not start") : line;
+}
+
+// Why no sandbox can be made with `bwrap` (empty when one can), found out
+// once per bwrap: a sandbox like a job's is started and must run.
+QString sandboxProblemOf(const QString &bwrap, const QString &program)
+{
+    static QMutex mutex;
+    static std::map<QString, QString> known;
+    QMutexLocker lock(&mutex);
+    const auto found = known.find(bwrap);
+    if (found != known.end())
+        return found->second;
+    QProcess probe;
+    probe.setStandardInputFile(QProcess::nullDevice());
+    probe.start(bwrap, sandboxBase(program) << QStringLiteral("--") << QStringLiteral("/bin/sh")
+                                            << QStringLiteral("-c") << QStringLiteral("exit 0"));
+    if (!probe.waitForFinished(10000)) {
+        // Asked again next time: a busy machine is no answer.
+        probe.kill();
+        probe.waitForFinished(5000);
+        return QStringLiteral("bubblewrap did not answer");
+    }
+    QString problem;
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        problem = firstLine(probe.readAllStandardError());
+    known.emplace(bwrap, problem);
+    return problem;
+}
+
+const QString kNoBwrapMessage = QStringLiteral(
+    "TeX runs only in a sandbox, and bwrap was not found; install the Debian package bubblewrap.");
+
+QString noSandboxMessage(const QString &problem)
+{
+    return QStringLiteral("TeX runs only in a sandbox, and none can be made here (%1); allow user namespaces to "
+                          "compile.")
+        .arg(problem);
 }
 
 QString readText(const QString &path)
@@ -82,6 +157,18 @@ QString debianPackage(Engine engine)
     }
 }
 
+QString sandboxRefusal()
+{
+    const QString bwrap = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
+    if (bwrap.isEmpty())
+        return kNoBwrapMessage;
+    QString program = QStandardPaths::findExecutable(programName(Engine::PdfLaTeX));
+    if (program.isEmpty())
+        program = QStringLiteral("/usr/bin/true");
+    const QString problem = sandboxProblemOf(bwrap, program);
+    return problem.isEmpty() ? QString() : noSandboxMessage(problem);
+}
+
 Result runTexJob(const Job &job)
 {
     Result result;
@@ -90,6 +177,18 @@ Result runTexJob(const Job &job)
         result.outcome = Outcome::EngineMissing;
         result.message = QStringLiteral("%1 was not found; install the Debian package %2.")
                              .arg(programName(job.engine), debianPackage(job.engine));
+        return result;
+    }
+    // TeX reads far more than its options promise (~ and $VAR expanded after
+    // the check, \pdfobj file, pdf:fstream, Lua's io): it runs only where the
+    // installation and its own folder are all there is to read.
+    const QString bwrap = QStandardPaths::findExecutable(QStringLiteral("bwrap"));
+    if (bwrap.isEmpty()) {
+        result.message = kNoBwrapMessage;
+        return result;
+    }
+    if (const QString problem = sandboxProblemOf(bwrap, program); !problem.isEmpty()) {
+        result.message = noSandboxMessage(problem);
         return result;
     }
     // QTemporaryDir makes the folder 0700 and removes it on every way out.
@@ -106,24 +205,32 @@ Result runTexJob(const Job &job)
     }
     source.close();
 
+    QStringList sandbox = sandboxBase(program);
+    sandbox << QStringLiteral("--bind") << folder.path() << kJobMount << QStringLiteral("--chdir") << kJobMount;
+    const auto setenv = [&sandbox](const char *name, const QString &value) {
+        sandbox << QStringLiteral("--setenv") << QLatin1String(name) << value;
+    };
+    setenv("HOME", kJobMount);
+    // Paranoid file access besides: no writing outside the job's folder.
+    setenv("openin_any", QStringLiteral("p"));
+    setenv("openout_any", QStringLiteral("p"));
+    setenv("shell_escape", QStringLiteral("f"));
+    setenv("TEXMFOUTPUT", kJobMount);
+    // Caches TeX writes (LuaTeX's font names) go with the job; the system's
+    // own, made at installation, are read.
+    setenv("TEXMFVAR", kJobMount + QStringLiteral("/texmf-var"));
+    sandbox << QStringLiteral("--") << program << engineArguments(job.engine);
+
     QProcess process;
     process.setWorkingDirectory(folder.path());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Paranoid file access: no reading or writing outside the job's folder
-    // (Debian lets TeX read any file into the PDF by default).
-    env.insert(QStringLiteral("openin_any"), QStringLiteral("p"));
-    env.insert(QStringLiteral("openout_any"), QStringLiteral("p"));
-    env.insert(QStringLiteral("shell_escape"), QStringLiteral("f"));
-    env.insert(QStringLiteral("TEXMFOUTPUT"), folder.path());
-    process.setProcessEnvironment(env);
     process.setChildProcessModifier([] {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
-    process.start(program, engineArguments(job.engine));
+    process.start(bwrap, sandbox);
     if (!process.waitForStarted(10000)) {
         result.message = QStringLiteral("%1 did not start: %2").arg(programName(job.engine), process.errorString());
         return result;

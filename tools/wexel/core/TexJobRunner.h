@@ -1,10 +1,12 @@
 #pragma once
 // Runs one TeX job: a whole document compiled to PDF by pdflatex, xelatex or
 // lualatex in a private temporary folder that is gone afterwards, whatever
-// the outcome. The engine gets no shell escape, may open files only in its
-// folder (besides the TeX trees), and is killed with everything it started
-// when the time limit passes or the caller cancels. Safe to call from many
-// threads at once.
+// the outcome. The engine runs in a bubblewrap sandbox that shows it only the
+// system's programs, the TeX installation (read-only) and its folder, with no
+// network and none of the user's environment; where no sandbox can be made
+// the job is refused. It gets no shell escape and is killed with everything
+// it started when the time limit passes or the caller cancels. Safe to call
+// from many threads at once.
 #include <QByteArray>
 #include <QString>
 
@@ -33,7 +35,7 @@ enum class Outcome {
     TimedOut,       // killed at the time limit
     Cancelled,      // killed because the caller cancelled
     EngineMissing,  // the program is not on PATH
-    Failed          // no folder, no start, or no PDF without a TeX error
+    Failed          // no sandbox, no folder, no start, or no PDF without a TeX error
 };
 
 struct Result {
@@ -44,6 +46,10 @@ struct Result {
 };
 
 Result runTexJob(const Job &job);
+
+// The message every job gets where no sandbox can be made (bwrap missing, or
+// no user namespaces); empty where one can.
+QString sandboxRefusal();
 
 // Removes job folders that processes no longer running left behind.
 void removeLeftoverFolders();

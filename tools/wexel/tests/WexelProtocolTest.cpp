@@ -1,6 +1,7 @@
 #include "proto/Schemas.h"
 #include "proto/TypedMessageFrame.h"
 #include "tools/wexel/testing/WexelStandIn.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,6 +108,7 @@ msg::TWLRenderEquationWithLatexMessage renderRequest(const QString &session, con
 
 TEST(WexelStandIn, TwoConnectionsCompilingAtOnceAreBothAnswered)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     WexelStandIn standIn;
     ASSERT_NE(standIn.port, 0);
     RawClient a(standIn.port);
@@ -233,4 +235,59 @@ TEST(WexelStandIn, ClosingTheConnectionCancelsItsCompile)
            && clock.elapsed() < 30000)
         standIn.process.waitForReadyRead(50);
     EXPECT_LT(clock.elapsed(), 30000);
+}
+
+// A render must carry its own connection's session, and one connection may
+// have only a few compiles waiting: the rest are answered at once.
+TEST(WexelStandIn, SessionsBelongToTheirConnectionAndQueuesAreBounded)
+{
+    WexelStandIn standIn({QStringLiteral("--fault"), QStringLiteral("slow=2000")});
+    ASSERT_NE(standIn.port, 0);
+    RawClient a(standIn.port);
+    RawClient b(standIn.port);
+    const QString sa = a.openSession();
+    const QString sb = b.openSession();
+    ASSERT_FALSE(sa.isEmpty() || sb.isEmpty());
+
+    a.send(renderRequest(sb, "x", 7));
+    auto foreign = a.receive<Answer>(5000);
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->messageid(), 7u);
+    EXPECT_EQ(foreign->status(), Answer::ServerInterlnalError);
+    ASSERT_EQ(foreign->errorlog_size(), 1);
+    EXPECT_EQ(foreign->errorlog(0), "The session is not this connection's.");
+
+    for (quint64 id = 11; id <= 16; ++id)
+        a.send(renderRequest(sa, "x", id));
+    // The compiles wait two seconds: the two beyond the bound come first.
+    for (quint64 id : {15u, 16u}) {
+        auto refused = a.receive<Answer>(1500);
+        ASSERT_TRUE(refused) << id;
+        EXPECT_EQ(refused->messageid(), id);
+        ASSERT_EQ(refused->errorlog_size(), 1);
+        EXPECT_EQ(refused->errorlog(0), "Too many renders are waiting on this connection.");
+    }
+    int answered = 0;
+    while (auto later = a.receive<Answer>(60000)) {
+        EXPECT_LE(later->messageid(), 14u);
+        if (++answered == 4)
+            break;
+    }
+    EXPECT_EQ(answered, 4);
+}
+
+// At the connection cap the one idle the longest makes room for a newcomer.
+TEST(WexelStandIn, ConnectionsAreCappedAndTheLongestIdleMakesRoom)
+{
+    WexelStandIn standIn;
+    ASSERT_NE(standIn.port, 0);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 64; ++i) {
+        clients.push_back(std::make_unique<RawClient>(standIn.port));
+        ASSERT_FALSE(clients.back()->openSession().isEmpty()) << i;
+    }
+    RawClient newcomer(standIn.port);
+    EXPECT_FALSE(newcomer.openSession().isEmpty());
+    EXPECT_TRUE(clients.front()->waitClosed());
+    EXPECT_EQ(clients[1]->socket.state(), QAbstractSocket::ConnectedState);
 }

@@ -1,5 +1,6 @@
 #include "tools/wexel/core/FormulaCompiler.h"
 #include "tools/wexel/core/TexErrorLog.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,6 +64,7 @@ QImage firstPage(const QByteArray &pdf)
 
 TEST(FormulaCompiler, EveryEngineCompilesAFraction)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     for (Engine engine : {Engine::PdfLaTeX, Engine::XeLaTeX, Engine::LuaLaTeX}) {
         const FormulaAnswer a = compileFormula(formula(QStringLiteral("\\frac{a}{b}"), engine), 60s);
         ASSERT_EQ(a.status, FormulaAnswer::Success) << programName(engine).toStdString() << a.errorLog.join('\n').toStdString();
@@ -78,6 +80,7 @@ TEST(FormulaCompiler, EveryEngineCompilesAFraction)
 
 TEST(FormulaCompiler, EveryModeCompiles)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     const std::pair<FormulaMode, const char *> cases[] = {
         {FormulaMode::Display, "\\sum_{i=1}^n i"},
         {FormulaMode::Inline, "\\sum_{i=1}^n i"},
@@ -105,6 +108,7 @@ TEST(FormulaCompiler, EveryModeCompiles)
 
 TEST(FormulaCompiler, MarginsColourAndSizeShapeThePage)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     // Margins of a few points leave the ink room of its own.
     const auto withMargins = [](double left, double right, double top, double bottom) {
         Formula f = formula(QStringLiteral("x"));
@@ -145,6 +149,7 @@ TEST(FormulaCompiler, MarginsColourAndSizeShapeThePage)
 // with a clear edge, whatever the margins.
 TEST(FormulaCompiler, ThePageHoldsAllTheInkWithAClearEdge)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     const std::pair<FormulaMode, const char *> cases[] = {
         {FormulaMode::Display, "\\sum_{k=1}^{n} \\frac{x^2}{k}"},
         {FormulaMode::Display, "\\int_0^1 f(x)\\,dx"},
@@ -182,6 +187,7 @@ TEST(FormulaCompiler, ThePageHoldsAllTheInkWithAClearEdge)
 
 TEST(FormulaCompiler, ChinesePreambleCompilesWithXeLaTeX)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     Formula f = formula(QStringLiteral("\\text{面积} = \\pi r^2"), Engine::XeLaTeX);
     f.preamble.replace(QStringLiteral("{article}"), QStringLiteral("{ctexart}"));
     const FormulaAnswer a = compileFormula(f, 120s);
@@ -190,6 +196,7 @@ TEST(FormulaCompiler, ChinesePreambleCompilesWithXeLaTeX)
 
 TEST(FormulaCompiler, TeXErrorsNameTheUsersLine)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     FormulaAnswer a = compileFormula(formula(QStringLiteral("x+\\foo")), 60s);
     ASSERT_EQ(a.status, FormulaAnswer::SyntaxError);
     EXPECT_EQ(a.errorLog.value(0), "! Undefined control sequence.");
@@ -210,6 +217,7 @@ TEST(FormulaCompiler, TeXErrorsNameTheUsersLine)
 
 TEST(FormulaCompiler, EndlessLoopStopsAtTheTimeLimitAndLeavesNoFolder)
 {
+    TQ_REQUIRE_TEX_SANDBOX();
     // Only this process's folders: other test programs compile alongside.
     const QString ours = QStringLiteral("tarvequillo-texjob-%1-*").arg(QCoreApplication::applicationPid());
     const FormulaAnswer a = compileFormula(formula(QStringLiteral("\\def\\x{\\x}\\x")), 2s);
