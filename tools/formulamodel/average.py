@@ -25,6 +25,9 @@ def main():
         v = states[0][k]
         # Counters and other integer buffers are taken from the first.
         mean[k] = sum(s[k].float() for s in states) / len(states) if v.is_floating_point() else v
+    # An id that any of them may write stays open: the mean of weights from
+    # before and after the vocabulary grew would otherwise half-close the new ids.
+    mean["decoder.closed"] = torch.stack([s["decoder.closed"].float() for s in states]).amax(0)
     torch.save(mean, out)
 
 

@@ -1,8 +1,9 @@
 // The formula model shipped in resources/models/formula, on captures of
 // formulas drawn by our engine and by pdflatex (tests/data/formulas, made by
-// tools/formulamodel/fixtures.py; never part of the training data). The model
-// reads only a few of them exactly yet: those are in the table below, and the
-// rest only have to load, run and stay bounded.
+// tools/formulamodel/fixtures.py; never part of the training data) and on
+// real formulas in three printed faces (real-*.png, from the benchmark's
+// held-out documents). The model reads only some exactly yet: those are in
+// the tables below, and the rest only have to load, run and stay bounded.
 #include "TqTestPaths.h"
 #include "recognition/LatexOCREngine/src/LatexOCR.h"
 
@@ -98,6 +99,32 @@ TEST_F(ShippedFormulaModel, ReadsTheseFormulasRight) {
             continue;
         EXPECT_EQ(read, c.latex) << c.file;
     }
+}
+
+TEST_F(ShippedFormulaModel, ReadsRealFormulasInThreeLooks) {
+    ASSERT_TRUE(started);
+    // Formulas of TeX documents that training never saw, printed in Computer
+    // Modern, TeX Gyre Pagella and STIX Two as a PDF viewer shows them and
+    // captured with a white margin (the benchmark's documents sets).
+    const struct {
+        const char* file;
+        const char* latex;
+    } cases[] = {
+        {"real-cm-0.png", "p_{i}^{-1}+p_{j}^{-1}\\geq p_{k}^{-1}"},
+        {"real-cm-1.png", "\\Psi(x)=173x^{2}+22\\cos(x)+\\Gamma(x)"},
+        {"real-cm-2.png", "1s^{2}2s^{2}2p^{6}3s^{2}3p^{6}3d^{10}4s^{2}4p^{6}4d^{10}"},
+        {"real-cm-3.png", "2016\\sin(x)+e^{xy}+\\Gamma."},
+        {"real-pagella-0.png", "p_{i}^{-1}+p_{j}^{-1}\\geq p_{k}^{-1}"},
+        {"real-pagella-1.png", "F_{t}=\\varphi\\left(x(t)\\right)"},
+        {"real-pagella-2.png", "2016\\sin(x)+e^{xy}+\\Gamma."},
+        {"real-pagella-3.png", "1s^{2}2s^{2}2p^{6}3s^{2}3p^{6}3d^{10}4s^{2}4p^{6}4d^{10}"},
+        {"real-stix2-0.png", "p_{i}^{-1}+p_{j}^{-1}\\geq p_{k}^{-1}"},
+        {"real-stix2-1.png", "F_{t}=\\varphi\\left(x(t)\\right)"},
+        {"real-stix2-2.png", "\\Psi(x)=173x^{2}+22\\cos(x)+\\Gamma(x)"},
+        {"real-stix2-3.png", "2016\\sin(x)+e^{xy}+\\Gamma."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine->recognize(capture(c.file), {}), c.latex) << c.file;
 }
 
 } // namespace
