@@ -29,7 +29,7 @@ MAX_SOURCE = 1 << 20  # a source larger than this is a generated table, not pros
 DISPLAY_ENVS = {
     "equation": None, "equation*": None, "displaymath": None, "math": None,
     "align": "aligned", "align*": "aligned", "flalign": "aligned", "flalign*": "aligned",
-    "alignat": "alignedat", "alignat*": "alignedat",
+    "alignat": "aligned", "alignat*": "aligned",
     "eqnarray": "aligned", "eqnarray*": "aligned",
     "gather": "gathered", "gather*": "gathered", "multline": "gathered", "multline*": "gathered",
 }
@@ -215,16 +215,12 @@ def tidy(body, env):
     body = re.sub(r"\\begin\{split\}", r"\\begin{aligned}", body)
     body = re.sub(r"\\end\{split\}", r"\\end{aligned}", body)
     wrap = DISPLAY_ENVS.get(env) if env else None
-    if wrap == "alignedat":
-        wrap = "aligned"
-    if wrap and ("\\\\" in body or "&" in body):
-        # A line break or an alignment outside an inner environment needs its own.
-        depth_free = re.sub(r"\\begin\{(\w+\*?)\}.*?\\end\{\1\}", "", body, flags=re.S)
-        if "\\\\" in depth_free or "&" in depth_free:
-            body = f"\\begin{{{wrap}}}{body}\\end{{{wrap}}}"
-    elif "&" in re.sub(r"\\begin\{(\w+\*?)\}.*?\\end\{\1\}", "", body, flags=re.S) or \
-            "\\\\" in re.sub(r"\\begin\{(\w+\*?)\}.*?\\end\{\1\}", "", body, flags=re.S):
-        return None
+    # A line break or an alignment outside an inner environment needs one of its own.
+    outside = re.sub(r"\\begin\{(\w+\*?)\}.*?\\end\{\1\}", "", body, flags=re.S)
+    if "\\\\" in outside or "&" in outside:
+        if not wrap:
+            return None
+        body = f"\\begin{{{wrap}}}{body}\\end{{{wrap}}}"
     return body
 
 

@@ -126,21 +126,12 @@ def render_pdflatex(formulas, out, r, dpi=None, look=None):
     fixed = dpi is not None
     dpi = dpi or r.choice([80, 96, 110, 120, 144, 160, 200, 240])
     with tempfile.TemporaryDirectory() as tmp:
-        body = []
-        for i, f in enumerate(formulas):
-            style = "\\displaystyle " if fixed or r.random() < 0.75 else ""
-            body.append(f"\\typeout{{@@F{i}}}\\formulapage{{${style}{f}$}}\n")
-        with open(os.path.join(tmp, "f.tex"), "w", encoding="utf-8") as fh:
-            fh.write(preamble + "".join(body) + "\\end{document}\n")
-        try:
-            subprocess.run([program, "-interaction=batchmode", "-no-shell-escape", "f.tex"], cwd=tmp,
-                           capture_output=True, timeout=300)
-        except subprocess.TimeoutExpired:
-            return []
+        styles = ["\\displaystyle " if fixed or r.random() < 0.75 else "" for _ in formulas]
+        log = compile_pages(tmp, program, preamble, [s + f for s, f in zip(styles, formulas)])
         pdf = os.path.join(tmp, "f.pdf")
-        if not os.path.exists(pdf):
+        if log is None or not os.path.exists(pdf):
             return []
-        bad = failures(open(os.path.join(tmp, "f.log"), encoding="latin-1").read())
+        bad = failures(log)
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
         pages = re.search(r"Pages:\s+(\d+)", info)
         if not pages or int(pages.group(1)) != len(formulas):
@@ -161,6 +152,25 @@ def render_pdflatex(formulas, out, r, dpi=None, look=None):
         return kept
 
 
+def compile_pages(tmp, program, preamble, formulas, draft=False):
+    """Typesets each formula (math mode) as a page of its own in tmp/f.pdf;
+    the log text, or None when TeX timed out or wrote no log. Each page is
+    announced in the log as @@F<index>, the end as @@F-1."""
+    body = "".join(f"\\typeout{{@@F{i}}}\\formulapage{{${f}$}}\n" for i, f in enumerate(formulas))
+    with open(os.path.join(tmp, "f.tex"), "w", encoding="utf-8") as fh:
+        fh.write(preamble + body + "\\typeout{@@F-1}\\end{document}\n")
+    try:
+        subprocess.run([program, "-interaction=batchmode", "-no-shell-escape"] + (["-draftmode"] if draft else [])
+                       + ["f.tex"], cwd=tmp, capture_output=True, timeout=300)
+    except subprocess.TimeoutExpired:
+        return None
+    try:
+        with open(os.path.join(tmp, "f.log"), encoding="latin-1") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
 def failures(log):
     """Indices of the formulas whose pages the TeX log reports an error or a missing glyph for."""
     bad = set()
@@ -179,19 +189,8 @@ def typesets(formulas, look="cm"):
     nothing); None when TeX stopped before the end (too many errors, a fatal one)."""
     program, preamble = look_preamble(look)
     with tempfile.TemporaryDirectory() as tmp:
-        body = "".join(f"\\typeout{{@@F{i}}}\\formulapage{{$\\displaystyle {f}$}}\n" for i, f in enumerate(formulas))
-        with open(os.path.join(tmp, "f.tex"), "w", encoding="utf-8") as fh:
-            fh.write(preamble + body + "\\typeout{@@F-1}\\end{document}\n")
-        try:
-            subprocess.run([program, "-interaction=batchmode", "-no-shell-escape", "-draftmode", "f.tex"], cwd=tmp,
-                           capture_output=True, timeout=300)
-        except subprocess.TimeoutExpired:
-            return None
-        try:
-            log = open(os.path.join(tmp, "f.log"), encoding="latin-1").read()
-        except OSError:
-            return None
-        if "@@F-1" not in log:
+        log = compile_pages(tmp, program, preamble, ["\\displaystyle " + f for f in formulas], draft=True)
+        if log is None or "@@F-1" not in log:
             return None
         bad = failures(log)
         return [i not in bad for i in range(len(formulas))]
