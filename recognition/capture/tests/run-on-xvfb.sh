@@ -9,7 +9,7 @@ set -u
 screen=$1 scale=$2 monitors=$3
 shift 3
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "$screen" -wr -nolisten tcp 3>"$dir/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" -wr -noreset -nolisten tcp 3>"$dir/display" 2>/dev/null &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$dir"' EXIT
 for _ in $(seq 200); do

@@ -56,10 +56,12 @@ protected:
         // A display of its own: other tests' windows must not mix with the editor's.
         if (::access("/usr/bin/Xvfb", X_OK) != 0)
             GTEST_SKIP() << "needs Xvfb";
-        display = std::make_unique<Child>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                                     "1920x1080x24"},
-            path("xvfb.log"));
+        // -noreset: without it the server resets whenever its last client
+        // leaves (each xdotool call), and a server connecting during the reset
+        // was refused ("could not connect to display").
+        display = std::make_unique<Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-noreset",
+                                                                   "-nolisten", "tcp", "-screen", "0", "1920x1080x24"},
+                                          path("xvfb.log"));
         std::string number;
         ASSERT_TRUE(waitFor([&] { return !(number = displayNumber(display->log())).empty(); }, 20))
             << display->log();
