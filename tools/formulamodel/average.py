@@ -6,17 +6,16 @@ import sys
 
 import torch
 
-from model import FormulaModel, load_weights
-
-
-def state(path):
-    # Through the model, so weights of an earlier, smaller model are grown first.
-    return load_weights(FormulaModel(), torch.load(path, map_location="cpu")).state_dict()
+from model import FormulaModel, is_wide, load_weights
 
 
 def main():
     out, paths = sys.argv[1], sys.argv[2:]
-    states = [state(p) for p in paths]
+    loaded = [torch.load(p, map_location="cpu") for p in paths]
+    # Through the model, so weights of an earlier, smaller or narrower model
+    # are grown to the layout of the largest first.
+    wide = any(is_wide(s) for s in loaded)
+    states = [load_weights(FormulaModel(wide=wide), s).state_dict() for s in loaded]
     keys = states[0].keys()
     if any(s.keys() != keys for s in states[1:]):
         sys.exit("average.py: the models differ in their layers")

@@ -14,7 +14,7 @@ import sys
 
 import torch
 
-from model import HIDDEN, VOCAB, FormulaModel, load_weights
+from model import HIDDEN, VOCAB, load_weights, model_for
 
 OPSET = 14
 # What the engine takes for granted; it refuses a model.json that says otherwise.
@@ -45,7 +45,8 @@ class DecoderGraph(torch.nn.Module):
 
 
 def load(weights):
-    return load_weights(FormulaModel(), torch.load(weights, map_location="cpu")).eval()
+    state = torch.load(weights, map_location="cpu")
+    return load_weights(model_for(state), state).eval()
 
 
 def export(model, out):

@@ -78,24 +78,37 @@ def ink(pixels):
 
 
 class Encoder(nn.Module):
-    ROWS, COLS = 12, 48
+    """wide=False: 12 x 48 states. wide=True: 6 x 96, as many states but twice
+    the columns, which long formulas need more than rows. The wide layout
+    keeps every weight of the narrow one: from 24 x 96 on, the 3 x 3 kernels
+    skip every other column (dilation 2 across), so its even columns compute
+    what the narrow encoder's columns did and the odd ones the same half a
+    step along; the last projection then joins each two rows."""
 
-    def __init__(self, width=(24, 48, 64, 128)):
+    def __init__(self, width=(24, 48, 64, 128), wide=False):
         super().__init__()
         c0, c1, c2, c3 = width
+        self.wide = wide
+        self.rows, self.cols = (6, 96) if wide else (12, 48)
         # Thin layers at full size cost time on a CPU and learn little: halve
         # early and keep the width for the small maps where symbols are told apart.
         self.body = nn.Sequential(
             nn.AvgPool2d((2, 1)),                                 # 192 x 384
             conv_bn(1, c0, 2),                                    # 96 x 192
             conv_bn(c0, c1, 2), Residual(c1),                     # 48 x 96
-            conv_bn(c1, c2, 2), Residual(c2), Residual(c2),       # 24 x 48
-            conv_bn(c2, c3, (2, 1)), Residual(c3), Residual(c3),  # 12 x 48
+            conv_bn(c1, c2, 2), Residual(c2), Residual(c2),       # 24 x 48 (wide: 24 x 96)
+            conv_bn(c2, c3, (2, 1)), Residual(c3), Residual(c3),  # 12 x 48 (wide: 12 x 96)
         )
-        self.out = nn.Conv2d(c3, HIDDEN, 1)
+        if wide:
+            self.body[4][0].stride = (2, 1)
+            for layer in self.body[5:]:
+                for m in layer.modules():
+                    if isinstance(m, nn.Conv2d):
+                        m.dilation, m.padding = (1, 2), (1, 2)
+        self.out = nn.Conv2d(c3, HIDDEN, (2, 1), (2, 1)) if wide else nn.Conv2d(c3, HIDDEN, 1)
         # Learned, starting from sines over rows and columns: the decoder can
         # tell places apart from the first step on.
-        self.pos = nn.Parameter(grid_sines(HIDDEN, self.ROWS, self.COLS))
+        self.pos = nn.Parameter(grid_sines(HIDDEN, self.rows, self.cols))
         self.norm = nn.LayerNorm(HIDDEN)
 
     def forward(self, pixels):
@@ -169,9 +182,9 @@ class Decoder(nn.Module):
 
 
 class FormulaModel(nn.Module):
-    def __init__(self):
+    def __init__(self, wide=False):
         super().__init__()
-        self.encoder = Encoder()
+        self.encoder = Encoder(wide=wide)
         self.decoder = Decoder()
         # Training only: reads the tokens off the columns (CTC), which makes
         # the encoder's states tell symbols apart long before the decoder has
@@ -189,7 +202,8 @@ class FormulaModel(nn.Module):
     def forward_train(self, pixels):
         """The encoder's states and the column scores of each capture."""
         states = self.encoder(pixels)
-        cols = states.reshape(states.shape[0], Encoder.ROWS, Encoder.COLS, HIDDEN).mean(1)
+        e = self.encoder
+        cols = states.reshape(states.shape[0], e.rows, e.cols, HIDDEN).mean(1)
         return states, self.columns(cols)
 
 
@@ -224,6 +238,34 @@ def grown(state, model):
     return out
 
 
+def is_wide(state):
+    """Whether a state dict (or checkpoint) is of the wide encoder's layout."""
+    if "model" in state:
+        state = state["model"]
+    return state["encoder.out.weight"].shape[2] == 2
+
+
+def widened(state):
+    """A narrow encoder's state dict in the wide layout: the convolutions keep
+    their weights; the last projection takes the mean of two rows, and the
+    places, joined in rows, are spread over twice the columns."""
+    out = dict(state)
+    w = state["encoder.out.weight"]
+    out["encoder.out.weight"] = torch.cat([w, w], 2) / 2
+    pos = state["encoder.pos"]  # [1, C, 12, 48]
+    pos = F.avg_pool2d(pos, (2, 1))
+    # Even columns are the narrow columns; odd ones lie half way to the next.
+    spread = torch.repeat_interleave(pos, 2, dim=3)
+    spread[..., 1:-1:2] = (pos[..., :-1] + pos[..., 1:]) / 2
+    out["encoder.pos"] = spread
+    return out
+
+
+def model_for(state):
+    """A model of the layout a state dict or checkpoint has."""
+    return FormulaModel(wide=is_wide(state))
+
+
 def load_weights(model, state):
     """Loads a state dict or a trainer checkpoint (half or full precision),
     growing an earlier model's weights to this layout first."""
@@ -232,5 +274,9 @@ def load_weights(model, state):
     state = {k: v.float() if v.is_floating_point() else v for k, v in state.items()}
     if smaller(state):
         state = grown(state, model)
+    if model.encoder.wide and not is_wide(state):
+        state = widened(state)
+    elif not model.encoder.wide and is_wide(state):
+        raise ValueError("wide encoder weights do not fit the narrow layout")
     model.load_state_dict(state)
     return model

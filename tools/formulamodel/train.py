@@ -27,7 +27,7 @@ from PIL import Image
 import capture
 import generate
 import latex_tokens as L
-from model import FormulaModel, load_weights, smaller
+from model import FormulaModel, is_wide, load_weights, smaller
 
 THREADS = 4
 
@@ -305,6 +305,8 @@ def main():
     ap.add_argument("--init", help="trained weights to start a new run from")
     ap.add_argument("--threads", type=int, default=THREADS)
     ap.add_argument("--fresh-seed", type=int, help="shards of this seed and later are picked more often")
+    ap.add_argument("--wide", action="store_true", help="a new run from --init grows the encoder to the wide "
+                    "layout (6 x 96 states)")
     ap.add_argument("--grow-vocab", help="a corpus (corpus.py's train.tsv) whose tokens a new run from --init "
                     "adds to the vocabulary")
     a = ap.parse_args()
@@ -327,7 +329,8 @@ def main():
     vocab = L.load_vocab(tok_path) if os.path.exists(tok_path) else build_vocab(tok_path)
     print(f"vocabulary: {len(vocab)} ids", flush=True)
 
-    model = FormulaModel()
+    ck = torch.load(last) if os.path.exists(last) else None
+    model = FormulaModel(wide=is_wide(ck) if ck else a.wide)
     # oneDNN's convolutions run over half again as fast on channels-last
     # maps. Loading copies into that layout; the best weights are saved plain.
     model.encoder.to(memory_format=torch.channels_last)
@@ -340,8 +343,7 @@ def main():
         if len(vocab) > len(start_vocab):
             open_rows(model, len(start_vocab), len(vocab))
         print(f"started from {a.init}", flush=True)
-    elif os.path.exists(last):
-        ck = torch.load(last)
+    elif ck:
         if smaller(ck["model"]):
             # A checkpoint of the smaller model: its optimiser state fits no longer.
             load_weights(model, ck["model"])

@@ -1,0 +1,52 @@
+"""Growing the encoder to the wide layout keeps what the narrow one computed."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+try:
+    import torch
+except ImportError:  # Debian's python3-torch is a training package, not a build one
+    sys.exit(77)
+
+import model as M  # noqa: E402
+
+
+class WideEncoderTest(unittest.TestCase):
+    def setUp(self):
+        torch.manual_seed(5)
+        self.narrow = M.FormulaModel().eval()
+        # Batch statistics that are not the identity, so the check sees them.
+        for m in self.narrow.modules():
+            if isinstance(m, torch.nn.BatchNorm2d):
+                m.running_mean.uniform_(-0.2, 0.2)
+                m.running_var.uniform_(0.5, 1.5)
+        self.state = self.narrow.state_dict()
+        self.pixels = torch.rand(2, 3, 384, 384)
+
+    def test_even_columns_compute_the_narrow_columns_and_the_states_keep_their_count(self):
+        wide = M.load_weights(M.FormulaModel(wide=True), self.state).eval()
+        with torch.no_grad():
+            a = self.narrow.encoder.body(M.ink(self.pixels) - 0.5)
+            b = wide.encoder.body(M.ink(self.pixels) - 0.5)
+            self.assertEqual(tuple(b.shape[2:]), (12, 96))
+            self.assertLess((a - b[..., ::2]).abs().max().item(), 1e-5)
+            states = wide.encoder(self.pixels)
+        self.assertEqual(tuple(states.shape), (2, 6 * 96, M.HIDDEN))
+        pos = wide.state_dict()["encoder.pos"]
+        joined = torch.nn.functional.avg_pool2d(self.state["encoder.pos"], (2, 1))
+        self.assertTrue(torch.allclose(pos[..., ::2], joined))
+        self.assertTrue(torch.allclose(pos[..., 1:-1:2], (joined[..., :-1] + joined[..., 1:]) / 2))
+
+    def test_layouts_are_told_apart_and_wide_weights_refuse_the_narrow_model(self):
+        wide_state = M.load_weights(M.FormulaModel(wide=True), self.state).state_dict()
+        self.assertFalse(M.is_wide(self.state))
+        self.assertTrue(M.is_wide({"model": wide_state}))
+        self.assertTrue(M.model_for(wide_state).encoder.wide)
+        with self.assertRaises(ValueError):
+            M.load_weights(M.FormulaModel(), wide_state)
+
+
+if __name__ == "__main__":
+    unittest.main()
