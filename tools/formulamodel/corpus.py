@@ -190,17 +190,49 @@ def expand(body, defined, rounds=4):
 
 
 def math_bodies(text):
-    """(body, environment) of every formula in a source, prose and code left out."""
+    """(body, environment) of every formula in a source, prose and code left out.
+    Prose found between two dollars tells that one was left unpaired: the
+    reading goes on with the pairs shifted by one."""
     text = VERBATIM.sub(" ", text)
     text = re.sub(r"\\verb\*?(.).*?\1", " ", text)
     env_names = "|".join(re.escape(e) for e in DISPLAY_ENVS)
     pattern = re.compile(r"\\begin\{(" + env_names + r")\}(.*?)\\end\{\1\}|\$\$(.+?)\$\$|\\\[(.+?)\\\]|"
                          r"\\\((.+?)\\\)|(?<![\\$])\$([^$]+?)(?<!\\)\$", re.S)
-    for m in pattern.finditer(text):
+    pos = 0
+    while m := pattern.search(text, pos):
+        pos = m.end()
         if m.group(1):
-            yield m.group(2), m.group(1)
+            body, env = m.group(2), m.group(1)
         else:
-            yield next(g for g in m.groups()[2:] if g is not None), None
+            body, env = next(g for g in m.groups()[2:] if g is not None), None
+        if reads_like_prose(body):
+            # Prose between two dollars: the second one opens the next formula.
+            if m.group(6) is not None:
+                pos = m.end() - 1
+            continue
+        yield body, env
+
+
+# Groups whose letters are meant as words or symbols, never prose.
+WORDS_GROUP = re.compile(r"\\(?:text\w*|math[a-z]+|operatorname\*?|mbox|hbox|boldsymbol|bm)"
+                         r"\s*\{[^{}]*\}")
+
+# Groups that hold names: environments, labels, references.
+NAMES_GROUP = re.compile(r"\\(?:begin|end|label|tag|ref|eqref|cite|hyperref)\*?\s*\{[^{}]*\}")
+
+
+def reads_like_prose(body):
+    """A dollar left unpaired (a listing the reader does not know, a price)
+    turns a document's prose into "formulas" from there on: words of five
+    letters or more, two words in a row, a lone word set apart by spaces, or
+    punctuation that ends a sentence where a formula would begin."""
+    if re.match(r"\s*[.,;:)]", body) or re.search(r"[(`]\s*$", body) or "``" in body:
+        return True
+    if re.fullmatch(r"\s+[A-Za-z]{2,}\s+", body):  # " and ", " is ": the prose between two formulas
+        return True
+    rest = WORDS_GROUP.sub(" ", NAMES_GROUP.sub(" ", body))
+    rest = re.sub(r"\\[A-Za-z]+\*?", " ", rest)
+    return bool(re.search(r"[A-Za-z]{5,}|[A-Za-z]{3,}[ \t\n]+[A-Za-z]{3,}", rest))
 
 
 def tidy(body, env):
@@ -260,6 +292,17 @@ def canonical(body, defined):
     return text
 
 
+def formulas_of(text):
+    """The canonical formulas of one source, in their order."""
+    text = strip_comments(text)
+    defined = macros(text)
+    for body, env in math_bodies(text):
+        body = tidy(body, env)
+        formula = body and canonical(body, defined)
+        if formula:
+            yield formula
+
+
 def checked(formulas):
     """render.typesets, halving a batch that TeX gave up on until each part ends."""
     import render  # pictures and TeX only here: reading sources needs neither
@@ -312,14 +355,8 @@ def main():
     for doc in sorted(docs):
         key = "amsmath" if doc.split("/")[-1] == HELD_DOCUMENT else "heldout" if held_out(doc) else "train"
         for path in sorted(docs[doc]):
-            text = strip_comments(read_source(path))
-            defined = macros(text)
-            for body, env in math_bodies(text):
-                body = tidy(body, env)
-                if body is None:
-                    continue
-                formula = canonical(body, defined)
-                if formula and (formula not in owner or rank[key] > rank[owner[formula][0]]):
+            for formula in formulas_of(read_source(path)):
+                if formula not in owner or rank[key] > rank[owner[formula][0]]:
                     owner[formula] = (key, doc)
     # Only what pdflatex typesets with amsmath, amssymb and bm.
     formulas = list(owner)

@@ -29,15 +29,7 @@ $\ref{x}$
 
 class CorpusTest(unittest.TestCase):
     def formulas(self, text):
-        text = corpus.strip_comments(text)
-        defined = corpus.macros(text)
-        out = []
-        for body, env in corpus.math_bodies(text):
-            body = corpus.tidy(body, env)
-            f = body and corpus.canonical(body, defined)
-            if f:
-                out.append(f)
-        return out
+        return list(corpus.formulas_of(text))
 
     def test_reads_formulas_and_expands_the_documents_macros(self):
         self.assertEqual(self.formulas(SOURCE), [
@@ -53,6 +45,16 @@ class CorpusTest(unittest.TestCase):
         for text in [r"$\ref{a}$", r"$a \hspace{1cm} b$", "$a#1$", r"$\begin{tabular}{c}x\end{tabular}$",
                      r"$\left( x$", r"$x}$", "$é$"]:
             self.assertEqual(self.formulas(text), [], text)
+
+    def test_prose_that_an_unpaired_dollar_makes_math_is_left_out(self):
+        # A listing environment the reader does not know holds a dollar.
+        text = ("\\begin{assembly}\n  LOAD R1, $200\n\\end{assembly}\n"
+                "The value $x$ is stored. Assume that $f(n)$ and $g(n)$ are non-negative for $n > 0$.\n")
+        self.assertEqual(self.formulas(text), ["f(n)", "g(n)", "n>0"])
+        for body in [r"\text{for all } x", r"\operatorname{diag}(a)", r"\sin x + \cos y", "f''(x)", "dx\\,dy",
+                     r"\mathbf{Hello world}", r"A_l = \begin{cases} n! & \text{if $l=1$} \\ 0 \end{cases}",
+                     r"\begin{aligned} a &= b \label{eq:first} \end{aligned}"]:
+            self.assertFalse(corpus.reads_like_prose(body), body)
 
     def test_macros_that_never_end_are_dropped(self):
         self.assertIsNone(corpus.expand(r"\a", {"\\a": (0, r"\a\a")}))
