@@ -8,6 +8,9 @@
 #   TQ_FORMULA_INIT  weights to start a new run from (e.g. the shipped
 #                    resources/models/formula/weights.pt); a run that has a
 #                    checkpoint resumes from it instead
+#   TQ_FORMULA_WIDE  1: a new run from TQ_FORMULA_INIT grows a narrow model's
+#                    encoder to the wide layout (6 x 96 states); a run
+#                    resumes in the layout its checkpoint has
 #   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights,
 #                    1e-4 one that resumes a long run)
 #   TQ_FORMULA_THREADS  trainer threads (default 4)
@@ -107,5 +110,5 @@ done
 # would starve the other.
 BLAS_THREADS="${TQ_FORMULA_BLAS_THREADS:-$THREADS}"
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$BLAS_THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
-  --hours "$HOURS" ${INIT:+--init "$INIT"} --lr "${TQ_FORMULA_LR:-8e-4}" \
+  --hours "$HOURS" ${INIT:+--init "$INIT"} ${TQ_FORMULA_WIDE:+--wide} --lr "${TQ_FORMULA_LR:-8e-4}" \
   --threads "$THREADS" --fresh-seed "$SEED" --grow-vocab "$CORPUS/train.tsv" 2>&1 | tee -a "$WORK/train.log"
