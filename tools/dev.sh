@@ -76,7 +76,7 @@ sanitize() {
   # up to three times, so a real fault fails every time. The office edit
   # tests drive real windows with xdotool on timing an instrumented editor
   # does not keep; they run in the normal suite.
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
     --repeat until-pass:3 -E '^olecontainer_office_edits$' "$@"
 }
 
@@ -98,7 +98,7 @@ sanitize_readers() {
   cd "$dir"
   local selection
   selection=$(python3 "$ROOT/tools/sanitize/select_tests.py" "$dir" "${programs[@]}")
-  xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
+  xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j"${TQ_TEST_JOBS:-$(nproc)}" \
     -I "$selection" "$@"
 }
 
@@ -165,7 +165,9 @@ case "$cmd" in
   test)
     bash "$ROOT/tools/setup/install.sh"; build
     cd "$BUILD"
-    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j"$(nproc)" "$@" ;;
+    # -noreset: the server otherwise resets whenever its last client leaves,
+    # and a test connecting during the reset could not open the display.
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j"$(nproc)" "$@" ;;
   bench)
     bash "$ROOT/tools/setup/install.sh"; build
     for b in "$BUILD"/bench/*_bench; do [ -x "$b" ] && "$b" "$@"; done ;;
