@@ -1,7 +1,7 @@
 #pragma once
 
+#include "export/EquationEditorMode.h"
 #include "mainwindow/EquationEditorWork.h"
-#include "templates/EquationEditorMode.h"
 #include "proto/EquationTemplateEntry.h"
 #include "templates/EquationTemplateGroupInfo.h"
 

@@ -6,9 +6,9 @@
 // What is done with the picture (and which baseline it carries) is the
 // controller's.
 
+#include "export/EquationEditorMode.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "services/ServiceRenderResult.h"
-#include "templates/EquationEditorMode.h"
 
 #include <QByteArray>
 #include <QPointer>
