@@ -21,7 +21,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class SpinningIndicator;
-enum class LaTeXEngineOutputFormat;
+enum class PictureFormat : int;
 namespace OvexIM::Node {
 class Equation;
 }
@@ -43,7 +43,7 @@ public:
     double renderedBaseline() const { return baseline; }
     void insertLatex(const QString &latex);
     void retranslate();
-    LaTeXEngineOutputFormat outputFormat() const;
+    PictureFormat outputFormat() const;
 
     // Stored settings and results.
     QByteArray serializedEquationInfo() const;
