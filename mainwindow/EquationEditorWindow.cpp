@@ -1,28 +1,28 @@
 #include "mainwindow/EquationEditorWindow.h"
 
-#include "editor/frontend/VisualEquationFormulaCopy.h"
-#include "ui/AppLocale.h"
-#include "ui/ReadableToolTips.h"
-#include "ui/StyleSheets.h"
-#include "ui/TarvequilloAlerts.h"
-#include "mainwindow/EquationEditorToolBar.h"
-#include "mainwindow/EquationModeSwitchBar.h"
-#include "mainwindow/EquationTemplateAdd.h"
 #include "editor/frontend/UnicodeSymbolLookupDialog.h"
 #include "editor/frontend/VisualEditorTypeSizeDefinitionDialog.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/frontend/VisualEquationFormulaCopy.h"
 #include "editor/frontend/VisualEquationToolBar.h"
+#include "export/EquationPage.h"
+#include "mainwindow/EquationEditorToolBar.h"
+#include "mainwindow/EquationModeSwitchBar.h"
+#include "mainwindow/EquationTemplateAdd.h"
+#include "mainwindow/RecognisedTextLatex.h"
 #include "proto/OfficeRecord.h"
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
 #include "recognition/controllers/TextOcrController.h"
-#include "mainwindow/RecognisedTextLatex.h"
 #include "templates/EquationTemplatePanel.h"
 #include "templates/EquationTemplateStore.h"
 #include "templates/TemplateContainerPanel.h"
 #include "templates/VisualTemplateContainerPanel.h"
+#include "ui/AppLocale.h"
+#include "ui/ReadableToolTips.h"
+#include "ui/StyleSheets.h"
+#include "ui/TarvequilloAlerts.h"
 #include "workspace/EditAndPreviewPanel.h"
-#include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
 #include <QBoxLayout>
@@ -47,11 +47,6 @@ void fillWindowBackground(QWidget *widget)
     palette.setColor(QPalette::All, QPalette::Window, QColor(237, 240, 250, 255));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-void setEditorHostMargins(QWidget *host, EquationEditorMode mode)
-{
-    host->layout()->setContentsMargins(0, mode == EquationEditorMode::Visual ? 0 : 6, 0, 8);
 }
 
 } // namespace
@@ -215,8 +210,9 @@ void EquationEditorWindow::applyColumnLayout()
         return;
     m_paletteStack->setVisible(true);
     m_paletteStack->setFixedHeight(m_latexPalette ? m_latexPalette->preferredHeight() : kDefaultPaletteHeight);
-    m_visualToolBarHost->setVisible(m_mode == EquationEditorMode::Visual);
-    setEditorHostMargins(m_editorHost, m_mode);
+    const bool visual = m_mode == EquationEditorMode::Visual;
+    m_visualToolBarHost->setVisible(visual);
+    m_editorHost->layout()->setContentsMargins(0, visual ? 0 : 6, 0, 8);
     layout->setStretchFactor(m_paletteStack, 0);
     layout->setStretchFactor(m_visualToolBarHost, 0);
     layout->setStretchFactor(m_editorHost, 1);
@@ -235,28 +231,20 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
     applyColumnLayout();
     m_templatePanel->setEditorMode(mode);
 
-    switch (mode) {
-    case EquationEditorMode::LaTeX:
-        ensureLatexInstantPage();
-        m_editorStack->setCurrentWidget(m_latexPage);
-        m_paletteStack->setCurrentWidget(m_latexPalette);
-        break;
-    case EquationEditorMode::LaTeXEngine:
-        ensureLatexEnginePage();
-        m_editorStack->setCurrentWidget(m_latexEnginePage);
-        m_paletteStack->setCurrentWidget(m_latexPalette);
-        break;
-    case EquationEditorMode::Visual:
-        ensureVisualPage();
-        m_editorStack->setCurrentWidget(m_visualPage);
-        m_paletteStack->setCurrentWidget(m_visualPalette);
-        // Focus only once the page has been shown.
-        QTimer::singleShot(0, this, [this] {
-            if (m_visualPage)
-                m_visualPage->focusEditor();
-            syncVisualToolBar();
-        });
-        break;
+    if (ensurePage(mode)) {
+        m_editorStack->setCurrentWidget(m_pages[std::size_t(mode)].widget);
+        // The visual editor has a palette of its own; both LaTeX pages share one.
+        if (mode != EquationEditorMode::Visual) {
+            m_paletteStack->setCurrentWidget(m_latexPalette);
+        } else {
+            m_paletteStack->setCurrentWidget(m_visualPalette);
+            // Focus only once the page has been shown.
+            QTimer::singleShot(0, this, [this] {
+                if (m_visualPage)
+                    m_visualPage->focusEditor();
+                syncVisualToolBar();
+            });
+        }
     }
     fitEditorStackToPage(m_editorStack->currentWidget());
 }
@@ -283,6 +271,7 @@ void EquationEditorWindow::ensureLatexInstantPage()
     m_latexPageBuilt = true;
     m_latexPage = new EditAndPreviewPanel(m_editorStack);
     m_editorStack->addWidget(m_latexPage);
+    keepPage(EquationEditorMode::LaTeX, m_latexPage, m_latexPage);
 }
 
 void EquationEditorWindow::ensureLatexEnginePage()
@@ -292,6 +281,7 @@ void EquationEditorWindow::ensureLatexEnginePage()
     m_latexEnginePageBuilt = true;
     m_latexEnginePage = new LaTeXEnginePanel(m_editorStack);
     m_editorStack->addWidget(m_latexEnginePage);
+    keepPage(EquationEditorMode::LaTeXEngine, m_latexEnginePage, m_latexEnginePage);
 }
 
 void EquationEditorWindow::ensureVisualPage()
@@ -305,7 +295,30 @@ void EquationEditorWindow::ensureVisualPage()
     m_visualToolBarHost->layout()->addWidget(m_visualToolBar);
     m_visualPage = new VisualEquationEditorPanel(m_editorStack);
     m_editorStack->addWidget(m_visualPage);
+    keepPage(EquationEditorMode::Visual, m_visualPage, m_visualPage);
     wireVisualPage();
+}
+
+void EquationEditorWindow::keepPage(EquationEditorMode mode, QWidget *widget, EquationPage *page)
+{
+    m_pages[std::size_t(mode)] = {widget, page};
+}
+
+EquationPage *EquationEditorWindow::page(EquationEditorMode mode) const
+{
+    const auto index = std::size_t(mode);
+    return index < m_pages.size() ? m_pages[index].page : nullptr;
+}
+
+// The one place that knows which page serves which mode.
+EquationPage *EquationEditorWindow::ensurePage(EquationEditorMode mode)
+{
+    switch (mode) {
+    case EquationEditorMode::LaTeX: ensureLatexInstantPage(); break;
+    case EquationEditorMode::LaTeXEngine: ensureLatexEnginePage(); break;
+    case EquationEditorMode::Visual: ensureVisualPage(); break;
+    }
+    return page(mode);
 }
 
 void EquationEditorWindow::wireVisualPage()
@@ -446,21 +459,6 @@ void EquationEditorWindow::syncVisualToolBar()
     bar->setUndoEnabled(m_visualPage->canUndo());
 }
 
-void EquationEditorWindow::ensureCurrentModePage()
-{
-    switch (m_mode) {
-    case EquationEditorMode::LaTeX:
-        ensureLatexInstantPage();
-        break;
-    case EquationEditorMode::LaTeXEngine:
-        ensureLatexEnginePage();
-        break;
-    case EquationEditorMode::Visual:
-        ensureVisualPage();
-        break;
-    }
-}
-
 void EquationEditorWindow::loadLatexEquation(const QString &latex)
 {
     setEditorMode(EquationEditorMode::LaTeX);
@@ -472,26 +470,15 @@ void EquationEditorWindow::loadOfficeEquation(const OvexIM::Node::Equation &equa
 {
     const OfficeRecord::Editor editor = equation.has_version() ? OfficeRecord::editorOfVersion(equation.version())
                                                                : OfficeRecord::Editor::LaTeX;
-    switch (editor) {
-    case OfficeRecord::Editor::Visual:
-        setEditorMode(EquationEditorMode::Visual);
-        ensureVisualPage();
-        m_visualPage->loadOfficeEquation(equation);
-        syncVisualToolBar();
-        break;
-    case OfficeRecord::Editor::LaTeXEngine:
-        setEditorMode(EquationEditorMode::LaTeXEngine);
-        ensureLatexEnginePage();
-        m_latexEnginePage->loadOfficeEquation(equation);
-        break;
-    case OfficeRecord::Editor::LaTeX:
-        setEditorMode(EquationEditorMode::LaTeX);
-        ensureLatexInstantPage();
-        m_latexPage->textEdit()->setPlainText(QString::fromStdString(equation.latex()));
-        if (EquationPreviewPanel *preview = m_latexPage->previewPanel())
-            preview->applyEquationStyle(equation);
-        break;
-    }
+    const EquationEditorMode mode = editor == OfficeRecord::Editor::Visual        ? EquationEditorMode::Visual
+                                    : editor == OfficeRecord::Editor::LaTeXEngine ? EquationEditorMode::LaTeXEngine
+                                                                                  : EquationEditorMode::LaTeX;
+    setEditorMode(mode);
+    if (EquationPage *page = ensurePage(mode))
+        page->loadOfficeEquation(equation);
+    // The visual tool bar follows a loaded visual record; its setters emit
+    // nothing, so after another page's record it keeps what it shows.
+    syncVisualToolBar();
 }
 
 // Text lands in math in the LaTeX modes: \text keeps its spaces there.
@@ -508,18 +495,9 @@ void EquationEditorWindow::insertRecognisedText(const QString &text)
 
 void EquationEditorWindow::insertLatex(const QString &latex)
 {
-    switch (m_mode) {
-    case EquationEditorMode::LaTeX:
-        ensureLatexInstantPage();
-        m_latexPage->insertText(latex);
-        break;
-    case EquationEditorMode::LaTeXEngine:
-        ensureLatexEnginePage();
-        m_latexEnginePage->insertLatex(latex);
-        break;
-    case EquationEditorMode::Visual:
-        break;
-    }
+    EquationPage *page = ensurePage(m_mode);
+    if (page && page->acceptsLatex())
+        page->insertLatex(latex);
 }
 
 // The visual editor takes no LaTeX source: a recognised formula says so
@@ -527,8 +505,9 @@ void EquationEditorWindow::insertLatex(const QString &latex)
 // the warning badge, not the check mark of a success.
 void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
 {
-    if (m_mode != EquationEditorMode::Visual) {
-        insertLatex(latex);
+    EquationPage *page = ensurePage(m_mode);
+    if (page && page->acceptsLatex()) {
+        page->insertLatex(latex);
         return;
     }
     if (!latex.isEmpty())
@@ -538,21 +517,8 @@ void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
 
 void EquationEditorWindow::insertTemplate(const EquationTemplateEntry &entry)
 {
-    switch (m_mode) {
-    case EquationEditorMode::LaTeX:
-        ensureLatexInstantPage();
-        if (!entry.latex.isEmpty())
-            m_latexPage->insertText(entry.latex);
-        break;
-    case EquationEditorMode::LaTeXEngine:
-        ensureLatexEnginePage();
-        m_latexEnginePage->insertTemplate(entry.data, entry.latex);
-        break;
-    case EquationEditorMode::Visual:
-        ensureVisualPage();
-        m_visualPage->loadEquationRecordData(entry);
-        break;
-    }
+    if (EquationPage *page = ensurePage(m_mode))
+        page->insertTemplate(entry.data, entry.latex);
 }
 
 void EquationEditorWindow::refreshTemplatePanel()
@@ -566,7 +532,7 @@ void EquationEditorWindow::onAddTemplateRequested()
 {
     if (!m_templatePanel)
         return;
-    ensureCurrentModePage();
+    ensurePage(m_mode);
     EquationTemplateAdd::beginAddTemplate(m_mode, m_latexPage, m_latexEnginePage, m_visualPage,
                                           m_templatePanel->selectedGroupId(), this,
                                           [this] { refreshTemplatePanel(); });
@@ -641,26 +607,12 @@ void EquationEditorWindow::retranslateTitle()
 
 bool EquationEditorWindow::hasExportableResult() const
 {
-    switch (m_mode) {
-    case EquationEditorMode::LaTeX:
-        return m_latexPage && m_latexPage->previewPanel() && m_latexPage->previewPanel()->hasRenderableContent();
-    case EquationEditorMode::LaTeXEngine:
-        return m_latexEnginePage && m_latexEnginePage->hasRenderedOutput();
-    case EquationEditorMode::Visual:
-        return m_visualPage && !m_visualPage->isEmpty();
-    }
-    return false;
+    const EquationPage *page = currentPage();
+    return page && page->hasExportableResult();
 }
 
 bool EquationEditorWindow::isEditorEmpty() const
 {
-    switch (m_mode) {
-    case EquationEditorMode::LaTeX:
-        return !m_latexPage || m_latexPage->isEmpty();
-    case EquationEditorMode::LaTeXEngine:
-        return !m_latexEnginePage || m_latexEnginePage->latexSource().trimmed().isEmpty();
-    case EquationEditorMode::Visual:
-        return !m_visualPage || m_visualPage->isEmpty();
-    }
-    return true;
+    const EquationPage *page = currentPage();
+    return !page || page->isEmpty();
 }

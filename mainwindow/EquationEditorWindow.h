@@ -1,16 +1,19 @@
 #pragma once
 
+#include "export/EquationEditorMode.h"
 #include "mainwindow/EquationEditorWork.h"
-#include "templates/EquationEditorMode.h"
 #include "proto/EquationTemplateEntry.h"
 #include "templates/EquationTemplateGroupInfo.h"
 
 #include <QMainWindow>
 
+#include <array>
+
 namespace OvexIM::Node {
 class Equation;
 }
 class EditAndPreviewPanel;
+class EquationPage;
 class EquationEditorToolBar;
 class EquationModeSwitchBar;
 class EquationTemplatePanel;
@@ -48,6 +51,8 @@ public:
 
     // What the office window reads when it exports. Pages are null until built.
     EquationEditorMode mode() const { return m_mode; }
+    EquationPage *page(EquationEditorMode mode) const;
+    EquationPage *currentPage() const { return page(m_mode); }
     EditAndPreviewPanel *latexInstantPage() const { return m_latexPage; }
     LaTeXEnginePanel *latexEnginePage() const { return m_latexEnginePage; }
     VisualEquationEditorPanel *visualPage() const { return m_visualPage; }
@@ -85,11 +90,13 @@ private:
     void ensureLatexEnginePage();
     void ensureVisualPage();
     void fitEditorStackToPage(QWidget *current);
+    void keepPage(EquationEditorMode mode, QWidget *widget, EquationPage *page);
     void wireVisualPage();
     void syncVisualToolBar();
     void defineVisualTypeSizes();
     void showSymbolLookup();
-    void ensureCurrentModePage();
+    // The page of `mode`, built on first use (null for no known mode).
+    EquationPage *ensurePage(EquationEditorMode mode);
 
     bool m_latexPageBuilt = false;
     bool m_latexEnginePageBuilt = false;
@@ -112,4 +119,10 @@ private:
     QWidget *m_rightColumn = nullptr;
     EquationEditorToolBar *m_editorToolBar = nullptr;
     EquationEditorMode m_mode = EquationEditorMode::LaTeX;
+    // The built pages by mode, as the editor stack shows them and as their callers reach them.
+    struct BuiltPage {
+        QWidget *widget = nullptr;
+        EquationPage *page = nullptr;
+    };
+    std::array<BuiltPage, 3> m_pages{};
 };

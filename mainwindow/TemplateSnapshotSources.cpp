@@ -1,7 +1,8 @@
 #include "mainwindow/TemplateSnapshotSources.h"
 
-#include "export/PdfFirstPage.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "export/PdfFirstPage.h"
+#include "export/PictureFormat.h"
 #include "services/LaTeXVantirRenderClient.h"
 #include "services/VisualEquationCloudClient.h"
 #include "workspace/EquationPreviewPanel.h"
@@ -9,15 +10,15 @@
 
 namespace {
 
-// PNG (format 0) of a view state through a render client.
+// PNG of a view state through a render client.
 template <typename Client, typename Call>
 TemplateSnapshotSources::ViewStateRenderer pngRenderer(Call call)
 {
     return [call](const QByteArray &viewState, double scale, QObject *context, TemplateSnapshotSources::BytesDone done,
                   TemplateSnapshotSources::ServiceFailed failed) {
         (Client::instance().*call)(
-            viewState, 0, scale, [done](const typename Client::RenderResult &result) { done(result.content); },
-            failed, context);
+            viewState, static_cast<int>(PictureFormat::Png), scale,
+            [done](const typename Client::RenderResult &result) { done(result.content); }, failed, context);
     };
 }
 

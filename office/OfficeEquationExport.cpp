@@ -1,15 +1,9 @@
 #include "office/OfficeEquationExport.h"
 
+#include "export/EquationPage.h"
+#include "office/window/OfficeEquationEditorWindow.h"
 #include "ui/TarvequilloAlerts.h"
 #include "ui/TarvequilloBusyOverlay.h"
-#include "editor/frontend/VisualEquationEditorPanel.h"
-#include "office/window/OfficeEquationEditorWindow.h"
-#include "services/LaTeXEngineRenderClient.h"
-#include "services/LaTeXVantirRenderClient.h"
-#include "services/VisualEquationCloudClient.h"
-#include "workspace/EditAndPreviewPanel.h"
-#include "workspace/EquationPreviewPanel.h"
-#include "workspace/LaTeXEnginePanel.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,7 +14,7 @@ double officeExportScale()
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-void OfficeEquationExport::start(OfficeEquationEditorWindow *window, int format, Texts texts, Finish finish,
+void OfficeEquationExport::start(OfficeEquationEditorWindow *window, PictureFormat format, Texts texts, Finish finish,
                                  std::function<void()> onFail)
 {
     if (!window)
@@ -56,91 +50,33 @@ void OfficeEquationExport::fail(const QString &text)
 
 void OfficeEquationExport::requestPicture(const std::shared_ptr<OfficeEquationExport> &self)
 {
-    const double scale = officeExportScale();
     const EquationEditorMode mode = m_window->mode();
-    auto onError = [self](const QString &, const QString &text) { self->fail(text); };
-
-    // The picture of a page that still exists, or the failure of an empty one.
-    auto picture = [self, mode](QObject *page, std::function<void(OfficeExportPicture &)> fill) {
-        return [self, mode, page = QPointer<QObject>(page), fill](const ServiceRenderResult &result) {
-            if (result.content.isEmpty()) {
-                self->fail(self->m_texts.renderFailed);
-                return;
-            }
-            if (!page || !self->m_window) {
-                self->dismiss();
-                return;
-            }
-            OfficeExportPicture done;
-            done.mode = mode;
-            done.result = result;
-            fill(done);
-            self->m_finish(*self, done);
-        };
+    EquationPictureRequest request;
+    request.format = m_format;
+    request.scale = officeExportScale();
+    request.done = [self, mode](const EquationPagePicture &page) {
+        if (!self->m_window) {
+            self->dismiss();
+            return;
+        }
+        OfficeExportPicture done;
+        done.mode = mode;
+        done.result = page.result;
+        done.record = page.record;
+        done.latex = page.latex;
+        done.engineBaseline = page.baseline;
+        self->m_finish(*self, done);
     };
-    // The page's view state, or the failure when it has none.
-    auto viewState = [self](QObject *page, std::function<void(const QByteArray &)> render) {
-        return [self, page = QPointer<QObject>(page), render](const QByteArray &bytes) {
-            if (bytes.isEmpty() || !page)
-                self->fail(self->m_texts.prepareFailed);
-            else
-                render(bytes);
-        };
+    request.failed = [self](EquationPictureFailure failure, const QString &serviceText) {
+        switch (failure) {
+        case EquationPictureFailure::EmptyViewState: return self->fail(self->m_texts.prepareFailed);
+        case EquationPictureFailure::ViewStateFailed: return self->fail(self->m_texts.viewStateFailed);
+        case EquationPictureFailure::EmptyPicture: return self->fail(self->m_texts.renderFailed);
+        case EquationPictureFailure::ServiceFailed: return self->fail(serviceText);
+        case EquationPictureFailure::PageGone: return self->dismiss();
+        }
     };
-    auto viewStateFailed = [self] { self->fail(self->m_texts.viewStateFailed); };
-
-    switch (mode) {
-    case EquationEditorMode::LaTeX: {
-        EquationPreviewPanel *preview = m_window->latexInstantPage() ? m_window->latexInstantPage()->previewPanel()
-                                                                     : nullptr;
-        if (!preview)
-            break;
-        QPointer<EquationPreviewPanel> panel(preview);
-        const int format = m_format;
-        preview->exportViewState(
-            viewState(preview,
-                      [panel, format, scale, onError, picture](const QByteArray &bytes) {
-                          LaTeXVantirRenderClient::instance().renderContent(
-                              bytes, format, scale, picture(panel, [panel](OfficeExportPicture &done) {
-                                  done.record = panel->serializedEquation();
-                                  done.latex = panel->latexText();
-                              }),
-                              onError, panel);
-                      }),
-            viewStateFailed);
-        return;
-    }
-    case EquationEditorMode::LaTeXEngine: {
-        LaTeXEnginePanel *engine = m_window->latexEnginePage();
-        if (!engine || !engine->hasRenderedOutput())
-            break;
-        QPointer<LaTeXEnginePanel> panel(engine);
-        LaTeXEngineRenderClient::instance().renderPdfContent(engine->renderedOutput(), m_format, scale,
-                                                             picture(engine, [panel](OfficeExportPicture &done) {
-                                                                 done.record = panel->serializedEquationInfo();
-                                                                 done.engineBaseline = panel->renderedBaseline();
-                                                             }),
-                                                             onError, engine);
-        return;
-    }
-    case EquationEditorMode::Visual: {
-        VisualEquationEditorPanel *visual = m_window->visualPage();
-        if (!visual || visual->isEmpty())
-            break;
-        QPointer<VisualEquationEditorPanel> panel(visual);
-        const int format = m_format;
-        visual->exportViewState(
-            viewState(visual,
-                      [panel, format, scale, onError, picture](const QByteArray &bytes) {
-                          VisualEquationCloudClient::instance().renderViewState(
-                              bytes, format, scale, picture(panel, [panel](OfficeExportPicture &done) {
-                                  done.record = panel->equationRecordData();
-                              }),
-                              onError, panel);
-                      }),
-            viewStateFailed);
-        return;
-    }
-    }
-    fail(m_texts.cannotExport);
+    EquationPage *page = m_window->currentPage();
+    if (!page || !page->requestPicture(request))
+        fail(m_texts.cannotExport);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The steps that both office controllers take when the user of an office
 // editor window confirms an export: the busy overlay, the picture of the
-// window's mode through that mode's render client, the panel's record bytes,
-// and on any failure the alert that leaves the window open for another try.
+// window's current page through its mode's render client, the page's record
+// bytes, and on any failure the alert that leaves the window open for
+// another try.
 // What is done with the picture (and which baseline it carries) is the
 // controller's.
 
+#include "export/EquationEditorMode.h"
+#include "export/PictureFormat.h"
 #include "office/window/OfficeEquationEditorWindow.h"
 #include "services/ServiceRenderResult.h"
-#include "templates/EquationEditorMode.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -43,11 +45,11 @@ public:
     };
     using Finish = std::function<void(OfficeEquationExport &, const OfficeExportPicture &)>;
 
-    // Shows the overlay over `window` and asks the render client of its mode
-    // for a picture in `format` (the clients' format values). `finish` runs
+    // Shows the overlay over `window` and asks its current page for a
+    // picture in `format`. `finish` runs
     // on the GUI thread with the picture while the window exists; `onFail`,
     // when given, runs before the alert of every failure.
-    static void start(OfficeEquationEditorWindow *window, int format, Texts texts, Finish finish,
+    static void start(OfficeEquationEditorWindow *window, PictureFormat format, Texts texts, Finish finish,
                       std::function<void()> onFail = {});
 
     // Dismisses the overlay, clears the window's export state and shows the
@@ -62,7 +64,7 @@ private:
     void requestPicture(const std::shared_ptr<OfficeEquationExport> &self);
 
     QPointer<OfficeEquationEditorWindow> m_window;
-    int m_format = 0;
+    PictureFormat m_format = PictureFormat::Png;
     Texts m_texts;
     Finish m_finish;
     std::function<void()> m_onFail;

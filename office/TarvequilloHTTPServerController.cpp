@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kPng = 0;
+constexpr PictureFormat kPng = PictureFormat::Png;
 
 QString windowText(const char *text)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kEmf = 2;
+constexpr PictureFormat kEmf = PictureFormat::Emf;
 
 // What the controller keeps in each of its windows. A client that has gone
 // means its edit has ended.

@@ -4,9 +4,10 @@
 #include "office/OfficeEquationExport.h"
 #include "office/TarvequilloServerController.h"
 
+#include "export/PictureFormat.h"
+#include "render/LatexRenderBridge.h"
 #include "services/LaTeXVantirRenderClient.h"
 #include "tex/engine/LaTeXEngine.h"
-#include "render/LatexRenderBridge.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kEmf = 2;
+constexpr int kEmf = static_cast<int>(PictureFormat::Emf);
 
 int32_t fontStyleCode(OvexIM::Node::Equation::FontStyle style)
 {

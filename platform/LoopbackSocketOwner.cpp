@@ -72,6 +72,30 @@ struct DiagnosticsSocket
 };
 thread_local DiagnosticsSocket diagnosticsSocket;
 
+// Sends one socket-diagnostics question about the TCP sockets of `family` in
+// `states`: a dump of them, or the one socket that `id` names. False when
+// the kernel did not take it whole.
+bool sendDiagnosticsRequest(int fd, int family, quint32 states, bool dump, quint32 sequence,
+                            const inet_diag_sockid &id = {})
+{
+    struct Request {
+        nlmsghdr header;
+        inet_diag_req_v2 diag;
+    } request{};
+    request.header.nlmsg_len = sizeof request;
+    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.header.nlmsg_flags = NLM_F_REQUEST | (dump ? NLM_F_DUMP : 0);
+    request.header.nlmsg_seq = sequence;
+    request.diag.sdiag_family = quint8(family);
+    request.diag.sdiag_protocol = IPPROTO_TCP;
+    request.diag.idiag_states = states;
+    request.diag.id = id;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    return ::sendto(fd, &request, sizeof request, 0, reinterpret_cast<const sockaddr *>(&kernel), sizeof kernel) ==
+           ssize_t(sizeof request);
+}
+
 // Asks the kernel's socket diagnostics for the sockets on 127.0.0.1:localPort.
 // One exact lookup (a connection) or a dump of listeners, instead of reading
 // the whole /proc/net/tcp, which the kernel builds by walking every socket.
@@ -84,30 +108,17 @@ std::optional<std::optional<uid_t>> diagnosticsUid(quint16 localPort, std::optio
     if (fd < 0)
         return std::nullopt;
     const quint32 sequence = ++diagnostics.sequence;
-    struct Request
-    {
-        nlmsghdr header;
-        inet_diag_req_v2 diag;
-    } request{};
-    request.header.nlmsg_len = sizeof request;
-    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    request.header.nlmsg_flags = NLM_F_REQUEST | (listening ? NLM_F_DUMP : 0);
-    request.header.nlmsg_seq = sequence;
-    request.diag.sdiag_family = AF_INET;
-    request.diag.sdiag_protocol = IPPROTO_TCP;
-    request.diag.idiag_states = listening ? 1u << TCP_LISTEN : ~(1u << TCP_LISTEN);
-    request.diag.id.idiag_sport = htons(localPort);
-    request.diag.id.idiag_src[0] = htonl(INADDR_LOOPBACK);
+    inet_diag_sockid id{};
+    id.idiag_sport = htons(localPort);
+    id.idiag_src[0] = htonl(INADDR_LOOPBACK);
     if (remotePort) {
-        request.diag.id.idiag_dport = htons(*remotePort);
-        request.diag.id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
+        id.idiag_dport = htons(*remotePort);
+        id.idiag_dst[0] = htonl(INADDR_LOOPBACK);
     }
-    request.diag.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
-    request.diag.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
-    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
-        != ssize_t(sizeof request)) {
+    id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    const quint32 states = listening ? 1u << TCP_LISTEN : ~(1u << TCP_LISTEN);
+    if (!sendDiagnosticsRequest(fd, AF_INET, states, listening, sequence, id)) {
         diagnostics.reset();
         return std::nullopt;
     }
@@ -189,23 +200,8 @@ std::optional<QList<uid_t>> diagnosticsListeners(int family, quint16 port)
     const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0)
         return std::nullopt;
-    struct Request
-    {
-        nlmsghdr header;
-        inet_diag_req_v2 diag;
-    } request{};
-    request.header.nlmsg_len = sizeof request;
-    request.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
-    request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    request.header.nlmsg_seq = 1;
-    request.diag.sdiag_family = quint8(family);
-    request.diag.sdiag_protocol = IPPROTO_TCP;
-    request.diag.idiag_states = 1u << TCP_LISTEN;
-    sockaddr_nl kernel{};
-    kernel.nl_family = AF_NETLINK;
     std::optional<QList<uid_t>> owners;
-    if (::sendto(fd, &request, sizeof request, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel)
-        == ssize_t(sizeof request)) {
+    if (sendDiagnosticsRequest(fd, family, 1u << TCP_LISTEN, true, 1)) {
         QList<uid_t> found;
         alignas(nlmsghdr) char buffer[16384];
         for (bool more = true; more;) {

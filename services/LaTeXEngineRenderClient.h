@@ -11,12 +11,12 @@ class LaTeXEngineRenderClient : public QObject
 {
     Q_OBJECT
 public:
-    enum Format { Png = 0, Svg = 1, Emf = 2 };
     using RenderResult = ServiceRenderResult;
 
     static LaTeXEngineRenderClient &instance();
 
-    // `context` travels with the request but delivery does not depend on it.
+    // `format` is 0 PNG, 1 SVG or 2 EMF (the callers' PictureFormat). `context`
+    // travels with the request but delivery does not depend on it.
     void renderPdfContent(const QByteArray &pdf, int format, double scaleFactor,
                           std::function<void(const RenderResult &)> onSuccess, ServiceErrorCallback onError,
                           QObject *context);

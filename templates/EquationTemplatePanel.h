@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/EquationEditorMode.h"
+#include "export/EquationEditorMode.h"
 #include "proto/EquationTemplateEntry.h"
 #include "templates/EquationTemplateGroupInfo.h"
 

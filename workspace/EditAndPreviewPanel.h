@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/EquationPage.h"
+
 #include <QWidget>
 
 class EquationPreviewPanel;
@@ -9,7 +11,7 @@ class QSplitter;
 
 // The LaTeX page: the live preview above the LaTeX source editor, in one
 // vertical splitter.
-class EditAndPreviewPanel : public QWidget
+class EditAndPreviewPanel : public QWidget, public EquationPage
 {
     Q_OBJECT
 public:
@@ -18,7 +20,17 @@ public:
     // Inserts plain text at the editor's cursor.
     void insertText(const QString &text);
     // True without an editor, or when the editor's text, trimmed, is empty.
-    bool isEmpty() const;
+    bool isEmpty() const override;
+
+    // The page face (EditAndPreviewPanelPage.cpp); LaTeX goes in as text.
+    bool hasExportableResult() const override;
+    bool acceptsLatex() const override { return true; }
+    void insertLatex(const QString &latex) override { insertText(latex); }
+    void insertTemplate(const QByteArray &record, const QString &latex) override;
+    // The record's LaTeX replaces the editor's text; its style goes to the preview.
+    void loadOfficeEquation(const OvexIM::Node::Equation &equation) override;
+    QByteArray equationRecordData() const override;
+    bool requestPicture(const EquationPictureRequest &request) override;
 
     QPlainTextEdit *textEdit() const;
     EquationPreviewPanel *previewPanel() const { return preview; }

@@ -301,14 +301,14 @@ LatexRenderStyle EquationPreviewPanel::renderStyle() const
     return style;
 }
 
-LatexInstantOutputFormat EquationPreviewPanel::outputFormat() const
+PictureFormat EquationPreviewPanel::outputFormat() const
 {
     const QString format = formatCombo->currentText();
     if (format == QLatin1String("svg"))
-        return LatexInstantOutputSvg;
+        return PictureFormat::Svg;
     if (format == QLatin1String("emf"))
-        return LatexInstantOutputEmf;
-    return LatexInstantOutputPng;
+        return PictureFormat::Emf;
+    return PictureFormat::Png;
 }
 
 QByteArray EquationPreviewPanel::serializedEquation() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/LatexInstantOutputFormat.h"
+#include "export/PictureFormat.h"
 #include "render/LatexRenderStyle.h"
 
 #include <QByteArray>
@@ -47,7 +47,7 @@ public:
     QString latexText() const;
 
     LatexRenderStyle renderStyle() const;
-    LatexInstantOutputFormat outputFormat() const;
+    PictureFormat outputFormat() const;
     QByteArray serializedEquation() const;
     // False while typing has not yet been rendered, while a render runs,
     // after a failed render and for blank text.

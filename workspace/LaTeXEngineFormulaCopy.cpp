@@ -9,8 +9,7 @@
 #include "services/LaTeXEngineRenderClient.h"
 #include "workspace/LaTeXEnginePanel.h"
 
-void LaTeXEngineFormulaCopy::copyToClipboard(const LaTeXEnginePanel *panel, LaTeXEngineOutputFormat format,
-                                             QWidget *parent)
+void LaTeXEngineFormulaCopy::copyToClipboard(const LaTeXEnginePanel *panel, PictureFormat format, QWidget *parent)
 {
     if (!panel)
         return;
@@ -21,7 +20,7 @@ void LaTeXEngineFormulaCopy::copyToClipboard(const LaTeXEnginePanel *panel, LaTe
     }
     const QByteArray pdf = panel->renderedOutput();
     auto op = std::make_shared<CopyOperation>(parent);
-    const int code = format == LaTeXEngineOutputFormat::SVG ? 1 : format == LaTeXEngineOutputFormat::EMF ? 2 : 0;
+    const int code = static_cast<int>(format);
     // The PNG is drawn here from the PDF, on the pool; SVG and EMF come from the service.
     copyPicture(op, code, [pdf, parent = op->parent()](int wanted, auto done, auto failed) {
         if (wanted != 0) {

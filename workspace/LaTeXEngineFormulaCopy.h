@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/LaTeXEngineOutputFormat.h"
+#include "export/PictureFormat.h"
 
 class LaTeXEnginePanel;
 class QWidget;
@@ -10,5 +10,5 @@ class QWidget;
 class LaTeXEngineFormulaCopy
 {
 public:
-    static void copyToClipboard(const LaTeXEnginePanel *panel, LaTeXEngineOutputFormat format, QWidget *parent);
+    static void copyToClipboard(const LaTeXEnginePanel *panel, PictureFormat format, QWidget *parent);
 };

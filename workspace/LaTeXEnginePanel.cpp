@@ -318,14 +318,14 @@ void LaTeXEnginePanel::insertLatex(const QString &latex)
     bodyEdit->setFocus();
 }
 
-LaTeXEngineOutputFormat LaTeXEnginePanel::outputFormat() const
+PictureFormat LaTeXEnginePanel::outputFormat() const
 {
     const QString text = formatCombo->currentText();
     if (text == QLatin1String("SVG"))
-        return LaTeXEngineOutputFormat::SVG;
+        return PictureFormat::Svg;
     if (text == QLatin1String("EMF"))
-        return LaTeXEngineOutputFormat::EMF;
-    return LaTeXEngineOutputFormat::PNG;
+        return PictureFormat::Emf;
+    return PictureFormat::Png;
 }
 
 void LaTeXEnginePanel::onRenderClicked()

@@ -2,6 +2,7 @@
 // The LaTeX engine page: a preamble and a body compiled by a full TeX
 // distribution, through the companion program or the remote service, and the
 // resulting PDF shown. It keeps the last result for copying and saving.
+#include "export/EquationPage.h"
 #include "services/LaTeXRemoteRenderClient.h"
 #include "services/TarvequilloWexelClient.h"
 
@@ -21,7 +22,6 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class SpinningIndicator;
-enum class LaTeXEngineOutputFormat;
 namespace OvexIM::Node {
 class Equation;
 }
@@ -29,7 +29,7 @@ namespace TarvequilloWexel::Message {
 class TWLEquationInfo;
 }
 
-class LaTeXEnginePanel : public QWidget
+class LaTeXEnginePanel : public QWidget, public EquationPage
 {
     Q_OBJECT
 public:
@@ -41,15 +41,23 @@ public:
     bool hasRenderedOutput() const;
     QByteArray renderedOutput() const { return outputBytes; }
     double renderedBaseline() const { return baseline; }
-    void insertLatex(const QString &latex);
+    void insertLatex(const QString &latex) override;
     void retranslate();
-    LaTeXEngineOutputFormat outputFormat() const;
+    PictureFormat outputFormat() const;
+
+    // The page face (LaTeXEnginePanelPage.cpp): empty is a blank body, the
+    // result is the last compiled PDF and its record the settings with it.
+    bool isEmpty() const override { return latexSource().trimmed().isEmpty(); }
+    bool hasExportableResult() const override { return hasRenderedOutput(); }
+    bool acceptsLatex() const override { return true; }
+    QByteArray equationRecordData() const override { return serializedEquationInfo(); }
+    bool requestPicture(const EquationPictureRequest &request) override;
 
     // Stored settings and results.
     QByteArray serializedEquationInfo() const;
     void applyEquationInfo(const TarvequilloWexel::Message::TWLEquationInfo &info);
-    void insertTemplate(const QByteArray &data, const QString &latex);
-    void loadOfficeEquation(const OvexIM::Node::Equation &equation);
+    void insertTemplate(const QByteArray &data, const QString &latex) override;
+    void loadOfficeEquation(const OvexIM::Node::Equation &equation) override;
     // The typed preamble and body, kept also when nothing was compiled yet.
     void setSources(const QString &preamble, const QString &body);
     LaTeXRemoteRenderClient::RenderRequest buildRemoteRenderRequest() const;

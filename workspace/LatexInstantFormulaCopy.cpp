@@ -5,8 +5,7 @@
 #include "services/LaTeXVantirRenderClient.h"
 #include "workspace/EquationPreviewPanel.h"
 
-void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel, LatexInstantOutputFormat format,
-                                              QWidget *parent)
+void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel, PictureFormat format, QWidget *parent)
 {
     if (!panel)
         return;
@@ -15,7 +14,7 @@ void LatexInstantFormulaCopy::copyToClipboard(const EquationPreviewPanel *panel,
                                                                         : "Formula Image is empty");
         return;
     }
-    const int code = format == LatexInstantOutputSvg ? 1 : format == LatexInstantOutputEmf ? 2 : 0;
+    const int code = static_cast<int>(format);
     auto op = std::make_shared<CopyOperation>(parent);
     panel->exportViewState(
         [op, code](const QByteArray &viewState) {

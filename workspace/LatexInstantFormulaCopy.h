@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/LatexInstantOutputFormat.h"
+#include "export/PictureFormat.h"
 
 class EquationPreviewPanel;
 class QWidget;
@@ -10,5 +10,5 @@ class QWidget;
 class LatexInstantFormulaCopy
 {
 public:
-    static void copyToClipboard(const EquationPreviewPanel *panel, LatexInstantOutputFormat format, QWidget *parent);
+    static void copyToClipboard(const EquationPreviewPanel *panel, PictureFormat format, QWidget *parent);
 };

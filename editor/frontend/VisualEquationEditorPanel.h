@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/frontend/VisualEquationEditorTypes.h"
+#include "export/EquationPage.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -20,7 +21,7 @@ class VisualEquationEditorEngine;
 // The visual editor page: hosts the editor widget and forwards the window's
 // requests to the engine. Without an engine (no usable math font) it stays
 // empty and every operation gives its neutral answer.
-class VisualEquationEditorPanel : public QWidget
+class VisualEquationEditorPanel : public QWidget, public EquationPage
 {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     // Creates the engine and places its widget; tried again while it fails.
     void ensureEngine();
     void focusEditor();
-    bool isEmpty() const;
+    bool isEmpty() const override;
     void insertText(const QString &text);
     void setMathFont(const QString &displayName);
     QString mathFontName() const;
@@ -44,17 +45,25 @@ public:
     void undo();
     // The document's office record (version 4); empty without an engine or
     // for an empty document.
-    QByteArray equationRecordData() const;
+    QByteArray equationRecordData() const override;
     // Hands the document's view state to done, or calls failed: exactly one
     // of them, on the main thread, also after the panel is gone.
     void exportViewState(std::function<void(const QByteArray &)> done, std::function<void()> failed) const;
     // An office record: its MTEF converted by the conversion service when it
     // has some (its own data as the fallback), else its data, with its style.
-    void loadOfficeEquation(const OvexIM::Node::Equation &equation);
+    void loadOfficeEquation(const OvexIM::Node::Equation &equation) override;
     // A stored record (a template's data); the record's style is applied only
     // to an empty editor.
     void loadEquationRecordData(const QByteArray &bytes);
     void loadEquationRecordData(const EquationTemplateEntry &entry);
+
+    // The page face (VisualEquationEditorPanelPage.cpp): the visual editor
+    // takes no LaTeX; a template's record loads as a stored record.
+    bool hasExportableResult() const override { return !isEmpty(); }
+    bool acceptsLatex() const override { return false; }
+    void insertLatex(const QString &) override {}
+    void insertTemplate(const QByteArray &record, const QString &) override { loadEquationRecordData(record); }
+    bool requestPicture(const EquationPictureRequest &request) override;
     // Font size, default colour, math font and render schema of a record.
     void applyEquationRecordStyle(const OvexIM::Node::Equation &equation);
     // An input-method composition is running in the editor.

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "export/PictureFormat.h"
 #include "tools/servicehost/ViewStateReader.h"
-
-enum class PictureFormat { Png, Svg, Emf };
 
 struct RenderedPicture
 {

@@ -268,9 +268,9 @@ TEST_F(CopyPaths, NothingToCopyWarnsWithoutAnOverlay)
 {
     QWidget parent;
     LaTeXEnginePanel engine(&parent);
-    LaTeXEngineFormulaCopy::copyToClipboard(&engine, LaTeXEngineOutputFormat::PNG, &parent);
+    LaTeXEngineFormulaCopy::copyToClipboard(&engine, PictureFormat::Png, &parent);
     engine.insertLatex(QStringLiteral("\\frac{a}{b}"));
-    LaTeXEngineFormulaCopy::copyToClipboard(&engine, LaTeXEngineOutputFormat::SVG, &parent);
+    LaTeXEngineFormulaCopy::copyToClipboard(&engine, PictureFormat::Svg, &parent);
     VisualEquationEditorPanel visual(&parent);
     VisualEquationFormulaCopy::copyToClipboard(&visual, VisualEquationOutputLatex, &parent);
     ASSERT_EQ(log.alerts.size(), 3);
@@ -313,7 +313,7 @@ TEST_F(CopyPaths, EnginePngIsTheFirstPageAtPrintResolution)
     for (const auto &c : cases) {
         EnginePage page(pdfOfPage(100.4, 20.5, c.inset));
         const qsizetype before = log.alerts.size();
-        LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::PNG, page.panel);
+        LaTeXEngineFormulaCopy::copyToClipboard(page.panel, PictureFormat::Png, page.panel);
         EXPECT_TRUE(hasOverlay(*page.window));
         ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() > before; }, 10000));
         EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula image copied to clipboard"));
@@ -336,7 +336,7 @@ TEST_F(CopyPaths, EnginePngIsTheFirstPageAtPrintResolution)
 TEST_F(CopyPaths, EnginePngOfSomethingElseThanAPdfIsEmpty)
 {
     EnginePage page("not a pdf at all");
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::PNG, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, PictureFormat::Png, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 10000));
     EXPECT_EQ(log.alerts[0].text, QStringLiteral("Formula Image is empty"));
     EXPECT_EQ(clipboardText(), QStringLiteral("before"));
@@ -347,10 +347,10 @@ TEST_F(CopyPaths, APanelClosedBeforeItsPictureIsReadyEndsSilently)
     StandIn hanging({QStringLiteral("--fault"), QStringLiteral("hang")});
     setServiceLimitsForTesting(300, 20000, 64 << 20);
     auto *png = new EnginePage(pdfOfPage(50, 50));
-    LaTeXEngineFormulaCopy::copyToClipboard(png->panel, LaTeXEngineOutputFormat::PNG, png->panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(png->panel, PictureFormat::Png, png->panel);
     delete png;
     auto *svg = new EnginePage(pdfOfPage(50, 50));
-    LaTeXEngineFormulaCopy::copyToClipboard(svg->panel, LaTeXEngineOutputFormat::SVG, svg->panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(svg->panel, PictureFormat::Svg, svg->panel);
     delete svg;
     // Both answers come (the raster, then the time-out) and neither speaks.
     QThreadPool::globalInstance()->waitForDone(10000);
@@ -368,7 +368,7 @@ TEST_F(CopyPaths, EngineSvgAndEmfComeFromTheStandIn)
     StandIn standIn;
     ASSERT_GT(standIn.port, 0);
     EnginePage page(pdfOfPage(60, 30));
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::SVG, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, PictureFormat::Svg, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
     EXPECT_EQ(log.alerts.last().text, QStringLiteral("Formula image copied to clipboard"));
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/svg+xml")).contains("<svg"));
@@ -377,7 +377,7 @@ TEST_F(CopyPaths, EngineSvgAndEmfComeFromTheStandIn)
         return QImage::fromData(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
     };
     EXPECT_EQ(png().size(), QSize(250, 125));
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::EMF, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, PictureFormat::Emf, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() == 2; }, 30000));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/x-emf")).mid(40, 4), " EMF");
     EXPECT_EQ(png().size(), QSize(250, 125));
@@ -387,14 +387,14 @@ TEST_F(CopyPaths, AServiceThatIsDownOrSilentLeavesTheClipboardAlone)
 {
     EnginePage page(pdfOfPage(60, 30));
     StandIn::pointAt(closedPort());
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::SVG, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, PictureFormat::Svg, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
     EXPECT_EQ(log.alerts[0].title, QStringLiteral("Unknown Error"));
     EXPECT_EQ(log.alerts[0].text, QStringLiteral("Connection refused"));
 
     StandIn hanging({QStringLiteral("--fault"), QStringLiteral("hang")});
     setServiceLimitsForTesting(300, 20000, 64 << 20);
-    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, LaTeXEngineOutputFormat::EMF, page.panel);
+    LaTeXEngineFormulaCopy::copyToClipboard(page.panel, PictureFormat::Emf, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.alerts.size() == 2; }, 30000));
     resetServiceLimits();
     EXPECT_EQ(log.alerts[1].title, QStringLiteral("Network Error"));

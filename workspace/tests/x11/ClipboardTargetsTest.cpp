@@ -111,7 +111,7 @@ TEST_F(ClipboardTargets, ATypedFormulaCopiesThroughTheStandIn)
     panel.setLatex(QStringLiteral("\\frac{a}{b}"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.hasRenderableContent(); }, 30000));
 
-    LatexInstantFormulaCopy::copyToClipboard(&panel, LatexInstantOutputPng, &panel);
+    LatexInstantFormulaCopy::copyToClipboard(&panel, PictureFormat::Png, &panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alerts.isEmpty(); }, 30000));
     EXPECT_EQ(alerts.first(), QStringLiteral("Formula image copied to clipboard"));
     const QImage image = QImage::fromData(readClipboardTarget("image/png"), "PNG");
@@ -122,7 +122,7 @@ TEST_F(ClipboardTargets, ATypedFormulaCopiesThroughTheStandIn)
             ink += qAlpha(image.pixel(x, y)) > 128;
     EXPECT_GT(ink, 0);
 
-    LatexInstantFormulaCopy::copyToClipboard(&panel, LatexInstantOutputSvg, &panel);
+    LatexInstantFormulaCopy::copyToClipboard(&panel, PictureFormat::Svg, &panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.size() == 2; }, 30000));
     EXPECT_TRUE(readClipboardTarget("image/svg+xml").contains("<path"));
     host.kill();
