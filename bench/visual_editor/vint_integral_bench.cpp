@@ -9,10 +9,10 @@
 #include "editor/construct/Integral.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -14,10 +14,10 @@
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -15,12 +15,12 @@
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/TextCursor.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "gfx/Font.h"
 #include "gfx/FontManager.h"

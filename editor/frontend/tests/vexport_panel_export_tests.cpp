@@ -2,6 +2,7 @@
 // the main thread after the call returns, also while the user types and
 // after the page is gone.
 #include "editor/construct/Pile.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
@@ -9,7 +10,6 @@
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateReader.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "cmake/TqQtWait.h"
 

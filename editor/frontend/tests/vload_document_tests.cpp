@@ -3,6 +3,8 @@
 // LaTeX parse service (a loopback server started here).
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/NativeClipboard.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorDelegate.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
@@ -10,8 +12,6 @@
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/NativeClipboard.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 #include "proto/NativeDataPacking.h"
 
 #include "cmake/TqQtWait.h"

@@ -4,8 +4,6 @@
 // the context-menu limit commands with undo and redo, and a line of every
 // form beside a hand-written integral. With TQ_SCREENSHOT_DIR set it saves
 // that line at the default and at a 24 pt equation size.
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
-#include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
@@ -13,13 +11,15 @@
 #include "editor/construct/Pile.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/EquationEditorWindow.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 #include "templates/VisualTemplateContainerPanel.h"
 #include "templates/VisualTemplateGroupButton.h"
 #include "templates/VisualTemplateGroupPanel.h"

@@ -1,15 +1,15 @@
 // The editor widget on a real scene with the installed fonts, under a real X
 // server with Mesa (xvfb-run).
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "TqTestPaths.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "cmake/TqQtWait.h"
 #include "proto/NativeDataPacking.h"

@@ -1,6 +1,6 @@
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 
-#include "editor/view/qt/NativeClipboard.h"
+#include "editor/frontend/NativeClipboard.h"
 
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"

@@ -1,15 +1,15 @@
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
 
 #include "editor/construct/Construct.h"
 #include "editor/construct/Menu.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/SceneViewAt.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "ui/AppLocale.h"
 

@@ -1,4 +1,4 @@
-#include "editor/view/qt/NativeClipboard.h"
+#include "editor/frontend/NativeClipboard.h"
 
 #include "editor/edit/Cursor.h"
 #include "editor/view/Fragment.h"

@@ -3,10 +3,10 @@
 #include "TqTestPaths.h"
 #include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/NativeClipboard.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
-#include "editor/view/qt/NativeClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

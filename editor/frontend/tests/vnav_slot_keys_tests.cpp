@@ -6,11 +6,11 @@
 #include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QTest>
