@@ -1,4 +1,4 @@
-#include "editor/construct/KindSwitchCommand.h"
+#include "editor/edit/KindSwitchCommand.h"
 
 #include "editor/construct/Construct.h"
 #include "editor/edit/CommandStack.h"
