@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "editor/replay/ViewStateReplayKinds.h"
+#include "editor/replay/ViewStateReplayValues.h"
 #include "editor/view/ViewStateConstructKinds.h"
-#include "editor/view/ViewStateReplayKinds.h"
-#include "editor/view/ViewStateReplayValues.h"
 
 // The value of type T at `offset` of the record's bytes, checked finite.
 template <class T>

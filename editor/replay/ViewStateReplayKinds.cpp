@@ -1,4 +1,4 @@
-#include "editor/view/ViewStateReplayKinds.h"
+#include "editor/replay/ViewStateReplayKinds.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 
 #include "editor/construct/Accent.h"
 #include "editor/construct/SlotDecorations.h"
+#include "editor/replay/ViewStateReplayRecorded.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayRecorded.h"
 
 using namespace EquationConstruct;
 

@@ -5,9 +5,9 @@
 #include "editor/construct/Placeholder.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
+#include "editor/replay/ViewStateReplayKinds.h"
+#include "editor/replay/ViewStateReplayValues.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayKinds.h"
-#include "editor/view/ViewStateReplayValues.h"
 
 using namespace EquationConstruct;
 

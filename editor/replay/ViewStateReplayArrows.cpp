@@ -5,8 +5,8 @@
 #include "editor/construct/ArrowStack.h"
 #include "editor/construct/ArrowWithSlots.h"
 #include "editor/construct/DualStack.h"
+#include "editor/replay/ViewStateReplayRecorded.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayRecorded.h"
 
 using namespace EquationConstruct;
 

@@ -3,8 +3,8 @@
 #include "editor/construct/Binomial.h"
 #include "editor/construct/Padding.h"
 #include "editor/construct/UnderscriptedWord.h"
+#include "editor/replay/ViewStateReplayRecorded.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayRecorded.h"
 
 using namespace EquationConstruct;
 

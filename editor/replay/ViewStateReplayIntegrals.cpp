@@ -2,8 +2,8 @@
 // outline come from the record; the integral's own layout places the limits.
 
 #include "editor/construct/Integral.h"
+#include "editor/replay/ViewStateReplayKinds.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayKinds.h"
 
 using namespace EquationConstruct;
 

@@ -2,8 +2,8 @@
 // metrics come from the record; the stacks lay out from their slots alone.
 
 #include "editor/construct/Limit.h"
+#include "editor/replay/ViewStateReplayKinds.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayKinds.h"
 
 using namespace EquationConstruct;
 

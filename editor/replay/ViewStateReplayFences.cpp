@@ -10,9 +10,9 @@
 #include "editor/construct/Fence.h"
 #include "editor/construct/HorizontalBrace.h"
 #include "editor/construct/LongDivision.h"
+#include "editor/replay/ViewStateReplayKinds.h"
+#include "editor/replay/ViewStateReplayValues.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayKinds.h"
-#include "editor/view/ViewStateReplayValues.h"
 
 using namespace EquationConstruct;
 

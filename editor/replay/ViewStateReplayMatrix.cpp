@@ -2,9 +2,9 @@
 // lines from the record, its fence runs and widths as recorded.
 
 #include "editor/construct/Matrix.h"
+#include "editor/replay/ViewStateReplayKinds.h"
+#include "editor/replay/ViewStateReplayValues.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayKinds.h"
-#include "editor/view/ViewStateReplayValues.h"
 
 using namespace EquationConstruct;
 

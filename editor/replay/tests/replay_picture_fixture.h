@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "editor/construct/Pile.h"
+#include "editor/replay/ViewStateReplay.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/ViewStateReader.h"
-#include "editor/view/ViewStateReplay.h"
+#include "editor/view/tests/vtree_scene_fixture.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "vtree_scene_fixture.h"
 
 namespace vtree_test {
 

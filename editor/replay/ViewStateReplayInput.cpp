@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/view/ViewStateReplayKinds.h"
-#include "editor/view/ViewStateReplayValues.h"
+#include "editor/replay/ViewStateReplayKinds.h"
+#include "editor/replay/ViewStateReplayValues.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/view/ViewStateReplayValues.h"
+#include "editor/replay/ViewStateReplayValues.h"
 
 #include <algorithm>
 #include <cmath>

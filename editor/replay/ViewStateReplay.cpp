@@ -1,15 +1,15 @@
-#include "editor/view/ViewStateReplay.h"
+#include "editor/replay/ViewStateReplay.h"
 
 #include <cmath>
 
 #include "editor/construct/Pile.h"
+#include "editor/replay/ViewStateReplayKinds.h"
+#include "editor/replay/ViewStateReplayValues.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
-#include "editor/view/ViewStateReplayKinds.h"
-#include "editor/view/ViewStateReplayValues.h"
 #include "gfx/Canvas.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // kinds draw nothing of their own and lay out from their slots.
 
 #include "editor/construct/BigOperator.h"
+#include "editor/replay/ViewStateReplayKinds.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewStateReplayKinds.h"
 
 using namespace EquationConstruct;
 
