@@ -29,7 +29,6 @@
 #include <sys/prctl.h>
 
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
@@ -37,6 +36,7 @@
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorDelegate.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "export/PdfFirstPage.h"

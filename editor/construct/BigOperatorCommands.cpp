@@ -1,8 +1,8 @@
 // The big operators' context menus and their switches between neighbouring
 // kinds (adding or removing a script or limit), each one undo step.
 #include "editor/construct/BigOperator.h"
-#include "editor/construct/Menu.h"
 #include "editor/edit/KindSwitchCommand.h"
+#include "editor/view/Menu.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

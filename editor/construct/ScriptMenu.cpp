@@ -3,9 +3,9 @@
 // is one undo step of the ordinary insertion.
 #include <functional>
 
-#include "editor/construct/Menu.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Menu.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,8 +1,8 @@
 #include "editor/edit/KindSwitchCommand.h"
 
-#include "editor/construct/Construct.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

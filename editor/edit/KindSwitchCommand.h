@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "editor/construct/Menu.h"
 #include "editor/edit/Command.h"
+#include "editor/view/Menu.h"
 #include "editor/view/TextAttribute.h"
 
 class SubPhrase;

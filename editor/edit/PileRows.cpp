@@ -1,9 +1,9 @@
 // The context menu of a nested Pile and its undoable row commands.
-#include "editor/construct/Menu.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Command.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Menu.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

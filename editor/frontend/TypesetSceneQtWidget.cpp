@@ -2,9 +2,9 @@
 
 #include "editor/frontend/NativeClipboard.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/Pile.h"
 #include "editor/view/ScenePage.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

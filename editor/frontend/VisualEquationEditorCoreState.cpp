@@ -2,9 +2,9 @@
 // selection and the document.
 #include "editor/frontend/VisualEquationEditorCore.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
+#include "editor/view/Pile.h"
 #include "editor/view/TextCursor.h"
 #include "editor/view/TypesetScene.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "editor/construct/Pile.h"
 #include "editor/replay/ViewStateReplayKinds.h"
 #include "editor/replay/ViewStateReplayValues.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

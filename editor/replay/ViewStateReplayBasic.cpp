@@ -1,12 +1,12 @@
 // Replay of the placeholder, the fractions, the scripts, the roots and piles.
 
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
-#include "editor/construct/Placeholder.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/replay/ViewStateReplayKinds.h"
 #include "editor/replay/ViewStateReplayValues.h"
+#include "editor/view/Pile.h"
+#include "editor/view/Placeholder.h"
 #include "editor/view/SubPhrase.h"
 
 using namespace EquationConstruct;

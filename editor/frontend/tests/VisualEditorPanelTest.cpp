@@ -1,11 +1,11 @@
 // The visual editor page on the product's math fonts (the Fonts folder lies
 // beside this test program, as beside the application).
 #include "TqTestPaths.h"
-#include "editor/construct/Pile.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -1,10 +1,10 @@
 // The native clipboard over the real X clipboard, the parse hook for plain
 // text, and hostile native data.
 #include "TqTestPaths.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/NativeClipboard.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 

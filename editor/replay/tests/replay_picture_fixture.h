@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/construct/Pile.h"
 #include "editor/replay/ViewStateReplay.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/Pile.h"
 #include "editor/view/ViewStateReader.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 #include "gfx/Canvas.h"

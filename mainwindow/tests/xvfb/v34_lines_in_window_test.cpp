@@ -3,9 +3,7 @@
 // mouse drag that selects across three lines. With TQ_SCREENSHOT_DIR set it
 // saves what the window shows at each stop.
 #include "cmake/TqQtWait.h"
-#include "editor/construct/Construct.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/CommandStack.h"
@@ -14,6 +12,8 @@
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -4,12 +4,12 @@
 // arrow keys. With TQ_SCREENSHOT_DIR set it saves the line in both layouts.
 #include "cmake/TqQtWait.h"
 #include "editor/construct/BigOperator.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "proto/EquationModel.pb.h"
 
 namespace EquationConstruct {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "proto/EquationModel.pb.h"
 
 namespace EquationConstruct {

@@ -1,4 +1,4 @@
-#include "editor/construct/Pile.h"
+#include "editor/view/Pile.h"
 
 #include <algorithm>
 

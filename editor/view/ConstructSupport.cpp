@@ -1,4 +1,4 @@
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 
 #include "editor/view/GlyphRun.h"
 #include "editor/view/MathFontTables.h"
