@@ -12,9 +12,9 @@
 // BM_MathFontSwitchBack: alternating between two fonts already used (their
 //   tables are kept); BM_MathFontSwitchBackLayout: the same without drawing.
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

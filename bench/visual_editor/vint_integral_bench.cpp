@@ -7,12 +7,12 @@
 //   (target one 60 Hz frame, 16.7 ms).
 // BM_IntegrandKeystrokeLayout: the insert-and-relayout part of that keystroke.
 #include "editor/construct/Integral.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

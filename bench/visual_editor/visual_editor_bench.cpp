@@ -9,10 +9,10 @@
 // BM_KeystrokeLayout: the layout part of the same path (the insertion with
 //   its reshape and relayout to the root); p50 and p95 in ms.
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

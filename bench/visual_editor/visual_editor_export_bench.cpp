@@ -3,9 +3,9 @@
 // BM_DocumentToModel: TypesetScene::toModel (target 5 ms).
 // BM_ViewStateExport: TypesetScene::exportViewState (target 5 ms); the
 //   counter bytes is the size of one stream.
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

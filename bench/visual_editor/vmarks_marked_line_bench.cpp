@@ -6,8 +6,8 @@
 //   frameSwapped of the frame that shows it; p50/p95 in ms (target one 60 Hz
 //   frame, 16.7 ms).
 // BM_MarkedLineKeystrokeLayout: the layout part of the same keystroke.
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -10,8 +10,8 @@
 //   iterations.
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Matrix.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

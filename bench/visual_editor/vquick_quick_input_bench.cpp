@@ -10,14 +10,14 @@
 // BM_QuickInputConversionToFrame: the space after \frac{\alpha}{\sqrt{2}} in
 //   the middle of a line of 200 elements (100 fractions and the runs between
 //   them) replaced by the fraction; key press to frameSwapped.
-#include "editor/construct/Construct.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

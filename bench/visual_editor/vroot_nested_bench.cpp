@@ -11,16 +11,16 @@
 // BM_NestedLayoutModeToFrame: switching between inline and display layout
 //   (every fraction and root relaid out) to the frame that shows it.
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // in the editor to the tool bar showing the new place's size, colour and
 // font, over a line of 200 characters in 20 differently coloured and sized
 // runs. One frame is 16.7 ms.
-#include "ui/ApplicationIdentity.h"
-#include "mainwindow/EquationEditorWindow.h"
 #include "bench/QtBenchSupport.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/EquationEditorWindow.h"
+#include "ui/ApplicationIdentity.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Where marks over a slot are centred.
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SceneFontValues.h"

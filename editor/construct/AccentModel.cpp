@@ -2,8 +2,8 @@
 #include "editor/construct/Accent.h"
 
 #include "editor/construct/ConstructModelFields.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/CreateInitialized.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"

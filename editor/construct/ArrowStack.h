@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/construct/Construct.h"
 #include "editor/construct/CreateInitialized.h"
+#include "editor/view/Construct.h"
 #include "editor/view/GlyphRun.h"
 #include "proto/EquationModel.pb.h"
 

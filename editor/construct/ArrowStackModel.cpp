@@ -3,8 +3,8 @@
 #include "editor/construct/ArrowStack.h"
 
 #include "editor/construct/ConstructModelFields.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/StretchStack.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewFromModel.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "editor/construct/Accent.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/CreateInitialized.h"
 #include "editor/construct/StackedSlotMoves.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "proto/ConstructValues.h"

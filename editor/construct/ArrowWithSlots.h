@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/GlyphRun.h"
 #include "proto/EquationModel.pb.h"
 

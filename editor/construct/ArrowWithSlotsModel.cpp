@@ -2,7 +2,7 @@
 // view-state records.
 #include "editor/construct/ArrowWithSlots.h"
 #include "editor/construct/ConstructModelFields.h"
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewFromModel.h"

@@ -3,7 +3,7 @@
 // the glyph's metrics and outline reference, then the slots.
 #include "editor/construct/BigOperator.h"
 #include "editor/construct/BigOperatorLayout.h"
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
 #include "gfx/Font.h"

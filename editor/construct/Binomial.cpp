@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/StackedSlotMoves.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SceneFontValues.h"

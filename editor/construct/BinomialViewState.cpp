@@ -2,8 +2,8 @@
 // runs, then both slots) and limit stacks (kind 6: both slots).
 #include "editor/construct/Binomial.h"
 
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fence.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"

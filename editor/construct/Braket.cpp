@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/StackedSlotMoves.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 

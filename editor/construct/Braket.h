@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/GlyphRun.h"
 #include "proto/EquationModel.pb.h"
 

@@ -1,8 +1,8 @@
 // The view-state records of the bra-kets: the shared prologue, the delimiter
 // runs from left to right, then the slots.
 #include "editor/construct/Braket.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fence.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
 

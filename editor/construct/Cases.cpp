@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/construct/ConstructModelFields.h"
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"

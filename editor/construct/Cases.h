@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/GlyphRun.h"
 #include "proto/EquationModel.pb.h"
 

@@ -14,14 +14,14 @@
 #include "editor/construct/Script.h"
 
 // Piles:
-#include "editor/construct/Pile.h"
+#include "editor/view/Pile.h"
 
 // Matrices and cases:
 #include "editor/construct/Cases.h"
 #include "editor/construct/Matrix.h"
 
 // Other families: one include line each, below.
-#include "editor/construct/Placeholder.h"
+#include "editor/view/Placeholder.h"
 // Accents, slot decorations and long division:
 #include "editor/construct/Accent.h"
 #include "editor/construct/LongDivision.h"

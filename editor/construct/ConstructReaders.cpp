@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "proto/ConstructCheck.h"
 #include "proto/NativeDataPacking.h"
 

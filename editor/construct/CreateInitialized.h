@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 
 namespace EquationConstruct {
 

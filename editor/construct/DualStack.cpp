@@ -5,10 +5,10 @@
 
 #include "editor/construct/Accent.h"
 #include "editor/construct/ConstructModelFields.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/CreateInitialized.h"
 #include "editor/construct/StackedSlotMoves.h"
 #include "editor/construct/StretchStack.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewFromModel.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"

@@ -1,8 +1,8 @@
 // The view-state records of the fences: the shared prologue, the width of
 // the delimiter that closes the record's right edge, the delimiter runs, then
 // the slot.
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fence.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
 #include "gfx/Font.h"

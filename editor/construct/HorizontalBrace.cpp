@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/StackedSlotMoves.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"

@@ -1,9 +1,9 @@
 // Horizontal braces and brackets to and from the document's native data, and
 // their view-state records.
 #include "editor/construct/ConstructModelFields.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/HorizontalBrace.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/IntegralLayout.h"
 #include "editor/construct/LimitGaps.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/StackedSlotMoves.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"

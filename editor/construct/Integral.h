@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "proto/EquationModel.pb.h"
 
 namespace EquationConstruct {

@@ -2,10 +2,10 @@
 // the point size the sign is drawn at), the sign's glyph-name record for the
 // kinds with integrand, 'P', the kind's own bytes, the sign's metrics and
 // outline, then the slots.
-#include "editor/view/SceneFontValues.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Integral.h"
 #include "editor/construct/IntegralLayout.h"
+#include "editor/view/ConstructSupport.h"
+#include "editor/view/SceneFontValues.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"

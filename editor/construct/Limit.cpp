@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"

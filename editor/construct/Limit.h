@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "proto/EquationModel.pb.h"
 
 namespace EquationConstruct {

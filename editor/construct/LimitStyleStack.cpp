@@ -3,10 +3,10 @@
 // the trailing space after script lies on the right.
 #include <algorithm>
 
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Limit.h"
 #include "editor/construct/LimitGaps.h"
 #include "editor/construct/StackedSlotMoves.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,7 +1,7 @@
 // The view-state records of the limit and the limit-style stacks: the
 // shared prologue, the limit's measured word and arrow, then the slots.
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Limit.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {

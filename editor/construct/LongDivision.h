@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "proto/EquationModel.pb.h"
 
 namespace EquationConstruct {

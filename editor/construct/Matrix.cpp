@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"

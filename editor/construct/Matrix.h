@@ -3,14 +3,14 @@
 // optionally between two stretched fences, with a justification shared by all
 // columns and partition lines on the grid's border and between its rows and
 // columns. Rows and columns change through undoable commands
-// (MatrixCommands.cpp); style and justification through the menu directly.
+// (editor/edit/MatrixCommands.cpp); style and justification through the menu directly.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/GlyphRun.h"
 #include "proto/EquationModel.pb.h"
 

@@ -1,8 +1,8 @@
 // The matrix's view-state record: the prologue, the grid's counts, options
 // and partition lists, both fence widths, the fence runs, then every cell and
 // a closing 0 byte (the number of cells varies).
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Matrix.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"

@@ -1,6 +1,6 @@
 #include "editor/construct/Padding.h"
 
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"
 

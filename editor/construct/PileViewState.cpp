@@ -1,4 +1,4 @@
-#include "editor/construct/Pile.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/ViewStateWriter.h"
 

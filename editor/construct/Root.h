@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "proto/EquationModel.pb.h"
 
 class GlyphRun;

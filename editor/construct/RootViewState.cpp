@@ -1,7 +1,7 @@
 // The view-state records of the roots: the shared prologue, the sign's glyph
 // run, then the slots (index before radicand).
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Root.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateWriter.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "editor/construct/ConstructSupport.h"
-#include "editor/construct/Placeholder.h"
 #include "editor/construct/Root.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/MathFontTables.h"
+#include "editor/view/Placeholder.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

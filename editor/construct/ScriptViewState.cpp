@@ -1,7 +1,7 @@
 // The view-state records of the scripts: the shared prologue, the prescript
 // flag, then the slots (superscript before subscript).
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Script.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {

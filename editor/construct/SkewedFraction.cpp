@@ -2,8 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fraction.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/SubPhrase.h"

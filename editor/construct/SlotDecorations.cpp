@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "editor/construct/Accent.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/CreateInitialized.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/SubPhrase.h"

@@ -1,9 +1,9 @@
 // The slot decorations to and from the document's native data, and their
 // view-state records.
 #include "editor/construct/ConstructModelFields.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/CreateInitialized.h"
 #include "editor/construct/SlotDecorations.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"

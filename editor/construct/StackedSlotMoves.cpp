@@ -1,6 +1,6 @@
 #include "editor/construct/StackedSlotMoves.h"
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 

@@ -1,7 +1,7 @@
 #include "editor/construct/StretchStack.h"
 
 #include "editor/construct/Accent.h"
-#include "editor/construct/ConstructSupport.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Font.h"

@@ -1,10 +1,10 @@
 #include "editor/edit/Cursor.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/RangeFormatting.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -2,7 +2,6 @@
 // pointer placement, and native data in and out.
 #include <algorithm>
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/LineCommands.h"
@@ -13,6 +12,7 @@
 #include "editor/edit/TextCommands.h"
 #include "editor/edit/TextRange.h"
 #include "editor/view/GraphemeString.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,7 +1,7 @@
 // Caret moves through rows, slots and constructs: arrows, Tab, and the
 // mouse's placement and dragging on views.
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

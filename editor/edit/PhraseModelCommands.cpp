@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "editor/construct/Construct.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,8 +1,8 @@
 #include "editor/edit/RangeFormatting.h"
 
-#include "editor/construct/Construct.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/RangeLevel.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,7 +1,7 @@
 #include "editor/edit/RowsFromModel.h"
 
-#include "editor/construct/Construct.h"
 #include "editor/construct/ConstructReaders.h"
+#include "editor/view/Construct.h"
 #include "editor/view/PhraseFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/PhraseModelCommands.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,7 +1,7 @@
 #include "editor/edit/TextRange.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/RangeLevel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,10 +1,10 @@
 #include "editor/frontend/VisualEquationEditorCore.h"
 
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
 
 #include "ui/fonts/FontFileLookup.h"
 #include "proto/TypographicSettings.h"

@@ -1,10 +1,10 @@
 // The insert palette's actions on the core's scene.
 #include "editor/frontend/VisualEquationEditorCore.h"
 
-#include "editor/construct/Construct.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/MarkPaletteBuilders.h"
 #include "editor/frontend/PaletteActions.h"
+#include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TextCursor.h"

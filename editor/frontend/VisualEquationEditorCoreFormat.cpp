@@ -2,10 +2,10 @@
 // none of them records an undo step.
 #include "editor/frontend/VisualEquationEditorCore.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
+#include "editor/view/Pile.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "gfx/Font.h"
 #include "gfx/FontManager.h"

@@ -2,11 +2,11 @@
 // selection and the document.
 #include "editor/frontend/VisualEquationEditorCore.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
+#include "editor/view/Pile.h"
 #include "editor/view/TextCursor.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "gfx/Font.h"
 #include "gfx/FontManager.h"

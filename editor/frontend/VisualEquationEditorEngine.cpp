@@ -1,10 +1,10 @@
 #include "editor/frontend/VisualEquationEditorEngine.h"
 
+#include "editor/frontend/TypesetSceneAdapterForQt.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorDelegate.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneAdapterForQt.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "ui/fonts/MathFontCatalog.h"
 

@@ -2,8 +2,8 @@
 // queries and formatting commands, with a repaint after every change.
 #include "editor/frontend/VisualEquationEditorEngine.h"
 
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "editor/frontend/VisualEquationEditorPanel.h"
 
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "ui/fonts/MathFontCatalog.h"
 #include "proto/Schemas.h"

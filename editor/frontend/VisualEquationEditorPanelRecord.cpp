@@ -3,8 +3,8 @@
 // the conversion service).
 #include "editor/frontend/VisualEquationEditorPanel.h"
 
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "proto/Schemas.h"
 #include "services/EquationMessageBuilders.h"

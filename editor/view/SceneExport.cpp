@@ -1,6 +1,6 @@
 // The two forms in which a scene leaves the editor: the native document and
 // the view state. Both read the laid-out tree as it stands; neither lays out.
-#include "editor/construct/Pile.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"

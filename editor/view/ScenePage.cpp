@@ -1,7 +1,7 @@
 #include "editor/view/ScenePage.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/Pile.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Canvas.h"
 

@@ -1,7 +1,7 @@
 #include "editor/view/SelectionTracker.h"
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SelectionMask.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -1,7 +1,7 @@
 #include "editor/view/SubPhrase.h"
 
-#include "editor/construct/Construct.h"
-#include "editor/construct/Pile.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 

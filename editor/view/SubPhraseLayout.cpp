@@ -2,12 +2,12 @@
 // row measures as the letter "X" and shows a dashed frame inside constructs.
 #include <algorithm>
 
-#include "editor/construct/Construct.h"
-#include "editor/construct/Placeholder.h"
 #include "editor/construct/Script.h"
+#include "editor/view/Construct.h"
+#include "editor/view/GraphemeString.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathSpacing.h"
-#include "editor/view/GraphemeString.h"
+#include "editor/view/Placeholder.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -1,7 +1,7 @@
 // Where the caret goes from a row: the run at an x, the neighbouring rows of
 // a Pile, and what an enclosing construct answers for its slots.
-#include "editor/construct/Construct.h"
-#include "editor/construct/Pile.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 

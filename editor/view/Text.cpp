@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "editor/construct/Construct.h"
-#include "editor/view/SubPhrase.h"
+#include "editor/view/Construct.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "gfx/Canvas.h"
 

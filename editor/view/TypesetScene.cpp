@@ -3,10 +3,10 @@
 #include <deque>
 #include <unordered_set>
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Fragment.h"
 #include "editor/view/Graphics.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/construct/Pile.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 

@@ -1,8 +1,8 @@
 #include "editor/view/ViewFromModel.h"
 
-#include "editor/construct/Construct.h"
 #include "editor/construct/ConstructReaders.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Construct.h"
 #include "editor/view/PhraseFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

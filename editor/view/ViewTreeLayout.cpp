@@ -1,6 +1,6 @@
 #include "editor/view/ViewTreeLayout.h"
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 
 void relayoutViewTree(View& root) {

@@ -1,8 +1,8 @@
 // View-state streams from outside (the rendering service reads what clients
 // send): the checked reader must reject or read any input, and what it reads
 // must replay and draw into a small picture, never crash or hang.
+#include "editor/replay/ViewStateReplay.h"
 #include "editor/view/ViewStateReader.h"
-#include "editor/view/ViewStateReplay.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 

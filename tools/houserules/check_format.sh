@@ -51,7 +51,14 @@ if [ ${#files[@]} -eq 0 ]; then
     exit 0
 fi
 
-report=$(git diff -U0 --no-color --no-ext-diff -M "$base_commit" -- "${files[@]}" |
+# A moved file is compared with where it came from: only the lines the move
+# changed count, so the old paths go into the comparison too.
+sources=()
+while IFS= read -r -d '' status && IFS= read -r -d '' from && IFS= read -r -d '' to; do
+    sources+=("$from")
+done < <(git diff -z --name-status --diff-filter=R -M "$base_commit" -- '*.cpp' '*.cc' '*.c' '*.h' '*.hpp')
+
+report=$(git diff -U0 --no-color --no-ext-diff -M "$base_commit" -- "${files[@]}" "${sources[@]}" |
     "$format_diff" -p1 "${binary[@]}")
 if [ -n "$report" ]; then
     printf '%s\n' "$report"

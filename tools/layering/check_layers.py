@@ -10,7 +10,8 @@ the floors below its own; folders on one floor stand side by side and include
 none of each other. A file belongs to the longest folder named here that holds
 it, tests and benches included. Inside one folder, files may include each
 other freely (the scene, phrases and texts of editor/view point at each
-other by design).
+other by design, and editor/view, editor/construct and editor/edit still
+include each other).
 """
 
 import os
@@ -25,8 +26,13 @@ FLOORS = [
     ["platform", "tex"],
     ["services", "ui"],
     ["render", "export"],
+    # The visual editor's scene, constructs and edits (editor/view,
+    # editor/construct, editor/edit: still one library), and the replay of a
+    # recorded scene above them; no Qt below the page.
+    ["editor"],
+    ["editor/replay"],
     # The pages.
-    ["workspace", "editor", "templates", "recognition"],
+    ["workspace", "editor/frontend", "templates", "recognition"],
     ["mainwindow"],
     ["office"],
     ["app"],

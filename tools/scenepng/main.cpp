@@ -8,16 +8,16 @@
 #include <cstring>
 #include <string>
 
-#include "ui/fonts/MathFontCatalog.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/Pile.h"
 #include "editor/view/ScenePage.h"
 #include "editor/view/Text.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 #include "gfx/Utf8.h"
+#include "ui/fonts/MathFontCatalog.h"
 
 namespace {
 

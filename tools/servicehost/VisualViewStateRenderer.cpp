@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "editor/replay/ViewStateReplay.h"
 #include "editor/view/ViewStateReader.h"
-#include "editor/view/ViewStateReplay.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
+#include "tools/servicehost/EmfWriter.h"
 #include "tools/servicehost/PictureFrame.h"
 #include "tools/servicehost/RasterPicture.h"
 #include "tools/servicehost/ScratchFile.h"
 #include "tools/servicehost/SvgShapes.h"
-#include "tools/servicehost/EmfWriter.h"
 
 namespace {
 

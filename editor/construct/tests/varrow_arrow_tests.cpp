@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "editor/construct/ArrowWithSlots.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/tests/vroot_fixture.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/ViewFromModel.h"

@@ -10,10 +10,10 @@
 
 #include "editor/construct/BigOperator.h"
 #include "editor/construct/ConstructReaders.h"
-#include "editor/construct/Menu.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/tests/vroot_fixture.h"
 #include "editor/view/MathFontTables.h"
+#include "editor/view/Menu.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/ViewStateReader.h"
 #include "editor/view/ViewTreeLayout.h"

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "editor/construct/ConstructReaders.h"
-#include "editor/construct/ConstructSupport.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Placeholder.h"
+#include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
+#include "editor/view/Placeholder.h"
 #include "editor/view/ViewStateReader.h"
 #include "editor/view/ViewStateWriter.h"
 #include "editor/view/tests/vtree_scene_fixture.h"

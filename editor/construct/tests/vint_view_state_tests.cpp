@@ -10,9 +10,9 @@
 
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
-#include "editor/construct/Pile.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/MathFontTables.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/ViewStateReader.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 

@@ -7,14 +7,14 @@
 
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Menu.h"
-#include "editor/view/Graphics.h"
-#include "gfx/Canvas.h"
-#include "gfx/Surface.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/tests/vroot_fixture.h"
 #include "editor/view/GlyphRun.h"
+#include "editor/view/Graphics.h"
+#include "editor/view/Menu.h"
 #include "editor/view/ViewStateReader.h"
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "editor/construct/ConstructReaders.h"
-#include "editor/construct/Menu.h"
-#include "editor/construct/Placeholder.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/construct/tests/vroot_fixture.h"
+#include "editor/view/Menu.h"
+#include "editor/view/Placeholder.h"
 #include "editor/view/ViewStateReader.h"
 
 namespace {

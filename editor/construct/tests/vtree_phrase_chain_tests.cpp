@@ -2,7 +2,7 @@
 // the splicing edits and the layout of a row inside the root Pile.
 #include <gtest/gtest.h>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {

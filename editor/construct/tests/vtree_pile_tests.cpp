@@ -2,9 +2,9 @@
 // the root's layout reported to the scene.
 #include <gtest/gtest.h>
 
-#include "editor/construct/Menu.h"
 #include "editor/construct/tests/vroot_fixture.h"
 #include "editor/edit/CommandStack.h"
+#include "editor/view/Menu.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {

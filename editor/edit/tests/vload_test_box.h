@@ -3,8 +3,8 @@
 // data its reader refuses.
 #pragma once
 
-#include "editor/construct/Construct.h"
 #include "editor/construct/ConstructReaders.h"
+#include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewFromModel.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/construct/Construct.h"
+#include "editor/view/Construct.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace vnav_test {

@@ -1,15 +1,15 @@
 // The visual editor page on the product's math fonts (the Fonts folder lies
 // beside this test program, as beside the application).
 #include "TqTestPaths.h"
-#include "editor/construct/Pile.h"
-#include "editor/view/SceneMathFont.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
+#include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "ui/fonts/MathFontCatalog.h"
 #include "cmake/TqQtWait.h"

@@ -5,10 +5,10 @@
 #include "TqTestPaths.h"
 
 #include "editor/construct/ArrowWithSlots.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

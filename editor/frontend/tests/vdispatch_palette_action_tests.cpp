@@ -1,10 +1,10 @@
 // The insert palette's actions on the core: the frame around every id, the
 // symbols and their undo steps.
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/PaletteActions.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

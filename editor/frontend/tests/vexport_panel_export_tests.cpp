@@ -1,15 +1,15 @@
 // The page's exports: the native document and the view state, delivered on
 // the main thread after the call returns, also while the user types and
 // after the page is gone.
-#include "editor/construct/Pile.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateReader.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 
 #include "cmake/TqQtWait.h"
 

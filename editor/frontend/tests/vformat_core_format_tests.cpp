@@ -1,11 +1,11 @@
 // The page core's formatting and size commands and the state queries the
 // tool bar reads back.
 #include "TqTestPaths.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

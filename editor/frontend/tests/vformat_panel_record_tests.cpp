@@ -2,10 +2,10 @@
 // and how it loads a record, MTEF included, through a loopback conversion
 // service started here.
 #include "TqTestPaths.h"
-#include "editor/construct/Pile.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

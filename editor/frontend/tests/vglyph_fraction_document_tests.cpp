@@ -9,10 +9,10 @@
 #include <string>
 
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
-#include "editor/construct/Placeholder.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
+#include "editor/view/Placeholder.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -3,9 +3,9 @@
 // the caret, one undo step, and saving and loading the result.
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -1,17 +1,17 @@
 // Native data into the page: stored documents and model data at the caret,
 // undo through the facade, hostile bytes, and pasted text parsed by the
 // LaTeX parse service (a loopback server started here).
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/NativeClipboard.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorDelegate.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/NativeClipboard.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 #include "proto/NativeDataPacking.h"
 
 #include "cmake/TqQtWait.h"

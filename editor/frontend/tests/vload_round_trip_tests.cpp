@@ -3,10 +3,11 @@
 // bytes; and a copied selection of it pastes whole.
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/PaletteActions.h"
-#include "editor/view/qt/NativeClipboard.h"
 #include "proto/NativeDataKinds.h"
 #include "proto/NativeDataPacking.h"
 
+// Qt headers after the palette data: Qt defines `slots`.
+#include "editor/frontend/NativeClipboard.h"
 #include "editor/frontend/tests/PageCoreTest.h"
 
 #include <gtest/gtest.h>

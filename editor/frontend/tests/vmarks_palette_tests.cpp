@@ -2,11 +2,11 @@
 // strike-out, long-division and box constructs, through the core.
 #include "editor/construct/Accent.h"
 #include "editor/construct/LongDivision.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/SlotDecorations.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

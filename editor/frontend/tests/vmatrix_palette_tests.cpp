@@ -2,9 +2,9 @@
 // the options a new matrix carries, the caret in its first cell and one undo
 // step; then typing into cells and moving across them.
 #include "editor/construct/Matrix.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

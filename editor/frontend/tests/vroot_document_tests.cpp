@@ -1,11 +1,11 @@
 // Roots and scripts through the page's facade: inserted as native data at
 // the caret, exported, loaded into another page and exported again.
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

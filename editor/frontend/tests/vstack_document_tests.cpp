@@ -5,9 +5,9 @@
 
 #include "editor/construct/ArrowStack.h"
 #include "editor/construct/DualStack.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TextCursor.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 

@@ -2,10 +2,10 @@
 // the operator-slot forms of the script and limit group, each one construct
 // with the values and slot sizes its form gives, as one undo step.
 #include "editor/construct/BigOperator.h"
-#include "editor/construct/Construct.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -3,14 +3,14 @@
 // TQ_SCREENSHOT_DIR set, saveScreenshot keeps the window's picture there.
 #pragma once
 
-#include "mainwindow/tests/xvfb/VisualPageInWindow.h"
-#include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/EquationEditorWindow.h"
+#include "mainwindow/tests/xvfb/VisualPageInWindow.h"
 #include "templates/VisualTemplateContainerPanel.h"
 #include "templates/VisualTemplateGroupButton.h"
 #include "templates/VisualTemplateGroupPanel.h"

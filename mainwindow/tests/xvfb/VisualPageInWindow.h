@@ -1,11 +1,11 @@
 #pragma once
 // The main window on the test's X server with its visual page open and the
 // focus in the visual editor, as the in-window tests start.
-#include "ui/tests/TestApplication.h"
-#include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/EquationEditorWindow.h"
+#include "ui/tests/TestApplication.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -4,17 +4,17 @@
 // text of the program's own that stays English: looked up without a
 // Chinese entry, or shown without passing through translation at all.
 // Qt's stock texts (contexts of Qt's own classes) are not the program's.
-#include "ui/tests/TestApplication.h"
 #include "cmake/TqQtWait.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/UnicodeSymbolLookupDialog.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
 #include "editor/frontend/tests/vtoolbar_modal_helper.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 #include "mainwindow/EquationEditorToolBarButton.h"
 #include "mainwindow/EquationEditorWindow.h"
 #include "ui/AppLocale.h"
 #include "ui/fonts/MathFontCatalog.h"
+#include "ui/tests/TestApplication.h"
 #include "workspace/LaTeXEnginePanel.h"
 
 #include <QAbstractButton>

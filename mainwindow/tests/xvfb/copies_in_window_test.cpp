@@ -6,20 +6,20 @@
 // for a .docx of every picture and Office MathML equation. Pictures hold all
 // their ink with a clear edge; every picture copy offers a PNG at print
 // resolution.
-#include "ui/tests/TestApplication.h"
-#include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/EquationEditorWindow.h"
+#include "mainwindow/tests/xvfb/WriterRoundTrip.h"
 #include "tools/servicehost/testing/ServiceHostStart.h"
+#include "tools/wexel/testing/TexSandboxGuard.h"
 #include "ui/AlertDialogRunner.h"
+#include "ui/tests/TestApplication.h"
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 #include "workspace/tests/x11/XclipTargets.h"
-#include "mainwindow/tests/xvfb/WriterRoundTrip.h"
-#include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,12 +1,12 @@
 // What a new user meets first, in the window on the X server: every tool tip
 // reads dark on light, the bare controls of the preview bars say what they
 // are, and switching modes keeps the window at the size it was given.
-#include "ui/tests/TestApplication.h"
 #include "cmake/TqQtWait.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
 #include "mainwindow/EquationEditorWindow.h"
+#include "ui/tests/TestApplication.h"
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 #include "workspace/LatexEditorWidget.h"

@@ -2,22 +2,22 @@
 // Up and Down through the slots of fractions, roots and scripts, and a
 // mouse drag that selects across three lines. With TQ_SCREENSHOT_DIR set it
 // saves what the window shows at each stop.
-#include "mainwindow/tests/xvfb/VisualPageInWindow.h"
 #include "cmake/TqQtWait.h"
-#include "editor/construct/Construct.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/tests/xvfb/VisualPageInWindow.h"
 
 #include <QDir>
 #include <QPushButton>

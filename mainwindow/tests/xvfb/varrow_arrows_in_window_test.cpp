@@ -3,14 +3,14 @@
 // every arrow stretches over its wider slot plus its margin, on the default
 // math font and on one whose arrows stretch only by glyph assembly. With
 // TQ_SCREENSHOT_DIR set it saves the nine lines on both fonts.
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
-#include "ui/fonts/MathFontCatalog.h"
 #include "editor/construct/ArrowWithSlots.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
+#include "ui/fonts/MathFontCatalog.h"
 
 #include <QKeyEvent>
 

@@ -2,23 +2,23 @@
 // server: the summation and large-operator groups, the quick summation
 // button and the operator-slot forms, filled by keys, walked with Tab and the
 // arrow keys. With TQ_SCREENSHOT_DIR set it saves the line in both layouts.
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
-#include "ui/tests/TestApplication.h"
-#include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
 #include "editor/construct/BigOperator.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/EquationEditorWindow.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 #include "templates/VisualTemplateContainerPanel.h"
 #include "templates/VisualTemplateGroupButton.h"
 #include "templates/VisualTemplateGroupPanel.h"
+#include "ui/tests/TestApplication.h"
 
 #include <QDir>
 #include <QEnterEvent>

@@ -1,15 +1,15 @@
 // The visual palette inserting into the visual editor inside the main window,
 // on a real X server: the strip, the pop-up items and the keys that fill the
 // inserted slots. With TQ_SCREENSHOT_DIR set it also saves the window.
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
-#include "editor/construct/Construct.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The fence group of the palette inside the main window, on a real X server:
 // every item around a typed fraction, each delimiter stretched to it. With
 // TQ_SCREENSHOT_DIR set it also saves a tall fenced fraction.
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 #include "editor/construct/Braket.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/HorizontalBrace.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 
 #include <gtest/gtest.h>
 

@@ -2,16 +2,16 @@
 // division and box constructs, picked from the visual palette inside the
 // main window on a real X server. With TQ_SCREENSHOT_DIR set it saves the
 // line holding every kind at zoom 1 and 2, and with text drawn as outlines.
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 #include "editor/construct/Accent.h"
-#include "editor/construct/Construct.h"
 #include "editor/construct/LongDivision.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/SlotDecorations.h"
 #include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // real X server: every item of the matrix group, typing and moving across
 // cells with the keys, the Ctrl+M commands, and a bordered matrix with
 // partition lines. With TQ_SCREENSHOT_DIR set it saves the editor.
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 #include "editor/construct/Matrix.h"
-#include "editor/construct/Menu.h"
-#include "editor/construct/Pile.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Menu.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 
 namespace {
 

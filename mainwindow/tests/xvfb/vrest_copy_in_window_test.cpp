@@ -3,17 +3,17 @@
 // through the rendering stand-in and read back as another program reads the
 // clipboard (xclip); LaTeX pasted with Ctrl+V parses into constructs. With
 // TQ_SCREENSHOT_DIR set it also keeps the window's pictures.
-#include "workspace/tests/x11/XclipTargets.h"
-#include "ui/AlertDialogRunner.h"
-#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
-#include "editor/construct/Construct.h"
 #include "editor/construct/Fraction.h"
-#include "editor/construct/Pile.h"
 #include "editor/construct/Root.h"
 #include "editor/frontend/VisualEquationToolBar.h"
+#include "editor/view/Construct.h"
+#include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
+#include "mainwindow/tests/xvfb/PaletteWindowTest.h"
 #include "tools/servicehost/testing/ServiceHostStart.h"
+#include "ui/AlertDialogRunner.h"
+#include "workspace/tests/x11/XclipTargets.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -3,20 +3,20 @@
 // button, each through the tool bar as a user reaches it. With
 // TQ_SCREENSHOT_DIR set it saves the tool bar, the window, the size menu and
 // the symbol lookup; TQ_TEST_UI_LANGUAGE=zh runs it in the Chinese interface.
-#include "ui/AppLocale.h"
-#include "ui/tests/TestApplication.h"
-#include "ui/AlertDialogRunner.h"
-#include "ui/EquationPreviewZoomBar.h"
-#include "mainwindow/EquationEditorWindow.h"
 #include "cmake/TqQtWait.h"
+#include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/UnicodeSymbolLookupDialog.h"
 #include "editor/frontend/VisualEditorTypeSizeDefinitionDialog.h"
 #include "editor/frontend/VisualEquationCustomPointSizeDialog.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
 #include "editor/frontend/tests/vtoolbar_modal_helper.h"
-#include "editor/view/qt/TypesetSceneQtWidget.h"
+#include "mainwindow/EquationEditorWindow.h"
 #include "services/ServiceEndpoints.h"
+#include "ui/AlertDialogRunner.h"
+#include "ui/AppLocale.h"
+#include "ui/EquationPreviewZoomBar.h"
+#include "ui/tests/TestApplication.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -60,4 +60,11 @@ git_in "$origin" add -A && git_in "$origin" commit -qm loose
 expect 1 "a new file off the style is refused" -- bash -c "cd '$origin' && bash '$check'"
 expect 0 "TQ_FORMAT_BASE sets the range" -- bash -c "cd '$origin' && TQ_FORMAT_BASE=HEAD bash '$check'"
 
+mkdir -p "$origin/moved"
+git_in "$origin" mv house.cpp moved/house.cpp && git_in "$origin" commit -qm move
+expect 0 "a moved file keeps its hand-written lines" -- bash -c "cd '$origin' && bash '$check'"
+printf 'int   offStyle (  ) {return 0;}\n' >> "$origin/moved/house.cpp"
+git_in "$origin" commit -qam "moved and changed"
+expect 1 "a line a move changed is held to the style" -- bash -c "cd '$origin' && bash '$check' HEAD~2"
+
 exit $((failures > 0))
