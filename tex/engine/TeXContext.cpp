@@ -7,6 +7,7 @@
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
+#include "tex/core/fontManager/XmlResourceFile.h"
 #include "tex/core/formula/Formula.h"
 #include "tex/core/view/View.h"
 #include "tex/element/FormulaElementKinds.h"
@@ -18,7 +19,6 @@
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/TeXRenderBuilder.h"
 #include "tex/fonts/StartupTables.h"
-#include "tex/fonts/XmlResourceFile.h"
 
 namespace tex {
 
