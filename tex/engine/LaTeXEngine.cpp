@@ -4,9 +4,9 @@
 
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/FontRegistry.h"
-#include "tex/core/graphics/Font.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
-#include "tex/core/formula/Formula.h"
+#include "tex/core/graphics/Font.h"
+#include "tex/element/Formula.h"
 #include "tex/engine/LatexFrontEnd.h"
 #include "tex/engine/RenderState.h"
 #include "tex/engine/TeXContext.h"

@@ -8,9 +8,8 @@
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/fontManager/XmlResourceFile.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/core/view/View.h"
-#include "tex/element/FormulaElementKinds.h"
+#include "tex/element/Formula.h"
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/PredefinedSymbols.h"
@@ -60,7 +59,6 @@ TeXContext::TeXContext(std::string resourceFolder, std::shared_ptr<LatexFrontEnd
 
 void TeXContext::construct(const std::string& resourceFolder, bool& error, std::string& message) {
   fontManager::setBaseSizeReader(&contextBaseSize);
-  element::installFormulaElements();
   characterMappings(*this);
   symbolTable = predefinedSymbols();
   // A folder that is not there would give a context that draws nothing.

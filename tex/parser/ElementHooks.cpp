@@ -2,10 +2,10 @@
 
 #include <typeinfo>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/ArrayCellElements.h"
 #include "tex/element/BigOperatorElement.h"
 #include "tex/element/CompositeCharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/ScriptsElements.h"
 #include "tex/element/UnderOverElements.h"
 #include "tex/element/VRowElement.h"

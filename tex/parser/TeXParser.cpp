@@ -5,10 +5,10 @@
 #include <cwctype>
 #include <utility>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"

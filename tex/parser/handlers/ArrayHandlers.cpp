@@ -6,9 +6,9 @@
 #include <cwctype>
 #include <utility>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/MultlineElement.h"
 #include "tex/element/RowElement.h"

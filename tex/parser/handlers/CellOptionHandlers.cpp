@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/fonts/StartupTables.h"
 #include "tex/parser/CommandTable.h"

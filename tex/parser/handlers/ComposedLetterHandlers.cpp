@@ -2,9 +2,9 @@
 // composed and stroked letters, the dot patterns, the integral signs, the
 // underscore, the break mark and the two superscript accents.
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CompositeCharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/PlacementElements.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"

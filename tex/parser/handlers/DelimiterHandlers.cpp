@@ -1,9 +1,9 @@
 // \left ... \middle ... \right, \big and its eleven kin, the moustaches, the
 // bracket shorthands \Braket and \Set, and the math groups \( \) and \[ \].
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
 #include "tex/element/FenceElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"

@@ -6,10 +6,10 @@
 #include <cwctype>
 #include <utility>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharacterMappings.h"
 #include "tex/element/CompositeCharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/StyleElements.h"
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/ParseEntryPoints.h"

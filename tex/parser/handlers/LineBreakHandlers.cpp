@@ -3,10 +3,10 @@
 #include <cwctype>
 #include <optional>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/ElementHooks.h"

@@ -2,9 +2,9 @@
 // \Textbf, \Textit and \Textitbf draw it literally, \externalFont chooses the
 // text font and \XML fills named values into its argument.
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/core/view/TextView.h"
+#include "tex/element/Formula.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/TextElement.h"
 #include "tex/parser/CommandTable.h"
