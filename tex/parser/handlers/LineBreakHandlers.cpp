@@ -8,8 +8,8 @@
 #include "tex/element/ArrayCellElements.h"
 #include "tex/element/Formula.h"
 #include "tex/element/SpaceElements.h"
+#include "tex/element/VRowElement.h"
 #include "tex/parser/CommandTable.h"
-#include "tex/parser/ElementHooks.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
@@ -134,8 +134,6 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
   }
   if (holdsNothing(rest)) return;
 
-  const auto& stack = parserElementKinds().stackLines;
-  if (!elementKindAvailable(stack, "line breaks", error, message)) return;
   auto lines = createArrayFormula(ctx, error, message);
   if (error || !lines) {
     error = true;
@@ -159,7 +157,7 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     return;
   }
   lines->checkDimensions();
-  formula->root = stack(*lines);
+  formula->root = lines->toVRowElement();
 }
 
 }  // namespace
