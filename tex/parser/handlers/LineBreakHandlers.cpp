@@ -163,6 +163,6 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
 }  // namespace
 
 void registerLineBreakHandlers(HandlerRegistry& registry) {
-  registry.add(L"\\", rowEndHandler);
-  registry.add(L"cr", rowEndHandler);
+  registry.add(L"\\", {0}, rowEndHandler);
+  registry.add(L"cr", {0}, rowEndHandler);
 }
