@@ -106,9 +106,7 @@ std::vector<uint8_t> typeset(const std::string& latex, int& width, int& height) 
     if (!started)
         return {};
     auto engine = LaTeXEngine::instance();
-    bool error = false;
-    std::string message;
-    auto render = engine->render(utf8ToWide(latex), 0, 20.0f, 0.0f, 0xFF000000u, 0, 0, 0, 0, error, message);
+    auto [render, error, message] = engine->render({.latex = utf8ToWide(latex)});
     if (error || !render)
         return {};
     render = engine->inkFitted(render);

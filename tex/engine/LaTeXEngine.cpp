@@ -148,28 +148,27 @@ tex::TeXContext* LaTeXEngine::context() {
   return context_.get();
 }
 
-std::shared_ptr<tex::TeXRender> LaTeXEngine::render(const std::wstring& latex, int textWidth, float textSize,
-                                                    float lineSpace, uint32_t foreground, int numberFontStyle,
-                                                    int letterFontStyle, int greekFontStyle, int mode, bool& error,
-                                                    std::string& message) {
+RenderOutcome LaTeXEngine::render(const RenderRequest& request) {
   std::lock_guard lock(mutex_);
+  RenderOutcome outcome;
   if (!isInitialized() || !context_) {
-    error = true;
-    message = "Internal Error";
-    return nullptr;
+    outcome.error = true;
+    outcome.message = "Internal Error";
+    return outcome;
   }
-  context_->textFontRecord.renderMode = (mode == 1 || mode == 2) ? mode : 0;
-  applyTextFontStyles(numberFontStyle, letterFontStyle, greekFontStyle);
+  context_->textFontRecord.renderMode = (request.mode == 1 || request.mode == 2) ? request.mode : 0;
+  applyTextFontStyles(request.numberFontStyle, request.letterFontStyle, request.greekFontStyle);
   try {
-    return context_->renderLatex(latex, textWidth, textSize, lineSpace, foreground, error, message);
+    outcome.render = context_->renderLatex(request.latex, request.textWidth, request.textSize, request.lineSpace,
+                                           request.foreground, outcome.error, outcome.message);
   } catch (const std::exception& e) {
-    error = true;
-    message = e.what();
+    outcome.error = true;
+    outcome.message = e.what();
   } catch (...) {
-    error = true;
-    message = "Internal Error";
+    outcome.error = true;
+    outcome.message = "Internal Error";
   }
-  return nullptr;
+  return outcome;
 }
 
 bool LaTeXEngine::parse(const std::wstring& latex, const std::function<void(const core::Formula&)>& visit,

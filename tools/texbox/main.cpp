@@ -175,8 +175,16 @@ int main(int argc, char** argv) {
         message = e.what();
       }
     } else {
-      render = engine->render(utf8ToWide(line), o.width, o.size, o.lineSpace, 0xFF000000u, o.numberStyle,
-                              o.letterStyle, o.letterStyle, 0, error, message);
+      RenderOutcome outcome = engine->render({.latex = utf8ToWide(line),
+                                              .textWidth = o.width,
+                                              .textSize = o.size,
+                                              .lineSpace = o.lineSpace,
+                                              .numberFontStyle = o.numberStyle,
+                                              .letterFontStyle = o.letterStyle,
+                                              .greekFontStyle = o.letterStyle});
+      render = outcome.render;
+      error = outcome.error;
+      message = outcome.message;
     }
     if (error || !render) {
       std::cout << "error " << (message.empty() ? std::string("unknown error") : message) << "\n";

@@ -42,9 +42,11 @@ protected:
   }
 
   std::shared_ptr<tex::TeXRender> render(const std::wstring& latex, int letterStyle = 0, int mode = 0) {
-    error = false;
-    message.clear();
-    return engine->render(latex, 400, 20, 5, 0xFF000000u, 0, letterStyle, 0, mode, error, message);
+    RenderOutcome outcome = engine->render(
+        {.latex = latex, .textWidth = 400, .lineSpace = 5, .letterFontStyle = letterStyle, .mode = mode});
+    error = outcome.error;
+    message = outcome.message;
+    return outcome.render;
   }
 
   std::shared_ptr<LaTeXEngine> engine;

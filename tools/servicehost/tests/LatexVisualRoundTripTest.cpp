@@ -118,9 +118,7 @@ TEST(LatexVisualRoundTrip, ScriptsAndLimitsTakeScriptSizesAndSpacesStay)
 QImage picture(const std::string &latex)
 {
     auto engine = LaTeXEngine::instance();
-    bool error = false;
-    std::string message;
-    auto shown = engine->render(utf8ToWide(latex), 0, 30, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+    auto [shown, error, message] = engine->render({.latex = utf8ToWide(latex), .textSize = 30});
     if (error || !shown)
         return {};
     auto render = engine->inkFitted(shown);
