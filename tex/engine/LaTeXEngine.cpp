@@ -1,11 +1,16 @@
 #include "tex/engine/LaTeXEngine.h"
 
+#include <algorithm>
 #include <array>
+
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
 
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/graphics/Font.h"
+#include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/element/Formula.h"
 #include "tex/engine/LatexFrontEnd.h"
 #include "tex/engine/RenderState.h"
@@ -220,6 +225,22 @@ std::shared_ptr<tex::TeXRender> LaTeXEngine::inkFitted(std::shared_ptr<tex::TeXR
   auto picture = std::make_shared<tex::TeXRender>(*render);
   picture->fitInsetsToInk(context_.get());
   return picture;
+}
+
+std::unique_ptr<gfx::Surface> LaTeXEngine::drawnOnWhite(std::shared_ptr<tex::TeXRender> render) {
+  std::lock_guard lock(mutex_);
+  const auto fitted = inkFitted(std::move(render));
+  if (!fitted)
+    return nullptr;
+  auto surface = gfx::Surface::makeRaster(std::max(1, fitted->getWidth()), std::max(1, fitted->getHeight()));
+  if (!surface)
+    return nullptr;
+  gfx::Canvas canvas(*surface);
+  canvas.clear(0xFFFFFFFFu);
+  Graphics2D_cairo g(&canvas, 0);
+  if (!draw(fitted, g, 0, 0))
+    return nullptr;
+  return surface;
 }
 
 void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, int greekFontStyle) {

@@ -10,6 +10,10 @@
 
 class Graphics2D;
 
+namespace gfx {
+class Surface;
+}  // namespace gfx
+
 namespace core {
 class Formula;
 }  // namespace core
@@ -65,6 +69,10 @@ public:
   // may reach past the formula's box), for pictures and previews drawn at the
   // render's size; null for an empty render or an engine not started.
   std::shared_ptr<tex::TeXRender> inkFitted(std::shared_ptr<tex::TeXRender> render);
+  // The render fitted to its ink and drawn on white, at least one pixel each
+  // way: the picture that tools and tests save or compare. Null when there is
+  // nothing to fit or the drawing fails.
+  std::unique_ptr<gfx::Surface> drawnOnWhite(std::shared_ptr<tex::TeXRender> render);
 
   // Points digits, Latin letters, common operators and Greek letters at the
   // chosen Times New Roman faces.
