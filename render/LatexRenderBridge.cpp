@@ -225,17 +225,20 @@ std::shared_ptr<tex::TeXRender> LatexRenderBridge::render(std::string latexUtf8,
         error = "Invalid UTF-8 in LaTeX source";
         return nullptr;
     }
-    bool failed = false;
-    std::string message;
-    std::shared_ptr<tex::TeXRender> result =
-        engine()->render(source, style.textWidth, style.fontSize, style.fontSize / 3.0f, style.foreground,
-                         styleCode(style.numberFontStyle), styleCode(style.letterFontStyle),
-                         styleCode(style.greekFontStyle), modeCode(style.renderMode), failed, message);
-    if (failed) {
-        error = message;
+    RenderOutcome outcome = engine()->render({.latex = source,
+                                              .textWidth = style.textWidth,
+                                              .textSize = style.fontSize,
+                                              .lineSpace = style.fontSize / 3.0f,
+                                              .foreground = style.foreground,
+                                              .numberFontStyle = styleCode(style.numberFontStyle),
+                                              .letterFontStyle = styleCode(style.letterFontStyle),
+                                              .greekFontStyle = styleCode(style.greekFontStyle),
+                                              .mode = modeCode(style.renderMode)});
+    if (outcome.error) {
+        error = outcome.message;
         return nullptr;
     }
-    return result;
+    return outcome.render;
 }
 
 std::shared_ptr<tex::TeXRender> LatexRenderBridge::renderInkFitted(std::string latexUtf8,

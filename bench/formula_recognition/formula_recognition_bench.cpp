@@ -37,12 +37,10 @@
 #include <vector>
 
 #include "FormulaScores.h"
-#include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 #include "recognition/LatexOCREngine/src/LatexOCR.h"
 #include "recognition/common/OcrResources.h"
 #include "recognition/common/QImageMat.h"
-#include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
@@ -106,26 +104,14 @@ std::vector<uint8_t> typeset(const std::string& latex, int& width, int& height) 
     if (!started)
         return {};
     auto engine = LaTeXEngine::instance();
-    bool error = false;
-    std::string message;
-    auto render = engine->render(utf8ToWide(latex), 0, 20.0f, 0.0f, 0xFF000000u, 0, 0, 0, 0, error, message);
+    auto [render, error, message] = engine->render({.latex = utf8ToWide(latex)});
     if (error || !render)
         return {};
-    render = engine->inkFitted(render);
-    if (!render)
-        return {};
-    width = std::max(1, render->getWidth());
-    height = std::max(1, render->getHeight());
-    auto surface = gfx::Surface::makeRaster(width, height);
+    const auto surface = engine->drawnOnWhite(render);
     if (!surface)
         return {};
-    {
-        gfx::Canvas canvas(*surface);
-        canvas.clear(0xFFFFFFFFu);
-        Graphics2D_cairo g(&canvas, 0);
-        if (!engine->draw(render, g, 0, 0))
-            return {};
-    }
+    width = surface->width();
+    height = surface->height();
     std::vector<uint8_t> grey(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

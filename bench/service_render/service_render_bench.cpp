@@ -108,9 +108,7 @@ struct Environment
         for (std::string line; std::getline(corpus, line);) {
             if (line.empty())
                 continue;
-            bool error = false;
-            std::string message;
-            auto render = engine->render(utf8ToWide(line), 0, 20, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+            auto [render, error, message] = engine->render({.latex = utf8ToWide(line)});
             std::vector<uint8_t> bytes;
             if (!error && render && engine->exportViewState(render, bytes))
                 viewStates.emplace_back(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));

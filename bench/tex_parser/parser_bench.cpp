@@ -4,9 +4,8 @@
 #include <string>
 
 #include "tex/core/colour/ColorTable.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/element/CharacterMappings.h"
-#include "tex/element/FormulaElementKinds.h"
+#include "tex/element/Formula.h"
 #include "tex/element/PredefinedSymbols.h"
 #include "tex/element/SymbolTable.h"
 #include "tex/parser/ParserSession.h"
@@ -15,7 +14,6 @@ namespace {
 
 struct Tables {
   Tables() {
-    element::installFormulaElements();
     tex::characterMappings(mappings);
     symbols = tex::predefinedSymbols();
     bool error = false;

@@ -204,9 +204,7 @@ void typesetCorpus(benchmark::State& state, Engine& engine, const std::vector<st
   int64_t done = 0, failed = 0;
   for (auto _ : state) {
     for (const auto& latex : corpus) {
-      bool error = false;
-      std::string message;
-      auto render = engine.render(latex, 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+      auto render = engine.render({.latex = latex, .textSize = kTextSize}).render;
       if (render) {
         use(render);
       } else {
@@ -223,11 +221,11 @@ void typesetCorpus(benchmark::State& state, Engine& engine, const std::vector<st
 void BM_TypesetAndDrawCorpus(benchmark::State& state) {
   auto engine = startEngine();
   const auto corpus = loadCorpus();
-  bool error = false;
-  std::string message;
-  if (!engine->isInitialized() || corpus.empty() ||
-      (!engine->render(L"x", 0, kTextSize, 0, 0xFF000000u, 0, 0, 0, 0, error, message) && error)) {
-    state.SkipWithError(("cannot typeset LaTeX yet: " + message).c_str());
+  RenderOutcome probe;
+  if (engine->isInitialized() && !corpus.empty())
+    probe = engine->render({.latex = L"x", .textSize = kTextSize});
+  if (!engine->isInitialized() || corpus.empty() || (!probe.render && probe.error)) {
+    state.SkipWithError(("cannot typeset LaTeX yet: " + probe.message).c_str());
     return;
   }
   Raster raster;

@@ -94,10 +94,8 @@ TEST(SeedDatabases, HoldTheGroupsAndTemplatesOfEachLanguageAndEveryEntryRenders)
                 EXPECT_EQ(record.version(), engineGroup ? 5 : 3);
                 EXPECT_EQ(record.foreground(), 0xFF000000u);
                 const QString latex = templateLatex(data);
-                bool failed = false;
-                std::string message;
-                auto render = engine().render(utf8ToWide(latex.toStdString()), 0, 12, 4, 0xFF000000u, 0, 0, 0, 0,
-                                              failed, message);
+                auto [render, failed, message] =
+                    engine().render({.latex = utf8ToWide(latex.toStdString()), .textSize = 12, .lineSpace = 4});
                 EXPECT_TRUE(render && !failed) << qPrintable(latex) << " " << message;
                 if (engineGroup) {
                     TarvequilloWexel::Message::TWLEquationInfo info;

@@ -1,8 +1,8 @@
 #include "tex/element/CharacterMappings.h"
 
-#include "tex/core/formula/Formula.h"
-#include "tex/element/PredefinedFormulas.h"
 #include "tex/element/FontInfos.h"
+#include "tex/element/Formula.h"
+#include "tex/element/PredefinedFormulas.h"
 #include "tex/element/data/CharacterMappingsData.h"
 
 namespace tex {

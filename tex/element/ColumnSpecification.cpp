@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/fonts/StartupTables.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "tex/core/env/Environment.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/VerticalView.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/SpaceElements.h"
 

@@ -1,7 +1,7 @@
 #include "tex/element/PredefinedFormulas.h"
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/CharacterMappings.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/data/PredefinedFormulasData.h"
 

@@ -1,12 +1,17 @@
 #include "tex/engine/LaTeXEngine.h"
 
+#include <algorithm>
 #include <array>
+
+#include "gfx/Canvas.h"
+#include "gfx/Surface.h"
 
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/FontRegistry.h"
-#include "tex/core/graphics/Font.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
-#include "tex/core/formula/Formula.h"
+#include "tex/core/graphics/Font.h"
+#include "tex/core/graphics/Graphics2D_cairo.h"
+#include "tex/element/Formula.h"
 #include "tex/engine/LatexFrontEnd.h"
 #include "tex/engine/RenderState.h"
 #include "tex/engine/TeXContext.h"
@@ -148,28 +153,27 @@ tex::TeXContext* LaTeXEngine::context() {
   return context_.get();
 }
 
-std::shared_ptr<tex::TeXRender> LaTeXEngine::render(const std::wstring& latex, int textWidth, float textSize,
-                                                    float lineSpace, uint32_t foreground, int numberFontStyle,
-                                                    int letterFontStyle, int greekFontStyle, int mode, bool& error,
-                                                    std::string& message) {
+RenderOutcome LaTeXEngine::render(const RenderRequest& request) {
   std::lock_guard lock(mutex_);
+  RenderOutcome outcome;
   if (!isInitialized() || !context_) {
-    error = true;
-    message = "Internal Error";
-    return nullptr;
+    outcome.error = true;
+    outcome.message = "Internal Error";
+    return outcome;
   }
-  context_->textFontRecord.renderMode = (mode == 1 || mode == 2) ? mode : 0;
-  applyTextFontStyles(numberFontStyle, letterFontStyle, greekFontStyle);
+  context_->textFontRecord.renderMode = (request.mode == 1 || request.mode == 2) ? request.mode : 0;
+  applyTextFontStyles(request.numberFontStyle, request.letterFontStyle, request.greekFontStyle);
   try {
-    return context_->renderLatex(latex, textWidth, textSize, lineSpace, foreground, error, message);
+    outcome.render = context_->renderLatex(request.latex, request.textWidth, request.textSize, request.lineSpace,
+                                           request.foreground, outcome.error, outcome.message);
   } catch (const std::exception& e) {
-    error = true;
-    message = e.what();
+    outcome.error = true;
+    outcome.message = e.what();
   } catch (...) {
-    error = true;
-    message = "Internal Error";
+    outcome.error = true;
+    outcome.message = "Internal Error";
   }
-  return nullptr;
+  return outcome;
 }
 
 bool LaTeXEngine::parse(const std::wstring& latex, const std::function<void(const core::Formula&)>& visit,
@@ -221,6 +225,22 @@ std::shared_ptr<tex::TeXRender> LaTeXEngine::inkFitted(std::shared_ptr<tex::TeXR
   auto picture = std::make_shared<tex::TeXRender>(*render);
   picture->fitInsetsToInk(context_.get());
   return picture;
+}
+
+std::unique_ptr<gfx::Surface> LaTeXEngine::drawnOnWhite(std::shared_ptr<tex::TeXRender> render) {
+  std::lock_guard lock(mutex_);
+  const auto fitted = inkFitted(std::move(render));
+  if (!fitted)
+    return nullptr;
+  auto surface = gfx::Surface::makeRaster(std::max(1, fitted->getWidth()), std::max(1, fitted->getHeight()));
+  if (!surface)
+    return nullptr;
+  gfx::Canvas canvas(*surface);
+  canvas.clear(0xFFFFFFFFu);
+  Graphics2D_cairo g(&canvas, 0);
+  if (!draw(fitted, g, 0, 0))
+    return nullptr;
+  return surface;
 }
 
 void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, int greekFontStyle) {

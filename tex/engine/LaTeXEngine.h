@@ -10,6 +10,10 @@
 
 class Graphics2D;
 
+namespace gfx {
+class Surface;
+}  // namespace gfx
+
 namespace core {
 class Formula;
 }  // namespace core
@@ -18,6 +22,28 @@ namespace tex {
 class TeXContext;
 class TeXRender;
 }  // namespace tex
+
+// What to typeset and how. Style codes: 0 regular, 1 bold, 2 italic, 3 bold
+// italic (others regular). Mode: the text render mode of text boxes, 1 or 2,
+// anything else 0.
+struct RenderRequest {
+  std::wstring latex;
+  int textWidth = 0;  // pixels; how it is used: TeXContext::renderLatex
+  float textSize = 20;
+  float lineSpace = 0;
+  uint32_t foreground = 0xFF000000u;
+  int numberFontStyle = 0;
+  int letterFontStyle = 0;
+  int greekFontStyle = 0;
+  int mode = 0;
+};
+
+// The render, or what stopped it: `error` with the engine's message.
+struct RenderOutcome {
+  std::shared_ptr<tex::TeXRender> render;
+  bool error = false;
+  std::string message;
+};
 
 // The one door to the typesetting engine. The engine keeps process-wide tables
 // and is not re-entrant, so every call holds one recursive mutex.
@@ -31,11 +57,7 @@ public:
             std::string italicFontPath, std::string boldItalicFontPath);
   bool isInitialized();
 
-  // Style codes: 0 regular, 1 bold, 2 italic, 3 bold italic (others regular).
-  // Mode: the text render mode of text boxes, 1 or 2, anything else 0.
-  std::shared_ptr<tex::TeXRender> render(const std::wstring& latex, int textWidth, float textSize, float lineSpace,
-                                         uint32_t foreground, int numberFontStyle, int letterFontStyle,
-                                         int greekFontStyle, int mode, bool& error, std::string& message);
+  RenderOutcome render(const RenderRequest& request);
   // Parses without laying out and hands the element tree to `visit` while the
   // engine is still locked (elements share tables with the engine). False,
   // with the parser's message, for source that does not parse.
@@ -47,6 +69,10 @@ public:
   // may reach past the formula's box), for pictures and previews drawn at the
   // render's size; null for an empty render or an engine not started.
   std::shared_ptr<tex::TeXRender> inkFitted(std::shared_ptr<tex::TeXRender> render);
+  // The render fitted to its ink and drawn on white, at least one pixel each
+  // way: the picture that tools and tests save or compare. Null when there is
+  // nothing to fit or the drawing fails.
+  std::unique_ptr<gfx::Surface> drawnOnWhite(std::shared_ptr<tex::TeXRender> render);
 
   // Points digits, Latin letters, common operators and Greek letters at the
   // chosen Times New Roman faces.

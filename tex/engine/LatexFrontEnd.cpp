@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "tex/core/formula/Formula.h"
+#include "tex/element/Formula.h"
 #include "tex/engine/ParserFrontEnd.h"
 
 namespace tex {

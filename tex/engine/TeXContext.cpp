@@ -7,9 +7,9 @@
 #include "tex/core/fontManager/DefaultTeXFont.h"
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
-#include "tex/core/formula/Formula.h"
+#include "tex/core/fontManager/XmlResourceFile.h"
 #include "tex/core/view/View.h"
-#include "tex/element/FormulaElementKinds.h"
+#include "tex/element/Formula.h"
 #include "tex/element/FrameElements.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/PredefinedSymbols.h"
@@ -18,7 +18,6 @@
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/TeXRenderBuilder.h"
 #include "tex/fonts/StartupTables.h"
-#include "tex/fonts/XmlResourceFile.h"
 
 namespace tex {
 
@@ -60,7 +59,6 @@ TeXContext::TeXContext(std::string resourceFolder, std::shared_ptr<LatexFrontEnd
 
 void TeXContext::construct(const std::string& resourceFolder, bool& error, std::string& message) {
   fontManager::setBaseSizeReader(&contextBaseSize);
-  element::installFormulaElements();
   characterMappings(*this);
   symbolTable = predefinedSymbols();
   // A folder that is not there would give a context that draws nothing.

@@ -74,17 +74,6 @@ const std::unordered_set<std::wstring>& firstPassSingleArgCommands() {
     return set;
 }
 
-const std::array<fontManager::UnicodeBlock, 5>& definedUnicodeBlocks() {
-    static const std::array<fontManager::UnicodeBlock, 5> blocks{{
-        {0x0020, 0x007F},
-        {0x0080, 0x00FF},
-        {0x0400, 0x04FF},
-        {0x0370, 0x03FF},
-        {0x1F00, 0x1FFF},
-    }};
-    return blocks;
-}
-
 const std::map<std::string, FontCharChild>& fontCharChildReaders() {
     static const std::map<std::string, FontCharChild> map{{"Kern", FontCharChild::Kern},
                                                           {"Lig", FontCharChild::Lig},

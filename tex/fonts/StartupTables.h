@@ -1,8 +1,5 @@
 #pragma once
 
-#include "tex/core/fontManager/UnicodeBlock.h"
-
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -25,10 +22,6 @@ const std::unordered_map<uint16_t, char>& unicodeSuperscriptMap();
 
 // Commands whose first pass reads exactly one mandatory argument.
 const std::unordered_set<std::wstring>& firstPassSingleArgCommands();
-
-// The five blocks with a meaning of their own; every other character is in the
-// other-characters block.
-const std::array<fontManager::UnicodeBlock, 5>& definedUnicodeBlocks();
 
 // Children of a "Char" element of a font metrics file.
 enum class FontCharChild { Kern, Lig, NextLarger, Extension };

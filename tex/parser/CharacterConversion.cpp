@@ -1,10 +1,10 @@
 // How a single typed character becomes an element: mapped symbols and
 // formulas, letters and digits, and text in the fonts of its Unicode block.
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CharacterMappings.h"
+#include "tex/element/Formula.h"
 #include "tex/element/SymbolTable.h"
 #include "tex/element/TextElement.h"
 #include "tex/parser/ParseEntryPoints.h"

@@ -1,6 +1,5 @@
 #include "tex/parser/CommandTable.h"
 
-#include "tex/parser/data/CommandTableData.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
 
 namespace macro {
@@ -16,9 +15,9 @@ void CommandTable::set(const std::wstring& name, std::shared_ptr<MacroInfo> info
 
 }  // namespace macro
 
-MacroHandler HandlerRegistry::find(const std::wstring& name) const {
-  const auto it = handlers.find(name);
-  return it == handlers.end() ? nullptr : it->second;
+const HandlerRegistry::Entry* HandlerRegistry::find(const std::wstring& name) const {
+  const auto it = entries_.find(name);
+  return it == entries_.end() ? nullptr : &it->second;
 }
 
 const HandlerRegistry& commandHandlers() {
@@ -31,12 +30,10 @@ const HandlerRegistry& commandHandlers() {
 }
 
 void buildCommandTable(macro::CommandTable& table) {
-  const HandlerRegistry& handlers = commandHandlers();
   std::unordered_map<std::wstring, std::shared_ptr<macro::MacroInfo>, macro::CommandNameHash, std::equal_to<>> fresh;
-  for (const auto& entry : parser_data::kCommands) {
-    const MacroHandler handler = handlers.find(entry.name);
-    if (!handler) continue;
-    fresh.emplace(entry.name, std::make_shared<macro::PreDefMacro>(entry.count, entry.position, handler));
+  for (const auto& [name, entry] : commandHandlers().entries()) {
+    fresh.emplace(
+        name, std::make_shared<macro::PreDefMacro>(entry.arguments.count, entry.arguments.optionalAt, entry.handler));
   }
   table.entries = std::move(fresh);
 }

@@ -23,20 +23,35 @@ public:
 
 }  // namespace macro
 
-// The handlers that command families provide, by command name. A family
-// registers its handlers from its own file.
+// What a command reads before its handler runs: its mandatory arguments and
+// where its optional one stands (0 none, 1 before the first mandatory
+// argument, 2 after it).
+struct CommandArguments {
+  int32_t count = 0;
+  int32_t optionalAt = 0;
+};
+
+// The predefined commands by name, each with what it reads and its handler.
+// A family of commands registers its own from its own file.
 class HandlerRegistry {
 public:
-  void add(const wchar_t* name, MacroHandler handler) { handlers[name] = handler; }
-  MacroHandler find(const std::wstring& name) const;
+  struct Entry {
+    CommandArguments arguments;
+    MacroHandler handler = nullptr;
+  };
+
+  void add(const wchar_t* name, CommandArguments arguments, MacroHandler handler) {
+    entries_[name] = {arguments, handler};
+  }
+  const Entry* find(const std::wstring& name) const;
+  const std::map<std::wstring, Entry>& entries() const { return entries_; }
 
 private:
-  std::map<std::wstring, MacroHandler> handlers;
+  std::map<std::wstring, Entry> entries_;
 };
 
 // The handlers of every built family, registered once.
 const HandlerRegistry& commandHandlers();
 
-// Fills the table with the predefined commands whose handler is built; the
-// others stay out of the table and so read as unknown control words.
+// Fills the table with the registered commands.
 void buildCommandTable(macro::CommandTable& table);

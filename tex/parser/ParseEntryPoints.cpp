@@ -1,7 +1,7 @@
 #include "tex/parser/ParseEntryPoints.h"
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/CharacterMappings.h"
+#include "tex/element/Formula.h"
 #include "tex/element/PredefinedFormulas.h"
 #include "tex/parser/MacroManager.h"
 #include "tex/parser/TeXParser.h"

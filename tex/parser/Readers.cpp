@@ -3,13 +3,13 @@
 #include <cwctype>
 #include <utility>
 
-#include "tex/core/formula/Formula.h"
+#include "tex/core/units/Units.h"
 #include "tex/element/Dimension.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RowElement.h"
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
-#include "tex/core/units/Units.h"
 
 namespace {
 

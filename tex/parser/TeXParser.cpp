@@ -3,18 +3,23 @@
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
+#include <typeinfo>
 #include <utility>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
+#include "tex/element/ArrayCellElements.h"
+#include "tex/element/BigOperatorElement.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/CompositeCharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RowElement.h"
+#include "tex/element/ScriptsElements.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/SymbolTable.h"
+#include "tex/element/UnderOverElements.h"
 #include "tex/parser/CommandTable.h"
-#include "tex/parser/ElementHooks.h"
 #include "tex/parser/MacroManager.h"
 #include "tex/parser/ParseEntryPoints.h"
 
@@ -47,11 +52,59 @@ private:
   int outer;
 };
 
+// Whether `e` is a T. The kinds asked for here have no subclasses, so the
+// exact type answers what a dynamic_cast would, for less: the parser asks for
+// every script it reads.
+template <class T>
+bool isExactly(const element::Element& e) {
+  return typeid(e) == typeid(T);
+}
+
+// The nucleus of an element that carries scripts (`x` of x^a, the operator
+// of a big operator), or null: a third script wraps the element again, so
+// chains like x^2^2^2 deepen the tree one level per script.
+element::Element* scriptedBase(element::Element& e) {
+  if (isExactly<element::ScriptsElement>(e))
+    return static_cast<element::ScriptsElement&>(e).base.get();
+  if (isExactly<element::BigOperatorElement>(e))
+    return static_cast<element::BigOperatorElement&>(e).base.get();
+  return nullptr;
+}
+
+// Appends to an accumulating scripts element (primes, Unicode scripts);
+// false when `e` is none.
+bool appendCumulative(element::Element& e, ElementPtr sub, ElementPtr sup) {
+  if (!isExactly<element::CumulativeScriptsElement>(e))
+    return false;
+  auto* scripts = static_cast<element::CumulativeScriptsElement*>(&e);
+  if (sub)
+    scripts->addSubscript(std::move(sub));
+  if (sup)
+    scripts->addSuperscript(std::move(sup));
+  return true;
+}
+
+// 1 when `e` is a horizontal delimiter drawn over its content, 2 under, 0 otherwise.
+int overUnderSide(const element::Element& e) {
+  if (!isExactly<element::OverUnderDelimiterElement>(e))
+    return 0;
+  return static_cast<const element::OverUnderDelimiterElement&>(e).over ? 1 : 2;
+}
+
+void setDelimiterScript(element::Element& e, ElementPtr script) {
+  if (auto* d = dynamic_cast<element::OverUnderDelimiterElement*>(&e))
+    d->setScript(std::move(script));
+}
+
+ElementPtr makeScripts(ElementPtr base, ElementPtr sub, ElementPtr sup) {
+  return std::make_shared<element::ScriptsElement>(std::move(base), std::move(sub), std::move(sup));
+}
+
 // How many scripted elements `e` stands on (x^a is 1, x^a^b 2), at most `limit`.
 int scriptLevels(element::Element* e, int limit) {
-  const auto& nucleus = parserElementKinds().scriptedBase;
   int levels = 0;
-  while (e && nucleus && levels < limit && (e = nucleus(*e))) ++levels;
+  while (e && levels < limit && (e = scriptedBase(*e)))
+    ++levels;
   return levels;
 }
 
@@ -167,15 +220,13 @@ std::shared_ptr<element::Element> TeXParser::takeFormulaRoot() {
 }
 
 void TeXParser::addPrime(const ParseContext& ctx, const char* symbol) {
-  const auto& kinds = parserElementKinds();
-  if (!elementKindAvailable(kinds.cumulativeScripts, "primes", error, errorMessage)) return;
   ElementPtr base = getLastElement();
   if (error) return;
   ElementPtr prime = ctx.symbols ? ElementPtr(ctx.symbols->find(symbol)) : nullptr;
-  if (base && kinds.appendCumulative && kinds.appendCumulative(*base, nullptr, prime)) {
+  if (base && appendCumulative(*base, nullptr, prime)) {
     addElement(base);
   } else {
-    addElement(kinds.cumulativeScripts(base, nullptr, prime));
+    addElement(std::make_shared<element::CumulativeScriptsElement>(base, nullptr, prime));
   }
 }
 
@@ -293,8 +344,7 @@ void TeXParser::parse(const ParseContext& ctx) {
         if (error) return;
         if (e) {
           addElement(e);
-          const auto& isHline = parserElementKinds().isHline;
-          if (arrayMode && isHline && isHline(*e)) {
+          if (arrayMode && isExactly<element::HlineElement>(*e)) {
             auto* array = dynamic_cast<core::ArrayFormula*>(formula.get());
             if (!array) {
               error = true;
@@ -313,9 +363,7 @@ void TeXParser::parse(const ParseContext& ctx) {
         if (mathMode) {
           addElement(getScripts(ctx, L'_'));
         } else {
-          const auto& underscore = parserElementKinds().underscore;
-          if (!elementKindAvailable(underscore, "underscores", error, errorMessage)) return;
-          addElement(underscore());
+          addElement(std::make_shared<element::UnderScoreElement>());
           ++pos;
         }
         break;
@@ -535,16 +583,16 @@ std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx,
   ElementPtr sup = scriptChar == L'^' ? first : second;
   ElementPtr sub = scriptChar == L'^' ? second : first;
 
-  const auto& kinds = parserElementKinds();
-  if (!elementKindAvailable(kinds.scripts, "scripts", error, errorMessage)) return nullptr;
-  if (!formula->root) return kinds.scripts(nullptr, sub, sup);
+  if (!formula->root)
+    return makeScripts(nullptr, sub, sup);
   ElementPtr base = getLastElement();
   if (error) return nullptr;
   if (!base) {
     error = true;
     return nullptr;
   }
-  if (kinds.appendCumulative && kinds.appendCumulative(*base, sub, sup)) return base;
+  if (appendCumulative(*base, sub, sup))
+    return base;
   // Each further script wraps the scripted element again; layout, conversion
   // and release all recurse through such a chain.
   const int chain = 1 + scriptLevels(base.get(), kMaxNesting);
@@ -555,17 +603,17 @@ std::shared_ptr<element::Element> TeXParser::getScripts(const ParseContext& ctx,
     return nullptr;
   }
   // A brace takes the script on its side before it counts as an operator.
-  const int side = kinds.overUnderSide ? kinds.overUnderSide(*base) : 0;
-  if (side == 0 && base->rightAtomType() == element::kAtomLargeOperator && kinds.bigOperator) {
-    return kinds.bigOperator(base, sub, sup);
+  const int side = overUnderSide(*base);
+  if (side == 0 && base->rightAtomType() == element::kAtomLargeOperator) {
+    return std::make_shared<element::BigOperatorElement>(base, sub, sup);
   }
-  if (side == 1 && sup && kinds.setDelimiterScript) {
-    kinds.setDelimiterScript(*base, sup);
-    return kinds.scripts(base, sub, nullptr);
+  if (side == 1 && sup) {
+    setDelimiterScript(*base, sup);
+    return makeScripts(base, sub, nullptr);
   }
-  if (side == 2 && sub && kinds.setDelimiterScript) {
-    kinds.setDelimiterScript(*base, sub);
-    return kinds.scripts(base, nullptr, sup);
+  if (side == 2 && sub) {
+    setDelimiterScript(*base, sub);
+    return makeScripts(base, nullptr, sup);
   }
-  return kinds.scripts(base, sub, sup);
+  return makeScripts(base, sub, sup);
 }

@@ -46,10 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const float textSize = (options & 0x20) ? 9.0f : 24.0f;
 
   LaTeXEngine& e = engine();
-  bool error = false;
-  std::string message;
-  auto render = e.render(latex, textWidth, textSize, 1.2f, 0xFF000000u, fontStyle, fontStyle, fontStyle, mode, error,
-                         message);
+  auto render = e.render({.latex = latex,
+                          .textWidth = textWidth,
+                          .textSize = textSize,
+                          .lineSpace = 1.2f,
+                          .numberFontStyle = fontStyle,
+                          .letterFontStyle = fontStyle,
+                          .greekFontStyle = fontStyle,
+                          .mode = mode})
+                    .render;
   if (!render) return 0;
   // Drawn onto a bounded raster: a formula far larger than any screen is
   // clipped, not allocated.

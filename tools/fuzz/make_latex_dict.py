@@ -16,14 +16,21 @@ def names(path, table):
     return re.findall(r'\{\s*L?"((?:[^"\\]|\\.)*)"', body)
 
 
+def registered_commands():
+    """The predefined commands, which their families register one file each."""
+    found = set(names("tex/parser/data/ColonRelationsData.h", "kColonRelations[]"))
+    for family in sorted((ROOT / "tex" / "parser" / "handlers").glob("*.cpp")):
+        found.update(re.findall(r'L"([A-Za-z@]+|[^"\\\s]|\\.)"', family.read_text(encoding="utf-8")))
+    return found
+
+
 def quoted(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def main():
-    words = set()
-    for path, table in [("tex/parser/data/CommandTableData.h", "kCommands[]"),
-                        ("tex/parser/data/LaTeXMacrosData.h", "kLaTeXCommands[]"),
+    words = {"\\" + n.replace("\\\\", "\\") for n in registered_commands()}
+    for path, table in [("tex/parser/data/LaTeXMacrosData.h", "kLaTeXCommands[]"),
                         ("tex/element/data/PredefinedSymbolsData.h", "kPredefinedSymbols[]"),
                         ("tex/element/data/PredefinedFormulasData.h", "kPredefinedFormulas[]")]:
         words.update("\\" + n.replace("\\\\", "\\") for n in names(path, table))

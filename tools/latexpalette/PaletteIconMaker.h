@@ -93,10 +93,10 @@ public:
 
 private:
   bool typeset(const std::string& text, float size, std::shared_ptr<tex::TeXRender>& render, std::string& message) {
-    bool error = false;
-    message.clear();
-    render = engine_.render(utf8ToWide(text), 0, size, 0, kInk, 0, 0, 0, 0, error, message);
-    if (error || !render) {
+    RenderOutcome outcome = engine_.render({.latex = utf8ToWide(text), .textSize = size, .foreground = kInk});
+    render = outcome.render;
+    message = outcome.message;
+    if (outcome.error || !render) {
       if (message.empty()) message = "unknown error";
       return false;
     }

@@ -23,7 +23,14 @@ FLOORS = [
     # Test helpers every floor's tests use.
     ["cmake", "tools/servicehost/testing", "tools/wexel/testing"],
     ["gfx", "proto", "resources"],
-    ["platform", "tex"],
+    # The typesetting engine from its data up: font tables, the core (boxes,
+    # fonts and their loaders), the elements and their formula, the parser,
+    # the engine's door.
+    ["platform", "tex/fonts"],
+    ["tex/core"],
+    ["tex/element"],
+    ["tex/parser"],
+    ["tex/engine"],
     ["services", "ui"],
     ["render", "export"],
     # The visual editor's scene, constructs and edits (editor/view,

@@ -13,7 +13,7 @@
 #include "proto/NativeDataPacking.h"
 #include "proto/NativeDataReader.h"
 #include "proto/TextAttributeRules.h"
-#include "tex/core/formula/Formula.h"
+#include "render/LatexResourceFolders.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/AccentedElement.h"
@@ -23,6 +23,7 @@
 #include "tex/element/CharElements.h"
 #include "tex/element/CompositeCharElements.h"
 #include "tex/element/FenceElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/FractionElement.h"
 #include "tex/element/FrameElements.h"
 #include "tex/element/LineElements.h"
@@ -41,7 +42,6 @@
 #include "tex/engine/TeXContext.h"
 #include "tools/servicehost/LatexSymbolTable.h"
 #include "tools/servicehost/PaddingSpaces.h"
-#include "render/LatexResourceFolders.h"
 
 namespace {
 

@@ -99,10 +99,10 @@ QByteArray engineRecord(const QString &preamble, const QString &body, const Engi
 // number styles, glyph text, at scale 1 on white.
 QByteArray latexThumbnail(LaTeXEngine &engine, const QString &latex, QString *error)
 {
-    bool failed = false;
-    std::string message;
-    auto render = engine.render(utf8ToWide(latex.toStdString()), 0, kFontSize, kFontSize / 3.0f, kBlack, 0, 0, 0,
-                                0, failed, message);
+    auto [render, failed, message] = engine.render({.latex = utf8ToWide(latex.toStdString()),
+                                                    .textSize = kFontSize,
+                                                    .lineSpace = kFontSize / 3.0f,
+                                                    .foreground = kBlack});
     if (failed || !render) {
         *error = QString::fromStdString(message);
         return {};

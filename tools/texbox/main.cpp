@@ -17,9 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "gfx/Canvas.h"
 #include "gfx/Surface.h"
-#include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/core/view/View.h"
 #include "tex/engine/LaTeXEngine.h"
@@ -105,19 +103,8 @@ std::string tinos(const char* face) { return std::string("/usr/share/fonts/truet
 
 bool writePng(LaTeXEngine& engine, const std::shared_ptr<tex::TeXRender>& shown, const std::string& path) {
   // The picture holds all the ink, also where glyphs reach past the box.
-  auto render = engine.inkFitted(shown);
-  if (!render) return false;
-  const int w = std::max(1, render->getWidth());
-  const int h = std::max(1, render->getHeight());
-  auto surface = gfx::Surface::makeRaster(w, h);
-  if (!surface) return false;
-  {
-    gfx::Canvas canvas(*surface);
-    canvas.clear(0xFFFFFFFFu);
-    Graphics2D_cairo g(&canvas, 0);
-    if (!engine.draw(render, g, 0, 0)) return false;
-  }
-  return surface->writePng(path);
+  const auto surface = engine.drawnOnWhite(shown);
+  return surface && surface->writePng(path);
 }
 
 }  // namespace
@@ -175,8 +162,16 @@ int main(int argc, char** argv) {
         message = e.what();
       }
     } else {
-      render = engine->render(utf8ToWide(line), o.width, o.size, o.lineSpace, 0xFF000000u, o.numberStyle,
-                              o.letterStyle, o.letterStyle, 0, error, message);
+      RenderOutcome outcome = engine->render({.latex = utf8ToWide(line),
+                                              .textWidth = o.width,
+                                              .textSize = o.size,
+                                              .lineSpace = o.lineSpace,
+                                              .numberFontStyle = o.numberStyle,
+                                              .letterFontStyle = o.letterStyle,
+                                              .greekFontStyle = o.letterStyle});
+      render = outcome.render;
+      error = outcome.error;
+      message = outcome.message;
     }
     if (error || !render) {
       std::cout << "error " << (message.empty() ? std::string("unknown error") : message) << "\n";

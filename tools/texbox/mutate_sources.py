@@ -21,8 +21,10 @@ import re
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CORPORA = [ROOT / "bench" / "tex_render" / "corpus.txt", ROOT / "bench" / "tex_fidelity" / "corpus.tex"]
-TABLES = [ROOT / "tex" / "parser" / "data" / "CommandTableData.h", ROOT / "tex" / "parser" / "data" / "LaTeXMacrosData.h",
+TABLES = [ROOT / "tex" / "parser" / "data" / "LaTeXMacrosData.h", ROOT / "tex" / "parser" / "data" / "ColonRelationsData.h",
           ROOT / "tex" / "element" / "data" / "PredefinedFormulasData.h"]
+# The predefined commands are registered by their families, one file each.
+HANDLERS = sorted((ROOT / "tex" / "parser" / "handlers").glob("*.cpp"))
 SYMBOLS = ROOT / "tex" / "element" / "data" / "PredefinedSymbolsData.h"
 ENVIRONMENTS = ["matrix", "pmatrix", "bmatrix", "smallmatrix", "array", "cases", "aligned", "align*", "gathered",
                 "multline", "split", "eqnarray", "tabular", "subarray", "cd", "nosuch"]
@@ -37,6 +39,8 @@ def command_names():
     for table in TABLES:
         if table.exists():
             names.update(re.findall(r'\{L"((?:[^"\\]|\\.)+)"', table.read_text(encoding="utf-8")))
+    for family in HANDLERS:
+        names.update(re.findall(r'L"([A-Za-z@]+|[^"\\\s]|\\.)"', family.read_text(encoding="utf-8")))
     if SYMBOLS.exists():
         names.update(re.findall(r'\{"((?:[^"\\]|\\.)+)", \d+\}', SYMBOLS.read_text(encoding="utf-8")))
     return sorted(n.replace("\\\\", "\\").replace('\\"', '"') for n in names)

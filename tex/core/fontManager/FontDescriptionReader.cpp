@@ -3,8 +3,8 @@
 #include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/FontRegistry.h"
+#include "tex/core/fontManager/XmlResourceFile.h"
 #include "tex/fonts/StartupTables.h"
-#include "tex/fonts/XmlResourceFile.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/FontInfo.h"
+#include "tex/core/fontManager/FontSetBuiltin.h"
+#include "tex/core/fontManager/FontSetScriptSizes.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
-#include "tex/fonts/FontSetBuiltin.h"
-#include "tex/fonts/FontSetScriptSizes.h"
 #include "tex/fonts/SymbolCodeTables.h"
 
 namespace fontManager {

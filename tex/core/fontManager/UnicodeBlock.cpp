@@ -4,13 +4,24 @@
 
 namespace fontManager {
 
+const std::array<UnicodeBlock, 5>& definedUnicodeBlocks() {
+    static const std::array<UnicodeBlock, 5> blocks{{
+        {0x0020, 0x007F},
+        {0x0080, 0x00FF},
+        {0x0400, 0x04FF},
+        {0x0370, 0x03FF},
+        {0x1F00, 0x1FFF},
+    }};
+    return blocks;
+}
+
 bool unicodeBlockEquals(UnicodeBlock a, UnicodeBlock b) { return a.start == b.start && a.end == b.end; }
 
 bool unicodeBlockLess(UnicodeBlock a, UnicodeBlock b) { return a.end < b.end; }
 
 bool unicodeBlockContains(UnicodeBlock block, uint16_t c) {
     if (unicodeBlockEquals(block, otherCharactersBlock)) {
-        for (const auto& defined : tex::definedUnicodeBlocks()) {
+        for (const auto& defined : definedUnicodeBlocks()) {
             if (unicodeBlockContains(defined, c)) return false;
         }
         return true;
@@ -19,7 +30,7 @@ bool unicodeBlockContains(UnicodeBlock block, uint16_t c) {
 }
 
 UnicodeBlock unicodeBlockOf(uint16_t c) {
-    for (const auto& defined : tex::definedUnicodeBlocks()) {
+    for (const auto& defined : definedUnicodeBlocks()) {
         if (unicodeBlockContains(defined, c)) return defined;
     }
     return otherCharactersBlock;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,6 +23,10 @@ bool unicodeBlockEquals(UnicodeBlock a, UnicodeBlock b);
 bool unicodeBlockLess(UnicodeBlock a, UnicodeBlock b);
 bool unicodeBlockContains(UnicodeBlock block, uint16_t c);
 UnicodeBlock unicodeBlockOf(uint16_t c);
+
+// The five blocks with a meaning of their own; every other character is in the
+// other-characters block.
+const std::array<UnicodeBlock, 5>& definedUnicodeBlocks();
 
 struct UnicodeBlockLess {
     bool operator()(UnicodeBlock a, UnicodeBlock b) const { return unicodeBlockLess(a, b); }

@@ -138,6 +138,9 @@ TEST(FontManagerUnicodeBlocks, CharactersFallIntoTheirBlocks) {
     EXPECT_TRUE(unicodeBlockLess({0x370, 0x3FF}, {0x400, 0x4FF}));
     EXPECT_FALSE(unicodeBlockLess({0x300, 0x3FF}, {0x370, 0x3FF}));
     EXPECT_FALSE(unicodeBlockLess({0x370, 0x3FF}, {0x300, 0x3FF}));
+    const auto& blocks = definedUnicodeBlocks();
+    EXPECT_EQ(blocks[2].start, 0x400);
+    EXPECT_EQ(blocks[3].end, 0x3FF);
 }
 
 TEST(FontManagerUnicodeBlocks, DefaultAlphabetsServeThreeBlocks) {

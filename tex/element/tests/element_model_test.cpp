@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "tex/core/env/Environment.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/core/view/View.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/Dimension.h"
-#include "tex/element/FormulaElementKinds.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -111,7 +110,6 @@ TEST(ElementModel, DimensionsSplitIntoAmountAndUnit) {
 }
 
 TEST(ElementModel, FormulasBuildRowsAndBreakMarksOfTheseElements) {
-  installFormulaElements();
   core::Formula f;
   bool err = false;
   std::string msg;
@@ -125,5 +123,4 @@ TEST(ElementModel, FormulasBuildRowsAndBreakMarksOfTheseElements) {
   ASSERT_EQ(row->children.size(), 4u);
   EXPECT_TRUE(std::dynamic_pointer_cast<BreakMarkElement>(row->children[2]));
   EXPECT_FALSE(err);
-  core::setFormulaElements(nullptr);
 }

@@ -5,7 +5,7 @@
 #include "elements2_support.h"
 #include "tex/core/units/Units.h"
 #include "tex/element/FenceElements.h"
-#include "tex/element/FormulaElementKinds.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RadicalElement.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
@@ -141,8 +141,12 @@ TEST_F(Fence, DotsSpacesAndMiddles) {
   EXPECT_GT(middle->view->height + middle->view->depth, 1.5f);
   EXPECT_EQ(other->view->width, 0.0f);
   // The formula under construction collects them.
-  EXPECT_TRUE(FormulaElementKinds().isMiddle(*middle));
-  EXPECT_FALSE(FormulaElementKinds().isMiddle(*content));
+  core::Formula collecting;
+  bool addError = false;
+  std::string addMessage;
+  collecting.add(middle, addError, addMessage);
+  collecting.add(content, addError, addMessage);
+  EXPECT_EQ(collecting.middles, std::vector<std::shared_ptr<Element>>{middle});
 }
 
 TEST_F(Fence, BigDelimitersGrowAndSitOnTheAxis) {

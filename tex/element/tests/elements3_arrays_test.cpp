@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "element_test_support.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/VerticalView.h"
 #include "tex/core/view/decor/WrapperView.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "element_test_support.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/core/view/HorizontalView.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MultlineElement.h"
 #include "tex/element/SpaceElements.h"
 

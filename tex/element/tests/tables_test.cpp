@@ -5,10 +5,10 @@
 #include <set>
 
 #include "element_test_support.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/core/fontManager/AlphabetLoader.h"
 #include "tex/core/fontManager/UnicodeBlock.h"
 #include "tex/element/AlphabetTables.h"
+#include "tex/element/Formula.h"
 #include "tex/element/PredefinedFormulas.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/StyleElements.h"

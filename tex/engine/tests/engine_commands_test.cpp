@@ -9,13 +9,12 @@
 #include <set>
 #include <string>
 
+#include "tex/core/utils/Utf.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
 #include "tex/engine/tests/engine_test_support.h"
 #include "tex/parser/CommandTable.h"
-#include "tex/parser/data/CommandTableData.h"
 #include "tex/parser/data/LaTeXMacrosData.h"
-#include "tex/core/utils/Utf.h"
 
 namespace {
 
@@ -456,9 +455,9 @@ protected:
 TEST(CommandTable, EveryPredefinedCommandHasAHandlerAndASample) {
   std::set<std::wstring> sampled;
   for (const auto& s : kCommandSamples) sampled.insert(s.command);
-  for (const auto& entry : parser_data::kCommands) {
-    EXPECT_NE(commandHandlers().find(entry.name), nullptr) << "no handler: " << wideToUtf8(entry.name);
-    EXPECT_EQ(sampled.count(entry.name), 1u) << "no sample: " << wideToUtf8(entry.name);
+  for (const auto& [name, entry] : commandHandlers().entries()) {
+    EXPECT_NE(entry.handler, nullptr) << "no handler: " << wideToUtf8(name);
+    EXPECT_EQ(sampled.count(name), 1u) << "no sample: " << wideToUtf8(name);
   }
   std::set<std::wstring> defined;
   for (const auto& e : parser_data::kLaTeXEnvironments) defined.insert(e.name);

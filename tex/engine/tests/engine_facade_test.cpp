@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 #include "tex/core/fontManager/FontInfo.h"
@@ -42,9 +44,11 @@ protected:
   }
 
   std::shared_ptr<tex::TeXRender> render(const std::wstring& latex, int letterStyle = 0, int mode = 0) {
-    error = false;
-    message.clear();
-    return engine->render(latex, 400, 20, 5, 0xFF000000u, 0, letterStyle, 0, mode, error, message);
+    RenderOutcome outcome = engine->render(
+        {.latex = latex, .textWidth = 400, .lineSpace = 5, .letterFontStyle = letterStyle, .mode = mode});
+    error = outcome.error;
+    message = outcome.message;
+    return outcome.render;
   }
 
   std::shared_ptr<LaTeXEngine> engine;
@@ -138,6 +142,25 @@ TEST_F(Facade, RenderDrawAndExport) {
   EXPECT_FLOAT_EQ(doc.textSize, 20);
   EXPECT_TRUE(doc.hasRoot);
   EXPECT_GE(doc.paths.size(), 4u);  // x, +, 1, =, y: at least four distinct glyphs
+}
+
+TEST_F(Facade, DrawnOnWhiteIsTheInkFittedRenderOnAWhiteRaster) {
+  ASSERT_TRUE(initAll());
+  auto r = render(L"x+1=y");
+  ASSERT_TRUE(r) << message;
+  const auto fitted = engine->inkFitted(r);
+  ASSERT_TRUE(fitted);
+  const auto picture = engine->drawnOnWhite(r);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), std::max(1, fitted->getWidth()));
+  EXPECT_EQ(picture->height(), std::max(1, fitted->getHeight()));
+  int inked = 0, white = 0;
+  for (int y = 0; y < picture->height(); ++y)
+    for (int x = 0; x < picture->width(); ++x)
+      ((picture->pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu ? white : inked)++;
+  EXPECT_GT(inked, 30);
+  EXPECT_GT(white, inked);
+  EXPECT_FALSE(engine->drawnOnWhite(nullptr));
 }
 
 TEST_F(Facade, ErrorsComeBackAsFlagAndMessage) {

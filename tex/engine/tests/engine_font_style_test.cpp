@@ -116,9 +116,7 @@ TEST(FontStyleFacade, SansSerifAndTypewriterChangeTimesLetters) {
   ASSERT_TRUE(engine->init(enginetest::resourceFolder().string(), enginetest::tinos("Regular"),
                            enginetest::tinos("Bold"), enginetest::tinos("Italic"), enginetest::tinos("BoldItalic")));
   const auto width = [&](const wchar_t* latex, int letterStyle) {
-    bool error = false;
-    std::string message;
-    auto r = engine->render(latex, 600, 20, 0, 0xFF000000u, 0, letterStyle, 0, 0, error, message);
+    auto [r, error, message] = engine->render({.latex = latex, .textWidth = 600, .letterFontStyle = letterStyle});
     EXPECT_TRUE(r && !error) << message;
     return r ? r->getWidth() : -1;
   };

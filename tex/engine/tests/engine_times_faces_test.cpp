@@ -33,9 +33,8 @@ protected:
   }
 
   std::shared_ptr<tex::TeXRender> render(const std::wstring& latex, int letterStyle = 0, int greekStyle = 0) {
-    bool error = false;
-    std::string message;
-    auto r = engine->render(latex, 0, kSize, 0, 0xFF000000u, 0, letterStyle, greekStyle, 0, error, message);
+    auto [r, error, message] = engine->render(
+        {.latex = latex, .textSize = kSize, .letterFontStyle = letterStyle, .greekFontStyle = greekStyle});
     EXPECT_TRUE(r && !error) << wideToUtf8(latex) << ": " << message;
     return error ? nullptr : r;
   }

@@ -84,9 +84,6 @@ TEST(StartupTables, ScriptMapsBlocksAndVocabularies) {
     }
     EXPECT_EQ(tex::firstPassSingleArgCommands().size(), 6u);
     EXPECT_TRUE(tex::firstPassSingleArgCommands().count(L"externalFont"));
-    const auto& blocks = tex::definedUnicodeBlocks();
-    EXPECT_EQ(blocks[2].start, 0x400);
-    EXPECT_EQ(blocks[3].end, 0x3FF);
     EXPECT_EQ(tex::textStyleRangeKinds().at("unicode"), 3);
     EXPECT_EQ(tex::fontCharChildReaders().size(), 4u);
     EXPECT_DOUBLE_EQ(tex::pi, 3.14159265358979323846);

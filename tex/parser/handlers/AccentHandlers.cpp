@@ -178,13 +178,14 @@ void ogonekHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parse
 
 void registerAccentHandlers(HandlerRegistry& registry) {
   for (const wchar_t* name : {L"^", L"'", L"\"", L"`", L"=", L".", L"~", L"u", L"v", L"H", L"r", L"U", L"t"}) {
-    registry.add(name, textAccentHandler);
+    registry.add(name, {1}, textAccentHandler);
   }
-  for (const wchar_t* name : kMathAccents) registry.add(name, mathAccentHandler);
-  registry.add(L"accent", accentHandler);
-  registry.add(L"accentset", accentHandler);
-  registry.add(L"grkaccent", grkaccentHandler);
-  registry.add(L"T", turnedHandler);
-  registry.add(L"c", cedillaHandler);
-  registry.add(L"k", ogonekHandler);
+  for (const wchar_t* name : kMathAccents)
+    registry.add(name, {1}, mathAccentHandler);
+  registry.add(L"accent", {2}, accentHandler);
+  registry.add(L"accentset", {2}, accentHandler);
+  registry.add(L"grkaccent", {2}, grkaccentHandler);
+  registry.add(L"T", {1}, turnedHandler);
+  registry.add(L"c", {1}, cedillaHandler);
+  registry.add(L"k", {1}, ogonekHandler);
 }

@@ -6,9 +6,9 @@
 #include <cwctype>
 #include <utility>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/MultlineElement.h"
 #include "tex/element/RowElement.h"
@@ -300,22 +300,22 @@ void shoveHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
 void registerArrayHandlers(HandlerRegistry& registry) {
   using M = element::MatrixElement;
   using L = element::MultlineElement;
-  registry.add(L"matrix@@env", matrixHandler<M::kMatrix>);
-  registry.add(L"smallmatrix@@env", matrixHandler<M::kSmallMatrix>);
-  registry.add(L"align@@env", matrixHandler<M::kAlign>);
-  registry.add(L"aligned@@env", matrixHandler<M::kAligned>);
-  registry.add(L"flalign@@env", matrixHandler<M::kFlalign>);
-  registry.add(L"alignat@@env", matrixHandler<M::kAlignat>);
-  registry.add(L"alignedat@@env", matrixHandler<M::kAlignedat>);
-  registry.add(L"array@@env", arrayHandler);
-  registry.add(L"cases@@env", casesHandler);
-  registry.add(L"multline@@env", multlineHandler<L::kMultline>);
-  registry.add(L"gather@@env", multlineHandler<L::kGather>);
-  registry.add(L"gathered@@env", multlineHandler<L::kGathered>);
-  registry.add(L"multicolumn", multicolumnHandler);
-  registry.add(L"hdotsfor", hdotsforHandler);
-  registry.add(L"hline", hlineHandler);
-  registry.add(L"intertext", intertextHandler);
-  registry.add(L"shoveleft", shoveHandler<0>);
-  registry.add(L"shoveright", shoveHandler<1>);
+  registry.add(L"matrix@@env", {1}, matrixHandler<M::kMatrix>);
+  registry.add(L"smallmatrix@@env", {1}, matrixHandler<M::kSmallMatrix>);
+  registry.add(L"align@@env", {2}, matrixHandler<M::kAlign>);
+  registry.add(L"aligned@@env", {2}, matrixHandler<M::kAligned>);
+  registry.add(L"flalign@@env", {2}, matrixHandler<M::kFlalign>);
+  registry.add(L"alignat@@env", {2}, matrixHandler<M::kAlignat>);
+  registry.add(L"alignedat@@env", {2}, matrixHandler<M::kAlignedat>);
+  registry.add(L"array@@env", {2}, arrayHandler);
+  registry.add(L"cases@@env", {1}, casesHandler);
+  registry.add(L"multline@@env", {2}, multlineHandler<L::kMultline>);
+  registry.add(L"gather@@env", {2}, multlineHandler<L::kGather>);
+  registry.add(L"gathered@@env", {2}, multlineHandler<L::kGathered>);
+  registry.add(L"multicolumn", {3}, multicolumnHandler);
+  registry.add(L"hdotsfor", {1, 1}, hdotsforHandler);
+  registry.add(L"hline", {0}, hlineHandler);
+  registry.add(L"intertext", {1}, intertextHandler);
+  registry.add(L"shoveleft", {1}, shoveHandler<0>);
+  registry.add(L"shoveright", {1}, shoveHandler<1>);
 }

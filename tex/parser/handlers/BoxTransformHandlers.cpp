@@ -177,20 +177,20 @@ void ruleHandler(ElementPtr& result, const ParseContext&, TeXParser&, std::vecto
 }  // namespace
 
 void registerBoxTransformHandlers(HandlerRegistry& registry) {
-  registry.add(L"fbox", fboxHandler);
-  registry.add(L"boxed", fboxHandler);
-  registry.add(L"doublebox", frameHandler<element::DoubleFramedElement>);
-  registry.add(L"ovalbox", frameHandler<element::OvalElement>);
-  registry.add(L"shadowbox", frameHandler<element::ShadowElement>);
-  registry.add(L"cornersize", cornersizeHandler);
-  registry.add(L"rotatebox", rotateboxHandler);
-  registry.add(L"scalebox", scaleboxHandler);
-  registry.add(L"raisebox", raiseboxHandler);
-  registry.add(L"reflectbox", reflectboxHandler);
-  registry.add(L"resizebox", resizeboxHandler);
-  registry.add(L"cancel", cancelHandler<element::CancelElement::kCancel>);
-  registry.add(L"bcancel", cancelHandler<element::CancelElement::kBackCancel>);
-  registry.add(L"xcancel", cancelHandler<element::CancelElement::kCrossCancel>);
-  registry.add(L"st", stHandler);
-  registry.add(L"rule", ruleHandler);
+  registry.add(L"fbox", {1}, fboxHandler);
+  registry.add(L"boxed", {1}, fboxHandler);
+  registry.add(L"doublebox", {1}, frameHandler<element::DoubleFramedElement>);
+  registry.add(L"ovalbox", {1}, frameHandler<element::OvalElement>);
+  registry.add(L"shadowbox", {1}, frameHandler<element::ShadowElement>);
+  registry.add(L"cornersize", {1}, cornersizeHandler);
+  registry.add(L"rotatebox", {2, 1}, rotateboxHandler);
+  registry.add(L"scalebox", {2, 2}, scaleboxHandler);
+  registry.add(L"raisebox", {2, 2}, raiseboxHandler);
+  registry.add(L"reflectbox", {1}, reflectboxHandler);
+  registry.add(L"resizebox", {3}, resizeboxHandler);
+  registry.add(L"cancel", {1}, cancelHandler<element::CancelElement::kCancel>);
+  registry.add(L"bcancel", {1}, cancelHandler<element::CancelElement::kBackCancel>);
+  registry.add(L"xcancel", {1}, cancelHandler<element::CancelElement::kCrossCancel>);
+  registry.add(L"st", {1}, stHandler);
+  registry.add(L"rule", {2, 1}, ruleHandler);
 }

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/fonts/StartupTables.h"
 #include "tex/parser/CommandTable.h"
@@ -90,10 +90,10 @@ void multirowHandler(ElementPtr&, const ParseContext& ctx, TeXParser& parser, st
 }  // namespace
 
 void registerCellOptionHandlers(HandlerRegistry& registry) {
-  registry.add(L"cellcolor", cellcolorHandler);
-  registry.add(L"rowcolor", rowcolorHandler);
-  registry.add(L"columncolor", columncolorHandler);
-  registry.add(L"arrayrulecolor", arrayrulecolorHandler);
-  registry.add(L"newcolumntype", newcolumntypeHandler);
-  registry.add(L"multirow", multirowHandler);
+  registry.add(L"cellcolor", {1}, cellcolorHandler);
+  registry.add(L"rowcolor", {1}, rowcolorHandler);
+  registry.add(L"columncolor", {1}, columncolorHandler);
+  registry.add(L"arrayrulecolor", {1}, arrayrulecolorHandler);
+  registry.add(L"newcolumntype", {2}, newcolumntypeHandler);
+  registry.add(L"multirow", {3}, multirowHandler);
 }

@@ -153,11 +153,11 @@ void colorHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
 }  // namespace
 
 void registerColourHandlers(HandlerRegistry& registry) {
-  registry.add(L"definecolor", definecolorHandler);
-  registry.add(L"textcolor", textcolorHandler<false>);
-  registry.add(L"fgcolor", textcolorHandler<false>);
-  registry.add(L"bgcolor", textcolorHandler<true>);
-  registry.add(L"colorbox", colorboxHandler);
-  registry.add(L"fcolorbox", fcolorboxHandler);
-  registry.add(L"color", colorHandler);
+  registry.add(L"definecolor", {3}, definecolorHandler);
+  registry.add(L"textcolor", {2}, textcolorHandler<false>);
+  registry.add(L"fgcolor", {2}, textcolorHandler<false>);
+  registry.add(L"bgcolor", {2}, textcolorHandler<true>);
+  registry.add(L"colorbox", {2}, colorboxHandler);
+  registry.add(L"fcolorbox", {3}, fcolorboxHandler);
+  registry.add(L"color", {1}, colorHandler);
 }

@@ -2,9 +2,9 @@
 // composed and stroked letters, the dot patterns, the integral signs, the
 // underscore, the break mark and the two superscript accents.
 
-#include "tex/core/formula/Formula.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CompositeCharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/PlacementElements.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
@@ -198,23 +198,25 @@ void spHatHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, std::
 }  // namespace
 
 void registerComposedLetterHandlers(HandlerRegistry& registry) {
-  registry.add(L"IJ", caseLetterHandler<element::IJElement, L'I'>);
-  registry.add(L"ij", caseLetterHandler<element::IJElement, L'I'>);
-  registry.add(L"TStroke", caseLetterHandler<element::TStrokeElement, L'T'>);
-  registry.add(L"tStroke", caseLetterHandler<element::TStrokeElement, L'T'>);
-  registry.add(L"Lcaron", caseLetterHandler<element::LCaronElement, L'L'>);
-  registry.add(L"lcaron", caseLetterHandler<element::LCaronElement, L'L'>);
-  registry.add(L"tcaron", fixedHandler<element::TCaronElement>);
-  for (const wchar_t* name : {L"Dstrok", L"dstrok", L"Hstrok", L"hstrok"}) registry.add(name, strokedLetterHandler);
-  registry.add(L"vdots", fixedHandler<element::VdotsElement>);
-  registry.add(L"ddots", innerDotsHandler<element::DdtosAtom>);
-  registry.add(L"iddots", innerDotsHandler<element::IddotsElement>);
-  registry.add(L"int", singleIntegralHandler);
-  registry.add(L"oint", singleIntegralHandler);
-  for (const wchar_t* name : {L"iint", L"iiint", L"iiiint"}) registry.add(name, multipleIntegralHandler);
-  registry.add(L"idotsint", idotsintHandler);
-  registry.add(L"underscore", fixedHandler<element::UnderScoreElement>);
-  registry.add(L"-", fixedHandler<element::BreakMarkElement>);
-  registry.add(L"sp@breve", spBreveHandler);
-  registry.add(L"sp@hat", spHatHandler);
+  registry.add(L"IJ", {0}, caseLetterHandler<element::IJElement, L'I'>);
+  registry.add(L"ij", {0}, caseLetterHandler<element::IJElement, L'I'>);
+  registry.add(L"TStroke", {0}, caseLetterHandler<element::TStrokeElement, L'T'>);
+  registry.add(L"tStroke", {0}, caseLetterHandler<element::TStrokeElement, L'T'>);
+  registry.add(L"Lcaron", {0}, caseLetterHandler<element::LCaronElement, L'L'>);
+  registry.add(L"lcaron", {0}, caseLetterHandler<element::LCaronElement, L'L'>);
+  registry.add(L"tcaron", {0}, fixedHandler<element::TCaronElement>);
+  for (const wchar_t* name : {L"Dstrok", L"dstrok", L"Hstrok", L"hstrok"})
+    registry.add(name, {0}, strokedLetterHandler);
+  registry.add(L"vdots", {0}, fixedHandler<element::VdotsElement>);
+  registry.add(L"ddots", {0}, innerDotsHandler<element::DdtosAtom>);
+  registry.add(L"iddots", {0}, innerDotsHandler<element::IddotsElement>);
+  registry.add(L"int", {0}, singleIntegralHandler);
+  registry.add(L"oint", {0}, singleIntegralHandler);
+  for (const wchar_t* name : {L"iint", L"iiint", L"iiiint"})
+    registry.add(name, {0}, multipleIntegralHandler);
+  registry.add(L"idotsint", {0}, idotsintHandler);
+  registry.add(L"underscore", {0}, fixedHandler<element::UnderScoreElement>);
+  registry.add(L"-", {0}, fixedHandler<element::BreakMarkElement>);
+  registry.add(L"sp@breve", {0}, spBreveHandler);
+  registry.add(L"sp@hat", {0}, spHatHandler);
 }

@@ -78,7 +78,7 @@ void colonRelationHandler(ElementPtr& result, const ParseContext& ctx, TeXParser
 
 template <size_t... I>
 void registerColonRelations(HandlerRegistry& registry, std::index_sequence<I...>) {
-  (registry.add(parser_data::kColonRelations[I].command, colonRelationHandler<I>), ...);
+  (registry.add(parser_data::kColonRelations[I].command, {0}, colonRelationHandler<I>), ...);
 }
 
 void ratioHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args&, bool& error, std::string& message) {
@@ -177,12 +177,12 @@ void relbarHandler(ElementPtr& result, const ParseContext& ctx, TeXParser&, Args
 
 void registerComposedRelationHandlers(HandlerRegistry& registry) {
   registerColonRelations(registry, std::make_index_sequence<std::size(parser_data::kColonRelations)>());
-  registry.add(L"ratio", ratioHandler);
-  registry.add(L"dotminus", dotminusHandler);
-  registry.add(L"doteq", doteqHandler);
-  registry.add(L"smallfrowneq", smallfrowneqHandler);
-  registry.add(L"questeq", questeqHandler);
-  registry.add(L"cong", congHandler);
-  registry.add(L"geoprop", geopropHandler);
-  registry.add(L"relbar", relbarHandler);
+  registry.add(L"ratio", {0}, ratioHandler);
+  registry.add(L"dotminus", {0}, dotminusHandler);
+  registry.add(L"doteq", {0}, doteqHandler);
+  registry.add(L"smallfrowneq", {0}, smallfrowneqHandler);
+  registry.add(L"questeq", {0}, questeqHandler);
+  registry.add(L"cong", {0}, congHandler);
+  registry.add(L"geoprop", {0}, geopropHandler);
+  registry.add(L"relbar", {0}, relbarHandler);
 }

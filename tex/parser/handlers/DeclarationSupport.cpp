@@ -1,6 +1,6 @@
 #include "tex/parser/handlers/DeclarationSupport.h"
 
-#include "tex/core/formula/Formula.h"
+#include "tex/element/Formula.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 #include "tex/parser/handlers/HandlerSupport.h"

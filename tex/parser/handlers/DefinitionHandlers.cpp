@@ -121,12 +121,12 @@ void breakEverywhereHandler(ElementPtr&, const ParseContext&, TeXParser&, std::v
 }  // namespace
 
 void registerDefinitionHandlers(HandlerRegistry& registry) {
-  registry.add(L"newcommand", newcommandHandler);
-  registry.add(L"renewcommand", renewcommandHandler);
-  registry.add(L"newenvironment", newenvironmentHandler);
-  registry.add(L"renewenvironment", renewenvironmentHandler);
-  registry.add(L"makeatletter", makeatletterHandler);
-  registry.add(L"makeatother", makeatotherHandler);
-  registry.add(L"fatalIfCmdConflict", fatalIfCmdConflictHandler);
-  registry.add(L"breakEverywhere", breakEverywhereHandler);
+  registry.add(L"newcommand", {2, 2}, newcommandHandler);
+  registry.add(L"renewcommand", {2, 2}, renewcommandHandler);
+  registry.add(L"newenvironment", {3, 2}, newenvironmentHandler);
+  registry.add(L"renewenvironment", {3, 2}, renewenvironmentHandler);
+  registry.add(L"makeatletter", {0}, makeatletterHandler);
+  registry.add(L"makeatother", {0}, makeatotherHandler);
+  registry.add(L"fatalIfCmdConflict", {1}, fatalIfCmdConflictHandler);
+  registry.add(L"breakEverywhere", {1}, breakEverywhereHandler);
 }

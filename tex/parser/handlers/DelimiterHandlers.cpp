@@ -1,9 +1,9 @@
 // \left ... \middle ... \right, \big and its eleven kin, the moustaches, the
 // bracket shorthands \Braket and \Set, and the math groups \( \) and \[ \].
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
 #include "tex/element/FenceElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
@@ -184,24 +184,24 @@ void bracketHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pars
 void registerDelimiterHandlers(HandlerRegistry& registry) {
   using element::kAtomClosing;
   using element::kAtomOpening;
-  registry.add(L"big", bigHandler<1, kKeepType>);
-  registry.add(L"Big", bigHandler<2, kKeepType>);
-  registry.add(L"bigg", bigHandler<3, kKeepType>);
-  registry.add(L"Bigg", bigHandler<4, kKeepType>);
-  registry.add(L"bigl", bigHandler<1, kAtomOpening>);
-  registry.add(L"Bigl", bigHandler<2, kAtomOpening>);
-  registry.add(L"biggl", bigHandler<3, kAtomOpening>);
-  registry.add(L"Biggl", bigHandler<4, kAtomOpening>);
-  registry.add(L"bigr", bigHandler<1, kAtomClosing>);
-  registry.add(L"Bigr", bigHandler<2, kAtomClosing>);
-  registry.add(L"biggr", bigHandler<3, kAtomClosing>);
-  registry.add(L"Biggr", bigHandler<4, kAtomClosing>);
-  registry.add(L"lmoustache", moustacheHandler<true>);
-  registry.add(L"rmoustache", moustacheHandler<false>);
-  registry.add(L"left", leftHandler);
-  registry.add(L"middle", middleHandler);
-  registry.add(L"[", mathGroupHandler<0>);
-  registry.add(L"(", mathGroupHandler<2>);
-  registry.add(L"Braket", bracketHandler<true>);
-  registry.add(L"Set", bracketHandler<false>);
+  registry.add(L"big", {1}, bigHandler<1, kKeepType>);
+  registry.add(L"Big", {1}, bigHandler<2, kKeepType>);
+  registry.add(L"bigg", {1}, bigHandler<3, kKeepType>);
+  registry.add(L"Bigg", {1}, bigHandler<4, kKeepType>);
+  registry.add(L"bigl", {1}, bigHandler<1, kAtomOpening>);
+  registry.add(L"Bigl", {1}, bigHandler<2, kAtomOpening>);
+  registry.add(L"biggl", {1}, bigHandler<3, kAtomOpening>);
+  registry.add(L"Biggl", {1}, bigHandler<4, kAtomOpening>);
+  registry.add(L"bigr", {1}, bigHandler<1, kAtomClosing>);
+  registry.add(L"Bigr", {1}, bigHandler<2, kAtomClosing>);
+  registry.add(L"biggr", {1}, bigHandler<3, kAtomClosing>);
+  registry.add(L"Biggr", {1}, bigHandler<4, kAtomClosing>);
+  registry.add(L"lmoustache", {0}, moustacheHandler<true>);
+  registry.add(L"rmoustache", {0}, moustacheHandler<false>);
+  registry.add(L"left", {1}, leftHandler);
+  registry.add(L"middle", {1}, middleHandler);
+  registry.add(L"[", {0}, mathGroupHandler<0>);
+  registry.add(L"(", {0}, mathGroupHandler<2>);
+  registry.add(L"Braket", {1}, bracketHandler<true>);
+  registry.add(L"Set", {1}, bracketHandler<false>);
 }

@@ -13,7 +13,8 @@ void discardHandler(std::shared_ptr<element::Element>& result, const ParseContex
 }  // namespace
 
 void registerDiscardHandlers(HandlerRegistry& registry) {
-  for (const wchar_t* name : {L"includegraphics", L"dynamic", L"GeoGebra", L"fcscore"}) {
-    registry.add(name, discardHandler);
-  }
+  registry.add(L"includegraphics", {1, 1}, discardHandler);
+  registry.add(L"dynamic", {1, 1}, discardHandler);
+  registry.add(L"GeoGebra", {0}, discardHandler);
+  registry.add(L"fcscore", {1}, discardHandler);
 }

@@ -6,10 +6,10 @@
 #include <cwctype>
 #include <utility>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharacterMappings.h"
 #include "tex/element/CompositeCharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/StyleElements.h"
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/ParseEntryPoints.h"
@@ -234,25 +234,25 @@ void charHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
 }  // namespace
 
 void registerFontSwitchHandlers(HandlerRegistry& registry) {
-  registry.add(L"mathbf", argumentForm<boldRoman>);
-  registry.add(L"mathit", argumentForm<italic>);
-  registry.add(L"mathrm", argumentForm<roman>);
-  registry.add(L"mathsf", argumentForm<sansSerif>);
-  registry.add(L"mathtt", argumentForm<typewriter>);
-  registry.add(L"boldsymbol", argumentForm<bold>);
-  registry.add(L"textsc", argumentForm<smallCaps>);
-  registry.add(L"textcircled", textcircledHandler);
+  registry.add(L"mathbf", {1}, argumentForm<boldRoman>);
+  registry.add(L"mathit", {1}, argumentForm<italic>);
+  registry.add(L"mathrm", {1}, argumentForm<roman>);
+  registry.add(L"mathsf", {1}, argumentForm<sansSerif>);
+  registry.add(L"mathtt", {1}, argumentForm<typewriter>);
+  registry.add(L"boldsymbol", {1}, argumentForm<bold>);
+  registry.add(L"textsc", {1}, argumentForm<smallCaps>);
+  registry.add(L"textcircled", {1}, textcircledHandler);
   for (const wchar_t* name :
        {L"mathscr", L"mathbb", L"mathcal", L"mathfrak", L"mathds", L"oldstylenums", L"cal", L"frak", L"Bbb", L"bold"}) {
-    registry.add(name, alphabetHandler);
+    registry.add(name, {1}, alphabetHandler);
   }
-  registry.add(L"bf", declarationForm<boldRoman>);
-  registry.add(L"it", declarationForm<italic>);
-  registry.add(L"rm", declarationForm<roman>);
-  registry.add(L"sf", declarationForm<sansSerif>);
-  registry.add(L"tt", declarationForm<typewriter>);
-  registry.add(L"sc", declarationForm<smallCaps>);
-  registry.add(L"roman", romanHandler);
-  registry.add(L"Roman", romanHandler);
-  registry.add(L"char", charHandler);
+  registry.add(L"bf", {0}, declarationForm<boldRoman>);
+  registry.add(L"it", {0}, declarationForm<italic>);
+  registry.add(L"rm", {0}, declarationForm<roman>);
+  registry.add(L"sf", {0}, declarationForm<sansSerif>);
+  registry.add(L"tt", {0}, declarationForm<typewriter>);
+  registry.add(L"sc", {0}, declarationForm<smallCaps>);
+  registry.add(L"roman", {1}, romanHandler);
+  registry.add(L"Roman", {1}, romanHandler);
+  registry.add(L"char", {1}, charHandler);
 }

@@ -301,20 +301,20 @@ void withDelimsHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& p
 }  // namespace
 
 void registerFractionHandlers(HandlerRegistry& registry) {
-  registry.add(L"frac", fracHandler);
-  registry.add(L"binom", binomHandler);
-  registry.add(L"cfrac", cfracHandler);
-  registry.add(L"sfrac", sfracHandler);
-  registry.add(L"genfrac", genfracHandler);
-  registry.add(L"longdiv", longdivHandler);
-  registry.add(L"over", infixHandler<kOver>);
-  registry.add(L"atop", infixHandler<kAtop>);
-  registry.add(L"above", infixHandler<kAbove>);
-  registry.add(L"choose", infixHandler<kChoose>);
-  registry.add(L"brace", infixHandler<kBrace>);
-  registry.add(L"brack", infixHandler<kBrack>);
-  registry.add(L"bangle", infixHandler<kBangle>);
-  registry.add(L"overwithdelims", withDelimsHandler<kOver>);
-  registry.add(L"atopwithdelims", withDelimsHandler<kAtop>);
-  registry.add(L"abovewithdelims", withDelimsHandler<kAbove>);
+  registry.add(L"frac", {2}, fracHandler);
+  registry.add(L"binom", {2}, binomHandler);
+  registry.add(L"cfrac", {2, 1}, cfracHandler);
+  registry.add(L"sfrac", {2}, sfracHandler);
+  registry.add(L"genfrac", {6}, genfracHandler);
+  registry.add(L"longdiv", {2}, longdivHandler);
+  registry.add(L"over", {0}, infixHandler<kOver>);
+  registry.add(L"atop", {0}, infixHandler<kAtop>);
+  registry.add(L"above", {0}, infixHandler<kAbove>);
+  registry.add(L"choose", {0}, infixHandler<kChoose>);
+  registry.add(L"brace", {0}, infixHandler<kBrace>);
+  registry.add(L"brack", {0}, infixHandler<kBrack>);
+  registry.add(L"bangle", {0}, infixHandler<kBangle>);
+  registry.add(L"overwithdelims", {2}, withDelimsHandler<kOver>);
+  registry.add(L"atopwithdelims", {2}, withDelimsHandler<kAtop>);
+  registry.add(L"abovewithdelims", {2}, withDelimsHandler<kAbove>);
 }

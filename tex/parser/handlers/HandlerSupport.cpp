@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "tex/core/colour/ColorTable.h"
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/SymbolTable.h"

@@ -48,10 +48,12 @@ void smashHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
 }  // namespace
 
 void registerLapPhantomHandlers(HandlerRegistry& registry) {
-  for (const wchar_t* name : {L"llap", L"rlap", L"clap"}) registry.add(name, lapHandler<0>);
-  for (const wchar_t* name : {L"mathllap", L"mathrlap", L"mathclap"}) registry.add(name, lapHandler<4>);
-  registry.add(L"phantom", phantomHandler<true, true>);
-  registry.add(L"hphantom", phantomHandler<true, false>);
-  registry.add(L"vphantom", phantomHandler<false, true>);
-  registry.add(L"smash", smashHandler);
+  for (const wchar_t* name : {L"llap", L"rlap", L"clap"})
+    registry.add(name, {1}, lapHandler<0>);
+  for (const wchar_t* name : {L"mathllap", L"mathrlap", L"mathclap"})
+    registry.add(name, {1}, lapHandler<4>);
+  registry.add(L"phantom", {1}, phantomHandler<true, true>);
+  registry.add(L"hphantom", {1}, phantomHandler<true, false>);
+  registry.add(L"vphantom", {1}, phantomHandler<false, true>);
+  registry.add(L"smash", {1, 1}, smashHandler);
 }

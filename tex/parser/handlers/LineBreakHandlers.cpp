@@ -3,13 +3,13 @@
 #include <cwctype>
 #include <optional>
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/ArrayCellElements.h"
+#include "tex/element/Formula.h"
 #include "tex/element/SpaceElements.h"
+#include "tex/element/VRowElement.h"
 #include "tex/parser/CommandTable.h"
-#include "tex/parser/ElementHooks.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/TeXParser.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
@@ -134,8 +134,6 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
   }
   if (holdsNothing(rest)) return;
 
-  const auto& stack = parserElementKinds().stackLines;
-  if (!elementKindAvailable(stack, "line breaks", error, message)) return;
   auto lines = createArrayFormula(ctx, error, message);
   if (error || !lines) {
     error = true;
@@ -159,12 +157,12 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     return;
   }
   lines->checkDimensions();
-  formula->root = stack(*lines);
+  formula->root = lines->toVRowElement();
 }
 
 }  // namespace
 
 void registerLineBreakHandlers(HandlerRegistry& registry) {
-  registry.add(L"\\", rowEndHandler);
-  registry.add(L"cr", rowEndHandler);
+  registry.add(L"\\", {0}, rowEndHandler);
+  registry.add(L"cr", {0}, rowEndHandler);
 }

@@ -123,24 +123,24 @@ void lineHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
 
 template <std::size_t... I>
 void registerArrows(HandlerRegistry& registry, std::index_sequence<I...>) {
-  (registry.add(kArrows[I].name, arrowHandler<I>), ...);
+  (registry.add(kArrows[I].name, {1}, arrowHandler<I>), ...);
 }
 
 template <std::size_t... I>
 void registerBraces(HandlerRegistry& registry, std::index_sequence<I...>) {
-  (registry.add(kBraces[I].name, braceHandler<I>), ...);
+  (registry.add(kBraces[I].name, {1}, braceHandler<I>), ...);
 }
 
 }  // namespace
 
 void registerRootArrowHandlers(HandlerRegistry& registry) {
-  registry.add(L"sqrt", rootHandler);
-  registry.add(L"sqrtsign", rootHandler);
-  registry.add(L"surd", surdHandler);
-  registry.add(L"xleftarrow", xArrowHandler<true>);
-  registry.add(L"xrightarrow", xArrowHandler<false>);
+  registry.add(L"sqrt", {1, 1}, rootHandler);
+  registry.add(L"sqrtsign", {1}, rootHandler);
+  registry.add(L"surd", {0}, surdHandler);
+  registry.add(L"xleftarrow", {1, 1}, xArrowHandler<true>);
+  registry.add(L"xrightarrow", {1, 1}, xArrowHandler<false>);
   registerArrows(registry, std::make_index_sequence<std::size(kArrows)>());
   registerBraces(registry, std::make_index_sequence<std::size(kBraces)>());
-  registry.add(L"overline", lineHandler<element::OverlinedElement>);
-  registry.add(L"underline", lineHandler<element::UnderlinedElement>);
+  registry.add(L"overline", {1}, lineHandler<element::OverlinedElement>);
+  registry.add(L"underline", {1}, lineHandler<element::UnderlinedElement>);
 }

@@ -159,14 +159,14 @@ void cumulativeHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& p
 }  // namespace
 
 void registerStackingHandlers(HandlerRegistry& registry) {
-  registry.add(L"stackrel", stackHandler<element::kAtomRelation>);
-  registry.add(L"stackbin", stackHandler<element::kAtomBinary>);
-  registry.add(L"overset", oneSidedHandler<kOverset>);
-  registry.add(L"underset", oneSidedHandler<kUnderset>);
-  registry.add(L"underaccent", oneSidedHandler<kUnderaccent>);
-  registry.add(L"undertilde", undertildeHandler);
-  registry.add(L"sideset", sidesetHandler);
-  registry.add(L"prescript", prescriptHandler);
-  registry.add(L"mathcumsup", cumulativeHandler<true>);
-  registry.add(L"mathcumsub", cumulativeHandler<false>);
+  registry.add(L"stackrel", {2, 1}, stackHandler<element::kAtomRelation>);
+  registry.add(L"stackbin", {2, 1}, stackHandler<element::kAtomBinary>);
+  registry.add(L"overset", {2}, oneSidedHandler<kOverset>);
+  registry.add(L"underset", {2}, oneSidedHandler<kUnderset>);
+  registry.add(L"underaccent", {2}, oneSidedHandler<kUnderaccent>);
+  registry.add(L"undertilde", {1}, undertildeHandler);
+  registry.add(L"sideset", {3}, sidesetHandler);
+  registry.add(L"prescript", {3}, prescriptHandler);
+  registry.add(L"mathcumsup", {1}, cumulativeHandler<true>);
+  registry.add(L"mathcumsub", {1}, cumulativeHandler<false>);
 }

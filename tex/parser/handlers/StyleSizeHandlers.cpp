@@ -108,11 +108,12 @@ void magnificationHandler(ElementPtr&, const ParseContext&, TeXParser&, std::vec
 }  // namespace
 
 void registerStyleSizeHandlers(HandlerRegistry& registry) {
-  registry.add(L"displaystyle", styleHandler<kDisplay>);
-  registry.add(L"textstyle", styleHandler<kText>);
-  registry.add(L"scriptstyle", styleHandler<kScript>);
-  registry.add(L"scriptscriptstyle", styleHandler<kScriptScript>);
-  for (const auto& size : kSizes) registry.add(size.name, sizeHandler);
-  registry.add(L"DeclareMathSizes", declareMathSizesHandler);
-  registry.add(L"magnification", magnificationHandler);
+  registry.add(L"displaystyle", {0}, styleHandler<kDisplay>);
+  registry.add(L"textstyle", {0}, styleHandler<kText>);
+  registry.add(L"scriptstyle", {0}, styleHandler<kScript>);
+  registry.add(L"scriptscriptstyle", {0}, styleHandler<kScriptScript>);
+  for (const auto& size : kSizes)
+    registry.add(size.name, {0}, sizeHandler);
+  registry.add(L"DeclareMathSizes", {4}, declareMathSizesHandler);
+  registry.add(L"magnification", {1}, magnificationHandler);
 }

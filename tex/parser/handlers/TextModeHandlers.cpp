@@ -2,9 +2,9 @@
 // \Textbf, \Textit and \Textitbf draw it literally, \externalFont chooses the
 // text font and \XML fills named values into its argument.
 
-#include "tex/core/formula/Formula.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/core/view/TextView.h"
+#include "tex/element/Formula.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/TextElement.h"
 #include "tex/parser/CommandTable.h"
@@ -106,12 +106,12 @@ void xmlHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, 
 }  // namespace
 
 void registerTextModeHandlers(HandlerRegistry& registry) {
-  registry.add(L"text", textHandler);
-  registry.add(L"Text", textHandler);
-  registry.add(L"mbox", mboxHandler);
-  registry.add(L"Textbf", literalTextHandler<element::TextElement::kBold>);
-  registry.add(L"Textit", literalTextHandler<element::TextElement::kItalic>);
-  registry.add(L"Textitbf", literalTextHandler<element::TextElement::kBoldItalic>);
-  registry.add(L"externalFont", externalFontHandler);
-  registry.add(L"XML", xmlHandler);
+  registry.add(L"text", {1}, textHandler);
+  registry.add(L"Text", {1}, textHandler);
+  registry.add(L"mbox", {1}, mboxHandler);
+  registry.add(L"Textbf", {1}, literalTextHandler<element::TextElement::kBold>);
+  registry.add(L"Textit", {1}, literalTextHandler<element::TextElement::kItalic>);
+  registry.add(L"Textitbf", {1}, literalTextHandler<element::TextElement::kBoldItalic>);
+  registry.add(L"externalFont", {1}, externalFontHandler);
+  registry.add(L"XML", {1}, xmlHandler);
 }

@@ -4,12 +4,11 @@
 #include "parser_test_support.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/CompositeCharElements.h"
-#include "tex/element/VRowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
 #include "tex/element/TextElement.h"
+#include "tex/element/VRowElement.h"
 #include "tex/parser/CommandTable.h"
-#include "tex/parser/data/CommandTableData.h"
 
 #include <set>
 
@@ -152,7 +151,8 @@ TEST_F(MainLoop, TextModeUnderscore) {
 
 TEST_F(MainLoop, CommandTable) {
   std::set<std::wstring> names;
-  for (const auto& e : parser_data::kCommands) names.insert(e.name);
+  for (const auto& [name, entry] : commandHandlers().entries())
+    names.insert(name);
   EXPECT_EQ(names.size(), 300u);
   for (const wchar_t* name : {L"newcommand", L"makeatletter", L"\\", L"cr", L"dynamic"}) {
     EXPECT_TRUE(tables.commands.find(name)) << wideToUtf8(name);

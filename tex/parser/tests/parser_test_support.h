@@ -8,16 +8,15 @@
 #include <string>
 
 #include "tex/core/colour/ColorTable.h"
-#include "tex/core/formula/Formula.h"
+#include "tex/core/utils/Utf.h"
 #include "tex/element/CharacterMappings.h"
-#include "tex/element/FormulaElementKinds.h"
+#include "tex/element/Formula.h"
 #include "tex/element/PredefinedSymbols.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/SymbolTable.h"
 #include "tex/parser/ParseEntryPoints.h"
 #include "tex/parser/ParserSession.h"
 #include "tex/parser/TeXParser.h"
-#include "tex/core/utils/Utf.h"
-#include "tex/element/RowElement.h"
 
 namespace parsertest {
 
@@ -25,7 +24,6 @@ namespace parsertest {
 class Parsing : public ::testing::Test {
 protected:
   void SetUp() override {
-    element::installFormulaElements();
     tex::characterMappings(mappings);
     symbols = tex::predefinedSymbols();
     bool error = false;

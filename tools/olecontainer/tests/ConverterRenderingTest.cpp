@@ -44,9 +44,7 @@ std::shared_ptr<LaTeXEngine> engine()
 // A formula as the stand-in render service answers it in EMF.
 std::vector<uint8_t> formulaEmf(const std::wstring &latex)
 {
-    bool failed = false;
-    std::string message;
-    auto render = engine()->render(latex, 0, 40, 0, 0xFF000000u, 0, 0, 0, 0, failed, message);
+    auto [render, failed, message] = engine()->render({.latex = latex, .textSize = 40});
     if (failed || !render)
         return {};
     std::vector<uint8_t> viewState;

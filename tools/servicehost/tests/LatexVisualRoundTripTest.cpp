@@ -7,10 +7,8 @@
 #include "tools/servicehost/NativeFormulaWriter.h"
 #include "tools/servicehost/PaddingSpaces.h"
 
-#include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 #include "tex/core/utils/Utf.h"
-#include "tex/core/graphics/Graphics2D_cairo.h"
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXRender.h"
 
@@ -118,24 +116,12 @@ TEST(LatexVisualRoundTrip, ScriptsAndLimitsTakeScriptSizesAndSpacesStay)
 QImage picture(const std::string &latex)
 {
     auto engine = LaTeXEngine::instance();
-    bool error = false;
-    std::string message;
-    auto shown = engine->render(utf8ToWide(latex), 0, 30, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+    auto [shown, error, message] = engine->render({.latex = utf8ToWide(latex), .textSize = 30});
     if (error || !shown)
         return {};
-    auto render = engine->inkFitted(shown);
-    if (!render)
-        return {};
-    auto surface = gfx::Surface::makeRaster(std::max(1, render->getWidth()), std::max(1, render->getHeight()));
+    const auto surface = engine->drawnOnWhite(shown);
     if (!surface)
         return {};
-    {
-        gfx::Canvas canvas(*surface);
-        canvas.clear(0xFFFFFFFFu);
-        Graphics2D_cairo g(&canvas, 0);
-        if (!engine->draw(render, g, 0, 0))
-            return {};
-    }
     return QImage(surface->pixels(), surface->width(), surface->height(), surface->stride(),
                   QImage::Format_ARGB32_Premultiplied)
         .copy();

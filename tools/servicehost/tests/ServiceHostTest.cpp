@@ -61,9 +61,7 @@ double printScale(double scale) { return scale * 300 / 72; }
 Typeset typeset(const std::wstring &latex, double scale = printScale(1))
 {
     Typeset t;
-    bool error = false;
-    std::string message;
-    auto render = engine()->render(latex, 0, 20, 0, 0xFF000000u, 0, 0, 0, 0, error, message);
+    auto [render, error, message] = engine()->render({.latex = latex, .textSize = 20});
     if (error || !render)
         return t;
     std::vector<uint8_t> bytes;

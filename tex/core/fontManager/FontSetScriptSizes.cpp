@@ -1,8 +1,8 @@
-#include "tex/fonts/FontSetScriptSizes.h"
+#include "tex/core/fontManager/FontSetScriptSizes.h"
 
+#include "tex/core/fontManager/BuiltinFontLoaders.h"
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/fonts/metrics/BuiltinFontData.h"
-#include "tex/fonts/metrics/BuiltinFontLoaders.h"
 
 namespace tex {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tex/core/element/Element.h"
+#include "tex/element/Element.h"
 
 namespace core {
 

@@ -1,12 +1,12 @@
 // Registration of the built-in fonts and the Times New Roman faces into the
 // font registry.
 
+#include "tex/core/fontManager/BuiltinFontLoaders.h"
 #include "tex/core/fontManager/FontInfo.h"
-#include "tex/fonts/FontSetBuiltin.h"
-#include "tex/fonts/FontSetScriptSizes.h"
+#include "tex/core/fontManager/FontSetBuiltin.h"
+#include "tex/core/fontManager/FontSetScriptSizes.h"
 #include "tex/fonts/StartupTables.h"
 #include "tex/fonts/metrics/BuiltinFontData.h"
-#include "tex/fonts/metrics/BuiltinFontLoaders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tex/fonts/metrics/BuiltinFontLoaders.h"
+#include "tex/core/fontManager/BuiltinFontLoaders.h"
 
 #include "tex/core/fontManager/FontInfo.h"
 #include "tex/fonts/StartupTables.h"

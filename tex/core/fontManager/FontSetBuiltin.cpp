@@ -1,6 +1,6 @@
-#include "tex/fonts/FontSetBuiltin.h"
+#include "tex/core/fontManager/FontSetBuiltin.h"
 
-#include "tex/fonts/metrics/BuiltinFontLoaders.h"
+#include "tex/core/fontManager/BuiltinFontLoaders.h"
 
 namespace tex {
 

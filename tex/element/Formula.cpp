@@ -1,17 +1,16 @@
-#include "tex/core/formula/Formula.h"
+#include "tex/element/Formula.h"
 
 #include <algorithm>
 
-#include "tex/core/formula/FormulaElements.h"
+#include "tex/element/FenceElements.h"
+#include "tex/element/RowElement.h"
+#include "tex/element/SpaceElements.h"
+#include "tex/element/StyleElements.h"
+#include "tex/element/VRowElement.h"
 
 namespace core {
 
 namespace {
-
-std::shared_ptr<const FormulaElements>& installedElements() {
-  static std::shared_ptr<const FormulaElements> elements;
-  return elements;
-}
 
 constexpr uint8_t kAtomBin = 2;
 constexpr uint8_t kAtomRel = 3;
@@ -20,29 +19,26 @@ constexpr uint8_t kAtomUnpadded = 11;
 
 }  // namespace
 
-void setFormulaElements(std::shared_ptr<const FormulaElements> elements) {
-  installedElements() = std::move(elements);
-}
-
-const FormulaElements* formulaElements() { return installedElements().get(); }
-
-void Formula::add(std::shared_ptr<element::Element> e, bool& error, std::string& message) {
+// Adding cannot fail; the error outputs stay for the parser's uniform calls.
+void Formula::add(std::shared_ptr<element::Element> e, bool& /*error*/, std::string& /*message*/) {
   if (!e) return;
-  const FormulaElements* kinds = formulaElements();
-  if (kinds && kinds->isMiddle(*e)) middles.push_back(e);
+  if (element::kindCast<element::MiddleElement>(e.get()))
+    middles.push_back(e);
   if (!root) {
     root = std::move(e);
     return;
   }
-  if (!kinds) {
-    error = true;
-    message = "Formula elements are not available";
-    return;
+  auto* row = element::kindCast<element::RowElement>(root.get());
+  if (!row) {
+    auto made = std::make_shared<element::RowElement>(root);
+    row = made.get();
+    root = std::move(made);
   }
-  if (!kinds->isRow(*root)) root = kinds->makeRow(root);
-  const bool breakAfter = kinds->isTyped(*e) && (e->rightAtomType() == kAtomBin || e->rightAtomType() == kAtomRel);
-  kinds->addToRow(*root, std::move(e));
-  if (breakAfter) kinds->addToRow(*root, kinds->makeBreakMark());
+  const bool breakAfter = element::kindCast<element::TypedElement>(e.get()) &&
+                          (e->rightAtomType() == kAtomBin || e->rightAtomType() == kAtomRel);
+  row->add(std::move(e));
+  if (breakAfter)
+    row->add(std::make_shared<element::BreakMarkElement>());
 }
 
 ArrayFormula::ArrayFormula() { rows.emplace_back(); }
@@ -109,14 +105,14 @@ void ArrayFormula::insertAtColumn(int index, std::shared_ptr<element::Element> e
   }
 }
 
+// Arrays turned into a column keep the environment's interline between cells.
 std::shared_ptr<element::VRowElement> ArrayFormula::toVRowElement() const {
-  const FormulaElements* kinds = formulaElements();
-  if (!kinds) return nullptr;
-  auto vrow = kinds->makeVRow();
-  if (!vrow) return nullptr;
+  auto vrow = std::make_shared<element::VRowElement>();
+  vrow->addInterline = true;
   for (const auto& cells : rows) {
     for (const auto& cell : cells) {
-      if (cell) kinds->addToVRow(*vrow, cell);
+      if (cell)
+        vrow->add(cell);
     }
   }
   return vrow;

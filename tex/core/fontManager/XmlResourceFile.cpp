@@ -1,4 +1,4 @@
-#include "tex/fonts/XmlResourceFile.h"
+#include "tex/core/fontManager/XmlResourceFile.h"
 
 #include "tex/core/utils/Utf.h"
 
