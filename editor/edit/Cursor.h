@@ -97,10 +97,7 @@ public:
   void nextSlot() { slotStep(true); }
   void previousSlot() { slotStep(false); }
 
-  // Pointer input in scene coordinates: a press places the caret, a drag
-  // moves the active end.
-  void placeAtPoint(double x, double y);
-  void extendToPoint(double x, double y);
+  // A double click in scene coordinates: the word there.
   void selectWordAtPoint(double x, double y);
 
   // The selection as native data (a Text, or a LineList for rows); false

@@ -1,7 +1,6 @@
 #include "editor/frontend/TypesetSceneAdapterForQt.h"
 
 #include "editor/edit/Cursor.h"
-#include "editor/edit/SceneViewAt.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/Construct.h"
 #include "editor/view/Menu.h"
@@ -110,8 +109,7 @@ std::unique_ptr<QMenu> TypesetSceneAdapterForQt::buildContextMenu(Point scenePoi
     // A right click inside the selection keeps it and shows nothing.
     if (cursor->selectionContainsPoint(scenePoint))
         return nullptr;
-    const std::shared_ptr<View> view =
-        UI::sceneViewAt(std::static_pointer_cast<TypesetScene>(shared_from_this()), scenePoint.first, scenePoint.second);
+    const std::shared_ptr<View> view = viewAt(scenePoint);
     if (!view)
         return nullptr;
     if (auto text = std::dynamic_pointer_cast<Text>(view)) {

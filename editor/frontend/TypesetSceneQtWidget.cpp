@@ -64,6 +64,12 @@ int nint(double v)
     return int(std::clamp(r, double(INT_MIN), double(INT_MAX)));
 }
 
+// The scene's modifier code: 1 for Shift plus 2 for Ctrl.
+int sceneModifiers(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0);
+}
+
 bool ctrlOnly(const QKeyEvent *e)
 {
     return (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -391,7 +397,7 @@ void TypesetSceneQtWidget::onCursorSelectionChanged()
                 scrollX = caretX - m * z;
         }
         if (s->cursor()) {
-            const Rect extent = s->cursor()->caretRect();
+            const Rect extent = s->caretExtent();
             const double top = extent.y;  // the margin above the caret
             const double bottom = extent.y + extent.height + 2 * m;  // and below it
             const double V = std::max(height(), 1) - (horizontalBar->isVisible() ? scrollBarThickness : 0);
@@ -624,10 +630,8 @@ void TypesetSceneQtWidget::keyPressEvent(QKeyEvent *event)
     UI::Cursor *cursor = s->cursor();
     if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
         clearPreedit();
-        if (cursor) {
-            cursor->selectAll();
-            s->syncSelection();
-        }
+        if (cursor)
+            s->selectAll();
         postKeyRefresh();
         event->accept();
         return;
@@ -829,14 +833,16 @@ void TypesetSceneQtWidget::mousePressEvent(QMouseEvent *event)
     }
     setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::LeftButton) {
-        if (UI::Cursor *cursor = s->cursor()) {
+        if (s->cursor()) {
             clearPreedit();
             const QPointF p = scenePoint(event->position());
-            if (event->modifiers() & Qt::ShiftModifier)
-                cursor->extendToPoint(p.x(), p.y());
+            const QPointF g = event->globalPosition();
+            const int modifiers = sceneModifiers(event->modifiers());
+            // Shift extends the selection as a drag does.
+            if (modifiers & 1)
+                s->mouseMove({p.x(), p.y()}, {g.x(), g.y()}, 0, modifiers);
             else
-                cursor->placeAtPoint(p.x(), p.y());
-            s->syncSelection();
+                s->mousePress({p.x(), p.y()}, {g.x(), g.y()}, 0, modifiers);
             updateMicroFocus();
         }
     }
@@ -871,10 +877,10 @@ void TypesetSceneQtWidget::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    if (UI::Cursor *cursor = s->cursor()) {
+    if (s->cursor()) {
         const QPointF p = scenePoint(event->position());
-        cursor->extendToPoint(p.x(), p.y());
-        s->syncSelection();
+        const QPointF g = event->globalPosition();
+        s->mouseMove({p.x(), p.y()}, {g.x(), g.y()}, 0, sceneModifiers(event->modifiers()));
     }
     repaintNow();
     event->accept();
@@ -900,9 +906,8 @@ void TypesetSceneQtWidget::requestContextMenu(const QPoint &pos, const QPoint &g
         return;
     setFocus(Qt::MouseFocusReason);
     const QPointF p = scenePoint(pos);
-    s->showContextMenu({p.x(), p.y()}, {double(globalPos.x()), double(globalPos.y())});
-    if (UI::Cursor *cursor = s->cursor())
-        s->selectionTracker().sync(*cursor);
+    s->mousePress({p.x(), p.y()}, {double(globalPos.x()), double(globalPos.y())}, 1,
+                  sceneModifiers(QGuiApplication::keyboardModifiers()));
     repaintNow();
 }
 

@@ -11,6 +11,7 @@
 
 #include "editor/edit/CommandStack.h"
 #include "editor/view/EditorFontSet.h"
+#include "editor/view/Rect.h"
 #include "editor/view/SceneFontValues.h"
 #include "editor/view/SelectionTracker.h"
 #include "editor/view/TextAttribute.h"
@@ -105,6 +106,20 @@ public:
   CommandStack& commandStack() { return commands; }
   void syncSelection();
 
+  // Input from the host widget in scene coordinates (SceneInput.cpp). Kind 0
+  // is the primary button, 1 a context-menu request; the modifiers are the
+  // widget's to read. Each brings the selection highlight up to date.
+  void mousePress(Point scenePoint, Point globalPoint, int kind, int modifiers);
+  // A drag: the widget calls it only while the primary button is held.
+  void mouseMove(Point scenePoint, Point globalPoint, int kind, int modifiers);
+  void selectAll();
+  // The caret's box, which the widget scrolls into view.
+  Rect caretExtent() const;
+  // The deepest view under the point; outside the document's box the first
+  // line (above), the last (below) or the line at that height; in the gap
+  // between lines the root itself. Null without lines.
+  std::shared_ptr<View> viewAt(Point scenePoint) const;
+
   // Registration of views that the scene notifies. The sets hold no
   // ownership; destructors unregister.
   void registerLayoutDependent(const std::shared_ptr<View>& view);
@@ -154,6 +169,7 @@ public:
 
 private:
   void stepSize(int direction);
+  void placeCursorAt(Point scenePoint, const std::shared_ptr<View>& view);
   using ViewSet = std::map<const View*, std::weak_ptr<View>>;
   // The live views of a set, in address order; dead entries are skipped.
   std::vector<std::shared_ptr<View>> liveViews(const ViewSet& set) const;

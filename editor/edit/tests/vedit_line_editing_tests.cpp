@@ -196,16 +196,23 @@ TEST_F(LineEditing, PressesBesideBetweenAboveAndBelowLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cursor().placeAtPoint(c.x, c.y);
+    scene->mousePress({c.x, c.y}, {}, 0, 0);
     EXPECT_EQ(caretRow(), c.row);
     EXPECT_EQ(caret(), c.pos);
     EXPECT_FALSE(cursor().hasSelection());
   }
   // A drag from row 0 to row 1 selects across them.
-  cursor().placeAtPoint(left + 1, (top0 + bottom0) / 2);
-  cursor().extendToPoint(right1 + 5, (top1 + bottom1) / 2);
+  scene->mousePress({left + 1, (top0 + bottom0) / 2}, {}, 0, 0);
+  scene->mouseMove({right1 + 5, (top1 + bottom1) / 2}, {}, 0, 0);
   EXPECT_TRUE(cursor().hasSelection());
   EXPECT_EQ(caretRow(), 1);
+  // A context-menu request neither drags nor, by itself, moves the caret.
+  const uint32_t active = caret();
+  scene->mouseMove({left + 1, (top0 + bottom0) / 2}, {}, 1, 0);
+  scene->mousePress({left + 1, (top0 + bottom0) / 2}, {}, 1, 0);
+  EXPECT_EQ(caretRow(), 1);
+  EXPECT_EQ(caret(), active);
+  EXPECT_TRUE(cursor().hasSelection());
 }
 
 }  // namespace
