@@ -1,6 +1,7 @@
 #include "editor/frontend/TypesetSceneAdapterForQt.h"
 
 #include "editor/edit/Cursor.h"
+#include "editor/frontend/NativeClipboard.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/Construct.h"
 #include "editor/view/Menu.h"
@@ -182,6 +183,7 @@ std::shared_ptr<TypesetScene> createQtTypesetScene(EquationModel::GlobalSetting 
                                                    int textRenderMode)
 {
     auto scene = std::make_shared<TypesetSceneAdapterForQt>(setting, fontSet, textRenderMode);
+    scene->clipboard = systemClipboard();
     // A math font that FreeType cannot start for, or whose file opens no
     // face, leaves no usable scene.
     std::unique_ptr<SceneMathFont> mathFont = SceneMathFont::create(scene->editorFontSet().mathFontPath());

@@ -1,7 +1,5 @@
 #include "editor/frontend/TypesetSceneQtWidget.h"
 
-#include "editor/frontend/NativeClipboard.h"
-
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/Pile.h"
@@ -488,15 +486,16 @@ bool TypesetSceneQtWidget::runShortcutChain(QKeyEvent *event)
     if (ctrlOnly(event) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V || key == Qt::Key_K)) {
         clearPreedit();
         if (UI::Cursor *cursor = s->cursor()) {
-            if (key == Qt::Key_C)
-                copySelectionToClipboard(*s);
-            else if (key == Qt::Key_X)
-                cutSelectionToClipboard(*s);
-            else if (key == Qt::Key_V)
-                pasteFromClipboard(*s);
-            else
+            if (key == Qt::Key_C) {
+                s->copy();
+            } else if (key == Qt::Key_X) {
+                s->cut();
+            } else if (key == Qt::Key_V) {
+                s->paste();
+            } else {
                 cursor->deleteToItemStart();
-            s->syncSelection();
+                s->syncSelection();
+            }
         }
         postKeyRefresh();
         event->accept();

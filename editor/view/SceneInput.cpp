@@ -1,5 +1,5 @@
-// The scene's input: pointer presses and drags, select-all and the caret's
-// box, each passed on to the cursor.
+// The scene's input: pointer presses and drags, the clipboard commands,
+// select-all and the caret's box, each passed on to the cursor.
 #include "editor/edit/Cursor.h"
 #include "editor/view/Construct.h"
 #include "editor/view/Pile.h"
@@ -75,6 +75,23 @@ void TypesetScene::mouseMove(Point p, Point, int kind, int) {
     else
       c->dragToText(phrase->firstText(), x);
   }
+  syncSelection();
+}
+
+void TypesetScene::copy() {
+  if (UI::Cursor* c = cursor())
+    c->copy();
+}
+
+void TypesetScene::cut() {
+  if (UI::Cursor* c = cursor())
+    c->cut();
+  syncSelection();
+}
+
+void TypesetScene::paste() {
+  if (UI::Cursor* c = cursor())
+    c->paste();
   syncSelection();
 }
 

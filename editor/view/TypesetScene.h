@@ -11,6 +11,7 @@
 
 #include "editor/edit/CommandStack.h"
 #include "editor/view/EditorFontSet.h"
+#include "editor/view/Error.h"
 #include "editor/view/Rect.h"
 #include "editor/view/SceneFontValues.h"
 #include "editor/view/SelectionTracker.h"
@@ -22,6 +23,7 @@
 class Graphics;
 class MathFontTables;
 class MenuItem;
+class SceneClipboard;
 class SceneMathFont;
 class Text;
 struct Fragment;
@@ -48,7 +50,7 @@ class TypesetScene : public std::enable_shared_from_this<TypesetScene> {
 public:
   using Point = std::pair<double, double>;
   using InputFilter = std::function<bool(const TypesetScene&)>;
-  using ParseCompletion = std::function<void(bool, std::string, EquationModel::View)>;
+  using ParseCompletion = std::function<void(bool, Error, EquationModel::View)>;
   using LatexParser =
       std::function<void(TypesetScene&, std::u16string, const TextAttribute&, ParseCompletion)>;
 
@@ -112,6 +114,9 @@ public:
   void mousePress(Point scenePoint, Point globalPoint, int kind, int modifiers);
   // A drag: the widget calls it only while the primary button is held.
   void mouseMove(Point scenePoint, Point globalPoint, int kind, int modifiers);
+  void copy();
+  void cut();
+  void paste();
   void selectAll();
   // The caret's box, which the widget scrolls into view.
   Rect caretExtent() const;
@@ -164,6 +169,8 @@ public:
   TypographySettings typography;
   std::unordered_map<int, std::shared_ptr<MenuItem>> menuItems;
   LatexParser latexParser;
+  // Where copy and paste go; without one they do nothing.
+  std::shared_ptr<SceneClipboard> clipboard;
   // Where constructs take their glyph-dependent values from.
   std::shared_ptr<const SceneFontValues> fontValues = std::make_shared<SceneFontValues>();
 
