@@ -32,7 +32,6 @@
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
 #include "editor/edit/Cursor.h"
-#include "editor/frontend/NativeClipboard.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorDelegate.h"
 #include "editor/view/HostlessTypesetScene.h"
@@ -218,15 +217,15 @@ double pasteIntoFreshEditor(const QString &pasted, const std::shared_ptr<VisualE
     auto parse = scene->latexParser;
     scene->latexParser = [&, parse](TypesetScene &s, std::u16string text, const TextAttribute &attribute,
                                     TypesetScene::ParseCompletion completion) {
-        parse(s, std::move(text), attribute, [&, completion](bool ok, std::string message, EquationModel::View view) {
-            completion(ok, std::move(message), std::move(view));
+        parse(s, std::move(text), attribute, [&, completion](bool ok, Error error, EquationModel::View view) {
+            completion(ok, std::move(error), std::move(view));
             answered = true;
             loop.quit();
         });
     };
     QElapsedTimer timer;
     timer.start();
-    pasteText(*scene, pasted);
+    scene->cursor()->pasteText(pasted.toStdU16String());
     if (!answered)
         loop.exec();
     const double ms = double(timer.nsecsElapsed()) / 1e6;

@@ -71,7 +71,7 @@ void BM_DragAcrossRows(benchmark::State &state)
     c.insertString(doc);
     auto pile = scene->rootPile;
     const double bottom = pile->row(49)->origin().second;
-    c.placeAtPoint(0, 0);
+    scene->mousePress({0, 0}, {}, 0, 0);
     std::vector<double> times;
     int k = 0;
     for (auto _ : state) {
@@ -79,8 +79,7 @@ void BM_DragAcrossRows(benchmark::State &state)
         ++k;
         QElapsedTimer clock;
         clock.start();
-        c.extendToPoint(60, y);
-        scene->syncSelection();
+        scene->mouseMove({60, y}, {}, 0, 0);
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     state.counters["p50_ms"] = qtbench::percentile(times, 0.5);

@@ -15,6 +15,7 @@
 class SubPhrase;
 class Text;
 class TypesetScene;
+struct Error;
 
 namespace Command {
 class Command;
@@ -97,10 +98,7 @@ public:
   void nextSlot() { slotStep(true); }
   void previousSlot() { slotStep(false); }
 
-  // Pointer input in scene coordinates: a press places the caret, a drag
-  // moves the active end.
-  void placeAtPoint(double x, double y);
-  void extendToPoint(double x, double y);
+  // A double click in scene coordinates: the word there.
   void selectWordAtPoint(double x, double y);
 
   // The selection as native data (a Text, or a LineList for rows); false
@@ -111,6 +109,24 @@ public:
   // Inserts native data that has passed the outside-data checks: texts,
   // phrases and line lists. False when nothing could be inserted.
   bool insertModel(const EquationModel::View& model);
+
+  // The scene's clipboard (CursorClipboard.cpp). Copy writes the selection
+  // as native data only; cut copies and, once that worked, deletes it.
+  void copy();
+  void cut();
+  // Native data first; else the text through the scene's LaTeX parse hook.
+  void paste();
+  // Native data from outside: checked before anything is built; false (and
+  // the document unchanged) for data that is malformed, too deep or too large.
+  bool pasteNativeData(const std::string& bytes);
+  // Text goes through the parse hook when there is one (as typed text
+  // without); the answer arrives in pasteParsed if the scene is still alive.
+  void pasteText(const std::u16string& text);
+  // The parse hook's answer for the pasted text, parsed with the caret's
+  // attribute of the moment of pasting: a failed answer, or one no richer
+  // than the text, types the text.
+  void pasteParsed(bool ok, const Error& error, const EquationModel::View& view, const std::u16string& pasted,
+                   const TextAttribute& caretAttribute);
 
   // Quick input, run after every single-line insertion with the inserted
   // text: a typed space after a backslash word becomes its symbol, after a
@@ -135,6 +151,8 @@ private:
   bool runInsertRows(Command::CommandListBuilder& b, std::vector<std::shared_ptr<SubPhrase>> rows,
                      std::shared_ptr<EquationModel::LineList> model = nullptr);
   void pushReplacingSelection(const std::function<bool(Command::CommandListBuilder&)>& steps);
+  // The selection's native data onto the clipboard; false when nothing was written.
+  bool putSelectionOnClipboard();
 
   std::weak_ptr<TypesetScene> sceneLink;
   TextCursor anchor;

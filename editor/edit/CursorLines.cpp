@@ -1,5 +1,5 @@
 // The cursor's operations over rows: line breaks, row joins, vertical moves,
-// pointer placement, and native data in and out.
+// word selection at a point, and native data in and out.
 #include <algorithm>
 
 #include "editor/edit/CommandStack.h"
@@ -7,7 +7,6 @@
 #include "editor/edit/LineCommands.h"
 #include "editor/edit/PhraseModelCommands.h"
 #include "editor/edit/RowsFromModel.h"
-#include "editor/edit/SceneViewAt.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/edit/TextRange.h"
@@ -129,61 +128,6 @@ TextCursor Cursor::positionAtPoint(double x, double y) const {
     hit = previous;
   auto run = hit ? hit->textAtX(x) : nullptr;
   return run ? run->cursorAtX(x) : TextCursor{};
-}
-
-std::shared_ptr<View> sceneViewAt(const std::shared_ptr<TypesetScene>& s, double x, double y) {
-  if (!s || !s->rootPile)
-    return nullptr;
-  auto root = s->rootPile;
-  if (auto v = root->hitTest(x, y))
-    return v;
-  if (root->rowCount <= 0 || !root->row(0))
-    return nullptr;
-  const double top = root->origin().second;
-  const double bottom = top + root->ascent + root->descent;
-  if (y >= bottom)
-    return root->row(root->rowCount - 1);
-  if (y <= top)
-    return root->row(0);
-  for (int i = 0; i < root->rowCount; ++i) {
-    auto line = root->row(i);
-    if (!line)
-      continue;
-    const double lineTop = line->origin().second;
-    if (lineTop <= y && y <= lineTop + line->ascent + line->descent)
-      return line;
-  }
-  return root;
-}
-
-void Cursor::placeAtPoint(double x, double y) {
-  auto v = sceneViewAt(scene(), x, y);
-  if (auto t = std::dynamic_pointer_cast<Text>(v)) {
-    placeInTextAtX(t, x);
-  } else if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
-    placeInView(v);  // a Pile, the root included, changes nothing
-  } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
-    if (phrase->isEmpty())
-      placeInTextAtX(phrase->firstText(), x);
-    else
-      placeAtX(phrase, x);
-  }
-}
-
-void Cursor::extendToPoint(double x, double y) {
-  auto v = sceneViewAt(scene(), x, y);
-  if (auto t = std::dynamic_pointer_cast<Text>(v)) {
-    dragToText(t, x);
-  } else if (std::dynamic_pointer_cast<EquationConstruct::Construct>(v)) {
-    dragToConstruct(v, x);
-  } else if (auto phrase = std::dynamic_pointer_cast<SubPhrase>(v)) {
-    if (!phrase->isEmpty())
-      dragTo(phrase, x);
-    else if (auto c = phrase->enclosingConstruct(); c && !phrase->isLine())
-      dragToConstruct(c, x);
-    else
-      dragToText(phrase->firstText(), x);
-  }
 }
 
 namespace {

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include <memory>
+#include <string>
 
-class TypesetScene;
+class SceneClipboard;
 
-// The visual editor's clipboard: copy writes the selection as native data
-// only; paste prefers native data and hands plain text to the scene's
-// LaTeX parse hook (plain text without one).
+// The system clipboard for the visual editor's copy and paste, over
+// standard strings so that the cursor, which has no Qt types, can use it.
+// Each answers false without an application object and leaves its argument
+// untouched when it answers false.
 inline constexpr char nativeDataMimeType[] = "application/x-tarvequillo-data";
 
-// The selection's native data; empty without a selection that can be copied.
-QByteArray selectionNativeData(TypesetScene &scene);
-bool copySelectionToClipboard(TypesetScene &scene);
-bool cutSelectionToClipboard(TypesetScene &scene);
-void pasteFromClipboard(TypesetScene &scene);
+// Replaces the clipboard with the bytes under the native type alone (no
+// text version); false for empty bytes.
+bool clipboardSetNativeData(const std::string &bytes);
+// The clipboard's native data; false when it has none or that is empty.
+bool clipboardNativeData(std::string &bytes);
+// The clipboard's plain text, line breaks as they are; false when empty.
+bool clipboardText(std::u16string &text);
 
-// Native data from outside: checked before anything is built; false (and
-// the document unchanged) for data that is malformed, too deep or too large.
-bool pasteNativeData(TypesetScene &scene, const QByteArray &bytes);
-// Text goes through the parse hook when there is one; its answer is
-// inserted when the scene is still alive, the text itself when the answer fails.
-void pasteText(TypesetScene &scene, const QString &text);
+// The scene's clipboard over the three above.
+std::shared_ptr<SceneClipboard> systemClipboard();

@@ -1,7 +1,7 @@
 #include "editor/frontend/TypesetSceneAdapterForQt.h"
 
 #include "editor/edit/Cursor.h"
-#include "editor/edit/SceneViewAt.h"
+#include "editor/frontend/NativeClipboard.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/view/Construct.h"
 #include "editor/view/Menu.h"
@@ -110,8 +110,7 @@ std::unique_ptr<QMenu> TypesetSceneAdapterForQt::buildContextMenu(Point scenePoi
     // A right click inside the selection keeps it and shows nothing.
     if (cursor->selectionContainsPoint(scenePoint))
         return nullptr;
-    const std::shared_ptr<View> view =
-        UI::sceneViewAt(std::static_pointer_cast<TypesetScene>(shared_from_this()), scenePoint.first, scenePoint.second);
+    const std::shared_ptr<View> view = viewAt(scenePoint);
     if (!view)
         return nullptr;
     if (auto text = std::dynamic_pointer_cast<Text>(view)) {
@@ -184,6 +183,7 @@ std::shared_ptr<TypesetScene> createQtTypesetScene(EquationModel::GlobalSetting 
                                                    int textRenderMode)
 {
     auto scene = std::make_shared<TypesetSceneAdapterForQt>(setting, fontSet, textRenderMode);
+    scene->clipboard = systemClipboard();
     // A math font that FreeType cannot start for, or whose file opens no
     // face, leaves no usable scene.
     std::unique_ptr<SceneMathFont> mathFont = SceneMathFont::create(scene->editorFontSet().mathFontPath());

@@ -1,7 +1,5 @@
 #include "editor/frontend/TypesetSceneQtWidget.h"
 
-#include "editor/frontend/NativeClipboard.h"
-
 #include "editor/edit/Cursor.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/Pile.h"
@@ -62,6 +60,12 @@ int nint(double v)
         return 0;
     const double r = std::round(v);
     return int(std::clamp(r, double(INT_MIN), double(INT_MAX)));
+}
+
+// The scene's modifier code: 1 for Shift plus 2 for Ctrl.
+int sceneModifiers(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0);
 }
 
 bool ctrlOnly(const QKeyEvent *e)
@@ -391,7 +395,7 @@ void TypesetSceneQtWidget::onCursorSelectionChanged()
                 scrollX = caretX - m * z;
         }
         if (s->cursor()) {
-            const Rect extent = s->cursor()->caretRect();
+            const Rect extent = s->caretExtent();
             const double top = extent.y;  // the margin above the caret
             const double bottom = extent.y + extent.height + 2 * m;  // and below it
             const double V = std::max(height(), 1) - (horizontalBar->isVisible() ? scrollBarThickness : 0);
@@ -482,15 +486,16 @@ bool TypesetSceneQtWidget::runShortcutChain(QKeyEvent *event)
     if (ctrlOnly(event) && (key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_V || key == Qt::Key_K)) {
         clearPreedit();
         if (UI::Cursor *cursor = s->cursor()) {
-            if (key == Qt::Key_C)
-                copySelectionToClipboard(*s);
-            else if (key == Qt::Key_X)
-                cutSelectionToClipboard(*s);
-            else if (key == Qt::Key_V)
-                pasteFromClipboard(*s);
-            else
+            if (key == Qt::Key_C) {
+                s->copy();
+            } else if (key == Qt::Key_X) {
+                s->cut();
+            } else if (key == Qt::Key_V) {
+                s->paste();
+            } else {
                 cursor->deleteToItemStart();
-            s->syncSelection();
+                s->syncSelection();
+            }
         }
         postKeyRefresh();
         event->accept();
@@ -624,10 +629,8 @@ void TypesetSceneQtWidget::keyPressEvent(QKeyEvent *event)
     UI::Cursor *cursor = s->cursor();
     if (event->key() == Qt::Key_A && (event->modifiers() & Qt::ControlModifier)) {
         clearPreedit();
-        if (cursor) {
-            cursor->selectAll();
-            s->syncSelection();
-        }
+        if (cursor)
+            s->selectAll();
         postKeyRefresh();
         event->accept();
         return;
@@ -829,14 +832,16 @@ void TypesetSceneQtWidget::mousePressEvent(QMouseEvent *event)
     }
     setFocus(Qt::MouseFocusReason);
     if (event->button() == Qt::LeftButton) {
-        if (UI::Cursor *cursor = s->cursor()) {
+        if (s->cursor()) {
             clearPreedit();
             const QPointF p = scenePoint(event->position());
-            if (event->modifiers() & Qt::ShiftModifier)
-                cursor->extendToPoint(p.x(), p.y());
+            const QPointF g = event->globalPosition();
+            const int modifiers = sceneModifiers(event->modifiers());
+            // Shift extends the selection as a drag does.
+            if (modifiers & 1)
+                s->mouseMove({p.x(), p.y()}, {g.x(), g.y()}, 0, modifiers);
             else
-                cursor->placeAtPoint(p.x(), p.y());
-            s->syncSelection();
+                s->mousePress({p.x(), p.y()}, {g.x(), g.y()}, 0, modifiers);
             updateMicroFocus();
         }
     }
@@ -871,10 +876,10 @@ void TypesetSceneQtWidget::mouseMoveEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    if (UI::Cursor *cursor = s->cursor()) {
+    if (s->cursor()) {
         const QPointF p = scenePoint(event->position());
-        cursor->extendToPoint(p.x(), p.y());
-        s->syncSelection();
+        const QPointF g = event->globalPosition();
+        s->mouseMove({p.x(), p.y()}, {g.x(), g.y()}, 0, sceneModifiers(event->modifiers()));
     }
     repaintNow();
     event->accept();
@@ -900,9 +905,8 @@ void TypesetSceneQtWidget::requestContextMenu(const QPoint &pos, const QPoint &g
         return;
     setFocus(Qt::MouseFocusReason);
     const QPointF p = scenePoint(pos);
-    s->showContextMenu({p.x(), p.y()}, {double(globalPos.x()), double(globalPos.y())});
-    if (UI::Cursor *cursor = s->cursor())
-        s->selectionTracker().sync(*cursor);
+    s->mousePress({p.x(), p.y()}, {double(globalPos.x()), double(globalPos.y())}, 1,
+                  sceneModifiers(QGuiApplication::keyboardModifiers()));
     repaintNow();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/frontend/FontStyleAvailability.h"
+#include "editor/view/Error.h"
 #include "proto/EquationModel.pb.h"
 
 class SceneMathFont;
@@ -139,12 +140,15 @@ public:
     // The host that parses pasted LaTeX and gates input; held weakly. Without
     // it input is refused and a parse fails at once.
     void setDelegate(const std::shared_ptr<VisualEquationEditorDelegate> &delegate);
-    using ParseCompletion = std::function<void(bool, std::string, EquationModel::View)>;
+    using ParseCompletion = std::function<void(bool, Error, EquationModel::View)>;
     // The scene's LaTeX parse hook. The completion runs exactly once, on the
     // main thread, with the checked native data or a failure; it is dropped
     // when the core is gone by the time the service answers.
     void parseLaTeXForScene(TypesetScene &scene, const std::u16string &latex, const TextAttribute &attribute,
                             ParseCompletion completion) const;
+    // The service's reply for a parse request: the view, or Error::NothingUsable
+    // for an empty reply or bytes that are not native data.
+    void onLaTeXParsed(const std::vector<uint8_t> &reply, const ParseCompletion &completion) const;
 
 private:
     void installHooks(TypesetScene &scene) const;

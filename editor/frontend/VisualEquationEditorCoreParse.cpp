@@ -35,7 +35,7 @@ void VisualEquationEditorCore::parseLaTeXForScene(TypesetScene &s, const std::u1
         return;
     auto d = delegate.lock();
     if (!d) {
-        completion(false, {}, {});
+        completion(false, Error{Error::NothingUsable, {}}, {});
         return;
     }
     const std::u16string upToNul(latex.c_str());
@@ -43,18 +43,21 @@ void VisualEquationEditorCore::parseLaTeXForScene(TypesetScene &s, const std::u1
     const std::string attributeBytes = TextAttribute::toModel(s, attribute).SerializeAsString();
     const std::vector<uint8_t> request = makeLaTeXParseRequest(utf8.toStdString(), attributeBytes);
     std::weak_ptr<int> alive = lifetime;
-    std::weak_ptr<TypesetScene> weakScene = s.weak_from_this();
-    d->parseLaTeX(request, [alive, weakScene, completion](const std::vector<uint8_t> &reply) {
-        if (alive.expired())
-            return;
-        EquationModel::View view;
-        const std::string_view wire(reinterpret_cast<const char *>(reply.data()), reply.size());
-        if (reply.empty() || !NativeData::parseNativeData(wire, view)) {
-            completion(false, {}, {});
-            return;
-        }
-        completion(true, {}, std::move(view));
-        if (auto scene = weakScene.lock())
-            scene->syncSelection();
+    d->parseLaTeX(request, [this, alive, completion](const std::vector<uint8_t> &reply) {
+        if (!alive.expired())
+            onLaTeXParsed(reply, completion);
     });
+}
+
+void VisualEquationEditorCore::onLaTeXParsed(const std::vector<uint8_t> &reply, const ParseCompletion &completion) const
+{
+    EquationModel::View view;
+    const std::string_view wire(reinterpret_cast<const char *>(reply.data()), reply.size());
+    if (reply.empty() || !NativeData::parseNativeData(wire, view)) {
+        completion(false, Error{Error::NothingUsable, {}}, {});
+        return;
+    }
+    completion(true, Error{}, std::move(view));
+    if (sceneObject)
+        sceneObject->syncSelection();
 }

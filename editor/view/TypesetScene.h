@@ -11,6 +11,8 @@
 
 #include "editor/edit/CommandStack.h"
 #include "editor/view/EditorFontSet.h"
+#include "editor/view/Error.h"
+#include "editor/view/Rect.h"
 #include "editor/view/SceneFontValues.h"
 #include "editor/view/SelectionTracker.h"
 #include "editor/view/TextAttribute.h"
@@ -21,6 +23,7 @@
 class Graphics;
 class MathFontTables;
 class MenuItem;
+class SceneClipboard;
 class SceneMathFont;
 class Text;
 struct Fragment;
@@ -47,7 +50,7 @@ class TypesetScene : public std::enable_shared_from_this<TypesetScene> {
 public:
   using Point = std::pair<double, double>;
   using InputFilter = std::function<bool(const TypesetScene&)>;
-  using ParseCompletion = std::function<void(bool, std::string, EquationModel::View)>;
+  using ParseCompletion = std::function<void(bool, Error, EquationModel::View)>;
   using LatexParser =
       std::function<void(TypesetScene&, std::u16string, const TextAttribute&, ParseCompletion)>;
 
@@ -105,6 +108,23 @@ public:
   CommandStack& commandStack() { return commands; }
   void syncSelection();
 
+  // Input from the host widget in scene coordinates (SceneInput.cpp). Kind 0
+  // is the primary button, 1 a context-menu request; the modifiers are the
+  // widget's to read. Each brings the selection highlight up to date.
+  void mousePress(Point scenePoint, Point globalPoint, int kind, int modifiers);
+  // A drag: the widget calls it only while the primary button is held.
+  void mouseMove(Point scenePoint, Point globalPoint, int kind, int modifiers);
+  void copy();
+  void cut();
+  void paste();
+  void selectAll();
+  // The caret's box, which the widget scrolls into view.
+  Rect caretExtent() const;
+  // The deepest view under the point; outside the document's box the first
+  // line (above), the last (below) or the line at that height; in the gap
+  // between lines the root itself. Null without lines.
+  std::shared_ptr<View> viewAt(Point scenePoint) const;
+
   // Registration of views that the scene notifies. The sets hold no
   // ownership; destructors unregister.
   void registerLayoutDependent(const std::shared_ptr<View>& view);
@@ -149,11 +169,14 @@ public:
   TypographySettings typography;
   std::unordered_map<int, std::shared_ptr<MenuItem>> menuItems;
   LatexParser latexParser;
+  // Where copy and paste go; without one they do nothing.
+  std::shared_ptr<SceneClipboard> clipboard;
   // Where constructs take their glyph-dependent values from.
   std::shared_ptr<const SceneFontValues> fontValues = std::make_shared<SceneFontValues>();
 
 private:
   void stepSize(int direction);
+  void placeCursorAt(Point scenePoint, const std::shared_ptr<View>& view);
   using ViewSet = std::map<const View*, std::weak_ptr<View>>;
   // The live views of a set, in address order; dead entries are skipped.
   std::vector<std::shared_ptr<View>> liveViews(const ViewSet& set) const;

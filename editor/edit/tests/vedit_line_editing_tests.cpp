@@ -4,6 +4,7 @@
 
 #include "editor/edit/CommandStack.h"
 #include "editor/view/GraphemeString.h"
+#include "editor/view/SceneClipboard.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {
@@ -196,16 +197,91 @@ TEST_F(LineEditing, PressesBesideBetweenAboveAndBelowLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cursor().placeAtPoint(c.x, c.y);
+    scene->mousePress({c.x, c.y}, {}, 0, 0);
     EXPECT_EQ(caretRow(), c.row);
     EXPECT_EQ(caret(), c.pos);
     EXPECT_FALSE(cursor().hasSelection());
   }
   // A drag from row 0 to row 1 selects across them.
-  cursor().placeAtPoint(left + 1, (top0 + bottom0) / 2);
-  cursor().extendToPoint(right1 + 5, (top1 + bottom1) / 2);
+  scene->mousePress({left + 1, (top0 + bottom0) / 2}, {}, 0, 0);
+  scene->mouseMove({right1 + 5, (top1 + bottom1) / 2}, {}, 0, 0);
   EXPECT_TRUE(cursor().hasSelection());
   EXPECT_EQ(caretRow(), 1);
+  // A context-menu request neither drags nor, by itself, moves the caret.
+  const uint32_t active = caret();
+  scene->mouseMove({left + 1, (top0 + bottom0) / 2}, {}, 1, 0);
+  scene->mousePress({left + 1, (top0 + bottom0) / 2}, {}, 1, 0);
+  EXPECT_EQ(caretRow(), 1);
+  EXPECT_EQ(caret(), active);
+  EXPECT_TRUE(cursor().hasSelection());
+}
+
+// A clipboard that keeps what it is given, as the host's would.
+class RecordingClipboard : public SceneClipboard {
+public:
+  bool setNativeData(const std::string& bytes) override {
+    ++writes;
+    native = bytes;
+    plain.clear();
+    return true;
+  }
+  bool nativeData(std::string& bytes) override {
+    if (native.empty())
+      return false;
+    bytes = native;
+    return true;
+  }
+  bool text(std::u16string& out) override {
+    if (plain.empty())
+      return false;
+    out = plain;
+    return true;
+  }
+  int writes = 0;
+  std::string native;
+  std::u16string plain;
+};
+
+TEST_F(LineEditing, CopyCutAndPasteGoThroughTheScenesClipboard) {
+  // Without a clipboard nothing is written or read.
+  cursor().insertString(u"abc\ndef");
+  select(0, 1, 1, 2);
+  scene->cut();
+  EXPECT_EQ(documentText(), u"abc\ndef");
+
+  auto clipboard = std::make_shared<RecordingClipboard>();
+  scene->clipboard = clipboard;
+  // Copy and cut of no selection leave the clipboard and the document alone.
+  cursor().setPosition(at(0, 1));
+  scene->copy();
+  scene->cut();
+  EXPECT_EQ(clipboard->writes, 0);
+  EXPECT_EQ(documentText(), u"abc\ndef");
+
+  // Copy writes the selection once; the paste puts the same rows back.
+  select(0, 1, 1, 2);
+  scene->copy();
+  EXPECT_EQ(clipboard->writes, 1);
+  EXPECT_TRUE(cursor().hasSelection()) << "copy keeps the selection";
+  cursor().setPosition(at(1, 3));
+  scene->paste();
+  EXPECT_EQ(documentText(), u"abc\ndefbc\nde");
+
+  // Native data wins over text; without it the text is typed (no parse hook).
+  clipboard->plain.push_back(u'T');
+  cursor().setPosition(at(0, 0));
+  scene->paste();
+  EXPECT_EQ(documentText(), u"bc\ndeabc\ndefbc\nde");
+  clipboard->native.clear();
+  scene->paste();
+  EXPECT_EQ(documentText(), u"bc\ndeTabc\ndefbc\nde");
+
+  // Cut removes what it wrote; the collapsed caret leaves no highlight.
+  select(0, 0, 1, 2);
+  scene->cut();
+  EXPECT_EQ(documentText(), u"Tabc\ndefbc\nde");
+  EXPECT_EQ(clipboard->writes, 2);
+  EXPECT_FALSE(cursor().hasSelection());
 }
 
 }  // namespace

@@ -175,25 +175,25 @@ TEST_F(Navigation, ASlotHoldingOnlyAPileIsPassedThrough) {
 TEST_F(Navigation, PressesAndDragsOnConstructs) {
   // A press on a construct outside its slots selects it whole.
   auto [bx, by] = box->origin();
-  cursor().placeAtPoint(bx + 3, by + 5);
+  scene->mousePress({bx + 3, by + 5}, {}, 0, 0);
   EXPECT_EQ(where(), "ij:0");
   EXPECT_EQ(cursor().anchorPosition().lockText(), gh);
   EXPECT_TRUE(cursor().hasSelection());
   // A press inside a slot's run puts the caret there.
   auto [ex, ey] = ef->origin();
-  cursor().placeAtPoint(ex + ef->width, ey + 1);
+  scene->mousePress({ex + ef->width, ey + 1}, {}, 0, 0);
   EXPECT_EQ(where(), "ef:2");
   // Dragging from a slot onto the line does not move the active end.
   auto [gx, gy] = gh->origin();
-  cursor().extendToPoint(gx + 1, gy + gh->ascent);
+  scene->mouseMove({gx + 1, gy + gh->ascent}, {}, 0, 0);
   EXPECT_EQ(where(), "ef:2");
   // Dragging from the line over a construct selects up to beside it.
   caretAt(ab, 1);
   auto [fx, fy] = fraction->origin();
-  cursor().extendToPoint(fx + fraction->width / 2, fy + fraction->ascent);
+  scene->mouseMove({fx + fraction->width / 2, fy + fraction->ascent}, {}, 0, 0);
   EXPECT_EQ(where(), "gh:0");
   caretAt(gh, 1);
-  cursor().extendToPoint(fx + fraction->width / 2, fy + fraction->ascent);
+  scene->mouseMove({fx + fraction->width / 2, fy + fraction->ascent}, {}, 0, 0);
   EXPECT_EQ(where(), "ab:2");
 }
 

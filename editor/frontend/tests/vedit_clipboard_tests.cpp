@@ -3,6 +3,7 @@
 #include "TqTestPaths.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/NativeClipboard.h"
+#include "editor/view/Error.h"
 #include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
@@ -37,6 +38,7 @@ protected:
             GTEST_SKIP() << "no math font";
         scene = createHostlessTypesetScene(installedEditorFontSet(font));
         ASSERT_TRUE(scene);
+        scene->clipboard = systemClipboard();
     }
     std::u16string documentText() const
     {
@@ -65,13 +67,13 @@ TEST_F(NativeClipboardTest, CopyWritesOnlyNativeDataAndPastePrefersIt)
 {
     scene->cursor()->insertString(u"abc\ndef");
     selectRows(0, 1, 1, 2);
-    ASSERT_TRUE(copySelectionToClipboard(*scene));
+    scene->copy();
     // Read back through a fresh look at the X clipboard.
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(mime);
     EXPECT_EQ(mime->formats(), QStringList{QString::fromLatin1(nativeDataMimeType)});
     scene->cursor()->moveToDocumentEnd();
-    pasteFromClipboard(*scene);
+    scene->paste();
     EXPECT_EQ(documentText(), u"abc\ndefbc\nde");
 
     // Native data wins over text on the same clipboard.
@@ -80,12 +82,12 @@ TEST_F(NativeClipboardTest, CopyWritesOnlyNativeDataAndPastePrefersIt)
     both->setText(QStringLiteral("TEXT"));
     QGuiApplication::clipboard()->setMimeData(both);
     scene->cursor()->moveToDocumentEnd();
-    pasteFromClipboard(*scene);
+    scene->paste();
     EXPECT_EQ(documentText(), u"abc\ndefbc\ndebc\nde");
 
     // Cut removes what it copied.
     selectRows(0, 0, 1, 0);
-    ASSERT_TRUE(cutSelectionToClipboard(*scene));
+    scene->cut();
     EXPECT_EQ(documentText(), u"defbc\ndebc\nde");
 }
 
@@ -99,15 +101,15 @@ TEST_F(NativeClipboardTest, TextGoesToTheParseHookAndFallsBackToPlainText)
         pending.push_back(std::move(done));
     };
     QGuiApplication::clipboard()->setText(QStringLiteral("x^2"));
-    pasteFromClipboard(*scene);
+    scene->paste();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], u"x^2");
     EXPECT_EQ(documentText(), u"") << "nothing until the answer";
-    pending[0](false, "service error", {});
+    pending[0](false, Error{Error::NothingUsable, {}}, {});
     EXPECT_EQ(documentText(), u"x^2");
 
     // A usable answer is inserted instead of the text.
-    pasteText(*scene, QStringLiteral("\\alpha"));
+    scene->cursor()->pasteText(u"\\alpha");
     EquationModel::Text answer;
     answer.add_fragmentlist()->set_content("A");
     EquationModel::View model;
@@ -117,12 +119,12 @@ TEST_F(NativeClipboardTest, TextGoesToTheParseHookAndFallsBackToPlainText)
     EXPECT_EQ(documentText(), u"x^2A");
 
     // An answer that arrives after the scene is gone is dropped.
-    pasteText(*scene, QStringLiteral("y"));
+    scene->cursor()->pasteText(u"y");
     auto late = pending[2];
     pending.clear();
     scene->latexParser = nullptr;
     scene.reset();
-    late(false, "gone", {});
+    late(false, Error{Error::NothingUsable, {}}, {});
 }
 
 TEST_F(NativeClipboardTest, AnAnswerNoRicherThanTheTextIsTypedAndAnEmptyPayloadYieldsToText)
@@ -139,7 +141,7 @@ TEST_F(NativeClipboardTest, AnAnswerNoRicherThanTheTextIsTypedAndAnEmptyPayloadY
         done(true, {}, answer);
     };
     scene->cursor()->insertString(u"\\alpha");
-    pasteText(*scene, QStringLiteral(" "));
+    scene->cursor()->pasteText(u" ");
     EXPECT_EQ(documentText(), u"\u03B1");
 
     // Our type with nothing in it beside text: the text is pasted.
@@ -148,7 +150,7 @@ TEST_F(NativeClipboardTest, AnAnswerNoRicherThanTheTextIsTypedAndAnEmptyPayloadY
     mime->setData(QString::fromLatin1(nativeDataMimeType), QByteArray());
     mime->setText(QStringLiteral("z"));
     QGuiApplication::clipboard()->setMimeData(mime);
-    pasteFromClipboard(*scene);
+    scene->paste();
     EXPECT_EQ(documentText(), u"\u03B1z");
 }
 
@@ -179,7 +181,7 @@ TEST_F(NativeClipboardTest, HostileDataIsRefusedAndTheDocumentStaysAsItWas)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(pasteNativeData(*scene, c.bytes));
+        EXPECT_FALSE(scene->cursor()->pasteNativeData(c.bytes.toStdString()));
         EXPECT_EQ(documentBytes(), before);
     }
 }

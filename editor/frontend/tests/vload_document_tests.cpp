@@ -2,7 +2,6 @@
 // undo through the facade, hostile bytes, and pasted text parsed by the
 // LaTeX parse service (a loopback server started here).
 #include "editor/edit/Cursor.h"
-#include "editor/frontend/NativeClipboard.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
 #include "editor/frontend/VisualEquationEditorDelegate.h"
@@ -177,7 +176,7 @@ TEST(VisualEditorDocument, HostileBytesChangeNothing)
         SCOPED_TRACE(c.name);
         engine->loadDocument(c.bytes);
         engine->insertModelData(c.bytes);
-        EXPECT_FALSE(pasteNativeData(*sceneOf(panel), c.bytes));
+        EXPECT_FALSE(sceneOf(panel)->cursor()->pasteNativeData(c.bytes.toStdString()));
         EXPECT_EQ(panel.exportDocument(), before);
     }
     // Only the typing is on the undo stack.
@@ -269,15 +268,17 @@ TEST(VisualEditorDocument, SizedFieldPrefixes)
 struct Completions {
     int calls = 0;
     bool ok = false;
+    int code = -1;
     bool onMainThread = true;
     EquationModel::View view;
 };
 
 VisualEquationEditorCore::ParseCompletion recordInto(const std::shared_ptr<Completions> &c)
 {
-    return [c](bool ok, std::string, EquationModel::View view) {
+    return [c](bool ok, Error error, EquationModel::View view) {
         ++c->calls;
         c->ok = ok;
+        c->code = error.code;
         c->view = std::move(view);
         c->onMainThread = c->onMainThread && QThread::currentThread() == app().thread();
     };
@@ -320,9 +321,11 @@ TEST(VisualEditorDocument, PastedTextGoesThroughTheParseService)
         TQ_TRY_COMPARE(done->calls, 1);
         EXPECT_TRUE(done->onMainThread);
         EXPECT_EQ(done->ok, c.reply == parsed);
+        // Every failure reports that nothing usable came back.
+        EXPECT_EQ(done->code, c.reply == parsed ? Error::Success : Error::NothingUsable);
 
         // Pasting it: nothing goes in before the answer, then the answer or the text.
-        pasteText(*scene, c.latex);
+        scene->cursor()->pasteText(c.latex.toStdU16String());
         TQ_TRY_COMPARE(int(service.bodies.size()), 1);
         EXPECT_EQ(service.bodies.takeFirst(), request);
         EXPECT_EQ(documentText(*scene), u"a");
@@ -372,6 +375,7 @@ TEST(VisualEditorDocument, AnAnswerForACoreThatIsGoneIsDropped)
     orphan.parseLaTeXForScene(*scene, u"x", TypesetScene::defaultAttribute(), recordInto(done));
     EXPECT_EQ(done->calls, 1);
     EXPECT_FALSE(done->ok);
+    EXPECT_EQ(done->code, Error::NothingUsable);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "proto/NativeDataPacking.h"
 
 // Qt headers after the palette data: Qt defines `slots`.
-#include "editor/frontend/NativeClipboard.h"
 #include "editor/frontend/tests/PageCoreTest.h"
 
 #include <gtest/gtest.h>
@@ -253,12 +252,15 @@ TEST_F(RoundTrip, ACopiedSlotOfRowsPastesWhole)
 {
     othersThanPalette().front().build(core, *scene->cursor());
     scene->cursor()->selectAll();
-    const QByteArray copied = selectionNativeData(*scene);
-    ASSERT_FALSE(copied.isEmpty());
+    EquationModel::View selection;
+    selection.set_view_type(EquationModel::ViewType_Null);
+    ASSERT_TRUE(scene->cursor()->selectionToModel(selection));
+    const std::string copied = selection.SerializeAsString();
+    ASSERT_FALSE(copied.empty());
 
     VisualEquationEditorCore fresh;
     fresh.setMathFont(defaultMathFontPath());
-    ASSERT_TRUE(pasteNativeData(*fresh.typesetScene(), copied));
+    ASSERT_TRUE(fresh.typesetScene()->cursor()->pasteNativeData(copied));
     EXPECT_TRUE(kindsIn(fresh.exportDocument()).count(EquationModel::ViewType_Pile));
     EXPECT_EQ(fresh.exportDocument(), core.exportDocument());
 }
