@@ -115,11 +115,11 @@ TEST_F(ShippedFormulaModel, ReadsRealFormulasInThreeLooks) {
         {"real-cm-2.png", "1s^{2}2s^{2}2p^{6}3s^{2}3p^{6}3d^{10}4s^{2}4p^{6}4d^{10}"},
         {"real-cm-3.png", "2016\\sin(x)+e^{xy}+\\Gamma."},
         {"real-pagella-0.png", "p_{i}^{-1}+p_{j}^{-1}\\geq p_{k}^{-1}"},
-        {"real-pagella-1.png", "F_{t}=\\varphi\\left(x(t)\\right)"},
+        {"real-pagella-1.png", "\\lim_{n\\to\\infty}\\max(f(n),g(n))=g(n)"},
         {"real-pagella-2.png", "2016\\sin(x)+e^{xy}+\\Gamma."},
         {"real-pagella-3.png", "1s^{2}2s^{2}2p^{6}3s^{2}3p^{6}3d^{10}4s^{2}4p^{6}4d^{10}"},
         {"real-stix2-0.png", "p_{i}^{-1}+p_{j}^{-1}\\geq p_{k}^{-1}"},
-        {"real-stix2-1.png", "F_{t}=\\varphi\\left(x(t)\\right)"},
+        {"real-stix2-1.png", "\\lim_{n\\to\\infty}\\max(f(n),g(n))=g(n)"},
         {"real-stix2-2.png", "\\Psi(x)=173x^{2}+22\\cos(x)+\\Gamma(x)"},
         {"real-stix2-3.png", "2016\\sin(x)+e^{xy}+\\Gamma."},
     };
