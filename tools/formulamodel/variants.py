@@ -18,6 +18,10 @@ OPERATORS = "sin cos tan sinh cosh tanh log ln exp arcsin arccos arctan".split()
 # Arguments of these are not mathematics to rename.
 KEEP_ARGUMENT = L.TEXT_COMMANDS | {"\\mathrm", "\\begin"}
 JOINERS = [",\\quad ", ",\\qquad ", "=", ",\\ ", "\\quad ", "\\implies ", ",\\; "]
+# Relations a display lines up on.
+RELATIONS = {"=", "<", ">", "\\leq", "\\geq", "\\neq", "\\approx", "\\equiv", "\\sim", "\\le", "\\ge",
+             "\\to", "\\in", "\\subset", "\\subseteq", "\\cong", "\\simeq", "\\propto", "\\Rightarrow",
+             "\\iff", "\\mapsto", "\\coloneqq"}
 
 
 def _mapping(pool, r, share):
@@ -74,12 +78,73 @@ class Sampler:
         return rename(f, self.r) if self.r.random() < 0.6 else f
 
     def formula(self):
+        # Displays of several lines are few among written formulas and
+        # the hardest to read: a share is built from one-line pieces.
+        if self.r.random() < 0.12:
+            lines = self.lines()
+            if lines:
+                return lines
         f = self.one()
         if self.r.random() < 0.1 and len(f) < 120 and "\\begin" not in f:
             g = self.one()
             if "\\begin" not in g and len(g) < 120:
                 f = L.normalise(f + self.r.choice(JOINERS) + g)
         return f
+
+
+def split_at_relation(formula):
+    """(left, relation and right) tokens at the first relation outside any
+    group, or None."""
+    toks = L.canonical_tokens(formula)
+    depth = 0
+    for i, t in enumerate(toks):
+        if t in ("{", "\\left") or t.startswith("\\begin"):
+            depth += 1
+        elif t in ("}", "\\right") or t.startswith("\\end"):
+            depth -= 1
+        elif depth == 0 and t in RELATIONS and 0 < i < len(toks) - 1:
+            return toks[:i], toks[i:]
+    return None
+
+
+def _lines_of(self):
+    """Two to four one-line formulas as an aligned, gathered or cases display."""
+    want = self.r.choice([2, 2, 3, 3, 4])
+    picked = []
+    for _ in range(60):
+        f = self.one()
+        if "\\begin" in f or "\\\\" in f or not 3 <= len(f) <= 70:
+            continue
+        picked.append(f)
+        if len(picked) == want:
+            break
+    if len(picked) < 2:
+        return None
+    kind = self.r.random()
+    if kind < 0.15:
+        return L.normalise("\\begin{gathered}" + "\\\\".join(picked) + "\\end{gathered}")
+    if kind < 0.25:
+        rows = [f + "&" + self.r.choice(["\\text{if }", "\\text{for }", ""]) + g
+                for f, g in zip(picked, picked[1:] + picked[:1])]
+        return L.normalise("\\begin{cases}" + "\\\\".join(rows) + "\\end{cases}")
+    splits = [split_at_relation(f) for f in picked]
+    if splits[0] is None:
+        return None
+    rows = []
+    for n, (f, split) in enumerate(zip(picked, splits)):
+        if split is None:
+            # A continued line: the sum goes on under the right side.
+            rows.append("&\\quad" + ("" if f[0] in "+-" else "+") + f)
+            continue
+        left, right = split
+        # Often the next lines drop their left side: a chain of equalities.
+        if n and self.r.random() < 0.5:
+            left = []
+        rows.append(L.to_text(left) + "&" + L.to_text(right))
+    return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
+
+
+Sampler.lines = _lines_of
 
 
 def read_corpus(path):

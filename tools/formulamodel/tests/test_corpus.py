@@ -84,5 +84,33 @@ class RenameTest(unittest.TestCase):
             self.assertEqual(L.normalise(out), out)
 
 
+class LinesTest(unittest.TestCase):
+    def test_one_line_formulas_join_into_displays_that_line_up(self):
+        pieces = ["a+b=c", "x\\leq y^{2}", "f(x)=\\frac{1}{x}", "u+v", "\\sin t\\approx t"]
+        sampler = variants.Sampler(pieces, 7)
+        kinds = set()
+        for _ in range(200):
+            out = sampler.lines()
+            if out is None:
+                continue
+            kind = out[len("\\begin{"):out.index("}")]
+            kinds.add(kind)
+            self.assertEqual(L.normalise(out), out)
+            self.assertTrue(out.endswith("\\end{" + kind + "}"))
+            rows = out[len(kind) + 8:-len(kind) - 6].split("\\\\")
+            self.assertGreaterEqual(len(rows), 2)
+            if kind == "aligned":
+                # One alignment point a line, the first on its relation.
+                self.assertTrue(all(row.count("&") == 1 for row in rows), out)
+                self.assertRegex(rows[0], r"&(=|\\leq|\\approx)")
+        self.assertEqual(kinds, {"aligned", "gathered", "cases"})
+
+    def test_the_split_is_at_the_first_relation_outside_groups(self):
+        left, right = variants.split_at_relation("\\frac{a=b}{c}\\leq d=e")
+        self.assertEqual(L.to_text(left), "\\frac{a=b}{c}")
+        self.assertEqual(L.to_text(right), "\\leq d=e")
+        self.assertIsNone(variants.split_at_relation("=x"))
+
+
 if __name__ == "__main__":
     unittest.main()
