@@ -11,7 +11,7 @@
 //   right    share read right: the same picture, or the same tokens with
 //            spacing commands set aside
 //   exact    share read exactly (LaTeX tokens, spaces only where they show)
-//   picture  share whose result typesets (our engine, 20 px) to the same pixels as the truth
+//   picture  share whose result typesets (our engine, 20 px) to the same ink as the truth
 //   edit     mean token edit distance over the longer length
 //   bleu4    corpus BLEU-4 over tokens
 //   ms       mean time per formula, the process held on one processor
@@ -119,10 +119,35 @@ std::vector<uint8_t> typeset(const std::string& latex, int& width, int& height) 
     return grey;
 }
 
+// The picture cut to its ink: glue at the edges (an empty group beside a
+// relation) shows nothing, and a reader of the picture cannot see it.
+std::vector<uint8_t> inkOnly(const std::vector<uint8_t>& grey, int& width, int& height)
+{
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (grey[size_t(y) * size_t(width) + size_t(x)] < 250) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) {
+        width = height = 0;
+        return {};
+    }
+    std::vector<uint8_t> out;
+    out.reserve(size_t(x1 - x0 + 1) * size_t(y1 - y0 + 1));
+    for (int y = y0; y <= y1; ++y)
+        out.insert(out.end(), grey.begin() + ptrdiff_t(size_t(y) * size_t(width) + size_t(x0)),
+                   grey.begin() + ptrdiff_t(size_t(y) * size_t(width) + size_t(x1) + 1));
+    width = x1 - x0 + 1;
+    height = y1 - y0 + 1;
+    return out;
+}
+
 bool samePicture(const std::string& truth, const std::string& result) {
     int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-    const auto a = typeset(truth, w1, h1);
-    const auto b = typeset(result, w2, h2);
+    const auto a = inkOnly(typeset(truth, w1, h1), w1, h1);
+    const auto b = inkOnly(typeset(result, w2, h2), w2, h2);
     if (a.empty() || b.empty() || w1 != w2 || h1 != h2)
         return false;
     // Identical up to anti-aliasing noise.
