@@ -2,9 +2,9 @@
 // two cells stay children of the construct (hidden), so undo brings the same
 // phrases back with their contents.
 #include "editor/construct/Cases.h"
-#include "editor/edit/Command.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Command.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

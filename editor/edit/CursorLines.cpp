@@ -2,7 +2,6 @@
 // word selection at a point, and native data in and out.
 #include <algorithm>
 
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/LineCommands.h"
 #include "editor/edit/PhraseModelCommands.h"
@@ -10,6 +9,7 @@
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/edit/TextRange.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/GraphemeString.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"

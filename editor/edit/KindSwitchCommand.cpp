@@ -1,7 +1,7 @@
 #include "editor/edit/KindSwitchCommand.h"
 
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/edit/Command.h"
+#include "editor/view/Command.h"
 #include "editor/view/Menu.h"
 #include "editor/view/TextAttribute.h"
 

@@ -3,9 +3,9 @@
 // leave the grid stay children of the matrix (hidden), so undo puts the same
 // phrases, with their contents, back.
 #include "editor/construct/Matrix.h"
-#include "editor/edit/Command.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Command.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

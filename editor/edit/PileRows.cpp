@@ -1,7 +1,7 @@
 // The context menu of a nested Pile and its undoable row commands.
-#include "editor/edit/Command.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/Command.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"

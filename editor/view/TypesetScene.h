@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/edit/CommandStack.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/Error.h"
 #include "editor/view/Rect.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/construct/tests/vroot_fixture.h"
-#include "editor/edit/CommandStack.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "editor/construct/Fraction.h"
-#include "editor/edit/CommandStack.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 #include "proto/NativeDataPacking.h"

@@ -3,8 +3,8 @@
 // palette's insertion) and the undo steps.
 #include <gtest/gtest.h>
 
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/tests/vquick_model_description.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/edit/Command.h"
+#include "editor/view/Command.h"
 
 // The scene's undo history: commands applied on push, walked back by undo
 // and forwards by redo.

@@ -1,4 +1,4 @@
-#include "editor/edit/CommandStack.h"
+#include "editor/view/CommandStack.h"
 
 CommandStack::~CommandStack() {
   canUndoChanged = nullptr;
