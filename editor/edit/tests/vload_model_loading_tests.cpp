@@ -5,8 +5,8 @@
 #include "editor/construct/Fraction.h"
 #include "editor/edit/RowsFromModel.h"
 #include "editor/edit/tests/vload_test_box.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/CommandStack.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 #include "proto/NativeDataPacking.h"
 
 namespace {

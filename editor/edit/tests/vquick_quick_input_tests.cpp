@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/edit/tests/vquick_model_description.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/CommandStack.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/HorizontalBrace.h"
-#include "editor/construct/tests/vfence_fixture.h"
+#include "editor/edit/tests/vfence_fixture.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/ViewStateReader.h"
 

@@ -8,7 +8,7 @@
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Matrix.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/Menu.h"

@@ -6,7 +6,7 @@
 #include "editor/construct/Fraction.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/ViewStateReader.h"
 
 namespace {

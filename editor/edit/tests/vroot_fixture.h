@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/Construct.h"
 #include "editor/view/MathFontTables.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace vroot_test {
 

@@ -23,9 +23,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using vtree_test::SceneTest;
 
-std::string dataFile(const std::string& name) {
-  return std::string(TQ_SOURCE_DIR) + "/editor/view/tests/data/" + name;
-}
+std::string dataFile(const std::string& name) { return std::string(TQ_SOURCE_DIR) + "/editor/edit/tests/data/" + name; }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

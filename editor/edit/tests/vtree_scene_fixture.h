@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/edit/Cursor.h"
-#include "editor/view/HostlessTypesetScene.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

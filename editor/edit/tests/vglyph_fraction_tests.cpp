@@ -11,6 +11,7 @@
 
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fraction.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
@@ -18,7 +19,6 @@
 #include "editor/view/Placeholder.h"
 #include "editor/view/ViewStateReader.h"
 #include "editor/view/ViewStateWriter.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 

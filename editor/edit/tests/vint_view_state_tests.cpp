@@ -10,7 +10,7 @@
 
 #include "editor/construct/Integral.h"
 #include "editor/construct/Limit.h"
-#include "editor/view/HostlessTypesetScene.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"

@@ -12,13 +12,13 @@
 #include "editor/construct/ArrowStack.h"
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/DualStack.h"
-#include "editor/construct/tests/vfence_fixture.h"
+#include "editor/edit/tests/vfence_fixture.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateReader.h"
-#include "proto/NativeDataPacking.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
+#include "proto/NativeDataPacking.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Root.h"
 #include "editor/construct/Script.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/Menu.h"
 #include "editor/view/Placeholder.h"
 #include "editor/view/ViewStateReader.h"

@@ -2,10 +2,10 @@
 // the root's layout reported to the scene.
 #include <gtest/gtest.h>
 
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "editor/construct/BigOperator.h"
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Root.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/MathFontTables.h"
 #include "editor/view/Menu.h"
 #include "editor/view/SceneMathFont.h"

@@ -13,7 +13,7 @@
 #include "editor/construct/Accent.h"
 #include "editor/construct/LongDivision.h"
 #include "editor/construct/SlotDecorations.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateReader.h"
@@ -135,7 +135,7 @@ TEST_F(Decorations, VectorsStretchWithAFontWhoseArrowsHaveOnlyAnAssembly) {
 }
 
 TEST_F(Decorations, UnderBraceFromADocumentStretchesUnderItsSlot) {
-  std::ifstream file(std::string(TQ_SOURCE_DIR) + "/editor/construct/tests/data/vmarks_under_brace.model.txt");
+  std::ifstream file(std::string(TQ_SOURCE_DIR) + "/editor/edit/tests/data/vmarks_under_brace.model.txt");
   std::stringstream text;
   text << file.rdbuf();
   EquationModel::SubPhrase phrase;

@@ -1,4 +1,4 @@
-#include "editor/view/HostlessTypesetScene.h"
+#include "editor/edit/HostlessTypesetScene.h"
 
 #include "editor/view/SceneMathFont.h"
 #include "gfx/FontManager.h"

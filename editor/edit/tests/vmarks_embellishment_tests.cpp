@@ -1,7 +1,7 @@
 // Marked characters: how their stacks of boxes are laid out on the default
 // math font, how a marked text read from a document keeps its caret maps,
 // and what the stacks write into the view state.
-#include "editor/view/tests/vtree_scene_fixture.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the splicing edits and the layout of a row inside the root Pile.
 #include <gtest/gtest.h>
 
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/Construct.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Fence.h"
-#include "editor/construct/tests/vfence_fixture.h"
+#include "editor/edit/tests/vfence_fixture.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/ViewStateReader.h"
 #include "gfx/Canvas.h"

@@ -2,7 +2,7 @@
 // chosen height and the native-data helpers they share.
 #pragma once
 
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 
 namespace vfence_test {
 

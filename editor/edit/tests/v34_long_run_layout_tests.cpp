@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/AttributeString.h"
 #include "editor/view/MathSpacing.h"
 #include "editor/view/TextFontPass.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 #include "gfx/Font.h"
 
 namespace {

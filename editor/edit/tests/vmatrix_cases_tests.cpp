@@ -7,7 +7,7 @@
 
 #include "editor/construct/Cases.h"
 #include "editor/construct/ConstructReaders.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/Menu.h"
 #include "editor/view/ViewStateReader.h"
 

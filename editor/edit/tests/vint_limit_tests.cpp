@@ -6,7 +6,7 @@
 
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Limit.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/tests/vroot_fixture.h"
 
 namespace {
 

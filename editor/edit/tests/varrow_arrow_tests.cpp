@@ -8,10 +8,10 @@
 #include <algorithm>
 
 #include "editor/construct/ArrowWithSlots.h"
-#include "editor/construct/tests/vroot_fixture.h"
+#include "editor/edit/HostlessTypesetScene.h"
+#include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
-#include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateReader.h"
 
