@@ -1,5 +1,6 @@
 #include "editor/edit/HostlessTypesetScene.h"
 
+#include "editor/edit/Cursor.h"
 #include "editor/view/SceneMathFont.h"
 #include "gfx/FontManager.h"
 #include "gfx/FontStyle.h"
@@ -12,6 +13,10 @@ std::string fileOf(const std::string& family, gfx::FontStyle style) {
 }
 
 }  // namespace
+
+std::unique_ptr<SceneCursor> HostlessTypesetScene::makeCursor(const TextCursor& position) {
+  return UI::Cursor::create(shared_from_this(), position);
+}
 
 EditorFontSet installedEditorFontSet(std::string mathFontPath) {
   std::string upright = fileOf("Times New Roman", gfx::FontStyle::normal());

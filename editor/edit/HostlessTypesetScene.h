@@ -14,6 +14,7 @@ public:
   void refresh() override { ++refreshCount; }
   void* hostObject() override { return nullptr; }
   void showContextMenu(Point, Point) override {}
+  std::unique_ptr<SceneCursor> makeCursor(const TextCursor& position) override;
 
   int refreshCount = 0;
 };

@@ -1,7 +1,6 @@
 #include "editor/view/ViewFromModel.h"
 
 #include "editor/construct/ConstructReaders.h"
-#include "editor/edit/Cursor.h"
 #include "editor/view/Construct.h"
 #include "editor/view/PhraseFromModel.h"
 #include "editor/view/SubPhrase.h"
@@ -39,7 +38,7 @@ std::shared_ptr<Text> textFromPhraseEntry(const std::shared_ptr<TypesetScene>& s
     // An empty run continues what the caret types; before the scene has a
     // cursor, the phrase's own attribute stands in.
     TextAttribute at = attribute;
-    if (auto* cursor = scene->cursor(); cursor && cursor->activePosition().lockText())
+    if (auto* cursor = scene->sceneCursor(); cursor && cursor->activePosition().lockText())
       at = cursor->activePosition().attributeAtCursor();
     return makeText(scene, u"", at);
   }
