@@ -2,6 +2,7 @@
 // word selection at a point, and native data in and out.
 #include <algorithm>
 
+#include "editor/construct/ViewFromModel.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/LineCommands.h"
 #include "editor/edit/PhraseModelCommands.h"
@@ -15,7 +16,6 @@
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "proto/PhraseReader.h"
 
 #include <unicode/ubrk.h>

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "editor/construct/ArrowWithSlots.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/edit/HostlessTypesetScene.h"
 #include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateReader.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "editor/construct/Accent.h"
 #include "editor/construct/LongDivision.h"
 #include "editor/construct/SlotDecorations.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/edit/tests/vroot_fixture.h"
 #include "editor/view/GlyphRun.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateReader.h"
 
 namespace {
