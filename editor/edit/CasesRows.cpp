@@ -2,10 +2,10 @@
 // two cells stay children of the construct (hidden), so undo brings the same
 // phrases back with their contents.
 #include "editor/construct/Cases.h"
-#include "editor/edit/Cursor.h"
 #include "editor/view/Command.h"
 #include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -121,14 +121,14 @@ bool Cases::removeRow(int r) {
   // to the same column of the row that took the removed one's place (or of
   // the row above after the last one).
   auto s = scene();
-  auto caretText = s && s->cursor() ? s->cursor()->activePosition().lockText() : nullptr;
+  auto caretText = s && s->sceneCursor() ? s->sceneCursor()->activePosition().lockText() : nullptr;
   for (int column = 0; column < 2 && caretText; ++column) {
     for (auto v = std::static_pointer_cast<View>(caretText); v; v = v->parent()) {
       if (v != removed[column])
         continue;
       const int row = std::min(r, rowCount() - 1);
       if (auto target = cellAt(2 * row + column)) {
-        s->cursor()->setPosition(textCursorAtStart(target->firstText()));
+        s->sceneCursor()->setPosition(textCursorAtStart(target->firstText()));
         s->syncSelection();
       }
       return true;

@@ -52,9 +52,9 @@ public:
   double caretPoint() const;
   double anchorPoint() const;
 
-  void setPosition(const TextCursor& position);
-  void setAnchor(const TextCursor& position);
-  void setActive(const TextCursor& position);
+  void setPosition(const TextCursor& position) override;
+  void setAnchor(const TextCursor& position) override;
+  void setActive(const TextCursor& position) override;
   void placeInTextAtX(const std::shared_ptr<Text>& text, double x) override;
   // Mouse placement and dragging on views (CursorNavigation.cpp).
   void placeAtX(const std::shared_ptr<SubPhrase>& phrase, double x) override;
@@ -111,7 +111,7 @@ public:
   bool selectionContainsPoint(std::pair<double, double> point) const;
   // Inserts native data that has passed the outside-data checks: texts,
   // phrases and line lists. False when nothing could be inserted.
-  bool insertModel(const EquationModel::View& model);
+  bool insertModel(const EquationModel::View& model) override;
 
   // The scene's clipboard (CursorClipboard.cpp). Copy writes the selection
   // as native data only; cut copies and, once that worked, deletes it.

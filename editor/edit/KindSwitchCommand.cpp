@@ -1,8 +1,8 @@
 #include "editor/edit/KindSwitchCommand.h"
 
-#include "editor/edit/Cursor.h"
 #include "editor/view/CommandStack.h"
 #include "editor/view/Construct.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -48,8 +48,8 @@ void KindSwitchCommand::enter(const std::shared_ptr<Construct>& entering,
     if (auto slot = weak.lock(); slot && slot->parent() != entering)
       entering->adopt(slot);
   entering->relayout();
-  if (auto s = entering->scene(); s && s->cursor() && after) {
-    s->cursor()->setPosition(textCursorAtStart(after));
+  if (auto s = entering->scene(); s && s->sceneCursor() && after) {
+    s->sceneCursor()->setPosition(textCursorAtStart(after));
     s->syncSelection();
   }
 }

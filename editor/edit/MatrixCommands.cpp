@@ -3,10 +3,10 @@
 // leave the grid stay children of the matrix (hidden), so undo puts the same
 // phrases, with their contents, back.
 #include "editor/construct/Matrix.h"
-#include "editor/edit/Cursor.h"
 #include "editor/view/Command.h"
 #include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -17,26 +17,26 @@ namespace {
 
 void placeCaretAtStart(const std::shared_ptr<Matrix>& m, int slot) {
   auto s = m->scene();
-  if (!s || !s->cursor() || slot < 0 || slot >= m->slotCount())
+  if (!s || !s->sceneCursor() || slot < 0 || slot >= m->slotCount())
     return;
   const auto cells = m->slotPhrases();
   if (!cells[size_t(slot)] || !cells[size_t(slot)]->firstChild())
     return;
-  s->cursor()->setPosition(textCursorAtStart(cells[size_t(slot)]->firstChild()));
+  s->sceneCursor()->setPosition(textCursorAtStart(cells[size_t(slot)]->firstChild()));
   s->syncSelection();
 }
 
 void restoreCaret(const std::shared_ptr<Matrix>& m, const TextCursor& caret) {
   auto s = m->scene();
-  if (!s || !s->cursor() || !caret.lockText())
+  if (!s || !s->sceneCursor() || !caret.lockText())
     return;
-  s->cursor()->setPosition(caret);
+  s->sceneCursor()->setPosition(caret);
   s->syncSelection();
 }
 
 TextCursor currentCaret(const Matrix& m) {
   auto s = m.scene();
-  return s && s->cursor() ? s->cursor()->activePosition() : TextCursor();
+  return s && s->sceneCursor() ? s->sceneCursor()->activePosition() : TextCursor();
 }
 
 // What every row and column command holds. `changed` tells whether redo

@@ -1,9 +1,9 @@
 // The context menu of a nested Pile and its undoable row commands.
-#include "editor/edit/Cursor.h"
 #include "editor/view/Command.h"
 #include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
 #include "editor/view/Pile.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -20,7 +20,7 @@ namespace {
 void removeRowKeepingCaret(Pile& pile, uint16_t index) {
   auto removed = pile.row(index);
   auto s = pile.scene();
-  auto caretText = s && s->cursor() ? s->cursor()->activePosition().lockText() : nullptr;
+  auto caretText = s && s->sceneCursor() ? s->sceneCursor()->activePosition().lockText() : nullptr;
   bool caretInside = false;
   for (auto v = std::static_pointer_cast<View>(caretText); v && removed && !caretInside; v = v->parent())
     caretInside = v == removed;
@@ -28,7 +28,7 @@ void removeRowKeepingCaret(Pile& pile, uint16_t index) {
   if (!caretInside || pile.rowCount < 1)
     return;
   if (auto target = pile.row(std::min<int>(index, pile.rowCount - 1))) {
-    s->cursor()->setPosition(textCursorAtStart(target->firstText()));
+    s->sceneCursor()->setPosition(textCursorAtStart(target->firstText()));
     s->syncSelection();
   }
 }

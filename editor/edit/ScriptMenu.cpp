@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "editor/construct/Script.h"
-#include "editor/edit/Cursor.h"
 #include "editor/view/Menu.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
@@ -30,7 +30,7 @@ EquationModel::SubPhrase emptySlotModel(const TypesetScene& scene, const TextAtt
 // empty runs.
 void replaceThroughCursor(Construct& old, TypesetScene& scene, const EquationModel::View& replacement,
                           const TextAttribute& attribute) {
-  UI::Cursor* cursor = scene.cursor();
+  SceneCursor* cursor = scene.sceneCursor();
   auto before = old.previousText();
   auto after = old.nextText();
   if (!cursor || !before || !after)

@@ -5,6 +5,7 @@
 #include "editor/view/Rect.h"
 #include "editor/view/TextCursor.h"
 #include "editor/view/View.h"
+#include "proto/EquationModel.pb.h"
 
 class SubPhrase;
 class Text;
@@ -14,9 +15,9 @@ namespace UI {
 class Cursor;
 }
 
-// The caret and selection as the scene reaches them. The editing layer's
-// UI::Cursor is the one kind; the scene's host makes it (see
-// TypesetScene::makeCursor), so the scene needs nothing above itself.
+// The caret and selection as the scene and the constructs reach them. The
+// editing layer's UI::Cursor is the one kind; the scene's host makes it (see
+// TypesetScene::makeCursor), so nothing here needs the layer above.
 class SceneCursor {
 public:
   virtual ~SceneCursor() = default;
@@ -37,6 +38,14 @@ public:
   virtual void setSelectionColor(const TextColor& color) = 0;
   virtual void setSelectionSize(const SizeInfo& size) = 0;
   virtual Rect caretRect() const = 0;
+
+  // Placement; setPosition collapses the selection there.
+  virtual void setPosition(const TextCursor& position) = 0;
+  virtual void setAnchor(const TextCursor& position) = 0;
+  virtual void setActive(const TextCursor& position) = 0;
+  // Native data that has passed the outside-data checks (texts, phrases,
+  // line lists); false when nothing could be inserted.
+  virtual bool insertModel(const EquationModel::View& model) = 0;
 
   // Pointer placement and dragging.
   virtual void placeInTextAtX(const std::shared_ptr<Text>& text, double x) = 0;
