@@ -2,8 +2,8 @@
 // an n-th root. Both constructs stay children of their phrase; the switch
 // only decides which one the phrase's chain passes through, so the shared
 // radicand and a typed index survive any number of undo and redo steps.
+#include "editor/construct/KindSwitchCommand.h"
 #include "editor/construct/Root.h"
-#include "editor/edit/KindSwitchCommand.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

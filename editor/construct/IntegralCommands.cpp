@@ -5,7 +5,7 @@
 // inside the construct that left, and comes back on undo. The caret ends
 // after the integral.
 #include "editor/construct/Integral.h"
-#include "editor/edit/KindSwitchCommand.h"
+#include "editor/construct/KindSwitchCommand.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 

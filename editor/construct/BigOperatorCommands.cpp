@@ -1,7 +1,7 @@
 // The big operators' context menus and their switches between neighbouring
 // kinds (adding or removing a script or limit), each one undo step.
 #include "editor/construct/BigOperator.h"
-#include "editor/edit/KindSwitchCommand.h"
+#include "editor/construct/KindSwitchCommand.h"
 #include "editor/view/Menu.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -1,4 +1,4 @@
-#include "editor/edit/KindSwitchCommand.h"
+#include "editor/construct/KindSwitchCommand.h"
 
 #include "editor/view/CommandStack.h"
 #include "editor/view/Construct.h"
