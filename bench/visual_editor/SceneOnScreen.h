@@ -3,9 +3,9 @@
 // it: frames counted by the OpenGL surface's frameSwapped, so a measure can
 // run from an input to the frame that shows it.
 #include "bench/QtBenchSupport.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/frontend/TypesetSceneAdapterForQt.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
-#include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/TypesetScene.h"
 
 #include <QApplication>

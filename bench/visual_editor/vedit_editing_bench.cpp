@@ -6,9 +6,9 @@
 //   (target one 60 Hz frame).
 // BM_PastePlainText: 20,000 characters of plain text on four lines pasted
 //   (target 1 s), and BM_KeystrokeAfterPaste: one key in the pasted line.
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
-#include "editor/view/HostlessTypesetScene.h"
+#include "editor/edit/HostlessTypesetScene.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

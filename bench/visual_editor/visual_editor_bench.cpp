@@ -9,9 +9,9 @@
 // BM_KeystrokeLayout: the layout part of the same path (the insertion with
 //   its reshape and relayout to the root); p50 and p95 in ms.
 #include "editor/edit/Cursor.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/frontend/TypesetSceneAdapterForQt.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
-#include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/TypesetScene.h"
 
 #include <QApplication>

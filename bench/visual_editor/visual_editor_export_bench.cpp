@@ -4,7 +4,7 @@
 // BM_ViewStateExport: TypesetScene::exportViewState (target 5 ms); the
 //   counter bytes is the size of one stream.
 #include "editor/edit/Cursor.h"
-#include "editor/view/HostlessTypesetScene.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

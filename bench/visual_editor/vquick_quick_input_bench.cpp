@@ -10,9 +10,9 @@
 // BM_QuickInputConversionToFrame: the space after \frac{\alpha}{\sqrt{2}} in
 //   the middle of a line of 200 elements (100 fractions and the runs between
 //   them) replaced by the fraction; key press to frameSwapped.
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Construct.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"

@@ -3,11 +3,11 @@
 
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/CreateInitialized.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 #include "gfx/Font.h"
 

@@ -4,10 +4,10 @@
 
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/StretchStack.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {

@@ -2,10 +2,10 @@
 // view-state records.
 #include "editor/construct/ArrowWithSlots.h"
 #include "editor/construct/ConstructModelFields.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 #include "gfx/Font.h"
 #include "proto/ConstructValues.h"

@@ -2,9 +2,9 @@
 // the operator slot take the construct's attribute, every limit or script
 // one script level down; the code point is kept whole.
 #include "editor/construct/BigOperator.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -2,9 +2,9 @@
 // made new for the palette and quick input.
 #include "editor/construct/Binomial.h"
 
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -2,8 +2,8 @@
 // tell the three classes apart.
 #include "editor/construct/Braket.h"
 #include "editor/construct/ConstructModelFields.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -8,10 +8,10 @@
 #include "editor/construct/CreateInitialized.h"
 #include "editor/construct/StackedSlotMoves.h"
 #include "editor/construct/StretchStack.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {

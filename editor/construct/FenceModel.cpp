@@ -4,8 +4,8 @@
 
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/Fence.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -1,9 +1,9 @@
 #include "editor/construct/Fraction.h"
 #include "editor/construct/StackedSlotMoves.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {

@@ -3,9 +3,9 @@
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/Fence.h"
 #include "editor/construct/HorizontalBrace.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {

@@ -3,9 +3,9 @@
 // read one script level down, the integrand at the construct's level.
 #include "editor/construct/Integral.h"
 
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -2,9 +2,9 @@
 // small slots one script level down, the main slot at the construct's level.
 #include "editor/construct/Limit.h"
 
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -3,7 +3,7 @@
 // optionally between two stretched fences, with a justification shared by all
 // columns and partition lines on the grid's border and between its rows and
 // columns. Rows and columns change through undoable commands
-// (editor/edit/MatrixCommands.cpp); style and justification through the menu directly.
+// (MatrixCommands.cpp); style and justification through the menu directly.
 
 #include <cstdint>
 #include <memory>

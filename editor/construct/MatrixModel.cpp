@@ -1,8 +1,8 @@
 // Matrices to and from the document's native data.
 #include "editor/construct/ConstructModelFields.h"
 #include "editor/construct/Matrix.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -1,9 +1,9 @@
 // Roots built from the document's native data.
 #include "editor/construct/Root.h"
 
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -58,6 +58,7 @@ public:
   bool viewState(ViewStateWriter& writer) override;
   void populateMenu(Menu& menu, const SubPhrase& slot) override;
   void updateLayout() override;
+  bool tucksUnderItalic() const override { return true; }
 };
 
 // First slot the superscript, second the subscript.
@@ -82,6 +83,7 @@ public:
   std::shared_ptr<View> positionBelowSlot(const View& slot, double x) override;
   void populateMenu(Menu& menu, const SubPhrase& slot) override;
   void updateLayout() override;
+  bool tucksUnderItalic() const override { return true; }
 
   std::shared_ptr<SubPhrase> superscriptSlot() const { return first; }
   std::shared_ptr<SubPhrase> subscriptSlot() const { return second; }

@@ -1,9 +1,9 @@
 // Scripts built from the document's native data.
 #include "editor/construct/Script.h"
 
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace EquationConstruct {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/GlyphRun.h"
 #include "editor/view/Graphics.h"
@@ -9,7 +10,6 @@
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/Utf16.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 #include "gfx/Font.h"
 

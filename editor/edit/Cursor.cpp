@@ -1,9 +1,9 @@
 #include "editor/edit/Cursor.h"
 
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/RangeFormatting.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -8,6 +8,7 @@
 
 #include "editor/edit/TokenParser.h"
 #include "editor/view/Rect.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/TextCursor.h"
 #include "editor/view/View.h"
 #include "proto/EquationModel.pb.h"
@@ -26,39 +27,41 @@ namespace UI {
 
 // The visual editor's caret and selection: two text positions, the anchor
 // and the active end.
-class Cursor {
+class Cursor : public SceneCursor {
 public:
   static std::unique_ptr<Cursor> create(const std::shared_ptr<TypesetScene>& scene, const TextCursor& position);
   Cursor(const std::shared_ptr<TypesetScene>& scene, const TextCursor& position);
 
-  std::shared_ptr<TypesetScene> scene() const { return sceneLink.lock(); }
-  const TextCursor& activePosition() const { return active; }
-  const TextCursor& anchorPosition() const { return anchor; }
+  Cursor& editingCursor() override { return *this; }
 
-  bool hasSelection() const;
-  int selectionOrder() const;
-  FontRef selectionFont() const;
-  bool selectionColor(TextColor& out) const;
-  bool selectionSize(SizeInfo& out) const;
+  std::shared_ptr<TypesetScene> scene() const override { return sceneLink.lock(); }
+  const TextCursor& activePosition() const override { return active; }
+  const TextCursor& anchorPosition() const override { return anchor; }
+
+  bool hasSelection() const override;
+  int selectionOrder() const override;
+  FontRef selectionFont() const override;
+  bool selectionColor(TextColor& out) const override;
+  bool selectionSize(SizeInfo& out) const override;
   // Formatting of the selection: inside a run, across a phrase (constructs
   // whole) or over rows; nothing without a comparable selection. No undo step.
-  void setSelectionFont(FontRef font);
-  void setSelectionColor(const TextColor& color);
-  void setSelectionSize(const SizeInfo& size);
-  Rect caretRect() const;
+  void setSelectionFont(FontRef font) override;
+  void setSelectionColor(const TextColor& color) override;
+  void setSelectionSize(const SizeInfo& size) override;
+  Rect caretRect() const override;
   double caretPoint() const;
   double anchorPoint() const;
 
-  void setPosition(const TextCursor& position);
-  void setAnchor(const TextCursor& position);
-  void setActive(const TextCursor& position);
-  void placeInTextAtX(const std::shared_ptr<Text>& text, double x);
+  void setPosition(const TextCursor& position) override;
+  void setAnchor(const TextCursor& position) override;
+  void setActive(const TextCursor& position) override;
+  void placeInTextAtX(const std::shared_ptr<Text>& text, double x) override;
   // Mouse placement and dragging on views (CursorNavigation.cpp).
-  void placeAtX(const std::shared_ptr<SubPhrase>& phrase, double x);
-  void placeInView(const std::shared_ptr<View>& construct);
-  void dragTo(const std::shared_ptr<SubPhrase>& phrase, double x);
-  void dragToText(const std::shared_ptr<Text>& text, double x);
-  void dragToConstruct(const std::shared_ptr<View>& construct, double x);
+  void placeAtX(const std::shared_ptr<SubPhrase>& phrase, double x) override;
+  void placeInView(const std::shared_ptr<View>& construct) override;
+  void dragTo(const std::shared_ptr<SubPhrase>& phrase, double x) override;
+  void dragToText(const std::shared_ptr<Text>& text, double x) override;
+  void dragToConstruct(const std::shared_ptr<View>& construct, double x) override;
 
   void moveLeft() { move(false); }
   void moveRight() { move(true); }
@@ -68,7 +71,7 @@ public:
   void moveToLineEnd(bool extend = false);
   void moveToDocumentStart();
   void moveToDocumentEnd();
-  void selectAll();
+  void selectAll() override;
 
   // Editing through the scene's command stack.
   std::unique_ptr<Command::Command> deleteSelectionCommand();
@@ -108,14 +111,14 @@ public:
   bool selectionContainsPoint(std::pair<double, double> point) const;
   // Inserts native data that has passed the outside-data checks: texts,
   // phrases and line lists. False when nothing could be inserted.
-  bool insertModel(const EquationModel::View& model);
+  bool insertModel(const EquationModel::View& model) override;
 
   // The scene's clipboard (CursorClipboard.cpp). Copy writes the selection
   // as native data only; cut copies and, once that worked, deletes it.
-  void copy();
-  void cut();
+  void copy() override;
+  void cut() override;
   // Native data first; else the text through the scene's LaTeX parse hook.
-  void paste();
+  void paste() override;
   // Native data from outside: checked before anything is built; false (and
   // the document unchanged) for data that is malformed, too deep or too large.
   bool pasteNativeData(const std::string& bytes);

@@ -2,7 +2,7 @@
 // word selection at a point, and native data in and out.
 #include <algorithm>
 
-#include "editor/edit/CommandStack.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/LineCommands.h"
 #include "editor/edit/PhraseModelCommands.h"
@@ -10,12 +10,12 @@
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextCommands.h"
 #include "editor/edit/TextRange.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/GraphemeString.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "proto/PhraseReader.h"
 
 #include <unicode/ubrk.h>

@@ -1,7 +1,7 @@
 // Marks on the character before the caret, from the insert palette.
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/TextCommands.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 

@@ -1,7 +1,7 @@
 // The insert palette's symbols at the caret.
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/TextCommands.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 

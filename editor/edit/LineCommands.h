@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/edit/Command.h"
+#include "editor/view/Command.h"
 
 namespace Command {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "editor/edit/Command.h"
+#include "editor/view/Command.h"
 #include "editor/view/TextCursor.h"
 #include "proto/EquationModel.pb.h"
 

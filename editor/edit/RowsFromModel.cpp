@@ -1,8 +1,8 @@
 #include "editor/edit/RowsFromModel.h"
 
 #include "editor/construct/ConstructReaders.h"
+#include "editor/construct/PhraseFromModel.h"
 #include "editor/view/Construct.h"
-#include "editor/view/PhraseFromModel.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/edit/Command.h"
+#include "editor/view/Command.h"
 #include "editor/view/TextCursor.h"
 #include "proto/EquationModel.pb.h"
 

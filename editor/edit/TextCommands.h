@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/edit/Command.h"
+#include "editor/view/Command.h"
 #include "editor/view/TextCursor.h"
 #include "proto/EquationModel.pb.h"
 

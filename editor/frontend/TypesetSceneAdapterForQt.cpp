@@ -39,6 +39,11 @@ public:
 
     void *hostObject() override { return static_cast<QObject *>(host.data()); }
 
+    std::unique_ptr<SceneCursor> makeCursor(const TextCursor &position) override
+    {
+        return UI::Cursor::create(shared_from_this(), position);
+    }
+
     std::vector<std::string> locales() override
     {
         if (AppLocale::instance().isChinese())

@@ -1,8 +1,8 @@
 // The core's document operations: stored documents and native data in, undo.
 #include "editor/frontend/VisualEquationEditorCore.h"
 
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/TypesetScene.h"
 #include "proto/NativeDataPacking.h"
 #include "proto/NativeDataReader.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/replay/ViewStateReplayKinds.h"
 #include "editor/replay/ViewStateReplayValues.h"
 #include "editor/view/Graphics.h"
-#include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SceneMathFont.h"
 #include "editor/view/SubPhrase.h"

@@ -35,6 +35,9 @@ public:
   virtual std::shared_ptr<View> positionBelowSlot(const View& slot, double x) = 0;
   virtual void populateMenu(Menu& menu, const SubPhrase& slot);
   virtual void updateLayout() = 0;
+  // Whether the phrase pulls this construct back under the italic overhang
+  // of what stands before it (subscripts do, superscripts keep their place).
+  virtual bool tucksUnderItalic() const { return false; }
 
   std::shared_ptr<SubPhrase> enclosingLinePhrase() const;
 

@@ -20,7 +20,8 @@ public:
   static std::shared_ptr<Pile> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                       std::vector<std::shared_ptr<SubPhrase>> rows, uint8_t rowCount,
                                       const EquationModel::Pile& settings);
-  // Null when a row cannot be read.
+  // Null when a row cannot be read. Built with the model readers, in
+  // editor/construct (PileModel.cpp).
   static std::shared_ptr<Pile> fromModel(std::shared_ptr<TypesetScene> scene, const EquationModel::Pile& message);
 
   void insertRows(uint16_t index, const std::vector<std::shared_ptr<SubPhrase>>& rows);

@@ -3,7 +3,6 @@
 #include "editor/view/ConstructSupport.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 #include "editor/view/ViewStateWriter.h"
 
 namespace EquationConstruct {
@@ -17,19 +16,6 @@ std::shared_ptr<Placeholder> Placeholder::create(std::shared_ptr<TypesetScene> s
                                                  std::shared_ptr<SubPhrase> slot) {
   auto p = std::make_shared<Placeholder>(std::move(scene), std::move(attribute), std::move(slot));
   return p->initialize() ? p : nullptr;
-}
-
-std::shared_ptr<Placeholder> Placeholder::fromModel(std::shared_ptr<TypesetScene> scene,
-                                                    const EquationModel::Placeholder& model) {
-  TextAttribute attribute =
-      TextAttribute::fromModel(model.has_attribute() ? model.attribute() : EquationModel::TextAttribute());
-  std::shared_ptr<SubPhrase> slot;
-  if (model.has_content()) {
-    slot = viewFromModel(scene, attribute, model.content());
-    if (!slot)
-      return nullptr;
-  }
-  return create(std::move(scene), std::move(attribute), std::move(slot));
 }
 
 bool Placeholder::initialize() {

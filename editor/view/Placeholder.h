@@ -16,6 +16,7 @@ public:
 
   static std::shared_ptr<Placeholder> create(std::shared_ptr<TypesetScene> scene, TextAttribute attribute,
                                              std::shared_ptr<SubPhrase> slot);
+  // Built with the model readers, in editor/construct (PlaceholderModel.cpp).
   static std::shared_ptr<Placeholder> fromModel(std::shared_ptr<TypesetScene> scene,
                                                 const EquationModel::Placeholder& model);
 

@@ -1,6 +1,5 @@
 // The scene's input: pointer presses and drags, the clipboard commands,
 // select-all and the caret's box, each passed on to the cursor.
-#include "editor/edit/Cursor.h"
 #include "editor/view/Construct.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
@@ -34,7 +33,7 @@ std::shared_ptr<View> TypesetScene::viewAt(Point p) const {
 }
 
 void TypesetScene::placeCursorAt(Point p, const std::shared_ptr<View>& v) {
-  UI::Cursor* c = cursor();
+  SceneCursor* c = cursorObject.get();
   if (!c)
     return;
   if (auto t = std::dynamic_pointer_cast<Text>(v)) {
@@ -58,7 +57,7 @@ void TypesetScene::mousePress(Point p, Point global, int kind, int) {
 }
 
 void TypesetScene::mouseMove(Point p, Point, int kind, int) {
-  UI::Cursor* c = cursor();
+  SceneCursor* c = cursorObject.get();
   if (kind != 0 || !c)
     return;
   const double x = p.first;
@@ -79,29 +78,29 @@ void TypesetScene::mouseMove(Point p, Point, int kind, int) {
 }
 
 void TypesetScene::copy() {
-  if (UI::Cursor* c = cursor())
+  if (SceneCursor* c = cursorObject.get())
     c->copy();
 }
 
 void TypesetScene::cut() {
-  if (UI::Cursor* c = cursor())
+  if (SceneCursor* c = cursorObject.get())
     c->cut();
   syncSelection();
 }
 
 void TypesetScene::paste() {
-  if (UI::Cursor* c = cursor())
+  if (SceneCursor* c = cursorObject.get())
     c->paste();
   syncSelection();
 }
 
 void TypesetScene::selectAll() {
-  if (UI::Cursor* c = cursor())
+  if (SceneCursor* c = cursorObject.get())
     c->selectAll();
   syncSelection();
 }
 
 Rect TypesetScene::caretExtent() const {
-  const UI::Cursor* c = cursor();
+  const SceneCursor* c = cursorObject.get();
   return c ? c->caretRect() : Rect{};
 }

@@ -1,13 +1,13 @@
 #include "editor/view/SelectionTracker.h"
 
-#include "editor/edit/Cursor.h"
 #include "editor/view/Pile.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/SelectionMask.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 #include "editor/view/TypesetScene.h"
 
-void SelectionTracker::sync(UI::Cursor& cursor) {
+void SelectionTracker::sync(SceneCursor& cursor) {
   auto scene = cursor.scene();
   if (lastCaretText.lock() && scene)
     scene->setCaretText(nullptr);

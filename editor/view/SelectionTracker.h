@@ -3,19 +3,16 @@
 #include <memory>
 #include <vector>
 
+class SceneCursor;
 class SelectionMask;
 class Text;
 class TextCursor;
-
-namespace UI {
-class Cursor;
-}
 
 // Hands the caret to the Text of the active end and rebuilds the
 // highlight masks after every change of the cursor.
 class SelectionTracker {
 public:
-  void sync(UI::Cursor& cursor);
+  void sync(SceneCursor& cursor);
   const std::vector<std::shared_ptr<SelectionMask>>& currentMasks() const { return masks; }
 
 private:

@@ -2,7 +2,6 @@
 // row measures as the letter "X" and shows a dashed frame inside constructs.
 #include <algorithm>
 
-#include "editor/construct/Script.h"
 #include "editor/view/Construct.h"
 #include "editor/view/GraphemeString.h"
 #include "editor/view/Graphics.h"
@@ -84,7 +83,7 @@ namespace {
 // Placeholder, the last Text inside the Placeholder's slot. Other
 // constructs (superscripts included) keep their place.
 double scriptPullBack(const EquationConstruct::Construct& c) {
-  if (!dynamic_cast<const EquationConstruct::Subscript*>(&c) && !dynamic_cast<const EquationConstruct::Dualscript*>(&c))
+  if (!c.tucksUnderItalic())
     return 0;
   auto before = c.previousText();
   if (!before)

@@ -2,7 +2,6 @@
 // from the laid-out fragments with their resolved fonts, colours and sizes.
 #include <algorithm>
 
-#include "editor/edit/Cursor.h"
 #include "editor/view/AttributeString.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
@@ -115,8 +114,8 @@ std::shared_ptr<Text> textFromModelView(std::shared_ptr<TypesetScene> scene, con
                                         TextAttribute attribute) {
   if (content.value().empty()) {
     TextAttribute a;
-    if (scene && scene->cursor()) {
-      TextCursor c = scene->cursor()->activePosition();
+    if (scene && scene->sceneCursor()) {
+      TextCursor c = scene->sceneCursor()->activePosition();
       a = c.attributeAtCursor();
     }
     return makeText(scene, u"", a);

@@ -3,7 +3,6 @@
 #include <deque>
 #include <unordered_set>
 
-#include "editor/edit/Cursor.h"
 #include "editor/view/Fragment.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/Pile.h"
@@ -77,7 +76,7 @@ bool TypesetScene::initialized() {
   auto first = line->firstText();
   if (!first)
     return false;
-  cursorObject = UI::Cursor::create(self, textCursorAtEnd(first));
+  cursorObject = makeCursor(textCursorAtEnd(first));
   if (!cursorObject)
     return false;
   tracker.sync(*cursorObject);

@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "editor/edit/CommandStack.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/Error.h"
 #include "editor/view/Rect.h"
+#include "editor/view/SceneCursor.h"
 #include "editor/view/SceneFontValues.h"
 #include "editor/view/SelectionTracker.h"
 #include "editor/view/TextAttribute.h"
@@ -44,8 +45,9 @@ class Cursor;
 
 // The document of the visual editor with everything needed to edit and show
 // it. It knows nothing of Qt: it reaches its host through six virtual
-// operations. Create it in a shared pointer, give it its math font, then call
-// initialized().
+// operations, and takes its cursor from the host (makeCursor), which gets it
+// from the editing layer. Create it in a shared pointer, give it its math
+// font, then call initialized().
 class TypesetScene : public std::enable_shared_from_this<TypesetScene> {
 public:
   using Point = std::pair<double, double>;
@@ -66,6 +68,9 @@ public:
   virtual std::vector<std::string> locales();
   virtual void setCaretText(std::shared_ptr<Text> text);
   virtual void showContextMenu(Point scenePoint, Point globalPoint) = 0;
+  // The cursor of the new document at the given place; initialized() fails
+  // without one.
+  virtual std::unique_ptr<SceneCursor> makeCursor(const TextCursor& position) = 0;
 
   bool initialized();
 
@@ -103,7 +108,8 @@ public:
   const SceneMathFont* sceneMathFont() const { return mathFontObject.get(); }
   const EditorFontSet& editorFontSet() const { return fontSet; }
   const TypographySettings& typographySettings() const { return typography; }
-  UI::Cursor* cursor() const { return cursorObject.get(); }
+  UI::Cursor* cursor() const { return cursorObject ? &cursorObject->editingCursor() : nullptr; }
+  SceneCursor* sceneCursor() const { return cursorObject.get(); }
   SelectionTracker& selectionTracker() { return tracker; }
   CommandStack& commandStack() { return commands; }
   void syncSelection();
@@ -187,5 +193,5 @@ private:
   EditorFontSet fontSet;
   CommandStack commands;
   SelectionTracker tracker;
-  std::unique_ptr<UI::Cursor> cursorObject;
+  std::unique_ptr<SceneCursor> cursorObject;
 };

@@ -10,8 +10,7 @@ the floors below its own; folders on one floor stand side by side and include
 none of each other. A file belongs to the longest folder named here that holds
 it, tests and benches included. Inside one folder, files may include each
 other freely (the scene, phrases and texts of editor/view point at each
-other by design, and editor/view, editor/construct and editor/edit still
-include each other).
+other by design).
 """
 
 import os
@@ -33,10 +32,12 @@ FLOORS = [
     ["tex/engine"],
     ["services", "ui"],
     ["render", "export"],
-    # The visual editor's scene, constructs and edits (editor/view,
-    # editor/construct, editor/edit: still one library), and the replay of a
-    # recorded scene above them; no Qt below the page.
-    ["editor"],
+    # The visual editor without Qt: the scene, its views and the construct
+    # base; the constructs; the cursor and the editing commands; and the
+    # replay of a recorded scene above them.
+    ["editor/view"],
+    ["editor/construct"],
+    ["editor/edit"],
     ["editor/replay"],
     # The pages.
     ["workspace", "editor/frontend", "templates", "recognition"],

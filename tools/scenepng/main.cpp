@@ -9,8 +9,8 @@
 #include <string>
 
 #include "editor/edit/Cursor.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/view/Graphics.h"
-#include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/Pile.h"
 #include "editor/view/ScenePage.h"
 #include "editor/view/Text.h"

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "editor/construct/Fraction.h"
-#include "editor/edit/CommandStack.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 #include "proto/NativeDataPacking.h"
 
 namespace {

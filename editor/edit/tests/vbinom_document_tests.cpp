@@ -14,10 +14,10 @@
 #include "editor/construct/Binomial.h"
 #include "editor/construct/Padding.h"
 #include "editor/construct/UnderscriptedWord.h"
-#include "editor/edit/CommandStack.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/TypesetScene.h"
 #include "editor/view/ViewStateReader.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 #include "proto/NativeDataPacking.h"
 #include "proto/NativeDataReader.h"
 

@@ -2,10 +2,10 @@
 // selections over rows, vertical moves, pointer placement and undo.
 #include <gtest/gtest.h>
 
-#include "editor/edit/CommandStack.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/GraphemeString.h"
 #include "editor/view/SceneClipboard.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // and how each reader recovers from nodes it cannot use.
 #include <gtest/gtest.h>
 
-#include "editor/edit/CommandStack.h"
-#include "editor/edit/RowsFromModel.h"
 #include "editor/construct/Fraction.h"
+#include "editor/edit/RowsFromModel.h"
 #include "editor/edit/tests/vload_test_box.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/CommandStack.h"
 #include "proto/NativeDataPacking.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "editor/construct/ConstructReaders.h"
+#include "editor/construct/ViewFromModel.h"
 #include "editor/view/Construct.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/TypesetScene.h"
-#include "editor/view/ViewFromModel.h"
 
 namespace vload_test {
 

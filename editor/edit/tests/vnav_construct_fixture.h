@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/view/Construct.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 
 namespace vnav_test {
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/construct/Fraction.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/StructureCommands.h"
 #include "editor/edit/TextRange.h"
 #include "editor/edit/tests/vnav_construct_fixture.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Menu.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // palette's insertion) and the undo steps.
 #include <gtest/gtest.h>
 
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/tests/vquick_model_description.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/CommandStack.h"
 
 namespace {
 

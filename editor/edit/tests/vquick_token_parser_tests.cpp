@@ -7,7 +7,7 @@
 #include "editor/edit/SymbolNameTable.h"
 #include "editor/edit/TokenParser.h"
 #include "editor/edit/tests/vquick_model_description.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/edit/CommandStack.h"
+#include "editor/view/CommandStack.h"
 
 namespace {
 

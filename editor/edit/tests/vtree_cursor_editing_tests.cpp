@@ -1,9 +1,9 @@
 // Typing, moves, Backspace and undo on a scene, driven through its cursor.
 #include <gtest/gtest.h>
 
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/TextCommands.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
+#include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/CommandStack.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "TqTestPaths.h"
 
 #include "editor/construct/ArrowWithSlots.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -2,9 +2,9 @@
 // text, and hostile native data.
 #include "TqTestPaths.h"
 #include "editor/edit/Cursor.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/frontend/NativeClipboard.h"
 #include "editor/view/Error.h"
-#include "editor/view/HostlessTypesetScene.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -5,11 +5,11 @@
 
 #include "editor/construct/ConstructReaders.h"
 #include "editor/construct/Matrix.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/frontend/TypesetSceneAdapterForQt.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
-#include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -3,11 +3,11 @@
 #include "TqTestPaths.h"
 
 #include "editor/construct/Fraction.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/edit/HostlessTypesetScene.h"
 #include "editor/frontend/TypesetSceneAdapterForQt.h"
 #include "editor/frontend/TypesetSceneQtWidget.h"
-#include "editor/view/HostlessTypesetScene.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "editor/edit/tests/vtree_scene_fixture.h"
 #include "editor/replay/ViewStateReplay.h"
 #include "editor/view/Graphics.h"
 #include "editor/view/Pile.h"
 #include "editor/view/ViewStateReader.h"
-#include "editor/view/tests/vtree_scene_fixture.h"
 #include "gfx/Canvas.h"
 #include "gfx/Surface.h"
 

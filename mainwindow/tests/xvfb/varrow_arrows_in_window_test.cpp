@@ -4,8 +4,8 @@
 // math font and on one whose arrows stretch only by glyph assembly. With
 // TQ_SCREENSHOT_DIR set it saves the nine lines on both fonts.
 #include "editor/construct/ArrowWithSlots.h"
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"

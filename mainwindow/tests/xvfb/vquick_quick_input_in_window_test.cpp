@@ -2,9 +2,9 @@
 // real X server: symbol names, keywords with and without argument groups,
 // keywords and names inside arguments, a Chinese alias committed by an input
 // method, the sources that must stay as typed, and Ctrl+Z after a conversion.
-#include "editor/edit/CommandStack.h"
 #include "editor/edit/Cursor.h"
 #include "editor/edit/tests/vquick_model_description.h"
+#include "editor/view/CommandStack.h"
 #include "editor/view/Pile.h"
 #include "editor/view/SubPhrase.h"
 #include "mainwindow/tests/xvfb/PaletteWindowTest.h"
