@@ -91,6 +91,42 @@ class Sampler:
                 f = L.normalise(f + self.r.choice(JOINERS) + g)
         return f
 
+    def lines(self):
+        """Two to four one-line formulas as an aligned, gathered or cases display."""
+        want = self.r.choice([2, 2, 3, 3, 4])
+        picked = []
+        for _ in range(60):
+            f = self.one()
+            if "\\begin" in f or "\\\\" in f or not 3 <= len(f) <= 70:
+                continue
+            picked.append(f)
+            if len(picked) == want:
+                break
+        if len(picked) < 2:
+            return None
+        kind = self.r.random()
+        if kind < 0.15:
+            return L.normalise("\\begin{gathered}" + "\\\\".join(picked) + "\\end{gathered}")
+        if kind < 0.25:
+            rows = [f + "&" + self.r.choice(["\\text{if }", "\\text{for }", ""]) + g
+                    for f, g in zip(picked, picked[1:] + picked[:1])]
+            return L.normalise("\\begin{cases}" + "\\\\".join(rows) + "\\end{cases}")
+        splits = [split_at_relation(f) for f in picked]
+        if splits[0] is None:
+            return None
+        rows = []
+        for n, (f, split) in enumerate(zip(picked, splits)):
+            if split is None:
+                # A continued line: the sum goes on under the right side.
+                rows.append("&\\quad" + ("" if f[0] in "+-" else "+") + f)
+                continue
+            left, right = split
+            # Often the next lines drop their left side: a chain of equalities.
+            if n and self.r.random() < 0.5:
+                left = []
+            rows.append(L.to_text(left) + "&" + L.to_text(right))
+        return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
+
 
 def split_at_relation(formula):
     """(left, relation and right) tokens at the first relation outside any
@@ -105,46 +141,6 @@ def split_at_relation(formula):
         elif depth == 0 and t in RELATIONS and 0 < i < len(toks) - 1:
             return toks[:i], toks[i:]
     return None
-
-
-def _lines_of(self):
-    """Two to four one-line formulas as an aligned, gathered or cases display."""
-    want = self.r.choice([2, 2, 3, 3, 4])
-    picked = []
-    for _ in range(60):
-        f = self.one()
-        if "\\begin" in f or "\\\\" in f or not 3 <= len(f) <= 70:
-            continue
-        picked.append(f)
-        if len(picked) == want:
-            break
-    if len(picked) < 2:
-        return None
-    kind = self.r.random()
-    if kind < 0.15:
-        return L.normalise("\\begin{gathered}" + "\\\\".join(picked) + "\\end{gathered}")
-    if kind < 0.25:
-        rows = [f + "&" + self.r.choice(["\\text{if }", "\\text{for }", ""]) + g
-                for f, g in zip(picked, picked[1:] + picked[:1])]
-        return L.normalise("\\begin{cases}" + "\\\\".join(rows) + "\\end{cases}")
-    splits = [split_at_relation(f) for f in picked]
-    if splits[0] is None:
-        return None
-    rows = []
-    for n, (f, split) in enumerate(zip(picked, splits)):
-        if split is None:
-            # A continued line: the sum goes on under the right side.
-            rows.append("&\\quad" + ("" if f[0] in "+-" else "+") + f)
-            continue
-        left, right = split
-        # Often the next lines drop their left side: a chain of equalities.
-        if n and self.r.random() < 0.5:
-            left = []
-        rows.append(L.to_text(left) + "&" + L.to_text(right))
-    return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
-
-
-Sampler.lines = _lines_of
 
 
 def read_corpus(path):
