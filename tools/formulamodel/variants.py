@@ -7,6 +7,7 @@ names and command names are never touched.
 """
 import random
 
+import generate as G
 import latex_tokens as L
 
 LOWER = "abcdefghijklmnopqrstuvwxyz"
@@ -22,6 +23,13 @@ JOINERS = [",\\quad ", ",\\qquad ", "=", ",\\ ", "\\quad ", "\\implies ", ",\\; 
 RELATIONS = {"=", "<", ">", "\\leq", "\\geq", "\\neq", "\\approx", "\\equiv", "\\sim", "\\le", "\\ge",
              "\\to", "\\in", "\\subset", "\\subseteq", "\\cong", "\\simeq", "\\propto", "\\Rightarrow",
              "\\iff", "\\mapsto", "\\coloneqq"}
+SIZES = ["\\big", "\\Big", "\\bigg", "\\Bigg"]
+# Delimiter pairs a size may take; bars are left alone, their pairs are
+# ambiguous.
+SIZED_PAIRS = {"(": ")", "[": "]", "\\{": "\\}", "\\langle": "\\rangle", "\\|": "\\|"}
+ARROWS = ["\\to", "\\rightarrow", "\\leftarrow", "\\Rightarrow", "\\Leftrightarrow", "\\mapsto",
+          "\\longrightarrow", "\\Longrightarrow", "\\hookrightarrow", "\\uparrow", "\\downarrow"]
+LIMITS = ["i=1", "k=0", "n=1", "i", "j", "k", "n\\to\\infty", "x\\to 0", "x\\in X", "i\\in I", "0", "a"]
 
 
 def _mapping(pool, r, share):
@@ -75,9 +83,16 @@ class Sampler:
 
     def one(self):
         f = self.r.choice(self.formulas)
-        return rename(f, self.r) if self.r.random() < 0.6 else f
+        f = rename(f, self.r) if self.r.random() < 0.6 else f
+        if self.r.random() < 0.08:
+            f = sized(f, self.r.choice(SIZES), self.r)
+        return f
 
     def formula(self):
+        # Lone symbols and names are captured often (a table of symbols, a
+        # word in a sentence) and written alone rarely.
+        if self.r.random() < 0.04:
+            return self.short()
         # Displays of several lines are few among written formulas and
         # the hardest to read: a share is built from one-line pieces.
         if self.r.random() < 0.12:
@@ -105,15 +120,24 @@ class Sampler:
         if len(picked) < 2:
             return None
         kind = self.r.random()
-        if kind < 0.15:
-            return L.normalise("\\begin{gathered}" + "\\\\".join(picked) + "\\end{gathered}")
         if kind < 0.25:
+            return L.normalise("\\begin{gathered}" + "\\\\".join(picked) + "\\end{gathered}")
+        if kind < 0.35:
             rows = [f + "&" + self.r.choice(["\\text{if }", "\\text{for }", ""]) + g
                     for f, g in zip(picked, picked[1:] + picked[:1])]
             return L.normalise("\\begin{cases}" + "\\\\".join(rows) + "\\end{cases}")
         splits = [split_at_relation(f) for f in picked]
         if splits[0] is None:
             return None
+        if kind < 0.45 and all(splits) and len(picked) >= 2:
+            # Two equations a line, each lined up on its relation.
+            cells = [L.to_text(a) + "&" + L.to_text(b) for a, b in splits]
+            if len(cells) % 2:
+                cells.append(cells[0])
+            rows = [cells[i] + "&" + cells[i + 1] for i in range(0, len(cells), 2)]
+            if len(rows) < 2:
+                rows.append(cells[1] + "&" + cells[0])
+            return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
         rows = []
         for n, (f, split) in enumerate(zip(picked, splits)):
             if split is None:
@@ -126,6 +150,63 @@ class Sampler:
                 left = []
             rows.append(L.to_text(left) + "&" + L.to_text(right))
         return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
+
+
+    def short(self):
+        """One symbol, name or operator, alone or with its limits."""
+        r = self.r
+        kind = r.random()
+        if kind < 0.3:
+            name = "\\" + r.choice(G.FUNCS)
+            if r.random() < 0.3 and name in ("\\lim", "\\max", "\\min", "\\sup", "\\inf"):
+                name += "_{" + r.choice(LIMITS) + "}"
+            return L.normalise(name)
+        if kind < 0.55:
+            op = r.choice(G.BIGOPS)
+            x = r.random()
+            if x < 0.3:
+                op += "_{" + r.choice(LIMITS) + "}"
+            elif x < 0.5:
+                op += "_{" + r.choice(LIMITS) + "}^{" + r.choice(["n", "N", "\\infty", "1", "b"]) + "}"
+            return L.normalise(op)
+        if kind < 0.75:
+            return "\\" + r.choice(G.GREEK + G.GREEK_UP)
+        if kind < 0.9:
+            return L.normalise(r.choice(G.RELATION + G.BINARY + ARROWS))
+        return r.choice(G.MISC)
+
+
+def sized(formula, size, r):
+    """The formula with one pair of its delimiters, or every \\left/\\right
+    pair, at a fixed size."""
+    toks = L.canonical_tokens(formula)
+    if "\\left" in toks and r.random() < 0.5:
+        pairs = [i for i, t in enumerate(toks) if t in ("\\left", "\\right")]
+        if any(toks[i + 1] == "." for i in pairs if i + 1 < len(toks)):
+            return formula
+        for i in pairs:
+            toks[i] = size
+        return L.to_text(toks)
+    opens = [i for i, t in enumerate(toks) if t in SIZED_PAIRS and (i == 0 or toks[i - 1] not in
+                                                                   ("\\left", "\\right", *SIZES))]
+    r.shuffle(opens)
+    for i in opens:
+        want, depth, nested = SIZED_PAIRS[toks[i]], 0, 0
+        for j in range(i + 1, len(toks)):
+            t = toks[j]
+            if t == toks[i] and t != want and depth == 0:
+                nested += 1
+            elif t == want and depth == 0 and nested:
+                nested -= 1
+            elif t in ("{", "\\left") or t.startswith("\\begin"):
+                depth += 1
+            elif t in ("}", "\\right") or t.startswith("\\end"):
+                depth -= 1
+                if depth < 0:
+                    break
+            elif t == want and depth == 0 and toks[j - 1] not in SIZES:
+                return L.to_text(toks[:i] + [size] + toks[i:j] + [size] + toks[j:])
+    return formula
 
 
 def split_at_relation(formula):

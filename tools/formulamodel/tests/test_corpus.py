@@ -100,10 +100,33 @@ class LinesTest(unittest.TestCase):
             rows = out[len(kind) + 8:-len(kind) - 6].split("\\\\")
             self.assertGreaterEqual(len(rows), 2)
             if kind == "aligned":
-                # One alignment point a line, the first on its relation.
-                self.assertTrue(all(row.count("&") == 1 for row in rows), out)
+                # One or two equations a line, each lined up on its relation.
+                points = {row.count("&") for row in rows}
+                self.assertIn(points, ({1}, {3}), out)
+                kinds.add(f"aligned{points}")
                 self.assertRegex(rows[0], r"&(=|\\leq|\\approx)")
-        self.assertEqual(kinds, {"aligned", "gathered", "cases"})
+        self.assertEqual(kinds, {"aligned", "aligned{1}", "aligned{3}", "gathered", "cases"})
+
+    def test_lone_symbols_are_canonical_and_few_tokens(self):
+        sampler = variants.Sampler(["a=b"], 3)
+        seen = [sampler.short() for _ in range(300)]
+        self.assertTrue({"\\det", "\\prod"} <= set(seen))
+        for out in seen:
+            self.assertEqual(L.normalise(out), out)
+            self.assertLessEqual(len(L.canonical_tokens(out)), 13, out)
+
+    def test_sizes_go_on_a_matching_pair_or_every_left_right(self):
+        r = random.Random(1)
+        cases = [
+            ("f(x)=a", {"f\\Big(x\\Big)=a"}),
+            ("(a+(b))", {"\\Big(a+(b)\\Big)", "(a+\\Big(b\\Big))"}),
+            ("\\left(a\\right)+\\left[b\\right]", {"\\Big(a\\Big)+\\Big[b\\Big]", "\\left(a\\right)+\\left[b\\right]"}),
+            ("\\frac{(a}{b)}", {"\\frac{(a}{b)}"}),  # no pair across a group
+            ("\\left.a\\right|", {"\\left.a\\right|"}),
+        ]
+        for f, allowed in cases:
+            for _ in range(10):
+                self.assertIn(variants.sized(f, "\\Big", r), allowed, f)
 
     def test_the_split_is_at_the_first_relation_outside_groups(self):
         left, right = variants.split_at_relation("\\frac{a=b}{c}\\leq d=e")
