@@ -29,6 +29,8 @@ SIZES = ["\\big", "\\Big", "\\bigg", "\\Bigg"]
 SIZED_PAIRS = {"(": ")", "[": "]", "\\{": "\\}", "\\langle": "\\rangle", "\\|": "\\|"}
 ARROWS = ["\\to", "\\rightarrow", "\\leftarrow", "\\Rightarrow", "\\Leftrightarrow", "\\mapsto",
           "\\longrightarrow", "\\Longrightarrow", "\\hookrightarrow", "\\uparrow", "\\downarrow"]
+DELIMITERS = ["(", ")", "[", "]", "\\{", "\\}", "|", "\\|", "\\langle", "\\rangle", "\\lfloor", "\\rfloor",
+              "\\lceil", "\\rceil", "/", "\\backslash"]
 LIMITS = ["i=1", "k=0", "n=1", "i", "j", "k", "n\\to\\infty", "x\\to 0", "x\\in X", "i\\in I", "0", "a"]
 
 
@@ -171,9 +173,11 @@ class Sampler:
             return L.normalise(op)
         if kind < 0.75:
             return "\\" + r.choice(G.GREEK + G.GREEK_UP)
-        if kind < 0.9:
+        if kind < 0.85:
             return L.normalise(r.choice(G.RELATION + G.BINARY + ARROWS))
-        return r.choice(G.MISC)
+        if kind < 0.93:
+            return r.choice(DELIMITERS)
+        return r.choice(G.MISC + ["\\square", "\\Box", "\\star", "\\dagger", "\\checkmark", "\\S"])
 
 
 def sized(formula, size, r):
