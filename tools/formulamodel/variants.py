@@ -29,6 +29,8 @@ SIZES = ["\\big", "\\Big", "\\bigg", "\\Bigg"]
 SIZED_PAIRS = {"(": ")", "[": "]", "\\{": "\\}", "\\langle": "\\rangle", "\\|": "\\|"}
 ARROWS = ["\\to", "\\rightarrow", "\\leftarrow", "\\Rightarrow", "\\Leftrightarrow", "\\mapsto",
           "\\longrightarrow", "\\Longrightarrow", "\\hookrightarrow", "\\uparrow", "\\downarrow"]
+REMARK_WORDS = ("equation equations theorem lemma by definition hence since identity Maxwell's Euler's "
+                "formula law almost everywhere holds given unique").split()
 DELIMITERS = ["(", ")", "[", "]", "\\{", "\\}", "|", "\\|", "\\langle", "\\rangle", "\\lfloor", "\\rfloor",
               "\\lceil", "\\rceil", "/", "\\backslash"]
 LIMITS = ["i=1", "k=0", "n=1", "i", "j", "k", "n\\to\\infty", "x\\to 0", "x\\in X", "i\\in I", "0", "a"]
@@ -106,7 +108,19 @@ class Sampler:
             g = self.one()
             if "\\begin" not in g and len(g) < 120:
                 f = L.normalise(f + self.r.choice(JOINERS) + g)
+        if self.r.random() < 0.05 and len(f) < 160:
+            f = L.normalise(f + self.remark())
         return f
+
+    def remark(self):
+        """A few words after a display: its name, a condition, a reason."""
+        r = self.r
+        words = " ".join(r.choice(G.WORDS + REMARK_WORDS) for _ in range(r.randint(1, 4)))
+        if r.random() < 0.3:
+            words = words[0].upper() + words[1:]
+        if r.random() < 0.3:
+            words = "(" + words + ")"
+        return r.choice(["\\quad", "\\qquad", ",\\quad", ",\\qquad", "\\ "]) + "\\text{" + words + "}"
 
     def lines(self):
         """Two to four one-line formulas as an aligned, gathered or cases display."""
