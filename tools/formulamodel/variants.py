@@ -95,7 +95,7 @@ class Sampler:
     def formula(self):
         # Lone symbols and names are captured often (a table of symbols, a
         # word in a sentence) and written alone rarely.
-        if self.r.random() < 0.04:
+        if self.r.random() < 0.1:
             return self.short()
         # Displays of several lines are few among written formulas and
         # the hardest to read: a share is built from one-line pieces.
@@ -172,12 +172,12 @@ class Sampler:
         """One symbol, name or operator, alone or with its limits."""
         r = self.r
         kind = r.random()
-        if kind < 0.3:
+        if kind < 0.35:
             name = "\\" + r.choice(G.FUNCS)
             if r.random() < 0.3 and name in ("\\lim", "\\max", "\\min", "\\sup", "\\inf"):
                 name += "_{" + r.choice(LIMITS) + "}"
             return L.normalise(name)
-        if kind < 0.55:
+        if kind < 0.6:
             op = r.choice(G.BIGOPS)
             x = r.random()
             if x < 0.3:
