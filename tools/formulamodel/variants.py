@@ -1,4 +1,5 @@
-"""More formulas from the corpus: consistent renaming and recombination.
+"""More formulas from the corpus: consistent renaming and recombination,
+displays built from one-line pieces, sized delimiters, lone symbols.
 
 A written formula keeps its shape when its letters, Greek letters, numbers
 and operator names change consistently (x -> t everywhere), so one corpus
@@ -29,10 +30,11 @@ SIZES = ["\\big", "\\Big", "\\bigg", "\\Bigg"]
 SIZED_PAIRS = {"(": ")", "[": "]", "\\{": "\\}", "\\langle": "\\rangle", "\\|": "\\|"}
 ARROWS = ["\\to", "\\rightarrow", "\\leftarrow", "\\Rightarrow", "\\Leftrightarrow", "\\mapsto",
           "\\longrightarrow", "\\Longrightarrow", "\\hookrightarrow", "\\uparrow", "\\downarrow"]
-REMARK_WORDS = ("equation equations theorem lemma by definition hence since identity Maxwell's Euler's "
-                "formula law almost everywhere holds given unique").split()
+REMARK_WORDS = G.WORDS + ("equation equations theorem lemma by definition hence since identity Maxwell's "
+                          "Euler's formula law almost everywhere holds given unique").split()
 DELIMITERS = ["(", ")", "[", "]", "\\{", "\\}", "|", "\\|", "\\langle", "\\rangle", "\\lfloor", "\\rfloor",
               "\\lceil", "\\rceil", "/", "\\backslash"]
+MARKS = G.MISC + ["\\square", "\\Box", "\\star", "\\dagger", "\\checkmark", "\\S"]
 LIMITS = ["i=1", "k=0", "n=1", "i", "j", "k", "n\\to\\infty", "x\\to 0", "x\\in X", "i\\in I", "0", "a"]
 
 
@@ -115,7 +117,7 @@ class Sampler:
     def remark(self):
         """A few words after a display: its name, a condition, a reason."""
         r = self.r
-        words = " ".join(r.choice(G.WORDS + REMARK_WORDS) for _ in range(r.randint(1, 4)))
+        words = " ".join(r.choice(REMARK_WORDS) for _ in range(r.randint(1, 4)))
         if r.random() < 0.3:
             words = words[0].upper() + words[1:]
         if r.random() < 0.3:
@@ -167,7 +169,6 @@ class Sampler:
             rows.append(L.to_text(left) + "&" + L.to_text(right))
         return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
 
-
     def short(self):
         """One symbol, name or operator, alone or with its limits."""
         r = self.r
@@ -191,7 +192,7 @@ class Sampler:
             return L.normalise(r.choice(G.RELATION + G.BINARY + ARROWS))
         if kind < 0.93:
             return r.choice(DELIMITERS)
-        return r.choice(G.MISC + ["\\square", "\\Box", "\\star", "\\dagger", "\\checkmark", "\\S"])
+        return r.choice(MARKS)
 
 
 def sized(formula, size, r):

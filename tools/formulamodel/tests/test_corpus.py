@@ -107,6 +107,14 @@ class LinesTest(unittest.TestCase):
                 self.assertRegex(rows[0], r"&(=|\\leq|\\approx)")
         self.assertEqual(kinds, {"aligned", "aligned{1}", "aligned{3}", "gathered", "cases"})
 
+    def test_the_split_is_at_the_first_relation_outside_groups(self):
+        left, right = variants.split_at_relation("\\frac{a=b}{c}\\leq d=e")
+        self.assertEqual(L.to_text(left), "\\frac{a=b}{c}")
+        self.assertEqual(L.to_text(right), "\\leq d=e")
+        self.assertIsNone(variants.split_at_relation("=x"))
+
+
+class ShortAndSizedTest(unittest.TestCase):
     def test_lone_symbols_are_canonical_and_few_tokens(self):
         sampler = variants.Sampler(["a=b"], 3)
         seen = [sampler.short() for _ in range(300)]
@@ -127,12 +135,6 @@ class LinesTest(unittest.TestCase):
         for f, allowed in cases:
             for _ in range(10):
                 self.assertIn(variants.sized(f, "\\Big", r), allowed, f)
-
-    def test_the_split_is_at_the_first_relation_outside_groups(self):
-        left, right = variants.split_at_relation("\\frac{a=b}{c}\\leq d=e")
-        self.assertEqual(L.to_text(left), "\\frac{a=b}{c}")
-        self.assertEqual(L.to_text(right), "\\leq d=e")
-        self.assertIsNone(variants.split_at_relation("=x"))
 
 
 if __name__ == "__main__":
