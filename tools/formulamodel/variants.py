@@ -36,6 +36,14 @@ DELIMITERS = ["(", ")", "[", "]", "\\{", "\\}", "|", "\\|", "\\langle", "\\rangl
               "\\lceil", "\\rceil", "/", "\\backslash"]
 MARKS = G.MISC + ["\\square", "\\Box", "\\star", "\\dagger", "\\checkmark", "\\S"]
 LIMITS = ["i=1", "k=0", "n=1", "i", "j", "k", "n\\to\\infty", "x\\to 0", "x\\in X", "i\\in I", "0", "a"]
+# Two conditions stacked under a big operator.
+STACKED_LIMITS = ["0<i<m\\\\0<j<n", "i\\in I\\\\i\\neq j", "1\\leq k\\leq n\\\\k\\neq m", "x\\in X\\\\x>0"]
+# What is written over or under a relation or an arrow.
+LABELS = ["\\text{def}", "(a)", "(1)", "(2)", "*", "!", "?", "\\triangle", "d", "n\\to\\infty", "T", "f", "k",
+          "\\sim", "\\text{a.s.}", "\\mathcal{L}", "x\\to 0", "n+1", "\\cong", "\\varphi", "p"]
+BRACE_LABELS = ["n", "k", "m", "n\\text{ times}", "\\text{terms}", "=0", "\\geq 0", "k+1", "N", "2n"]
+ROOT_INDICES = ["n", "3", "4", "k", "m", "p", "q", "\\beta", "\\alpha", "n+1", "2k"]
+DECORATIONS = ("boxed", "over", "under", "arrow", "brace", "line", "root")
 
 
 def _mapping(pool, r, share):
@@ -92,6 +100,10 @@ class Sampler:
         f = rename(f, self.r) if self.r.random() < 0.6 else f
         if self.r.random() < 0.08:
             f = sized(f, self.r.choice(SIZES), self.r)
+        # Boxes, labelled relations and arrows, braces and root indices are
+        # rare in the written corpus and common enough in what people read.
+        if self.r.random() < 0.06:
+            f = decorate(f, self.r)
         return f
 
     def formula(self):
@@ -167,7 +179,14 @@ class Sampler:
             if n and self.r.random() < 0.5:
                 left = []
             rows.append(L.to_text(left) + "&" + L.to_text(right))
-        return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
+        body = "\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}"
+        # A system braced on one side, often named on the right.
+        x = self.r.random()
+        if x < 0.07:
+            body = "\\left." + body + "\\right\\}" + (self.remark() if self.r.random() < 0.7 else "")
+        elif x < 0.12:
+            body = "\\left\\{" + body + "\\right."
+        return L.normalise(body)
 
     def short(self):
         """One symbol, name or operator, alone or with its limits."""
@@ -183,6 +202,8 @@ class Sampler:
             x = r.random()
             if x < 0.3:
                 op += "_{" + r.choice(LIMITS) + "}"
+            elif x < 0.38 and op in ("\\sum", "\\prod", "\\bigcup", "\\bigcap", "\\coprod", "\\bigoplus"):
+                op += "_{\\substack{" + r.choice(STACKED_LIMITS) + "}}"
             elif x < 0.5:
                 op += "_{" + r.choice(LIMITS) + "}^{" + r.choice(["n", "N", "\\infty", "1", "b"]) + "}"
             return L.normalise(op)
@@ -193,6 +214,56 @@ class Sampler:
         if kind < 0.93:
             return r.choice(DELIMITERS)
         return r.choice(MARKS)
+
+
+def decorate(formula, r, kind=None):
+    """The formula boxed, a relation labelled or made a labelled arrow, one
+    side under a brace or a line, or a root given an index; unchanged where
+    the formula has nothing the decoration needs."""
+    kind = kind or r.choice(DECORATIONS)
+    toks = L.canonical_tokens(formula)
+    if kind == "boxed":
+        return L.normalise("\\boxed{" + formula + "}")
+    if kind == "root":
+        index = L.canonical_tokens(r.choice(ROOT_INDICES))
+        for i, t in enumerate(toks):
+            if t == "\\sqrt" and toks[i + 1:i + 2] != ["["]:
+                return L.to_text(toks[:i + 1] + ["["] + index + ["]"] + toks[i + 1:])
+        if len(toks) > 12 or "\\begin" in formula or split_at_relation(formula):
+            return formula
+        return L.to_text(["\\sqrt", "["] + index + ["]", "{"] + toks + ["}"])
+    split = split_at_relation(formula)
+    if kind in ("brace", "line"):
+        if split is None:
+            side, before, after = toks, [], []
+        elif not split[0] or r.random() < 0.5:
+            side, before, after = split[1][1:], split[0] + split[1][:1], []
+        else:
+            side, before, after = split[0], [], split[1]
+        if not side or len(side) > 30 or "\\begin" in formula:
+            return formula
+        if kind == "line":
+            return L.to_text(before + [r.choice(["\\underline", "\\overline"]), "{"] + side + ["}"] + after)
+        label = L.canonical_tokens(r.choice(BRACE_LABELS))
+        if r.random() < 0.6:
+            braced = ["\\underbrace", "{"] + side + ["}", "_", "{"] + label + ["}"]
+        else:
+            braced = ["\\overbrace", "{"] + side + ["}", "^", "{"] + label + ["}"]
+        return L.to_text(before + braced + after)
+    if split is None or "\\begin" in formula:
+        return formula
+    left, right = split
+    label = L.canonical_tokens(r.choice(LABELS))
+    if kind == "arrow":
+        arrow = ["\\xrightarrow" if r.random() < 0.75 else "\\xleftarrow"]
+        if r.random() < 0.3:
+            arrow += ["["] + L.canonical_tokens(r.choice(LABELS)) + ["]"]
+        return L.to_text(left + arrow + ["{"] + label + ["}"] + right[1:])
+    if kind == "over":
+        command = "\\overset" if r.random() < 0.7 else "\\stackrel"
+    else:
+        command = "\\underset"
+    return L.to_text(left + [command, "{"] + label + ["}", "{", right[0], "}"] + right[1:])
 
 
 def sized(formula, size, r):

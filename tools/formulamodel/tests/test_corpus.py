@@ -93,9 +93,14 @@ class LinesTest(unittest.TestCase):
             out = sampler.lines()
             if out is None:
                 continue
+            self.assertEqual(L.normalise(out), out)
+            if out.startswith("\\left"):
+                # A system braced on one side: \left. … \right\} or \left\{ … \right.
+                self.assertRegex(out, r"^\\left(\.\\begin.*\\right\\\}|\\\{\\begin.*\\right\.)")
+                kinds.add("braced")
+                out = out[len("\\left") + 1 + out.startswith("\\left\\"):out.rindex("\\right")]
             kind = out[len("\\begin{"):out.index("}")]
             kinds.add(kind)
-            self.assertEqual(L.normalise(out), out)
             self.assertTrue(out.endswith("\\end{" + kind + "}"))
             rows = out[len(kind) + 8:-len(kind) - 6].split("\\\\")
             self.assertGreaterEqual(len(rows), 2)
@@ -105,7 +110,7 @@ class LinesTest(unittest.TestCase):
                 self.assertIn(points, ({1}, {3}), out)
                 kinds.add(f"aligned{points}")
                 self.assertRegex(rows[0], r"&(=|\\leq|\\approx)")
-        self.assertEqual(kinds, {"aligned", "aligned{1}", "aligned{3}", "gathered", "cases"})
+        self.assertEqual(kinds, {"aligned", "aligned{1}", "aligned{3}", "gathered", "cases", "braced"})
 
     def test_the_split_is_at_the_first_relation_outside_groups(self):
         left, right = variants.split_at_relation("\\frac{a=b}{c}\\leq d=e")
@@ -121,7 +126,7 @@ class ShortAndSizedTest(unittest.TestCase):
         self.assertTrue({"\\det", "\\prod"} <= set(seen))
         for out in seen:
             self.assertEqual(L.normalise(out), out)
-            self.assertLessEqual(len(L.canonical_tokens(out)), 13, out)
+            self.assertLessEqual(len(L.canonical_tokens(out)), 20, out)
 
     def test_sizes_go_on_a_matching_pair_or_every_left_right(self):
         r = random.Random(1)
@@ -135,6 +140,40 @@ class ShortAndSizedTest(unittest.TestCase):
         for f, allowed in cases:
             for _ in range(10):
                 self.assertIn(variants.sized(f, "\\Big", r), allowed, f)
+
+
+class DecorateTest(unittest.TestCase):
+    def test_decorations_go_where_the_formula_has_room_for_them(self):
+        r = random.Random(2)
+        cases = [
+            ("a+b=c", "boxed", r"\\boxed\{a\+b=c\}"),
+            ("a+b=c", "over", r"a\+b\\(overset|stackrel)\{[^{}]+(\{[^{}]*\})?\}\{=\}c"),
+            ("x\\leq y", "under", r"x\\underset\{.+\}\{\\leq\}y"),
+            ("f(x)\\to0", "arrow", r"f\(x\)\\x(right|left)arrow(\[.+\])?\{.+\}0"),
+            ("a+b=c", "brace", r"(\\underbrace\{a\+b\}_\{.+\}=c|a\+b=\\underbrace\{c\}_\{.+\}"
+                               r"|\\overbrace\{a\+b\}\^\{.+\}=c|a\+b=\\overbrace\{c\}\^\{.+\})"),
+            ("\\sqrt{x}+1", "root", r"\\sqrt\[[^]]+\]\{x\}\+1"),
+            ("x+1", "root", r"\\sqrt\[[^]]+\]\{x\+1\}"),
+            # Nothing to label, nothing to take a root of, no room under a line.
+            ("x^{2}", "over", r"x\^\{2\}"),
+            ("a=\\sqrt[3]{b}", "root", r"a=\\sqrt\[3\]\{b\}"),
+            ("\\begin{aligned}a&=b\\end{aligned}", "line", r"\\begin\{aligned\}a&=b\\end\{aligned\}"),
+        ]
+        for f, kind, pattern in cases:
+            for _ in range(10):
+                self.assertRegex(variants.decorate(f, r, kind), "^" + pattern + "$", (f, kind))
+
+    def test_decorated_formulas_are_canonical_and_in_the_vocabulary(self):
+        here = os.path.dirname(os.path.abspath(__file__))
+        vocab = L.load_vocab(os.path.join(here, "..", "..", "..", "resources", "models", "formula", "tokenizer.json"))
+        sampler = variants.Sampler(["a+b=c", "\\frac{1}{n}\\sum_{i=1}^{n}x_{i}", "f(x)\\leq\\sqrt{x}", "u\\to v"], 5)
+        seen = set()
+        for _ in range(300):
+            out = variants.decorate(sampler.one(), sampler.r)
+            seen.update(t for t in L.canonical_tokens(out) if t.startswith("\\"))
+            self.assertEqual(L.normalise(out), out)
+            self.assertEqual([t for t in L.vocab_keys(L.canonical_tokens(out)) if t not in vocab], [], out)
+        self.assertTrue({"\\boxed", "\\overset", "\\underset", "\\xrightarrow", "\\underbrace", "\\overline"} <= seen)
 
 
 if __name__ == "__main__":
