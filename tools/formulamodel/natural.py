@@ -183,7 +183,12 @@ class Natural:
             rows.append("&".join(cells))
         if style < 0.4 and n == m == 3 and self.p(0.5):
             rows = [f"{a}_{{11}}&\\cdots&{a}_{{1n}}", "\\vdots&\\ddots&\\vdots", f"{a}_{{n1}}&\\cdots&{a}_{{nn}}"]
-        return f"\\begin{{{env}}}" + "\\\\".join(rows) + f"\\end{{{env}}}"
+        body = "\\\\".join(rows)
+        if self.p(0.15):
+            # A small matrix inside a line of text.
+            left, right = self.c([("\\left(", "\\right)"), ("\\big(", "\\big)"), ("\\left[", "\\right]")])
+            return f"{left}\\begin{{smallmatrix}}{body}\\end{{smallmatrix}}{right}"
+        return f"\\begin{{{env}}}" + body + f"\\end{{{env}}}"
 
     def formula(self):
         r = self.r.random()
