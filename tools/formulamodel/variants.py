@@ -44,6 +44,19 @@ LABELS = ["\\text{def}", "(a)", "(1)", "(2)", "*", "!", "?", "\\triangle", "d", 
 BRACE_LABELS = ["n", "k", "m", "n\\text{ times}", "\\text{terms}", "=0", "\\geq 0", "k+1", "N", "2n"]
 ROOT_INDICES = ["n", "3", "4", "k", "m", "p", "q", "\\beta", "\\alpha", "n+1", "2k"]
 DECORATIONS = ("boxed", "over", "under", "arrow", "brace", "line", "root")
+# Operator names beside the generator's that people capture alone.
+MORE_NAMES = "lg coth liminf limsup varinjlim varprojlim varliminf varlimsup".split()
+# Domains and codomains of a map f\colon X\to Y.
+SETS = ["\\mathbf{R}", "\\mathbf{R}^{n}", "\\mathbb{R}", "\\mathbb{R}^{m}", "\\mathbb{C}", "\\mathbb{N}",
+        "\\mathbb{Z}", "X", "Y", "M", "N", "\\Omega", "[0,1]", "\\left]0,+\\infty\\right[", "\\mathcal{H}",
+        "U\\subset\\mathbb{R}^{n}", "V", "G", "\\mathbb{R}^{n\\times n}", "S^{1}", "\\mathcal{X}", "E"]
+MAP_NAMES = ["f", "g", "h", "F", "T", "A", "\\varphi", "\\pi", "\\phi", "u", "\\gamma", "f(u)", "H", "\\iota"]
+MAP_ARROWS = ["\\to"] * 6 + ["\\longrightarrow", "\\longrightarrow", "\\hookrightarrow"]
+# Styles one letter may take throughout a formula: capitals, then small ones.
+CAPITAL_STYLES = ["\\mathcal"] * 4 + ["\\mathbf"] * 3 + ["\\mathbb"] * 2 + ["\\mathfrak", "\\mathsf"]
+SMALL_STYLES = ["\\mathbf"] * 3 + ["\\boldsymbol"]
+# Commands whose argument is already a letter style or not mathematics.
+STYLED = KEEP_ARGUMENT | set(G.FONTS) | {"\\mathit", "\\mathnormal", "\\mathscr", "\\mathtt"}
 
 
 def _mapping(pool, r, share):
@@ -104,6 +117,12 @@ class Sampler:
         # rare in the written corpus and common enough in what people read.
         if self.r.random() < 0.06:
             f = decorate(f, self.r)
+        # A letter in one style throughout: sets, spaces and vectors.
+        if self.r.random() < 0.08:
+            f = restyle(f, self.r)
+        # Maps are written with \colon more often than the corpus shows.
+        if self.r.random() < 0.5:
+            f = colon_map(f)
         return f
 
     def formula(self):
@@ -111,6 +130,8 @@ class Sampler:
         # word in a sentence) and written alone rarely.
         if self.r.random() < 0.1:
             return self.short()
+        if self.r.random() < 0.03:
+            return self.signature()
         # Displays of several lines are few among written formulas and
         # the hardest to read: a share is built from one-line pieces.
         if self.r.random() < 0.12:
@@ -125,6 +146,15 @@ class Sampler:
         if self.r.random() < 0.05 and len(f) < 160:
             f = L.normalise(f + self.remark())
         return f
+
+    def signature(self):
+        """A map with its domain and codomain, sometimes what it does."""
+        r = self.r
+        f = r.choice(MAP_NAMES) + "\\colon " + r.choice(SETS) + r.choice(MAP_ARROWS) + " " + r.choice(SETS)
+        if r.random() < 0.2:
+            f += r.choice([",\\quad ", ",\\ ", ", "]) + r.choice(["x\\mapsto x^{2}", "x\\mapsto f(x)",
+                                                                  "t\\mapsto e^{it}", "v\\mapsto Av"])
+        return L.normalise(f)
 
     def remark(self):
         """A few words after a display: its name, a condition, a reason."""
@@ -193,7 +223,7 @@ class Sampler:
         r = self.r
         kind = r.random()
         if kind < 0.35:
-            name = "\\" + r.choice(G.FUNCS)
+            name = "\\" + r.choice(G.FUNCS + MORE_NAMES)
             if r.random() < 0.3 and name in ("\\lim", "\\max", "\\min", "\\sup", "\\inf"):
                 name += "_{" + r.choice(LIMITS) + "}"
             return L.normalise(name)
@@ -264,6 +294,60 @@ def decorate(formula, r, kind=None):
     else:
         command = "\\underset"
     return L.to_text(left + [command, "{"] + label + ["}", "{", right[0], "}"] + right[1:])
+
+
+def colon_map(formula):
+    """f:X\\to Y written f\\colon X\\to Y: a colon after a name that an
+    arrow follows at the same depth."""
+    toks = L.canonical_tokens(formula)
+    depth, colon = 0, None
+    for i, t in enumerate(toks):
+        if t in ("{", "\\left") or t.startswith("\\begin"):
+            depth += 1
+        elif t in ("}", "\\right") or t.startswith("\\end"):
+            depth -= 1
+        elif depth == 0 and t == ":" and colon is None and _names_a_map(toks[:i]):
+            colon = i
+        elif depth == 0 and colon is not None and t in ("\\to", "\\longrightarrow", "\\hookrightarrow"):
+            return L.to_text(toks[:colon] + ["\\colon"] + toks[colon + 1:])
+    return formula
+
+
+def _names_a_map(toks):
+    """f, \\varphi, f(u), T_{n}, f' before a colon; not a set's brace."""
+    head = toks[:1]
+    if not head or not (head[0].isalpha() or head[0].lstrip("\\") in G.GREEK + G.GREEK_UP):
+        return False
+    return len(toks) == 1 or (toks[1] in ("(", "_", "'") and len(toks) <= 7)
+
+
+def restyle(formula, r):
+    """One letter of the formula in a style (\\mathcal, \\mathbf, …)
+    wherever it stands outside text, names and styled arguments."""
+    toks = L.canonical_tokens(formula)
+    free = []  # positions of letters that may take a style
+    depth, kept_from, pending = 0, [], False
+    for i, t in enumerate(toks):
+        if t == "{":
+            depth += 1
+            if pending:
+                kept_from.append(depth)
+        elif t == "}":
+            if kept_from and kept_from[-1] == depth:
+                kept_from.pop()
+            depth -= 1
+        elif not kept_from and len(t) == 1 and t.isalpha() and t.isascii():
+            free.append(i)
+        # Column specifications follow an array's \\begin.
+        pending = t in STYLED or t == "\\begin{array}"
+    if not free:
+        return formula
+    letter = toks[r.choice(free)]
+    style = r.choice(CAPITAL_STYLES if letter.isupper() else SMALL_STYLES)
+    out = []
+    for i, t in enumerate(toks):
+        out += [style, "{", t, "}"] if i in free and t == letter else [t]
+    return L.to_text(out)
 
 
 def sized(formula, size, r):

@@ -163,17 +163,34 @@ class DecorateTest(unittest.TestCase):
             for _ in range(10):
                 self.assertRegex(variants.decorate(f, r, kind), "^" + pattern + "$", (f, kind))
 
+    def test_maps_take_colon_and_one_letter_takes_a_style_throughout(self):
+        for f, want in [("f:X\\to Y", "f\\colon X\\to Y"), ("g(x):A\\to B", "g(x)\\colon A\\to B"),
+                        ("T_{n}:V\\to W", "T_{n}\\colon V\\to W"), ("a:b", "a:b"),
+                        ("\\{x:x\\to0\\}", "\\{x:x\\to0\\}")]:  # a set's condition keeps its colon
+            self.assertEqual(variants.colon_map(f), want)
+        r = random.Random(4)
+        for _ in range(20):
+            out = variants.restyle("\\text{A}A+B_{A}=\\mathbf{A}", r)
+            self.assertRegex(out, r"^\\text\{A\}(\\math(cal|bf|bb|frak|sf)\{A\}\+B_\{\\math\2\{A\}\}"
+                                  r"|A\+\\math(cal|bf|bb|frak|sf)\{B\}_\{A\})=\\mathbf\{A\}$")
+        # An array's column letters are not mathematics.
+        for _ in range(20):
+            self.assertTrue(variants.restyle("\\begin{array}{cc}c&d\\end{array}", r).startswith("\\begin{array}{cc}"))
+
     def test_decorated_formulas_are_canonical_and_in_the_vocabulary(self):
         here = os.path.dirname(os.path.abspath(__file__))
         vocab = L.load_vocab(os.path.join(here, "..", "..", "..", "resources", "models", "formula", "tokenizer.json"))
         sampler = variants.Sampler(["a+b=c", "\\frac{1}{n}\\sum_{i=1}^{n}x_{i}", "f(x)\\leq\\sqrt{x}", "u\\to v"], 5)
         seen = set()
-        for _ in range(300):
-            out = variants.decorate(sampler.one(), sampler.r)
+        made = [variants.decorate(sampler.one(), sampler.r) for _ in range(300)]
+        made += [sampler.signature() for _ in range(100)] + [sampler.short() for _ in range(300)]
+        made += [variants.restyle(sampler.one(), sampler.r) for _ in range(100)]
+        for out in made:
             seen.update(t for t in L.canonical_tokens(out) if t.startswith("\\"))
             self.assertEqual(L.normalise(out), out)
             self.assertEqual([t for t in L.vocab_keys(L.canonical_tokens(out)) if t not in vocab], [], out)
-        self.assertTrue({"\\boxed", "\\overset", "\\underset", "\\xrightarrow", "\\underbrace", "\\overline"} <= seen)
+        self.assertTrue({"\\boxed", "\\overset", "\\underset", "\\xrightarrow", "\\underbrace", "\\overline", "\\colon",
+                         "\\limsup", "\\mathcal"} <= seen)
 
 
 if __name__ == "__main__":
