@@ -507,7 +507,7 @@ void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
 {
     EquationPage *page = ensurePage(m_mode);
     if (page && page->acceptsLatex()) {
-        page->insertLatex(latex);
+        page->insertLatex(recognisedLatexForInsertion(latex));
         return;
     }
     if (!latex.isEmpty())

@@ -43,3 +43,17 @@ QString recognisedTextAsLatex(const QString &text)
     // A line break of its own keeps the lines apart in the display.
     return lines.join(QStringLiteral(" \\\\\n"));
 }
+
+QString recognisedLatexForInsertion(const QString &latex)
+{
+    qsizetype i = latex.size();
+    while (i > 0 && latex.at(i - 1).isLetter() && latex.at(i - 1).unicode() < 128)
+        --i;
+    if (i == latex.size() || i == 0 || latex.at(i - 1) != QLatin1Char('\\'))
+        return latex;
+    // An escaped backslash (\\x) is a line break followed by a letter.
+    qsizetype slashes = 0;
+    for (qsizetype j = i - 1; j >= 0 && latex.at(j) == QLatin1Char('\\'); --j)
+        ++slashes;
+    return slashes % 2 ? latex + QLatin1Char(' ') : latex;
+}

@@ -171,7 +171,7 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     // Recognised text keeps its spaces in math.
     emit TextOcrController::instance().insertTextRequested(QStringLiteral("two words"));
     emit symbols->latexInsertRequested(QStringLiteral("\\alpha"));
-    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha "));
 
     clickTab(1);
     emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("E=mc^2"));
@@ -199,7 +199,7 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     EXPECT_EQ(alerts.size(), 2);
     // A refusal: the warning badge, never the check mark of a success.
     EXPECT_EQ(badges, QStringList({QStringLiteral("!"), QStringLiteral("!")}));
-    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha "));
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());
     // Recognised text goes into the visual editor as it is.
@@ -217,7 +217,7 @@ TEST_F(EquationEditorWindowTest, ClickingASymbolCandidateInsertsItsLatex)
     QListView *list = symbols->results()->listView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->visualRect(list->model()->index(1, 0)).isValid(); }));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
-    EXPECT_EQ(latexText(), QStringLiteral("\\alpha"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\alpha "));
 }
 
 TEST_F(EquationEditorWindowTest, ToolBarStartsRecognitionWithTheWindowAsParent)

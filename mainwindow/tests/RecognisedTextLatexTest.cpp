@@ -18,3 +18,17 @@ TEST(RecognisedTextLatexTest, KeepsSpacesAndEscapesSpecials)
     for (const auto &c : cases)
         EXPECT_EQ(recognisedTextAsLatex(QString::fromUtf8(c.text)).toStdString(), c.latex) << c.text;
 }
+
+TEST(RecognisedTextLatexTest, AControlWordAtTheEndKeepsTheNextLetterApart)
+{
+    const struct {
+        const char *latex;
+        const char *inserted;
+    } cases[] = {
+        {"\\times", "\\times "},   {"x\\leq\\alpha", "x\\leq\\alpha "}, {"\\alpha ", "\\alpha "},
+        {"\\frac{1}{2}", "\\frac{1}{2}"}, {"\\{", "\\{"},          {"a\\\\b", "a\\\\b"},
+        {"\\\\\\beta", "\\\\\\beta "}, {"x", "x"},                    {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(recognisedLatexForInsertion(QString::fromUtf8(c.latex)).toStdString(), c.inserted) << c.latex;
+}
