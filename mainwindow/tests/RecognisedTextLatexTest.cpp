@@ -25,9 +25,15 @@ TEST(RecognisedTextLatexTest, AControlWordAtTheEndKeepsTheNextLetterApart)
         const char *latex;
         const char *inserted;
     } cases[] = {
-        {"\\times", "\\times "},   {"x\\leq\\alpha", "x\\leq\\alpha "}, {"\\alpha ", "\\alpha "},
-        {"\\frac{1}{2}", "\\frac{1}{2}"}, {"\\{", "\\{"},          {"a\\\\b", "a\\\\b"},
-        {"\\\\\\beta", "\\\\\\beta "}, {"x", "x"},                    {"", ""},
+        {"\\times", "\\times "},
+        {"x\\leq\\alpha", "x\\leq\\alpha "},
+        {"\\alpha ", "\\alpha "},
+        {"\\frac{1}{2}", "\\frac{1}{2}"},
+        {"\\{", "\\{"},
+        {"a\\\\b", "a\\\\b"},
+        {"\\\\\\beta", "\\\\\\beta "},
+        {"x", "x"},
+        {"", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(recognisedLatexForInsertion(QString::fromUtf8(c.latex)).toStdString(), c.inserted) << c.latex;
