@@ -79,6 +79,17 @@ std::string latexStyledOperator(const W &w, bool limits)
            scripts(w, "sub_script", "super_script");
 }
 
+// A word with its limit centred beneath it, the limit a script size smaller,
+// as the editor stacks them whatever the layout.
+std::string latexWordOverLimit(const W &w)
+{
+    const std::string word = w.cell("child", 0);
+    const std::string limit = braced(w.cell("child", 1));
+    if (isOperatorCommand(word))
+        return word.substr(0, word.size() - 1) + "\\limits_" + limit;
+    return "\\underset" + limit + braced(word);
+}
+
 std::string latexLimitStack(const W &w)
 {
     std::string out = w.slot("mainChild");
@@ -436,8 +447,7 @@ const std::array<ConstructColumns, 60> kRows{{
         ommlDelimited(as<Binomial>(w).left_glyph_name().empty() ? "parenleft" : as<Binomial>(w).left_glyph_name(),
                       as<Binomial>(w).right_glyph_name().empty() ? "parenright" : as<Binomial>(w).right_glyph_name(),
                       fraction("noBar", w.cell("child", 0), w.cell("child", 1)))),
-    ROW(LimitStack, "\\genfrac{}{}{0pt}{}" + braced(w.cell("child", 0)) + braced(w.cell("child", 1)),
-        fraction("noBar", w.cell("child", 0), w.cell("child", 1))),
+    ROW(LimitStack, latexWordOverLimit(w), m("limLow", m("e", w.cell("child", 0)) + m("lim", w.cell("child", 1)))),
     ROW(Cases, latexCases(w),
         ommlDelimited(as<Cases>(w).left_glyph_name().empty() ? "braceleft" : as<Cases>(w).left_glyph_name(), "",
                       ommlGrid(w.cells("child"), (w.cells("child").size() + 1) / 2, 2))),

@@ -174,18 +174,20 @@ size_t functionNameAt(const std::u32string &content, size_t at)
     return longest;
 }
 
+// The function names LaTeX has an operator command for.
+constexpr std::array<std::string_view, 32> kOperatorCommands{
+    "sin",  "cos",  "tan", "csc", "sec", "cot", "arcsin", "arccos", "arctan", "sinh",  "cosh",
+    "tanh", "coth", "log", "ln",  "lg",  "exp", "lim",    "min",    "max",    "sup",   "inf",
+    "arg",  "ker",  "dim", "hom", "det", "Pr",  "gcd",    "deg",    "limsup", "liminf"};
+
 std::string latexFunctionName(const std::u32string &name, bool bold)
 {
-    static constexpr std::array<std::string_view, 32> kCommands{
-        "sin", "cos",  "tan", "csc", "sec", "cot", "arcsin", "arccos", "arctan", "sinh",   "cosh",
-        "tanh", "coth", "log", "ln",  "lg",  "exp", "lim",    "min",    "max",    "sup",    "inf",
-        "arg",  "ker",  "dim", "hom", "det", "Pr",  "gcd",    "deg",    "limsup", "liminf"};
     std::string ascii;
     for (char32_t c : name)
         ascii += char(c);
     if (bold)
         return "\\mathbf{" + ascii + "}";
-    if (std::find(kCommands.begin(), kCommands.end(), ascii) != kCommands.end())
+    if (std::find(kOperatorCommands.begin(), kOperatorCommands.end(), ascii) != kOperatorCommands.end())
         return "\\" + ascii + " ";
     return "\\operatorname{" + ascii + "}";
 }
@@ -504,6 +506,14 @@ void ommlTextParts(const Text &text, std::string &head, std::string &last)
     }
     if (end >= 0)
         head += ommlOfFragment(text.fragmentlist(end), &last);
+}
+
+bool isOperatorCommand(const std::string &latex)
+{
+    if (latex.size() < 3 || latex.front() != '\\' || latex.back() != ' ')
+        return false;
+    const std::string_view name = std::string_view(latex).substr(1, latex.size() - 2);
+    return std::find(kOperatorCommands.begin(), kOperatorCommands.end(), name) != kOperatorCommands.end();
 }
 
 std::string textInLanguage(const Text &text, FormulaLanguage language)

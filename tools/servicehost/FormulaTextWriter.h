@@ -21,6 +21,9 @@ struct FragmentStyle
 FragmentStyle fragmentStyleOf(const EquationModel::TextAttribute &attribute);
 
 std::string textInLanguage(const EquationModel::Text &text, FormulaLanguage language);
+// Whether the LaTeX is one operator-name command, as a text writes a function
+// name ("\max "), so that \limits may follow it.
+bool isOperatorCommand(const std::string &latex);
 // A text's OMML with its last element (what a script after it takes as its
 // base) apart; `last` is empty for a text without content.
 void ommlTextParts(const EquationModel::Text &text, std::string &head, std::string &last);

@@ -36,7 +36,7 @@ const std::map<ViewType, std::string> kExpectedLatex = {
     {ViewType_CharacterWithSub, R"(x\sum_{a}y)"},
     {ViewType_CharacterWithSubAndSuper, R"(x\sum_{a}^{b}y)"},
     {ViewType_Binomial, R"(x\binom{a}{b}y)"},
-    {ViewType_LimitStack, R"(x\genfrac{}{}{0pt}{}{a}{b}y)"},
+    {ViewType_LimitStack, R"(x\underset{b}{a}y)"},
     {ViewType_Cases, R"(x\begin{cases} a & b \\ c & d \end{cases}y)"},
     {ViewType_Fraction, R"(x\frac{a}{b}y)"},
     {ViewType_SkewedFraction, R"(x{a}/{b}y)"},
@@ -182,6 +182,22 @@ TEST(NativeToLatex, TypedTextIsWrittenAsShortAsItTypesets)
         EXPECT_EQ(latexOf(c.doc), c.latex);
 }
 
+// A word over its limit stays an operator with the limit beneath it, the
+// limit a script size smaller, not a ruleless fraction of two small lines.
+TEST(NativeToLatex, AWordOverItsLimitIsAnOperatorWithTheLimitBeneath)
+{
+    const auto stack = [](const View &word, const View &limit) {
+        LimitStack m;
+        *m.add_child() = phrase({word});
+        *m.add_child() = phrase({limit});
+        return latexOf(document({{typed({""}), NativeData::packed(m), typed({""})}}));
+    };
+    EXPECT_EQ(stack(typed({"max"}), typed({"x"})), "\\max\\limits_{x}");
+    EXPECT_EQ(stack(typed({"limsup"}), typed({"n"})), "\\limsup\\limits_{n}");
+    EXPECT_EQ(stack(fragments({{"max", attribute(true, false)}}), typed({"x"})), "\\underset{x}{\\mathbf{max}}");
+    EXPECT_EQ(stack(typed({"\u03B1"}), typed({"i"})), "\\underset{i}{\\alpha }");
+}
+
 TEST(NativeToLatex, PileAlignments)
 {
     const auto pile = [](HorizontalAlignment alignment) {
@@ -225,6 +241,7 @@ const std::map<ViewType, std::string> kNormalForms = {
     {ViewType_SingleArrowWithUpSlot, "x SingleArrowWithUpAndBottomSlot[a][] y"},
     {ViewType_SingleArrowWithBottomSlot, "x SingleArrowWithUpAndBottomSlot[][a] y"},
     {ViewType_Limit, "x UnderscriptedWord[a\u2192/b] y"},
+    {ViewType_LimitStack, "x LimitStyleStackWithSub[a][b] y"},
     {ViewType_DoubleArrowWithUpSlot, "x LimitStyleStackWithSuper[\u21C4/][a] y"},
     {ViewType_DoubleArrowWithBottomSlot, "x LimitStyleStackWithSub[\u21C4/][a] y"},
     {ViewType_DoubleArrowWithUpAndBottomSlot, "x LimitStyleStackWithSubAndSuper[\u21C4/][b][a] y"},
@@ -301,6 +318,10 @@ QStringList constructCorpus()
     corpus << QString::fromStdString(
         latexOf(document({{text("x", attribute(true, false, 0xFF8000)), text("\u03B1\u2264{}%", attribute(false, false))}})));
     corpus << QString::fromStdString(latexOf(document({{typed({"abs(t)+sinh2x-\u0393+lcm"})}})));
+    LimitStack max;
+    *max.add_child() = phrase({typed({"max"})});
+    *max.add_child() = phrase({typed({"x"})});
+    corpus << QString::fromStdString(latexOf(document({{typed({""}), NativeData::packed(max), typed({" = 1"})}})));
     return corpus;
 }
 

@@ -59,6 +59,8 @@ TEST(NativeToOmml, EveryKindIsWellFormedWithItsElements)
         {ViewType_Fraction, "m:f m:num m:den "},
         {ViewType_SkewedFraction, "m:f m:type=skw m:num m:den "},
         {ViewType_Binomial, "m:d m:begChr=( m:endChr=) m:f m:type=noBar m:num m:den "},
+        // A word with its limit beneath, not a fraction.
+        {ViewType_LimitStack, "m:limLow m:lim "},
         {ViewType_SquareRoot, "m:rad m:degHide m:deg "},
         {ViewType_ScriptedRoot, "m:rad m:deg "},
         {ViewType_Superscript, "m:sSup m:sup "},
