@@ -9,6 +9,7 @@
 #include "proto/TextAttributeRules.h"
 #include "tex/core/utils/Utf.h"
 #include "tools/servicehost/LatexSymbolTable.h"
+#include "tools/servicehost/OperatorRoomSpaces.h"
 
 namespace {
 
@@ -295,8 +296,26 @@ std::string latexOfPieces(const std::vector<LatexPiece> &pieces, const std::vect
     return out;
 }
 
-std::string latexOfText(const Text &text)
+// The typed spaces of the text that LaTeX leaves out, by character over its
+// non-empty fragments.
+std::vector<bool> spacesLeftOut(const Text &text, TextNeighbours neighbours)
 {
+    std::vector<TypedCharacter> characters;
+    for (const TextFragment &fragment : text.fragmentlist()) {
+        if (fragment.content().empty())
+            continue;
+        const bool math = !fragment.attribute().has_font() && fragment.embellishment_size() == 0;
+        for (char32_t c : codePointsOf(fragment.content()))
+            characters.push_back({c, math});
+    }
+    return spacesInOperatorRooms(characters, neighbours.constructBefore, neighbours.constructAfter,
+                                 text.script_level() > 0);
+}
+
+std::string latexOfText(const Text &text, TextNeighbours neighbours)
+{
+    const std::vector<bool> dropped = spacesLeftOut(text, neighbours);
+    size_t character = 0;
     std::vector<LatexPiece> pieces;
     std::vector<std::string> definitions;  // one per coloured run, in order
     std::string lastColour;
@@ -311,13 +330,20 @@ std::string latexOfText(const Text &text)
         if (fragment.content().empty())
             continue;
         const FragmentStyle style = fragmentStyleOf(fragment.attribute());
+        const std::u32string content = codePointsOf(fragment.content());
         if (fragment.embellishment_size() == 0) {
-            appendContent(codePointsOf(fragment.content()), style, colourRun(style), pieces);
+            std::u32string kept;
+            for (char32_t c : content) {
+                if (!dropped[character++])
+                    kept += c;
+            }
+            appendContent(kept, style, colourRun(style), pieces);
             continue;
         }
+        character += content.size();
         // A mark covers its fragment: written whole, its faces inside.
         std::vector<LatexPiece> inner;
-        appendContent(codePointsOf(fragment.content()), style, {}, inner);
+        appendContent(content, style, {}, inner);
         std::string marked = latexOfPieces(inner, {});
         for (const Embellishment &mark : fragment.embellishment())
             marked = replacedContent(markOf(mark.type()).latex, marked);
@@ -516,10 +542,10 @@ bool isOperatorCommand(const std::string &latex)
     return std::find(kOperatorCommands.begin(), kOperatorCommands.end(), name) != kOperatorCommands.end();
 }
 
-std::string textInLanguage(const Text &text, FormulaLanguage language)
+std::string textInLanguage(const Text &text, FormulaLanguage language, TextNeighbours neighbours)
 {
     if (language == FormulaLanguage::Latex)
-        return latexOfText(text);
+        return latexOfText(text, neighbours);
     std::string out;
     for (const TextFragment &fragment : text.fragmentlist()) {
         if (!fragment.content().empty())

@@ -20,7 +20,13 @@ struct FragmentStyle
 
 FragmentStyle fragmentStyleOf(const EquationModel::TextAttribute &attribute);
 
-std::string textInLanguage(const EquationModel::Text &text, FormulaLanguage language);
+// What stands beside a text in its phrase: a construct, or the phrase's edge.
+struct TextNeighbours {
+    bool constructBefore = false;
+    bool constructAfter = false;
+};
+
+std::string textInLanguage(const EquationModel::Text &text, FormulaLanguage language, TextNeighbours neighbours = {});
 // Whether the LaTeX is one operator-name command, as a text writes a function
 // name ("\max "), so that \limits may follow it.
 bool isOperatorCommand(const std::string &latex);

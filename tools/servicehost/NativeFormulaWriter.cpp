@@ -28,10 +28,11 @@ public:
     {
         if (m_language == FormulaLanguage::Omml)
             return ommlPhrase(p);
-        std::string out = textInLanguage(p.texts.front(), m_language);
-        for (size_t i = 0; i < p.constructs.size(); ++i) {
+        const size_t n = p.constructs.size();
+        std::string out = textInLanguage(p.texts.front(), m_language, {false, n > 0});
+        for (size_t i = 0; i < n; ++i) {
             out += construct(p.constructs[i], out.empty());
-            const std::string text = textInLanguage(p.texts[i + 1], m_language);
+            const std::string text = textInLanguage(p.texts[i + 1], m_language, {true, i + 1 < n});
             // A command that ends in a letter must not run into the text.
             if (m_language == FormulaLanguage::Latex && endsWithLetter(out) && !text.empty() &&
                 isalpha(static_cast<unsigned char>(text.front())))

@@ -198,6 +198,47 @@ TEST(NativeToLatex, AWordOverItsLimitIsAnOperatorWithTheLimitBeneath)
     EXPECT_EQ(stack(typed({"\u03B1"}), typed({"i"})), "\\underset{i}{\\alpha }");
 }
 
+// The editor lets a typed space beside an operator take the room it sets
+// there, so "x = y" looks like "x=y"; TeX sets that room itself, and the space
+// is left out. Elsewhere a typed space stays a space.
+TEST(NativeToLatex, TypedSpacesBesideOperatorsGiveWayToTheirRoom)
+{
+    TextAttribute script;
+    script.set_fontsize(12);
+    script.mutable_style()->mutable_size()->set_typesize(TypeSize_Subscript);
+    const struct {
+        View text;
+        std::string latex;
+    } alone[] = {
+        {typed({"x = y"}), "x=y"},
+        {typed({"a + b - c"}), "a+b-c"},
+        {typed({"a, b"}), "a,b"},
+        {typed({"x ", "= y"}), "x=y"},
+        {typed({"a b"}), "a\\ b"},
+        // Of two spaces one gives way.
+        {typed({"x  = y"}), "x\\ =y"},
+        // Nothing to set apart: an operator at the row's end, one that binds nothing.
+        {typed({"x = "}), "x=\\ "},
+        {typed({"+ b"}), "+\\ b"},
+        // Scripts get no room, text with a font of its own neither.
+        {text("x = y", script), "x\\ =\\ y"},
+        {text("x = y", attribute()), "x\\ =\\ y"},
+    };
+    for (const auto &c : alone)
+        EXPECT_EQ(latexOf(document({{c.text}})), c.latex);
+
+    // A construct beside the text is an ordinary neighbour.
+    LimitStack max;
+    *max.add_child() = phrase({typed({"max"})});
+    *max.add_child() = phrase({typed({"x"})});
+    Limit lim;
+    *lim.mutable_var() = phrase({typed({"x"})});
+    *lim.mutable_to() = phrase({typed({"0"})});
+    EXPECT_EQ(latexOf(document(
+                  {{typed({""}), NativeData::packed(max), typed({"x = "}), NativeData::packed(lim), typed({" + 1"})}})),
+              "\\max\\limits_{x}x=\\lim_{x \\to 0}+1");
+}
+
 TEST(NativeToLatex, PileAlignments)
 {
     const auto pile = [](HorizontalAlignment alignment) {
