@@ -423,12 +423,15 @@ std::string accentChar(uint32_t accent)
 
 const std::array<ConstructColumns, 60> kRows{{
     ROW(Placeholder, w.slot("content").empty() ? std::string("{}") : braced(w.slot("content")), w.slot("content")),
-    ROW(Accent, latexAccent(w), m("acc", m("accPr", val("chr", accentChar(as<Accent>(w).accent_char()))) + m("e", w.slot("child")))),
+    ROW(Accent, latexAccent(w),
+        m("acc", m("accPr", val("chr", accentChar(as<Accent>(w).accent_char()))) + m("e", w.slot("child")))),
     ROW(OverLine,
-        as<OverLine>(w).doubleline() ? "\\overline{\\overline{" + w.slot("child") + "}}" : "\\overline" + braced(w.slot("child")),
+        as<OverLine>(w).doubleline() ? "\\overline{\\overline{" + w.slot("child") + "}}"
+                                     : "\\overline" + braced(w.slot("child")),
         m("bar", m("barPr", val("pos", "top")) + m("e", w.slot("child")))),
     ROW(UnderLine,
-        as<UnderLine>(w).doubleline() ? "\\underline{\\underline{" + w.slot("child") + "}}" : "\\underline" + braced(w.slot("child")),
+        as<UnderLine>(w).doubleline() ? "\\underline{\\underline{" + w.slot("child") + "}}"
+                                      : "\\underline" + braced(w.slot("child")),
         m("bar", m("barPr", val("pos", "bot")) + m("e", w.slot("child")))),
     ROW(OverBrace, "\\overbrace" + braced(w.slot("child")), groupChr("\u23DE", "top", w.slot("child"))),
     ROW(UnderBrace, "\\underbrace" + braced(w.slot("child")), groupChr("\u23DF", "bot", w.slot("child"))),
@@ -437,13 +440,14 @@ const std::array<ConstructColumns, 60> kRows{{
         ommlScripts(run(utf8Of(char32_t(as<CharacterWithSub>(w).code_point()))), w, "sub_script", "")),
     ROW(CharacterWithSubAndSuper,
         latexChar(as<CharacterWithSubAndSuper>(w).code_point()) + scripts(w, "sub_script", "super_script"),
-        ommlScripts(run(utf8Of(char32_t(as<CharacterWithSubAndSuper>(w).code_point()))), w, "sub_script", "super_script")),
+        ommlScripts(run(utf8Of(char32_t(as<CharacterWithSubAndSuper>(w).code_point()))), w, "sub_script",
+                    "super_script")),
     ROW(Binomial,
         as<Binomial>(w).left_glyph_name() == "parenleft" && as<Binomial>(w).right_glyph_name() == "parenright"
-            ? "\\binom" + braced(w.cell("child", 0)) + braced(w.cell("child", 1)) :
-        fenced(as<Binomial>(w).left_glyph_name().empty() ? "parenleft" : as<Binomial>(w).left_glyph_name(),
-               "\\genfrac{}{}{0pt}{}" + braced(w.cell("child", 0)) + braced(w.cell("child", 1)),
-               as<Binomial>(w).right_glyph_name().empty() ? "parenright" : as<Binomial>(w).right_glyph_name()),
+            ? "\\binom" + braced(w.cell("child", 0)) + braced(w.cell("child", 1))
+            : fenced(as<Binomial>(w).left_glyph_name().empty() ? "parenleft" : as<Binomial>(w).left_glyph_name(),
+                     "\\genfrac{}{}{0pt}{}" + braced(w.cell("child", 0)) + braced(w.cell("child", 1)),
+                     as<Binomial>(w).right_glyph_name().empty() ? "parenright" : as<Binomial>(w).right_glyph_name()),
         ommlDelimited(as<Binomial>(w).left_glyph_name().empty() ? "parenleft" : as<Binomial>(w).left_glyph_name(),
                       as<Binomial>(w).right_glyph_name().empty() ? "parenright" : as<Binomial>(w).right_glyph_name(),
                       fraction("noBar", w.cell("child", 0), w.cell("child", 1)))),
@@ -456,13 +460,16 @@ const std::array<ConstructColumns, 60> kRows{{
     ROW(SkewedFraction, "{" + w.cell("child", 0) + "}/{" + w.cell("child", 1) + "}",
         fraction(as<SkewedFraction>(w).baselinealigned() ? "lin" : "skw", w.cell("child", 0), w.cell("child", 1))),
     ROW(AboveStack,
-        std::string(as<AboveStack>(w).symbol_code_point() == 0x2190 ? "\\xleftarrow" : "\\xrightarrow") + braced(w.slot("child")),
+        std::string(as<AboveStack>(w).symbol_code_point() == 0x2190 ? "\\xleftarrow" : "\\xrightarrow") +
+            braced(w.slot("child")),
         ommlArrow(as<AboveStack>(w).symbol_code_point() == 0x2190 ? "\u2190" : "\u2192", w, "child", "")),
     ROW(BelowStack,
-        std::string(as<BelowStack>(w).symbol_code_point() == 0x2190 ? "\\xleftarrow" : "\\xrightarrow") + "[" + w.slot("child") + "]{}",
+        std::string(as<BelowStack>(w).symbol_code_point() == 0x2190 ? "\\xleftarrow" : "\\xrightarrow") + "[" +
+            w.slot("child") + "]{}",
         ommlArrow(as<BelowStack>(w).symbol_code_point() == 0x2190 ? "\u2190" : "\u2192", w, "", "child")),
     ROW(DualStack,
-        std::string(as<DualStack>(w).symbol_code_point() == 0x2190 ? "\\xleftarrow" : "\\xrightarrow") + "[" + w.slot("bottom") + "]" + braced(w.slot("top")),
+        std::string(as<DualStack>(w).symbol_code_point() == 0x2190 ? "\\xleftarrow" : "\\xrightarrow") + "[" +
+            w.slot("bottom") + "]" + braced(w.slot("top")),
         ommlArrow(as<DualStack>(w).symbol_code_point() == 0x2190 ? "\u2190" : "\u2192", w, "top", "bottom")),
     ROW(Group, fenced(as<Group>(w).left_glyph_name(), w.slot("child"), as<Group>(w).right_glyph_name()),
         ommlDelimited(as<Group>(w).left_glyph_name(), as<Group>(w).right_glyph_name(), w.slot("child"))),
@@ -475,7 +482,8 @@ const std::array<ConstructColumns, 60> kRows{{
     ROW(IntegralWithSubAndSuper, latexBigOperator<IntegralWithSubAndSuper>(w, false),
         ommlBigOperator<IntegralWithSubAndSuper>(w, false)),
     ROW(Limit, "\\lim_{" + w.slot("var") + " \\to " + w.slot("to") + "}",
-        m("func", m("fName", m("limLow", m("e", run("lim")) + m("lim", w.slot("var") + run("\u2192") + w.slot("to")))) + m("e", ""))),
+        m("func", m("fName", m("limLow", m("e", run("lim")) + m("lim", w.slot("var") + run("\u2192") + w.slot("to")))) +
+                      m("e", ""))),
     ROW(Matrix, latexMatrix(w), ommlMatrix(w)),
     ROW(Padding, latexPadding(w), run(" ")),
     ROW(SquareRoot, "\\sqrt" + braced(w.slot("child")),
@@ -492,11 +500,11 @@ const std::array<ConstructColumns, 60> kRows{{
         as<Dualscript>(w).precede()
             ? m("sPre", m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")) + m("e", ""))
             : m("sSubSup", m("e", w.base) + m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")))),
-    ROW(UnderscriptedWord, "\\mathop{\\mathrm{" + latexEscaped(as<UnderscriptedWord>(w).word()) + "}}\\limits_" + braced(w.slot("child")),
-        m("func", m("fName", m("limLow", m("e", run(as<UnderscriptedWord>(w).word())) + m("lim", w.slot("child")))) + m("e", ""))),
-    ROW(Pile,
-        latexPile(w.cells("child"), as<Pile>(w).horizontalalignment()),
-        ommlPile(w.cells("child"))),
+    ROW(UnderscriptedWord,
+        "\\mathop{\\mathrm{" + latexEscaped(as<UnderscriptedWord>(w).word()) + "}}\\limits_" + braced(w.slot("child")),
+        m("func", m("fName", m("limLow", m("e", run(as<UnderscriptedWord>(w).word())) + m("lim", w.slot("child")))) +
+                      m("e", ""))),
+    ROW(Pile, latexPile(w.cells("child"), as<Pile>(w).horizontalalignment()), ommlPile(w.cells("child"))),
     ROW(Interval,
         fenced(as<Interval>(w).has_left_glyph_name() ? as<Interval>(w).left_glyph_name() : "", w.slot("child"),
                as<Interval>(w).has_right_glyph_name() ? as<Interval>(w).right_glyph_name() : ""),
@@ -514,7 +522,8 @@ const std::array<ConstructColumns, 60> kRows{{
     ROW(DoubleArrowWithUpAndBottomSlot, latexDoubleArrow<DoubleArrowWithUpAndBottomSlot>(w),
         ommlArrow(as<DoubleArrowWithUpAndBottomSlot>(w).harpoon() ? "\u21CC" : "\u21C4", w, "upSlot", "bottomSlot")),
     ROW(BigOperator, latexBigOperator<BigOperator>(w, true), ommlBigOperator<BigOperator>(w, true)),
-    ROW(BigOperatorWithSub, latexBigOperator<BigOperatorWithSub>(w, true), ommlBigOperator<BigOperatorWithSub>(w, true)),
+    ROW(BigOperatorWithSub, latexBigOperator<BigOperatorWithSub>(w, true),
+        ommlBigOperator<BigOperatorWithSub>(w, true)),
     ROW(BigOperatorWithSubAndSuper, latexBigOperator<BigOperatorWithSubAndSuper>(w, true),
         ommlBigOperator<BigOperatorWithSubAndSuper>(w, true)),
     ROW(IntegralStyleBigOperatorWithSub, latexStyledOperator(w, false),
@@ -529,28 +538,36 @@ const std::array<ConstructColumns, 60> kRows{{
         ommlUnderOver(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
     ROW(SumStyleBigOperatorWithSubAndSuper, latexStyledOperator(w, true),
         ommlUnderOver(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
-    ROW(LimitStyleStackWithSub, latexLimitStack(w), ommlUnderOver(w.slot("mainChild"), w, "sub_script", "super_script")),
-    ROW(LimitStyleStackWithSuper, latexLimitStack(w), ommlUnderOver(w.slot("mainChild"), w, "sub_script", "super_script")),
+    ROW(LimitStyleStackWithSub, latexLimitStack(w),
+        ommlUnderOver(w.slot("mainChild"), w, "sub_script", "super_script")),
+    ROW(LimitStyleStackWithSuper, latexLimitStack(w),
+        ommlUnderOver(w.slot("mainChild"), w, "sub_script", "super_script")),
     ROW(LimitStyleStackWithSubAndSuper, latexLimitStack(w),
         ommlUnderOver(w.slot("mainChild"), w, "sub_script", "super_script")),
     ROW(HorizontalBrace,
-        as<HorizontalBrace>(w).smallslotisontop() ? "\\overbrace" + braced(w.slot("mainSlot")) + "^" + braced(w.slot("smallSlot"))
-                                                  : "\\underbrace" + braced(w.slot("mainSlot")) + "_" + braced(w.slot("smallSlot")),
+        as<HorizontalBrace>(w).smallslotisontop()
+            ? "\\overbrace" + braced(w.slot("mainSlot")) + "^" + braced(w.slot("smallSlot"))
+            : "\\underbrace" + braced(w.slot("mainSlot")) + "_" + braced(w.slot("smallSlot")),
         as<HorizontalBrace>(w).smallslotisontop()
             ? m("limUpp", m("e", groupChr("\u23DE", "top", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))
             : m("limLow", m("e", groupChr("\u23DF", "bot", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))),
     ROW(HorizontalBracket,
-        as<HorizontalBracket>(w).smallslotisontop() ? "\\overset" + braced(w.slot("smallSlot")) + "{\\overbracket" + braced(w.slot("mainSlot")) + "}"
-                                                    : "\\underset" + braced(w.slot("smallSlot")) + "{\\underbracket" + braced(w.slot("mainSlot")) + "}",
+        as<HorizontalBracket>(w).smallslotisontop()
+            ? "\\overset" + braced(w.slot("smallSlot")) + "{\\overbracket" + braced(w.slot("mainSlot")) + "}"
+            : "\\underset" + braced(w.slot("smallSlot")) + "{\\underbracket" + braced(w.slot("mainSlot")) + "}",
         as<HorizontalBracket>(w).smallslotisontop()
             ? m("limUpp", m("e", groupChr("\u23B4", "top", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))
             : m("limLow", m("e", groupChr("\u23B5", "bot", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))),
     ROW(LongDivision, "{" + w.slot("smallSlot") + "}\\,\\big)\\overline{" + w.slot("mainSlot") + "}",
-        w.slot("smallSlot") + ommlDelimited("parenright", "", m("bar", m("barPr", val("pos", "top")) + m("e", w.slot("mainSlot"))))),
-    ROW(BraketNotation, "\\left\\langle " + w.slot("leftSlot") + " \\middle| " + w.slot("rightSlot") + " \\right\\rangle",
-        m("d", m("dPr", val("begChr", "\u27E8") + val("sepChr", "|") + val("endChr", "\u27E9")) + m("e", w.slot("leftSlot")) + m("e", w.slot("rightSlot")))),
+        w.slot("smallSlot") +
+            ommlDelimited("parenright", "", m("bar", m("barPr", val("pos", "top")) + m("e", w.slot("mainSlot"))))),
+    ROW(BraketNotation,
+        "\\left\\langle " + w.slot("leftSlot") + " \\middle| " + w.slot("rightSlot") + " \\right\\rangle",
+        m("d", m("dPr", val("begChr", "\u27E8") + val("sepChr", "|") + val("endChr", "\u27E9")) +
+                   m("e", w.slot("leftSlot")) + m("e", w.slot("rightSlot")))),
     ROW(Vector, latexVector(w),
-        groupChr(as<Vector>(w).arrowunderslot() ? "\u2192" : "\u20D7", as<Vector>(w).arrowunderslot() ? "bot" : "top", w.slot("mainSlot"))),
+        groupChr(as<Vector>(w).arrowunderslot() ? "\u2192" : "\u20D7", as<Vector>(w).arrowunderslot() ? "bot" : "top",
+                 w.slot("mainSlot"))),
     ROW(OverstrikeCrossOut, latexCrossOut(w), ommlCrossOut(w)),
     ROW(Box, latexBox(w), ommlBorderBox(as<Box>(w), w.slot("mainSlot"))),
 }};
