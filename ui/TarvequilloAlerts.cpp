@@ -223,6 +223,11 @@ public:
         auto *list = new QListWidget(frame);
         list->setFrameShape(QFrame::NoFrame);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // With no horizontal scrolling a long log line must wrap, or its end
+        // (often the reason) is cut off behind an ellipsis.
+        list->setWordWrap(true);
+        list->setTextElideMode(Qt::ElideNone);
+        list->setResizeMode(QListView::Adjust);
         list->setStyleSheet(QStringLiteral(
             "QListWidget {  background: transparent;  border: none;  padding: 8px;  font-size: 12px;"
             "  color: rgba(0, 0, 0, 0.85);}"

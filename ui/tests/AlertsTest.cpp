@@ -208,6 +208,30 @@ TEST(Alerts, DetailLinesDropTheirPrefix)
     EXPECT_EQ(seen[2].items, QStringList{QStringLiteral("LaTeX syntax error")});
 }
 
+TEST(Alerts, LongDetailLinesWrapInsteadOfBeingCut)
+{
+    const QString line = QStringLiteral("Compilation stopped after 60 s; check the formula for endless loops, "
+                                        "for a macro that calls itself and for a group that never ends.");
+    int lineHeight = 0;
+    QRect rect;
+    int viewportWidth = 0;
+    RunnerScope scope([&](QDialog &d) {
+        d.show();
+        auto *list = d.findChild<QListWidget *>();
+        if (list) {
+            QApplication::processEvents();
+            lineHeight = list->fontMetrics().height();
+            rect = list->visualRect(list->model()->index(0, 0));
+            viewportWidth = list->viewport()->width();
+        }
+        return pressPrimary(d);
+    });
+    showDetailAlert(nullptr, QStringLiteral("LaTeX Compile Error"), {line});
+    ASSERT_GT(lineHeight, 0);
+    EXPECT_LE(rect.right(), viewportWidth);
+    EXPECT_GE(rect.height(), 2 * lineHeight) << "the line is cut to one row";
+}
+
 TEST(Alerts, ButtonsFollowTheChineseTranslation)
 {
     QTranslator chinese;
