@@ -1,5 +1,6 @@
 """More formulas from the corpus: consistent renaming and recombination,
-displays built from one-line pieces, sized delimiters, lone symbols.
+displays built from one-line pieces, sized delimiters, lone symbols, maps,
+and decorations and letter styles the corpus holds too rarely.
 
 A written formula keeps its shape when its letters, Greek letters, numbers
 and operator names change consistently (x -> t everywhere), so one corpus
