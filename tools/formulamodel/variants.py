@@ -68,6 +68,43 @@ def _mapping(pool, r, share):
     return dict(zip(chosen, shuffled))
 
 
+def _outside_kept(toks, keeping):
+    """Per token, whether it stands outside every braced argument of a
+    command in keeping (text, names, styles); the braces count as inside."""
+    out, depth, kept_from, pending = [], 0, [], False  # kept_from: depths where a kept argument opened
+    for t in toks:
+        if t == "{":
+            depth += 1
+            if pending:
+                kept_from.append(depth)
+            out.append(False)
+        elif t == "}":
+            if kept_from and kept_from[-1] == depth:
+                kept_from.pop()
+            depth -= 1
+            out.append(False)
+        else:
+            out.append(not kept_from)
+        pending = t in keeping
+    return out
+
+
+def _at_top(toks):
+    """Per token, whether it stands outside every group, \\left…\\right pair
+    and environment; the tokens that open and close them count as inside."""
+    out, depth = [], 0
+    for t in toks:
+        if t in ("{", "\\left") or t.startswith("\\begin"):
+            depth += 1
+            out.append(False)
+        elif t in ("}", "\\right") or t.startswith("\\end"):
+            depth -= 1
+            out.append(False)
+        else:
+            out.append(depth == 0)
+    return out
+
+
 def rename(formula, r):
     toks = L.canonical_tokens(formula)
     letters = _mapping(list(LOWER), r, 0.6)
@@ -77,27 +114,14 @@ def rename(formula, r):
     ops = {"\\" + a: "\\" + b for a, b in _mapping(OPERATORS, r, 0.5).items()}
     digits = _mapping(list("0123456789"), r, 0.5)
     out = []
-    depth = 0
-    kept_from = []  # brace depths at which a kept argument opened
-    pending = False
-    for t in toks:
-        if t == "{":
-            depth += 1
-            if pending:
-                kept_from.append(depth)
-                pending = False
-        elif t == "}":
-            if kept_from and kept_from[-1] == depth:
-                kept_from.pop()
-            depth -= 1
-        elif not kept_from:
+    for t, free in zip(toks, _outside_kept(toks, KEEP_ARGUMENT)):
+        if free:
             if len(t) == 1 and t in letters:
                 t = letters[t]
             elif len(t) == 1 and t in digits:
                 t = digits[t]
             else:
                 t = greek.get(t, ops.get(t, t))
-        pending = t in KEEP_ARGUMENT
         out.append(t)
     return L.to_text(out)
 
@@ -301,15 +325,11 @@ def colon_map(formula):
     """f:X\\to Y written f\\colon X\\to Y: a colon after a name that an
     arrow follows at the same depth."""
     toks = L.canonical_tokens(formula)
-    depth, colon = 0, None
-    for i, t in enumerate(toks):
-        if t in ("{", "\\left") or t.startswith("\\begin"):
-            depth += 1
-        elif t in ("}", "\\right") or t.startswith("\\end"):
-            depth -= 1
-        elif depth == 0 and t == ":" and colon is None and _names_a_map(toks[:i]):
+    colon = None
+    for i, (t, top) in enumerate(zip(toks, _at_top(toks))):
+        if top and t == ":" and colon is None and _names_a_map(toks[:i]):
             colon = i
-        elif depth == 0 and colon is not None and t in ("\\to", "\\longrightarrow", "\\hookrightarrow"):
+        elif top and colon is not None and t in ("\\to", "\\longrightarrow", "\\hookrightarrow"):
             return L.to_text(toks[:colon] + ["\\colon"] + toks[colon + 1:])
     return formula
 
@@ -326,24 +346,12 @@ def restyle(formula, r):
     """One letter of the formula in a style (\\mathcal, \\mathbf, …)
     wherever it stands outside text, names and styled arguments."""
     toks = L.canonical_tokens(formula)
-    free = []  # positions of letters that may take a style
-    depth, kept_from, pending = 0, [], False
-    for i, t in enumerate(toks):
-        if t == "{":
-            depth += 1
-            if pending:
-                kept_from.append(depth)
-        elif t == "}":
-            if kept_from and kept_from[-1] == depth:
-                kept_from.pop()
-            depth -= 1
-        elif not kept_from and len(t) == 1 and t.isalpha() and t.isascii():
-            free.append(i)
-        # Column specifications follow an array's \\begin.
-        pending = t in STYLED or t == "\\begin{array}"
+    # Column specifications follow an array's \\begin.
+    outside = _outside_kept(toks, STYLED | {"\\begin{array}"})
+    free = {i for i, t in enumerate(toks) if outside[i] and len(t) == 1 and t.isalpha() and t.isascii()}
     if not free:
         return formula
-    letter = toks[r.choice(free)]
+    letter = toks[r.choice(sorted(free))]
     style = r.choice(CAPITAL_STYLES if letter.isupper() else SMALL_STYLES)
     out = []
     for i, t in enumerate(toks):
@@ -388,13 +396,8 @@ def split_at_relation(formula):
     """(left, relation and right) tokens at the first relation outside any
     group, or None."""
     toks = L.canonical_tokens(formula)
-    depth = 0
-    for i, t in enumerate(toks):
-        if t in ("{", "\\left") or t.startswith("\\begin"):
-            depth += 1
-        elif t in ("}", "\\right") or t.startswith("\\end"):
-            depth -= 1
-        elif depth == 0 and t in RELATIONS and 0 < i < len(toks) - 1:
+    for i, (t, top) in enumerate(zip(toks, _at_top(toks))):
+        if top and t in RELATIONS and 0 < i < len(toks) - 1:
             return toks[:i], toks[i:]
     return None
 
