@@ -48,6 +48,10 @@ ARROW_LABELS = ['f', 'd', '\\phi', 'n\\to\\infty']
 CONDITION_SEPARATORS = [",\\quad ", ",\\qquad ", ", "]
 CONDITION_RELATIONS = ["\\in", ">", "\\geq", "\\neq"]
 ENDINGS = [",\\ldots", ".", ","]
+# Subshells in the order electrons fill them, with what each holds.
+SUBSHELLS = ["1s", "2s", "2p", "3s", "3p", "4s", "3d", "4p", "5s", "4d", "5p", "6s", "4f", "5d", "6p", "7s"]
+SUBSHELL_SIZE = {"s": 2, "p": 6, "d": 10, "f": 14}
+NOBLE_CORES = [("He", 2), ("Ne", 10), ("Ar", 18), ("Kr", 36), ("Xe", 54)]
 
 
 class Natural:
@@ -190,7 +194,39 @@ class Natural:
             return f"{left}\\begin{{smallmatrix}}{body}\\end{{smallmatrix}}{right}"
         return f"\\begin{{{env}}}" + body + f"\\end{{{env}}}"
 
+    def configuration(self):
+        """An electron configuration, 1s^{2}2s^{2}2p^{6}..., by filling order
+        or by shell, sometimes after its noble-gas core."""
+        electrons = self.r.randint(1, 88)
+        filled, left = [], electrons
+        for sub in SUBSHELLS:
+            if left <= 0:
+                break
+            n = min(left, SUBSHELL_SIZE[sub[1]])
+            filled.append((sub, n))
+            left -= n
+        if self.p(0.4):
+            filled.sort(key=lambda sn: (sn[0][0], "spdf".index(sn[0][1])))
+        core = ""
+        cores = [(name, z) for name, z in NOBLE_CORES if z < electrons]
+        if cores and self.p(0.3):
+            name, z = cores[-1]
+            core = f"[\\mathrm{{{name}}}]"
+            filled = [(sub, n) for sub, n in filled if sub not in SUBSHELLS[:SUBSHELLS.index(self._last_of(z)) + 1]]
+        return core + "".join(f"{sub}^{{{n}}}" for sub, n in filled)
+
+    @staticmethod
+    def _last_of(z):
+        """The last subshell a noble gas of z electrons fills."""
+        for sub in SUBSHELLS:
+            z -= SUBSHELL_SIZE[sub[1]]
+            if z <= 0:
+                return sub
+        return SUBSHELLS[-1]
+
     def formula(self):
+        if self.p(0.015):
+            return self.configuration()
         r = self.r.random()
         if r < 0.08:
             return self.c(MATRIX_NAMES) + "=" + self.matrix()

@@ -27,6 +27,7 @@ from PIL import Image
 import capture
 import generate
 import latex_tokens as L
+import variants
 from model import FormulaModel, is_wide, load_weights, smaller
 
 THREADS = 4
@@ -60,14 +61,13 @@ WANTED_TOKENS = [
     "\\underbrace", "\\overbrace", "\\varnothing", "\\longrightarrow", "\\longmapsto", "\\hookrightarrow",
     "\\leqslant", "\\geqslant", "\\preceq", "\\succeq", "\\dagger", "\\star", "\\bullet", "\\not",
     "\\middle", "\\iint", "\\iiint", "\\idotsint", "\\sideset", "\\dotsc", "\\mathring", "\\Box",
-]
+] + variants.NEW_TOKENS
 
 
 def grown_vocab(vocab, corpus_path, least=1):
     """vocab with the corpus's tokens that it lacks appended, the wanted ones
     first and then the commonest, as long as ids remain: the old ids keep
     their meaning."""
-    import variants
     counts = {k: 1 << 30 for k in WANTED_TOKENS}
     for f in variants.read_corpus(corpus_path):
         for k in L.vocab_keys(L.canonical_tokens(f)):

@@ -17,6 +17,8 @@ UPPER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 GREEK = ("alpha beta gamma delta epsilon varepsilon zeta eta theta vartheta iota kappa lambda mu nu xi pi rho "
          "sigma tau upsilon phi varphi chi psi omega").split()
 GREEK_UP = "Gamma Delta Theta Lambda Xi Pi Sigma Upsilon Phi Psi Omega".split()
+# amsmath's slanted capitals, which papers set for variables.
+VAR_GREEK_UP = ["var" + g for g in GREEK_UP]
 OPERATORS = "sin cos tan sinh cosh tanh log ln exp arcsin arccos arctan".split()
 # Arguments of these are not mathematics to rename.
 KEEP_ARGUMENT = L.TEXT_COMMANDS | {"\\mathrm", "\\begin"}
@@ -46,7 +48,9 @@ BRACE_LABELS = ["n", "k", "m", "n\\text{ times}", "\\text{terms}", "=0", "\\geq 
 ROOT_INDICES = ["n", "3", "4", "k", "m", "p", "q", "\\beta", "\\alpha", "n+1", "2k"]
 DECORATIONS = ("boxed", "over", "under", "arrow", "brace", "line", "root")
 # Operator names beside the generator's that people capture alone.
-MORE_NAMES = "lg coth liminf limsup varinjlim varprojlim varliminf varlimsup".split()
+MORE_NAMES = "lg coth liminf limsup varinjlim varprojlim varliminf varlimsup hom injlim projlim".split()
+# Tokens these variants write that the generator's vocabulary may lack.
+NEW_TOKENS = ["\\" + g for g in VAR_GREEK_UP] + ["\\hom", "\\injlim", "\\projlim"]
 # Domains and codomains of a map f\colon X\to Y.
 SETS = ["\\mathbf{R}", "\\mathbf{R}^{n}", "\\mathbb{R}", "\\mathbb{R}^{m}", "\\mathbb{C}", "\\mathbb{N}",
         "\\mathbb{Z}", "X", "Y", "M", "N", "\\Omega", "[0,1]", "\\left]0,+\\infty\\right[", "\\mathcal{H}",
@@ -111,6 +115,10 @@ def rename(formula, r):
     letters.update(_mapping(list(UPPER), r, 0.6))
     greek = {"\\" + a: "\\" + b for a, b in _mapping(GREEK, r, 0.6).items()}
     greek.update({"\\" + a: "\\" + b for a, b in _mapping(GREEK_UP, r, 0.6).items()})
+    if r.random() < 0.12:
+        # Some papers slant every capital Greek letter.
+        greek = {a: b.replace("\\", "\\var", 1) if b[1:] in GREEK_UP else b for a, b in greek.items()}
+        greek.update({"\\" + g: "\\var" + g for g in GREEK_UP if "\\" + g not in greek})
     ops = {"\\" + a: "\\" + b for a, b in _mapping(OPERATORS, r, 0.5).items()}
     digits = _mapping(list("0123456789"), r, 0.5)
     out = []
@@ -263,7 +271,7 @@ class Sampler:
                 op += "_{" + r.choice(LIMITS) + "}^{" + r.choice(["n", "N", "\\infty", "1", "b"]) + "}"
             return L.normalise(op)
         if kind < 0.75:
-            return "\\" + r.choice(G.GREEK + G.GREEK_UP)
+            return "\\" + r.choice(G.GREEK + G.GREEK_UP + VAR_GREEK_UP[::2])
         if kind < 0.85:
             return L.normalise(r.choice(G.RELATION + G.BINARY + ARROWS))
         if kind < 0.93:

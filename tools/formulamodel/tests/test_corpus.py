@@ -1,6 +1,7 @@
 """The corpus reader and the renaming: what reaches training from a TeX source."""
 import os
 import random
+import re
 import sys
 import unittest
 
@@ -8,6 +9,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import corpus  # noqa: E402
 import latex_tokens as L  # noqa: E402
+import natural  # noqa: E402
 import variants  # noqa: E402
 
 SOURCE = r"""
@@ -82,6 +84,37 @@ class RenameTest(unittest.TestCase):
             letter = toks[toks.index("(") + 1]
             self.assertEqual(toks[toks.index("\\begin{pmatrix}") + 1], letter)
             self.assertEqual(L.normalise(out), out)
+
+    def test_slanted_capitals_replace_every_upright_one(self):
+        slanted = 0
+        for seed in range(60):
+            toks = L.canonical_tokens(variants.rename("\\Gamma(x)=\\Gamma+\\Delta", random.Random(seed)))
+            greek = [t for t in toks if t.startswith("\\")]
+            if any(t.startswith("\\var") for t in greek):
+                slanted += 1
+                self.assertTrue(all(t.startswith("\\var") for t in greek), toks)
+            self.assertEqual(greek[0], greek[1])
+        self.assertGreater(slanted, 2)
+
+
+class ConfigurationTest(unittest.TestCase):
+    def test_electron_configurations_fill_subshells_within_their_size(self):
+        sizes = {"s": 2, "p": 6, "d": 10, "f": 14}
+        n = natural.Natural(8)
+        for _ in range(200):
+            f = n.configuration()
+            self.assertEqual(L.normalise(f), f)
+            core = re.match(r"\[\\mathrm\{(\w+)\}\]", f)
+            parts = re.findall(r"(\d)([spdf])\^\{(\d+)\}", f)
+            self.assertEqual("".join(f"{a}{b}^{{{c}}}" for a, b, c in parts), f[core.end() if core else 0:])
+            self.assertEqual(len({(a, b) for a, b, _ in parts}), len(parts), f)
+            for _, sub, count in parts:
+                self.assertTrue(1 <= int(count) <= sizes[sub], f)
+            # Every subshell but the last filled one is full.
+            last = max(parts, key=lambda p: natural.SUBSHELLS.index(p[0] + p[1]))
+            for a, b, c in parts:
+                if (a, b, c) != last:
+                    self.assertEqual(int(c), sizes[b], f)
 
 
 class LinesTest(unittest.TestCase):
@@ -180,11 +213,14 @@ class DecorateTest(unittest.TestCase):
     def test_decorated_formulas_are_canonical_and_in_the_vocabulary(self):
         here = os.path.dirname(os.path.abspath(__file__))
         vocab = L.load_vocab(os.path.join(here, "..", "..", "..", "resources", "models", "formula", "tokenizer.json"))
+        vocab = set(vocab) | set(variants.NEW_TOKENS)  # a run from the shipped weights adds these first
         sampler = variants.Sampler(["a+b=c", "\\frac{1}{n}\\sum_{i=1}^{n}x_{i}", "f(x)\\leq\\sqrt{x}", "u\\to v"], 5)
         seen = set()
         made = [variants.decorate(sampler.one(), sampler.r) for _ in range(300)]
         made += [sampler.signature() for _ in range(100)] + [sampler.short() for _ in range(300)]
         made += [variants.restyle(sampler.one(), sampler.r) for _ in range(100)]
+        made += [variants.rename("\\Gamma\\sin x+\\Omega", sampler.r) for _ in range(100)]
+        made += [natural.Natural(2).configuration()]
         for out in made:
             seen.update(t for t in L.canonical_tokens(out) if t.startswith("\\"))
             self.assertEqual(L.normalise(out), out)
