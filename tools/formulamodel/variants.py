@@ -60,6 +60,10 @@ MAP_ARROWS = ["\\to"] * 6 + ["\\longrightarrow", "\\longrightarrow", "\\hookrigh
 # Styles one letter may take throughout a formula: capitals, then small ones.
 CAPITAL_STYLES = ["\\mathcal"] * 4 + ["\\mathbf"] * 3 + ["\\mathbb"] * 2 + ["\\mathfrak", "\\mathsf"]
 SMALL_STYLES = ["\\mathbf"] * 3 + ["\\boldsymbol"]
+# Accents one letter may wear throughout (estimates, means, vectors, time
+# derivatives): capitals, then small ones.
+CAPITAL_ACCENTS = ["\\hat", "\\widehat", "\\tilde", "\\widetilde", "\\bar", "\\overline"]
+SMALL_ACCENTS = ["\\hat"] * 3 + ["\\tilde", "\\bar", "\\bar", "\\dot", "\\ddot", "\\vec", "\\check"]
 # Commands whose argument is already a letter style or not mathematics.
 STYLED = KEEP_ARGUMENT | set(G.FONTS) | {"\\mathit", "\\mathnormal", "\\mathscr", "\\mathtt"}
 
@@ -153,6 +157,8 @@ class Sampler:
         # A letter in one style throughout: sets, spaces and vectors.
         if self.r.random() < 0.08:
             f = restyle(f, self.r)
+        if self.r.random() < 0.06:
+            f = restyle(f, self.r, accents=True)
         # Maps are written with \colon more often than the corpus shows.
         if self.r.random() < 0.5:
             f = colon_map(f)
@@ -350,21 +356,43 @@ def _names_a_map(toks):
     return len(toks) == 1 or (toks[1] in ("(", "_", "'") and len(toks) <= 7)
 
 
-def restyle(formula, r):
-    """One letter of the formula in a style (\\mathcal, \\mathbf, …)
-    wherever it stands outside text, names and styled arguments."""
+def restyle(formula, r, accents=False):
+    """One letter of the formula in a style (\\mathcal, \\mathbf, …) or,
+    with accents, under an accent (\\hat, \\bar, …), wherever it stands
+    outside text, names and styled arguments; its scripts stay outside."""
     toks = L.canonical_tokens(formula)
     # Column specifications follow an array's \\begin.
     outside = _outside_kept(toks, STYLED | {"\\begin{array}"})
     free = {i for i, t in enumerate(toks) if outside[i] and len(t) == 1 and t.isalpha() and t.isascii()}
+    if accents:
+        free &= _outside_scripts_and(toks, set(CAPITAL_ACCENTS + SMALL_ACCENTS) | STYLED)
     if not free:
         return formula
     letter = toks[r.choice(sorted(free))]
-    style = r.choice(CAPITAL_STYLES if letter.isupper() else SMALL_STYLES)
+    if accents:
+        style = r.choice(CAPITAL_ACCENTS if letter.isupper() else SMALL_ACCENTS)
+    else:
+        style = r.choice(CAPITAL_STYLES if letter.isupper() else SMALL_STYLES)
     out = []
     for i, t in enumerate(toks):
         out += [style, "{", t, "}"] if i in free and t == letter else [t]
     return L.to_text(out)
+
+
+def _outside_scripts_and(toks, commands):
+    """Indices of the tokens in no script and no braced argument of these
+    commands; other groups (a fraction's parts, a root) do not count."""
+    out, stack = set(), []  # stack: per open brace, whether it hides what it holds
+    for i, t in enumerate(toks):
+        if t == "{":
+            before = toks[i - 1] if i else ""
+            stack.append(before in ("_", "^") or before in commands or (bool(stack) and stack[-1]))
+        elif t == "}":
+            if stack:
+                stack.pop()
+        elif not (stack and stack[-1]):
+            out.add(i)
+    return out
 
 
 def sized(formula, size, r):

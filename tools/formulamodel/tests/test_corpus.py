@@ -206,6 +206,10 @@ class DecorateTest(unittest.TestCase):
             out = variants.restyle("\\text{A}A+B_{A}=\\mathbf{A}", r)
             self.assertRegex(out, r"^\\text\{A\}(\\math(cal|bf|bb|frak|sf)\{A\}\+B_\{\\math\2\{A\}\}"
                                   r"|A\+\\math(cal|bf|bb|frak|sf)\{B\}_\{A\})=\\mathbf\{A\}$")
+        # An accent covers the letter alone; its scripts stay outside.
+        for _ in range(20):
+            self.assertRegex(variants.restyle("x_{i}=\\text{x}+y^{2}", r, accents=True),
+                             r"^(\\[a-z]+\{x\}_\{i\}=\\text\{x\}\+y|x_\{i\}=\\text\{x\}\+\\[a-z]+\{y\})\^\{2\}$")
         # An array's column letters are not mathematics.
         for _ in range(20):
             self.assertTrue(variants.restyle("\\begin{array}{cc}c&d\\end{array}", r).startswith("\\begin{array}{cc}"))
@@ -218,7 +222,7 @@ class DecorateTest(unittest.TestCase):
         seen = set()
         made = [variants.decorate(sampler.one(), sampler.r) for _ in range(300)]
         made += [sampler.signature() for _ in range(100)] + [sampler.short() for _ in range(300)]
-        made += [variants.restyle(sampler.one(), sampler.r) for _ in range(100)]
+        made += [variants.restyle(sampler.one(), sampler.r, accents=a) for a in (False, True) for _ in range(100)]
         made += [variants.rename("\\Gamma\\sin x+\\Omega", sampler.r) for _ in range(100)]
         made += [natural.Natural(2).configuration()]
         for out in made:
