@@ -17,6 +17,7 @@ UPPER = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 GREEK = ("alpha beta gamma delta epsilon varepsilon zeta eta theta vartheta iota kappa lambda mu nu xi pi rho "
          "sigma tau upsilon phi varphi chi psi omega").split()
 GREEK_UP = "Gamma Delta Theta Lambda Xi Pi Sigma Upsilon Phi Psi Omega".split()
+GREEK_LETTERS = {"\\" + g for g in GREEK + GREEK_UP} | {"\\ell"}
 # amsmath's slanted capitals, which papers set for variables.
 VAR_GREEK_UP = ["var" + g for g in GREEK_UP]
 OPERATORS = "sin cos tan sinh cosh tanh log ln exp arcsin arccos arctan".split()
@@ -357,22 +358,27 @@ def _names_a_map(toks):
 
 
 def restyle(formula, r, accents=False):
-    """One letter of the formula in a style (\\mathcal, \\mathbf, …) or,
-    with accents, under an accent (\\hat, \\bar, …), wherever it stands
-    outside text, names and styled arguments; its scripts stay outside."""
+    """One letter of the formula (Latin or Greek) in a style (\\mathcal,
+    \\mathbf, \\boldsymbol, …) or, with accents, under an accent (\\hat,
+    \\bar, …), wherever it stands outside text, names and styled
+    arguments; its scripts stay outside."""
     toks = L.canonical_tokens(formula)
     # Column specifications follow an array's \\begin.
     outside = _outside_kept(toks, STYLED | {"\\begin{array}"})
-    free = {i for i, t in enumerate(toks) if outside[i] and len(t) == 1 and t.isalpha() and t.isascii()}
+    free = {i for i, t in enumerate(toks)
+            if outside[i] and (len(t) == 1 and t.isalpha() and t.isascii() or t in GREEK_LETTERS)}
     if accents:
         free &= _outside_scripts_and(toks, set(CAPITAL_ACCENTS + SMALL_ACCENTS) | STYLED)
     if not free:
         return formula
     letter = toks[r.choice(sorted(free))]
+    capital = letter.lstrip("\\")[0].isupper()
     if accents:
-        style = r.choice(CAPITAL_ACCENTS if letter.isupper() else SMALL_ACCENTS)
+        style = r.choice(CAPITAL_ACCENTS if capital else SMALL_ACCENTS)
+    elif letter.startswith("\\"):
+        style = "\\boldsymbol"  # the one bold that slants Greek as the text does
     else:
-        style = r.choice(CAPITAL_STYLES if letter.isupper() else SMALL_STYLES)
+        style = r.choice(CAPITAL_STYLES if capital else SMALL_STYLES)
     out = []
     for i, t in enumerate(toks):
         out += [style, "{", t, "}"] if i in free and t == letter else [t]

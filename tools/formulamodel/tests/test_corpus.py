@@ -206,6 +206,10 @@ class DecorateTest(unittest.TestCase):
             out = variants.restyle("\\text{A}A+B_{A}=\\mathbf{A}", r)
             self.assertRegex(out, r"^\\text\{A\}(\\math(cal|bf|bb|frak|sf)\{A\}\+B_\{\\math\2\{A\}\}"
                                   r"|A\+\\math(cal|bf|bb|frak|sf)\{B\}_\{A\})=\\mathbf\{A\}$")
+        # Greek letters go bold only as \boldsymbol, under an accent too.
+        for _ in range(20):
+            self.assertRegex(variants.restyle("\\mu+\\hat{\\theta}", r),
+                             r"^\\boldsymbol\{\\mu\}\+\\hat\{\\theta\}|\\mu\+\\hat\{\\boldsymbol\{\\theta\}\}$")
         # An accent covers the letter alone; its scripts stay outside.
         for _ in range(20):
             self.assertRegex(variants.restyle("x_{i}=\\text{x}+y^{2}", r, accents=True),
