@@ -22,7 +22,12 @@ GREEK_LETTERS = {"\\" + g for g in GREEK + GREEK_UP} | {"\\ell"}
 VAR_GREEK_UP = ["var" + g for g in GREEK_UP]
 OPERATORS = "sin cos tan sinh cosh tanh log ln exp arcsin arccos arctan".split()
 # Arguments of these are not mathematics to rename.
-KEEP_ARGUMENT = L.TEXT_COMMANDS | {"\\mathrm", "\\begin"}
+# An environment's column specification (array's {rl}, alignat's {2}) is
+# not mathematics either.
+KEEP_ARGUMENT = L.TEXT_COMMANDS | {"\\mathrm", "\\begin", "\\begin{array}", "\\begin{subarray}",
+                                   "\\begin{alignat}", "\\begin{alignat*}", "\\begin{alignedat}"}
+# Commands whose [ opens an optional argument, not a delimiter.
+OPTIONAL_ARGUMENT = {"\\sqrt", "\\xrightarrow", "\\xleftarrow", "\\hdotsfor", "\\\\"}
 JOINERS = [",\\quad ", ",\\qquad ", "=", ",\\ ", "\\quad ", "\\implies ", ",\\; "]
 # Relations a display lines up on.
 RELATIONS = {"=", "<", ">", "\\leq", "\\geq", "\\neq", "\\approx", "\\equiv", "\\sim", "\\le", "\\ge",
@@ -363,8 +368,7 @@ def restyle(formula, r, accents=False):
     \\bar, …), wherever it stands outside text, names and styled
     arguments; its scripts stay outside."""
     toks = L.canonical_tokens(formula)
-    # Column specifications follow an array's \\begin.
-    outside = _outside_kept(toks, STYLED | {"\\begin{array}"})
+    outside = _outside_kept(toks, STYLED)
     free = {i for i, t in enumerate(toks)
             if outside[i] and (len(t) == 1 and t.isalpha() and t.isascii() or t in GREEK_LETTERS)}
     if accents:
@@ -413,7 +417,7 @@ def sized(formula, size, r):
             toks[i] = size
         return L.to_text(toks)
     opens = [i for i, t in enumerate(toks) if t in SIZED_PAIRS and (i == 0 or toks[i - 1] not in
-                                                                   ("\\left", "\\right", *SIZES))]
+                                                                   ("\\left", "\\right", *SIZES, *OPTIONAL_ARGUMENT))]
     r.shuffle(opens)
     for i in opens:
         want, depth, nested = SIZED_PAIRS[toks[i]], 0, 0

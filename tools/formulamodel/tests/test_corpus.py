@@ -84,6 +84,11 @@ class RenameTest(unittest.TestCase):
             letter = toks[toks.index("(") + 1]
             self.assertEqual(toks[toks.index("\\begin{pmatrix}") + 1], letter)
             self.assertEqual(L.normalise(out), out)
+        # Column specifications stay as they are.
+        for seed in range(30):
+            out = variants.rename("\\begin{array}{rl}r&l\\end{array}\\begin{alignedat}{2}2&=1\\end{alignedat}",
+                                  random.Random(seed))
+            self.assertRegex(out, r"^\\begin\{array\}\{rl\}.*\\begin\{alignedat\}\{2\}")
 
     def test_slanted_capitals_replace_every_upright_one(self):
         slanted = 0
@@ -169,6 +174,8 @@ class ShortAndSizedTest(unittest.TestCase):
             ("\\left(a\\right)+\\left[b\\right]", {"\\Big(a\\Big)+\\Big[b\\Big]", "\\left(a\\right)+\\left[b\\right]"}),
             ("\\frac{(a}{b)}", {"\\frac{(a}{b)}"}),  # no pair across a group
             ("\\left.a\\right|", {"\\left.a\\right|"}),
+            # A root's index is no delimiter: sized, it stops TeX.
+            ("\\sqrt[3]{x}+[a]", {"\\sqrt[3]{x}+\\Big[a\\Big]"}),
         ]
         for f, allowed in cases:
             for _ in range(10):
