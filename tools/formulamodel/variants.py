@@ -104,18 +104,24 @@ def _outside_kept(toks, keeping):
 
 
 def _at_top(toks):
-    """Per token, whether it stands outside every group, \\left…\\right pair
-    and environment; the tokens that open and close them count as inside."""
-    out, depth = [], 0
+    """Per token, whether it stands outside every group, optional argument,
+    \\left…\\right pair and environment; the tokens that open and close them
+    count as inside."""
+    out, depth, brackets, before = [], 0, [], ""  # brackets: depths where an optional argument opened
     for t in toks:
-        if t in ("{", "\\left") or t.startswith("\\begin"):
+        if t in ("{", "\\left") or t.startswith("\\begin") or (t == "[" and before in OPTIONAL_ARGUMENT):
             depth += 1
+            if t == "[":
+                brackets.append(depth)
             out.append(False)
-        elif t in ("}", "\\right") or t.startswith("\\end"):
+        elif t in ("}", "\\right") or t.startswith("\\end") or (t == "]" and brackets and brackets[-1] == depth):
+            if t == "]":
+                brackets.pop()
             depth -= 1
             out.append(False)
         else:
             out.append(depth == 0)
+        before = t
     return out
 
 

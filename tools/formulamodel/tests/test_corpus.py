@@ -155,6 +155,9 @@ class LinesTest(unittest.TestCase):
         self.assertEqual(L.to_text(left), "\\frac{a=b}{c}")
         self.assertEqual(L.to_text(right), "\\leq d=e")
         self.assertIsNone(variants.split_at_relation("=x"))
+        # An arrow's optional label is a group too: an & inside it stops TeX.
+        left, right = variants.split_at_relation("a\\xrightarrow[x\\to 0]{d}b\\leq\\sqrt[n=1]{c}")
+        self.assertEqual(L.to_text(right), "\\leq\\sqrt[n=1]{c}")
 
 
 class ShortAndSizedTest(unittest.TestCase):
