@@ -10,6 +10,11 @@
 
 namespace {
 
+// The render service draws PNGs at print resolution (300 ppi times the scale
+// factor); a thumbnail is one pixel a point times the screen's scale, as the
+// seeded ones are, or the template list shows it four times their size.
+constexpr double kThumbnailPrintRatio = 72.0 / 300.0;
+
 // PNG of a view state through a render client.
 template <typename Client, typename Call>
 TemplateSnapshotSources::ViewStateRenderer pngRenderer(Call call)
@@ -17,7 +22,7 @@ TemplateSnapshotSources::ViewStateRenderer pngRenderer(Call call)
     return [call](const QByteArray &viewState, double scale, QObject *context, TemplateSnapshotSources::BytesDone done,
                   TemplateSnapshotSources::ServiceFailed failed) {
         (Client::instance().*call)(
-            viewState, static_cast<int>(PictureFormat::Png), scale,
+            viewState, static_cast<int>(PictureFormat::Png), scale * kThumbnailPrintRatio,
             [done](const typename Client::RenderResult &result) { done(result.content); }, failed, context);
     };
 }

@@ -19,7 +19,8 @@ struct TemplateSnapshotSources
     using BytesDone = std::function<void(const QByteArray &)>;
     using Failed = std::function<void()>;
     using ServiceFailed = std::function<void(const QString &title, const QString &text)>;
-    // Renders view-state bytes as PNG at a scale; calls back on the main thread.
+    // Renders view-state bytes as a thumbnail PNG, one pixel a point times the
+    // scale; calls back on the main thread.
     using ViewStateRenderer = std::function<void(const QByteArray &viewState, double scale, QObject *context,
                                                  BytesDone done, ServiceFailed failed)>;
 

@@ -20,6 +20,9 @@
 #include "workspace/EquationPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
+#include "services/LaTeXVantirRenderClient.h"
+#include "services/VisualEquationCloudClient.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -516,6 +519,36 @@ public:
     int port = 0;
 };
 
+// The copy picture of a view state, at the screen's scale: the service's
+// print-resolution PNG, stamped with its resolution.
+template <typename Client, typename Call>
+QImage printPicture(Call call, const QByteArray &viewState, double scale)
+{
+    QImage picture;
+    bool answered = false;
+    (Client::instance().*call)(
+        viewState, 0, scale,
+        [&](const ServiceRenderResult &result) {
+            picture = QImage::fromData(result.content, "PNG");
+            answered = true;
+        },
+        [&](const QString &, const QString &) { answered = true; }, nullptr);
+    if (!QTest::qWaitFor([&] { return answered; }, 30000))
+        return {};
+    return picture;
+}
+
+// A thumbnail is one pixel a point times the screen's scale, as the seeded
+// ones are, whatever resolution the copy pictures come at.
+void expectOnePixelAPoint(const QImage &thumbnail, const QImage &print, double scale)
+{
+    ASSERT_FALSE(print.isNull());
+    const double printPpi = print.dotsPerMeterX() * 0.0254;
+    ASSERT_GT(printPpi, 72.0 * scale);
+    EXPECT_NEAR(thumbnail.width(), print.width() * 72.0 / printPpi * scale, 2.0);
+    EXPECT_NEAR(thumbnail.height(), print.height() * 72.0 / printPpi * scale, 2.0);
+}
+
 } // namespace
 
 TEST_F(TemplateSaveFlowTest, LatexEquationIsSavedThroughTheRealPreviewAndRenderService)
@@ -568,6 +601,9 @@ TEST_F(TemplateSaveFlowTest, LatexEquationIsSavedThroughTheRealPreviewAndRenderS
     ASSERT_TRUE(QTest::qWaitFor([&] { return !atOne.isNull(); }, 30000));
     EXPECT_NEAR(thumbnail.width(), atOne.width() * scale, 2.0);
     EXPECT_NEAR(thumbnail.height(), atOne.height() * scale, 2.0);
+    expectOnePixelAPoint(
+        thumbnail, printPicture<LaTeXVantirRenderClient>(&LaTeXVantirRenderClient::renderContent, viewState, scale),
+        scale);
 }
 
 TEST_F(TemplateSaveFlowTest, VisualEquationIsSavedWithItsRecordAndAThumbnailOfItsViewState)
@@ -618,6 +654,9 @@ TEST_F(TemplateSaveFlowTest, VisualEquationIsSavedWithItsRecordAndAThumbnailOfIt
     ASSERT_TRUE(QTest::qWaitFor([&] { return !atOne.isNull(); }, 30000));
     EXPECT_NEAR(thumbnail.width(), atOne.width() * scale, 2.0);
     EXPECT_NEAR(thumbnail.height(), atOne.height() * scale, 2.0);
+    expectOnePixelAPoint(
+        thumbnail,
+        printPicture<VisualEquationCloudClient>(&VisualEquationCloudClient::renderViewState, viewState, scale), scale);
     int ink = 0;
     for (int y = 0; y < thumbnail.height(); ++y)
         for (int x = 0; x < thumbnail.width(); ++x)
