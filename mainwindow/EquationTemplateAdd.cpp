@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -66,6 +67,18 @@ const char *const kNameEmpty = QT_TRANSLATE_NOOP("QObject", "Please input equati
 const char *const kGroupNameEmpty = QT_TRANSLATE_NOOP("QObject", "Please input equation group name ...");
 const char *const kTemplateNotSaved = QT_TRANSLATE_NOOP("QObject", "Failed to save formula template");
 const char *const kGroupNotSaved = QT_TRANSLATE_NOOP("QObject", "Failed to save formula template group");
+const char *const kGroupNameTaken =
+    QT_TRANSLATE_NOOP("QObject", "A formula template group of this name already exists");
+
+// The store keeps one group of a name in a mode and refuses a second without
+// a reason of its own: the user is told which, not just that saving failed.
+bool groupNameTaken(const QString &name, EquationEditorMode mode, qint64 except)
+{
+    const QList<EquationTemplateGroupInfo> groups = EquationTemplateStore::instance().groups(mode);
+    return std::any_of(groups.cbegin(), groups.cend(), [&](const EquationTemplateGroupInfo &group) {
+        return group.id != except && group.name == name;
+    });
+}
 
 // Runs a naming dialog made on the heap with the window as parent: a window
 // closed while the dialog runs takes the dialog with it, which one on the
@@ -290,6 +303,8 @@ void beginAddGroup(EquationEditorMode mode, QWidget *parent, std::function<void(
     if (!named)
         return;
     const QString name = *named;
+    if (groupNameTaken(name, mode, 0))
+        return warn(parent, kGroupNameTaken);
     qint64 id = 0;
     storeNamed(
         parent, name, kGroupNameEmpty, kGroupNotSaved,
@@ -315,6 +330,8 @@ void beginModifyGroup(qint64 groupId, const QString &groupName, EquationEditorMo
     if (!named)
         return;
     const QString name = *named;
+    if (groupNameTaken(name, mode, groupId))
+        return warn(parent, kGroupNameTaken);
     storeNamed(
         parent, name, kGroupNameEmpty, kGroupNotSaved,
         [&] { return EquationTemplateStore::instance().updateGroup(groupId, name, mode); }, onSaved);

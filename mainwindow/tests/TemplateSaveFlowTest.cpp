@@ -409,7 +409,7 @@ TEST_F(TemplateSaveFlowTest, GroupsAreAddedRenamedAndRefusedWithAlerts)
         const char *alert;
     } refusals[] = {
         {QStringLiteral("  "), "Please input equation group name ..."},
-        {QStringLiteral("Physics"), "Failed to save formula template group"},
+        {QStringLiteral("Physics"), "A formula template group of this name already exists"},
     };
     for (const auto &r : refusals) {
         alerts.clear();
@@ -418,10 +418,29 @@ TEST_F(TemplateSaveFlowTest, GroupsAreAddedRenamedAndRefusedWithAlerts)
         EXPECT_EQ(alerts, QStringList{QString::fromLatin1(r.alert)});
     }
 
-    name(QStringLiteral("Mechanics"));
+    // A rename to another group's name is refused by name; to its own name it is kept.
+    const qint64 other = store().addGroup(QStringLiteral("Optics"), EquationEditorMode::Visual);
+    ASSERT_GT(other, 0);
+    alerts.clear();
+    name(QStringLiteral("Optics"));
+    EquationTemplateAdd::beginModifyGroup(added, QStringLiteral("Physics"), EquationEditorMode::Visual, parent.get(),
+                                          [] { FAIL(); });
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("A formula template group of this name already exists")});
+    name(QStringLiteral("Physics"));
     EquationTemplateAdd::beginModifyGroup(added, QStringLiteral("Physics"), EquationEditorMode::Visual, parent.get(),
                                           [this] { ++saved; });
     EXPECT_EQ(saved, 1);
+    ASSERT_TRUE(EquationTemplateAdd::deleteGroup(other));
+    // The same name in another mode is another group.
+    name(QStringLiteral("Physics"));
+    qint64 elsewhere = 0;
+    EquationTemplateAdd::beginAddGroup(EquationEditorMode::LaTeX, parent.get(), [&](qint64 id) { elsewhere = id; });
+    EXPECT_GT(elsewhere, 0);
+
+    name(QStringLiteral("Mechanics"));
+    EquationTemplateAdd::beginModifyGroup(added, QStringLiteral("Physics"), EquationEditorMode::Visual, parent.get(),
+                                          [this] { ++saved; });
+    EXPECT_EQ(saved, 2);
     EXPECT_EQ(store().groups(EquationEditorMode::Visual).first().name, QStringLiteral("Mechanics"));
     EXPECT_TRUE(EquationTemplateAdd::deleteGroup(added));
     EXPECT_FALSE(EquationTemplateAdd::deleteGroup(0));

@@ -138,6 +138,10 @@
         <translation>保存公式模板分组失败</translation>
     </message>
     <message>
+        <source>A formula template group of this name already exists</source>
+        <translation>已存在同名的公式模板分组</translation>
+    </message>
+    <message>
         <source>The render service is not available.</source>
         <translation>渲染服务不可用。</translation>
     </message>
