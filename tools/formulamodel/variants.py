@@ -103,6 +103,12 @@ def _outside_kept(toks, keeping):
     return out
 
 
+def rows_text(rows):
+    """Rows joined by \\\\; a row that starts with [ gets {} first, or TeX
+    would take the bracket for the row's spacing and stop."""
+    return "\\\\".join("{}" + row if row.startswith("[") else row for row in rows)
+
+
 def _at_top(toks):
     """Per token, whether it stands outside every group, optional argument,
     \\left…\\right pair and environment; the tokens that open and close them
@@ -232,11 +238,11 @@ class Sampler:
             return None
         kind = self.r.random()
         if kind < 0.25:
-            return L.normalise("\\begin{gathered}" + "\\\\".join(picked) + "\\end{gathered}")
+            return L.normalise("\\begin{gathered}" + rows_text(picked) + "\\end{gathered}")
         if kind < 0.35:
             rows = [f + "&" + self.r.choice(["\\text{if }", "\\text{for }", ""]) + g
                     for f, g in zip(picked, picked[1:] + picked[:1])]
-            return L.normalise("\\begin{cases}" + "\\\\".join(rows) + "\\end{cases}")
+            return L.normalise("\\begin{cases}" + rows_text(rows) + "\\end{cases}")
         splits = [split_at_relation(f) for f in picked]
         if splits[0] is None:
             return None
@@ -248,7 +254,7 @@ class Sampler:
             rows = [cells[i] + "&" + cells[i + 1] for i in range(0, len(cells), 2)]
             if len(rows) < 2:
                 rows.append(cells[1] + "&" + cells[0])
-            return L.normalise("\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}")
+            return L.normalise("\\begin{aligned}" + rows_text(rows) + "\\end{aligned}")
         rows = []
         for n, (f, split) in enumerate(zip(picked, splits)):
             if split is None:
@@ -260,7 +266,7 @@ class Sampler:
             if n and self.r.random() < 0.5:
                 left = []
             rows.append(L.to_text(left) + "&" + L.to_text(right))
-        body = "\\begin{aligned}" + "\\\\".join(rows) + "\\end{aligned}"
+        body = "\\begin{aligned}" + rows_text(rows) + "\\end{aligned}"
         # A system braced on one side, often named on the right.
         x = self.r.random()
         if x < 0.07:

@@ -150,6 +150,13 @@ class LinesTest(unittest.TestCase):
                 self.assertRegex(rows[0], r"&(=|\\leq|\\approx)")
         self.assertEqual(kinds, {"aligned", "aligned{1}", "aligned{3}", "gathered", "cases", "braced"})
 
+    def test_a_row_that_starts_with_a_bracket_is_no_row_spacing(self):
+        sampler = variants.Sampler(["[a,b)", "[0,1]\\subset X"], 3)
+        made = [out for out in (sampler.lines() for _ in range(100)) if out]
+        self.assertTrue(made)
+        for out in made:
+            self.assertNotIn("\\\\[", out)
+
     def test_the_split_is_at_the_first_relation_outside_groups(self):
         left, right = variants.split_at_relation("\\frac{a=b}{c}\\leq d=e")
         self.assertEqual(L.to_text(left), "\\frac{a=b}{c}")
