@@ -26,6 +26,9 @@ OPERATORS = "sin cos tan sinh cosh tanh log ln exp arcsin arccos arctan".split()
 # not mathematics either.
 KEEP_ARGUMENT = L.TEXT_COMMANDS | {"\\mathrm", "\\begin", "\\begin{array}", "\\begin{subarray}",
                                    "\\begin{alignat}", "\\begin{alignat*}", "\\begin{alignedat}"}
+# Commands that take a letter after them as their argument without braces
+# (the canonical form braces the common ones): that letter cannot be styled.
+UNBRACED_ARGUMENT = {"\\Bbb", "\\bold", "\\frak", "\\d", "\\b", "\\dddot", "\\ddddot", "\\of", "\\root"}
 # Commands whose [ opens an optional argument, not a delimiter.
 OPTIONAL_ARGUMENT = {"\\sqrt", "\\xrightarrow", "\\xleftarrow", "\\hdotsfor", "\\\\"}
 JOINERS = [",\\quad ", ",\\qquad ", "=", ",\\ ", "\\quad ", "\\implies ", ",\\; "]
@@ -382,7 +385,8 @@ def restyle(formula, r, accents=False):
     toks = L.canonical_tokens(formula)
     outside = _outside_kept(toks, STYLED)
     free = {i for i, t in enumerate(toks)
-            if outside[i] and (len(t) == 1 and t.isalpha() and t.isascii() or t in GREEK_LETTERS)}
+            if outside[i] and (len(t) == 1 and t.isalpha() and t.isascii() or t in GREEK_LETTERS)
+            and (i == 0 or toks[i - 1] not in UNBRACED_ARGUMENT)}
     if accents:
         free &= _outside_scripts_and(toks, set(CAPITAL_ACCENTS + SMALL_ACCENTS) | STYLED)
     if not free:

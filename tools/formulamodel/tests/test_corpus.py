@@ -231,6 +231,10 @@ class DecorateTest(unittest.TestCase):
         for _ in range(20):
             self.assertRegex(variants.restyle("x_{i}=\\text{x}+y^{2}", r, accents=True),
                              r"^(\\[a-z]+\{x\}_\{i\}=\\text\{x\}\+y|x_\{i\}=\\text\{x\}\+\\[a-z]+\{y\})\^\{2\}$")
+        # A letter that a command takes without braces stays bare: \ddddot\mathbf{x} stops TeX.
+        for accents in (False, True):
+            self.assertEqual(variants.restyle("\\ddddot x+\\root k\\of y", r, accents=accents),
+                             "\\ddddot x+\\root k\\of y")
         # An array's column letters are not mathematics.
         for _ in range(20):
             self.assertTrue(variants.restyle("\\begin{array}{cc}c&d\\end{array}", r).startswith("\\begin{array}{cc}"))
