@@ -480,7 +480,8 @@ std::wstring TeXParser::nextCommandName() const {
 }
 
 bool TeXParser::isDotsCommand(const std::wstring& name) {
-  return name == L"dots" || name == L"cdots" || name == L"dotsc" || name == L"dotsb" || name == L"dotso";
+  return name == L"dots" || name == L"cdots" || name == L"dotsc" || name == L"dotsb" || name == L"dotsm" ||
+         name == L"dotso";
 }
 
 // What follows a dots command: a binary operator or relation (\dots becomes

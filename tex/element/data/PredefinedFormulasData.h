@@ -27,9 +27,12 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"dotsc", LR"(\ldots)"},
     {L"dots", LR"(\ldots)"},
     {L"cdots", LR"(\mathinner{\cdotp\cdotp\cdotp})"},
-    {L"dotsb", LR"(\cdots)"},
+    // The dots themselves, not \cdots: alone in its own text \cdots would end
+    // that text and take the thin space of closing dots wherever they stand.
+    {L"dotsb", LR"(\mathinner{\cdotp\cdotp\cdotp})"},
+    {L"dotsm", LR"(\mathinner{\cdotp\cdotp\cdotp})"},
     {L"dotso", LR"(\ldots)"},
-    {L"dotsi", LR"(\!\cdots)"},
+    {L"dotsi", LR"(\!\mathinner{\cdotp\cdotp\cdotp})"},
     {L"hdots", LR"(\ldots)"},
     // The colon of a map (f\colon A\to B) as amsmath sets it: 2mu before, 6mu after, no relation spacing
     {L"colon", LR"(\mskip2mu{:}\mskip6mu)"},

@@ -268,6 +268,13 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\left(1,\\dots\\right)", 30.55547, 7.5, 2.5},
       {L"{1,\\dots}", 21.11104, 6.44444, 1.94444},
       {L"\\dots,", 16.11102, 1.05554, 1.94444},
+      // \dotsb and \dotsm are \cdots, a thin space after them only where they
+      // close; \dotsi is \cdots a thin space closer and never takes one.
+      {L"a\\dotsm b", 24.57741, 6.94444, 0.0},
+      {L"(a\\dotsb)", 28.06355, 7.5, 2.5},
+      {L"a\\dotsb", 20.28575, 4.44444, 0.0},
+      {L"a\\dotsi b", 22.91078, 6.94444, 0.0},
+      {L"(a\\dotsi)", 24.7303, 7.5, 2.5},
       {L"\\text{a\\dots}", 18.33334, 4.30554, 0.0},  // text dots take no thin space
       {L"\\begin{pmatrix}1&\\cdots&1\\end{pmatrix}", 52.49998, 8.50005, 3.50006},
       // A cell is a formula of its own: a lone letter keeps its italic correction.
