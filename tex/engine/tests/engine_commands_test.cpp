@@ -358,6 +358,7 @@ const Sample kLaTeXSamples[] = {
     {L"tabular", L"\\begin{tabular}{cc}a&b\\\\c&d\\end{tabular}", L"abcd"},
     {L"matrix", L"\\begin{matrix}a&b\\\\c&d\\end{matrix}", L"abcd"},
     {L"smallmatrix", L"\\begin{smallmatrix}a&b\\\\c&d\\end{smallmatrix}", L"abcd"},
+    {L"subarray", L"\\sum_{\\begin{subarray}{l}i\\\\jk\\end{subarray}}x", L"\\sum x"},
     {L"pmatrix", L"\\begin{pmatrix}a&b\\\\c&d\\end{pmatrix}", L"\\begin{matrix}a&b\\\\c&d\\end{matrix}"},
     {L"bmatrix", L"\\begin{bmatrix}a&b\\\\c&d\\end{bmatrix}", L"\\begin{matrix}a&b\\\\c&d\\end{matrix}"},
     {L"Bmatrix", L"\\begin{Bmatrix}a&b\\\\c&d\\end{Bmatrix}", L"\\begin{matrix}a&b\\\\c&d\\end{matrix}"},

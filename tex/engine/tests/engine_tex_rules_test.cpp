@@ -206,6 +206,7 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\scriptscriptstyle\\underline{a}", 3.87215, 2.15277, 1.21422},
       {L"\\scriptstyle\\sqrt{a}", 10.90712, 5.7294, 1.61057},
       {L"\\prod_{\\substack{p\\text{ prime}\\\\p<n}} p", 33.44533, 10.50006, 20.64693},
+      {L"\\sum_{\\begin{subarray}{l}i\\in\\Lambda\\\\0<j<n\\end{subarray}}P(i,j)", 54.97655, 10.50006, 20.49275},
       // Text in a script spaces words by its own design's space.
       {L"\\scriptstyle\\text{a b}", 11.09727, 4.8611, 0.0},
       {L"\\scriptscriptstyle \\text{ prime}", 19.37527, 3.3988, 0.97221},

@@ -25,6 +25,8 @@ inline constexpr EnvironmentDefinition kLaTeXEnvironments[] = {
     {L"tabular", 1, LR"(\array@@env{#1}{)", L"}"},
     {L"matrix", 0, LR"(\matrix@@env{)", L"}"},
     {L"smallmatrix", 0, LR"(\smallmatrix@@env{)", L"}"},
+    // amsmath's stacked limits with a column alignment; \substack is its c form.
+    {L"subarray", 1, LR"({\scriptstyle\begin{array}{#1})", LR"(\end{array}})"},
     {L"pmatrix", 0, LR"(\left(\begin{matrix})", LR"(\end{matrix}\right))"},
     {L"bmatrix", 0, LR"(\left[\begin{matrix})", LR"(\end{matrix}\right])"},
     {L"Bmatrix", 0, LR"(\left\{\begin{matrix})", LR"(\end{matrix}\right\})"},
