@@ -113,8 +113,10 @@ void TeXParser::firstPass(const ParseContext& ctx) {
         int start = pos;
         const std::wstring_view word = readCommandNameView();
         if (error) return;
-        if (!concernsFirstPass(ctx, word)) continue;
-        const std::wstring name(word);
+        std::wstring starred = takeStarredMacro(ctx, word);
+        if (starred.empty() && !concernsFirstPass(ctx, word))
+          continue;
+        const std::wstring name = starred.empty() ? std::wstring(word) : std::move(starred);
         processFirstPassCommand(ctx, name, args, start);
         if (error) {
           // An unknown environment would otherwise show as its bare body.
@@ -155,6 +157,18 @@ bool TeXParser::replaceUnicodeScript() {
   if (!replaceText(pos, pos + 1, replacement)) return false;
   pos += static_cast<int32_t>(replacement.size());
   return true;
+}
+
+std::wstring TeXParser::takeStarredMacro(const ParseContext& ctx, std::wstring_view word) {
+  if (error || !ctx.macros || word.empty() || !isValidCharacterInCommand(word.front()))
+    return {};
+  if (pos < 0 || pos >= len || text[static_cast<size_t>(pos)] != L'*')
+    return {};
+  std::wstring starred = std::wstring(word) + L'*';
+  if (!ctx.macros->isMacro(starred))
+    return {};
+  ++pos;
+  return starred;
 }
 
 void TeXParser::processFirstPassCommand(const ParseContext& ctx, const std::wstring& name,

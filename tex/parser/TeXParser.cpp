@@ -420,6 +420,11 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
     if (word == L"dots" || word == L"ldots" || word == L"textellipsis") return textEllipsis(ctx);
   }
   if (ctx.commands) {
+    const std::wstring starred = takeStarredMacro(ctx, word);
+    if (!starred.empty()) {
+      if (auto info = ctx.commands->find(starred))
+        return processCommand(ctx, starred, info);
+    }
     if (auto info = ctx.commands->find(word)) return processCommand(ctx, word, info);
   }
   const std::wstring name(word);

@@ -85,6 +85,9 @@ public:
   void expandUserMacro(const ParseContext& ctx, const std::wstring& name, std::vector<std::wstring>& args,
                        int& start);
   void expandEnvironment(const ParseContext& ctx, std::vector<std::wstring>& args, int& start);
+  // The starred form (\operatorname*) when the text goes on with a star and
+  // that form is defined apart; it takes the star. Empty otherwise.
+  std::wstring takeStarredMacro(const ParseContext& ctx, std::wstring_view word);
 
   // State read and, through the operations above, changed by handlers.
   bool isPartial() const { return partial; }

@@ -380,6 +380,8 @@ const Sample kLaTeXSamples[] = {
     {L"equation", L"\\begin{equation}a=b\\end{equation}", nullptr},
     {L"operatorname", L"\\operatorname{sn}x", L"x"},
     {L"DeclareMathOperator", L"\\DeclareMathOperator{\\Tr}{Tr}\\Tr x", L"x"},
+    {L"operatorname*", L"\\operatorname*{max}_x", L"\\operatorname{max}_x"},
+    {L"DeclareMathOperator*", L"\\DeclareMathOperator*{\\am}{max}\\am_x", L"\\operatorname{max}_x"},
     {L"substack", L"\\sum_{\\substack{i<n\\\\j<m}}x", L"\\sum x"},
     {L"dfrac", L"\\dfrac{a}{b}", L"ab"},
     {L"tfrac", L"\\tfrac{a}{b}", L"ab"},

@@ -113,3 +113,16 @@ TEST_F(Parsed, DeepInputsAreRefused) {
     EXPECT_TRUE(attempt(latex)) << wideToUtf8(latex) << ": " << message;
   }
 }
+
+TEST_F(Parsed, AStarAfterACommandIsItsStarredFormOnlyWhereOneIsDefined) {
+  // The same operator declared starred and written starred.
+  EXPECT_EQ(height(L"\\DeclareMathOperator*{\\am}{argmax}\\am_x"), height(L"\\operatorname*{argmax}_x"));
+  // A star after a symbol, a user command or an unstarred operator is drawn.
+  const std::pair<const wchar_t*, const wchar_t*> kept[] = {
+      {L"\\alpha*", L"\\alpha{*}"},
+      {L"\\newcommand{\\foo}{x}\\foo*", L"x{*}"},
+      {L"\\operatorname{ab}*", L"\\operatorname{ab}{*}"},
+  };
+  for (const auto& [source, same] : kept)
+    EXPECT_EQ(width(source), width(same)) << wideToUtf8(source);
+}

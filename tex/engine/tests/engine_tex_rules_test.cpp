@@ -221,6 +221,9 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // than zero deep.
       {L"\\overset{!}{=}", 7.7778, 11.52983, 0.0},
       {L"\\underset{x}{\\max}", 18.61118, 4.30554, 7.0},
+      // \operatorname* takes its scripts as limits in display style only.
+      {L"\\operatorname*{argmax}_x f", 40.16676, 6.94444, 8.94444},
+      {L"\\textstyle\\operatorname*{argmax}_x f", 45.20149, 6.94444, 2.44443},
       {L"\\stackrel{def}{=}", 12.64107, 12.00206, 0.0},
       {L"\\textstyle\\sum\\limits_{i=1}^n", 12.95433, 13.51393, 9.79865},
       // \cong: a tilde box over an equals box, 0.5pt of line skip taken

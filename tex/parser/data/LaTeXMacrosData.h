@@ -51,6 +51,9 @@ inline constexpr EnvironmentDefinition kLaTeXEnvironments[] = {
 inline constexpr CommandDefinition kLaTeXCommands[] = {
     {L"operatorname", 1, LR"(\mathop{\mathrm{#1}}\nolimits )"},
     {L"DeclareMathOperator", 2, LR"(\newcommand{#1}{\mathop{\mathrm{#2}}\nolimits})"},
+    // The starred forms take limits above and below in display, as \lim does.
+    {L"operatorname*", 1, LR"(\mathop{\mathrm{#1}})"},
+    {L"DeclareMathOperator*", 2, LR"(\newcommand{#1}{\mathop{\mathrm{#2}}})"},
     {L"substack", 1, LR"({\scriptstyle\begin{array}{c}#1\end{array}})"},
     {L"dfrac", 2, LR"(\genfrac{}{}{}{}{#1}{#2})"},
     {L"tfrac", 2, LR"(\genfrac{}{}{}{1}{#1}{#2})"},
