@@ -133,6 +133,10 @@ const std::vector<SymbolCodeEntry>& baseSymbolCodes() {
         e(8, 51, symbols::ni),
         e(8, 51, symbols::owns),
         e(8, 52, symbols::triangle),
+        // Plain TeX's binary triangles, the glyphs of \triangle and its
+        // downward twin: amssymb has no large ones.
+        e(8, 52, symbols::bigtriangleup),
+        e(8, 53, symbols::bigtriangledown),
         e(8, 54, symbols::not_),
         e(8, 55, symbols::mapstochar),
         e(8, 56, symbols::forall),
@@ -654,8 +658,6 @@ const std::vector<SymbolCodeEntry>& stmarySymbolCodes() {
         e(7, 125, symbols::leftrightarrowtriangle),
         e(7, 126, symbols::leftarrowtriangle),
         e(7, 127, symbols::rightarrowtriangle),
-        e(7, 128, symbols::bigtriangledown),
-        e(7, 129, symbols::bigtriangleup),
         e(7, 130, symbols::bigcurlyvee),
         e(7, 131, symbols::bigcurlywedge),
         e(7, 132, symbols::bigsqcap),

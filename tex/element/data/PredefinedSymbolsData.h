@@ -11,6 +11,8 @@ struct PredefinedSymbol {
   uint8_t type;
 };
 
+// Packed by hand, a group per atom type.
+// clang-format off
 inline constexpr PredefinedSymbol kPredefinedSymbols[] = {
     // ordinary
     {"ae", 0}, {"AE", 0}, {"OE", 0}, {"oe", 0}, {"ss", 0}, {"o", 0}, {"O", 0}, {"i", 0}, {"j", 0},
@@ -43,12 +45,12 @@ inline constexpr PredefinedSymbol kPredefinedSymbols[] = {
     {"racc", 0}, {"textmu", 0}, {"texteuro", 0}, {"euro", 0}, {"dT", 0}, {"dE", 0}, {"dX", 0},
     {"varparallel", 0}, {"nvarparallel", 0}, {"varparalleleq", 0}, {"parallelogram", 0},
     // large operator
-    {"bigtriangledown", 1}, {"bigtriangleup", 1}, {"bigcurlyvee", 1}, {"bigcurlywedge", 1}, {"bigsqcap", 1},
+    {"bigcurlyvee", 1}, {"bigcurlywedge", 1}, {"bigsqcap", 1},
     {"bigbox", 1}, {"bigparallel", 1}, {"biginterleave", 1}, {"bignplus", 1}, {"bigcap", 1}, {"bigcup", 1},
     {"bigodot", 1}, {"bigoplus", 1}, {"bigotimes", 1}, {"bigsqcup", 1}, {"biguplus", 1}, {"bigvee", 1},
     {"bigwedge", 1}, {"coprod", 1}, {"int", 1}, {"oint", 1}, {"sum", 1}, {"prod", 1}, {"smallint", 1},
     // binary operator
-    {"Yup", 2}, {"Ydown", 2}, {"Yleft", 2}, {"Yright", 2}, {"varcurlyvee", 2}, {"varcurlywedge", 2},
+    {"bigtriangledown", 2}, {"bigtriangleup", 2}, {"Yup", 2}, {"Ydown", 2}, {"Yleft", 2}, {"Yright", 2}, {"varcurlyvee", 2}, {"varcurlywedge", 2},
     {"minuso", 2}, {"baro", 2}, {"sslash", 2}, {"bbslash", 2}, {"moo", 2}, {"varotimes", 2}, {"varoast", 2},
     {"varobar", 2}, {"varodot", 2}, {"varoslash", 2}, {"varobslash", 2}, {"varocircle", 2}, {"varoplus", 2},
     {"varominus", 2}, {"boxast", 2}, {"boxbar", 2}, {"boxdot", 2}, {"boxslash", 2}, {"boxbslash", 2},
@@ -130,5 +132,6 @@ inline constexpr PredefinedSymbol kPredefinedSymbols[] = {
     {"mathring", 10}, {"bar", 10}, {"breve", 10}, {"check", 10}, {"hat", 10}, {"vec", 10}, {"dot", 10},
     {"widehat", 10}, {"widetilde", 10}, {"tie", 10},
 };
+// clang-format on
 
 }  // namespace tex::data

@@ -30,7 +30,8 @@ TEST_F(Tables, PredefinedSymbolsHaveTheirAtomTypes) {
     EXPECT_EQ(s->limits, s->type == kAtomLargeOperator ? kLimitsNormal : kNoLimits);
     EXPECT_EQ(s->unicode, 0);
   }
-  EXPECT_EQ(perType, (std::map<uint8_t, int>{{0, 170}, {1, 24}, {2, 112}, {3, 257}, {4, 17}, {5, 16}, {6, 11}, {10, 16}}));
+  EXPECT_EQ(perType,
+            (std::map<uint8_t, int>{{0, 170}, {1, 22}, {2, 114}, {3, 257}, {4, 17}, {5, 16}, {6, 11}, {10, 16}}));
 
   const std::pair<const char*, uint8_t> samples[] = {
       {"alpha", kAtomOrdinary},  {"sum", kAtomLargeOperator}, {"int", kAtomLargeOperator},

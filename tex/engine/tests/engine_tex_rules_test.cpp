@@ -292,6 +292,9 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // space after it (\longleftarrow ends in \relbar).
       {L"a\\ne b", 22.91077, 6.94444, 1.94443},
       {L"\\notin", 6.66669, 7.5, 0.39098},
+      // The triangles of a symmetric difference are binary operators of text size.
+      {L"A\\bigtriangleup B", 28.92006, 6.94444, 1.94444},
+      {L"A\\bigtriangledown B", 28.92006, 6.94444, 1.94444},
       {L"\\longrightarrow\\Longrightarrow\\longleftarrow", 48.33357, 3.66875, 0.0},
       // Multiple integrals: signs 6mu closer, 9mu in display style.
       {L"\\iint", 16.66678, 13.61122, 8.61124},

@@ -27,10 +27,10 @@ TEST(SymbolCodeTables, EntriesNameKnownSymbolsInTheirFonts) {
         std::set<int> fonts;
     };
     const Table tables[] = {
-        {&tex::baseSymbolCodes(), 281, {1, 2, 4, 5, 8, 15, 16, 18, 25, 26, 29}},
+        {&tex::baseSymbolCodes(), 283, {1, 2, 4, 5, 8, 15, 16, 18, 25, 26, 29}},
         {&tex::msSymbolCodes(), 212, {0, 9}},
         {&tex::supplementSymbolCodes(), 14, {0, 5, 9}},
-        {&tex::stmarySymbolCodes(), 105, {7}},
+        {&tex::stmarySymbolCodes(), 103, {7}},
         {&tex::extraSymbolCodes(), 10, {8, 24}},
     };
     const auto& names = tex::symbols::allSymbolNames();
