@@ -161,6 +161,7 @@ const Sample kCommandSamples[] = {
     {L"oldstylenums", L"\\oldstylenums{123}", nullptr},
     {L"bold", L"\\bold{x}", nullptr},
     {L"boldsymbol", L"\\boldsymbol{\\alpha}", nullptr},
+    {L"pmb", L"a\\pmb{+}b", L"a{+}b"},
     {L"char", L"\\char{65}", nullptr},
     {L"roman", L"\\roman{14}", L"x"},
     {L"Roman", L"\\Roman{14}", L"x"},

@@ -312,6 +312,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\mathbb{R}^n", 12.66556, 7.1428, 0.0},
       {L"\\mathbf{A}^{-1}", 19.43054, 8.64003, 0.0},
       {L"{x}^2", 10.2014, 8.64003, 0.0},
+      // \boldsymbol keeps a binary operator or relation one; other symbols
+      // become ordinary, and a bold \sum takes its scripts beside it.
+      {L"a\\boldsymbol{+}b", 22.96628, 6.94444, 1.33331},
+      {L"a\\boldsymbol{=}b", 24.07736, 6.94444, 0.0},
+      {L"a\\boldsymbol{,}b", 12.77197, 6.94444, 1.94444},
+      {L"\\boldsymbol{\\sum}_{i=1}^n", 27.8988, 11.04175, 6.00005},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},

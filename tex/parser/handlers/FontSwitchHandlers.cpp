@@ -10,6 +10,7 @@
 #include "tex/element/CharacterMappings.h"
 #include "tex/element/CompositeCharElements.h"
 #include "tex/element/Formula.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/StyleElements.h"
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/ParseEntryPoints.h"
@@ -27,6 +28,24 @@ ElementPtr boldRoman(ElementPtr e) {
   return std::make_shared<element::BoldElement>(std::make_shared<element::RomanElement>(std::move(e)));
 }
 ElementPtr bold(ElementPtr e) { return std::make_shared<element::BoldElement>(std::move(e)); }
+// \boldsymbol of one binary operator or relation keeps its class, as amsmath's
+// does: a bold + or = is spaced as the plain one. Other symbols become
+// ordinary (a bold \sum takes its scripts beside it, as in TeX).
+ElementPtr boldSymbol(ElementPtr e) {
+  ElementPtr atom = e;
+  if (auto row = std::dynamic_pointer_cast<element::RowElement>(atom); row && row->children.size() == 1) {
+    atom = row->children.front();
+  }
+  auto wrapped = bold(std::move(e));
+  if (!atom || std::dynamic_pointer_cast<element::RowElement>(atom))
+    return wrapped;
+  const uint8_t left = atom->leftAtomType();
+  const uint8_t right = atom->rightAtomType();
+  const auto spaced = [](uint8_t type) { return type == element::kAtomBinary || type == element::kAtomRelation; };
+  if (!spaced(left) || !spaced(right))
+    return wrapped;
+  return std::make_shared<element::TypedElement>(left, right, std::move(wrapped));
+}
 ElementPtr italic(ElementPtr e) { return std::make_shared<element::ItElement>(std::move(e)); }
 ElementPtr roman(ElementPtr e) { return std::make_shared<element::RomanElement>(std::move(e)); }
 ElementPtr sansSerif(ElementPtr e) { return std::make_shared<element::SsElement>(std::move(e)); }
@@ -239,7 +258,9 @@ void registerFontSwitchHandlers(HandlerRegistry& registry) {
   registry.add(L"mathrm", {1}, argumentForm<roman>);
   registry.add(L"mathsf", {1}, argumentForm<sansSerif>);
   registry.add(L"mathtt", {1}, argumentForm<typewriter>);
-  registry.add(L"boldsymbol", {1}, argumentForm<bold>);
+  registry.add(L"boldsymbol", {1}, argumentForm<boldSymbol>);
+  // amsmath's poor man's bold: overprinted in TeX, the bold symbol here.
+  registry.add(L"pmb", {1}, argumentForm<boldSymbol>);
   registry.add(L"textsc", {1}, argumentForm<smallCaps>);
   registry.add(L"textcircled", {1}, textcircledHandler);
   for (const wchar_t* name :
