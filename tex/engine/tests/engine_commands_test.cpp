@@ -42,6 +42,8 @@ const Sample kCommandSamples[] = {
     {L"dynamic", L"x\\dynamic[a]{b}", nullptr},
     {L"GeoGebra", L"x\\GeoGebra", nullptr},
     {L"fcscore", L"x\\fcscore{1}", nullptr},
+    {L"leftroot", L"\\sqrt[\\leftroot{-2}n]{x}", nullptr},
+    {L"uproot", L"\\sqrt[\\uproot{2}n]{x}", nullptr},
     // fractions
     {L"cfrac", L"\\cfrac[l]{1}{2+x}", L"12+x"},
     {L"frac", L"\\frac{a}{b}", L"ab"},

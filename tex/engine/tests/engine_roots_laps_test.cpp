@@ -52,6 +52,13 @@ TEST_F(RootsAndLaps, RootsGrowWithIndexAndRadicand) {
   EXPECT_GT(surd.height, surd.depth);
 }
 
+TEST_F(RootsAndLaps, IndexNudgesDrawNothing) {
+  // Their numbers were drawn before the index.
+  for (const wchar_t* source : {L"\\sqrt[\\leftroot{-2}\\uproot{2}\\beta]{k}", L"\\sqrt[\\uproot{12}\\beta]{k}"}) {
+    EXPECT_EQ(width(source), width(L"\\sqrt[\\beta]{k}")) << wideToUtf8(source);
+  }
+}
+
 TEST_F(RootsAndLaps, ExtensibleArrowsGrowWithTheirTexts) {
   const Size bare = size(L"\\xrightarrow{}");
   const Size shortOver = size(L"\\xrightarrow{a}");

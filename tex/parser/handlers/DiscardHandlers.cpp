@@ -1,4 +1,5 @@
-// Commands of other programs whose arguments are read and dropped.
+// Commands whose arguments are read and dropped: other programs' commands,
+// and amsmath's nudges of a root's index, which stays where roots set it.
 
 #include "tex/parser/CommandTable.h"
 #include "tex/parser/handlers/HandlerFamilies.h"
@@ -17,4 +18,6 @@ void registerDiscardHandlers(HandlerRegistry& registry) {
   registry.add(L"dynamic", {1, 1}, discardHandler);
   registry.add(L"GeoGebra", {0}, discardHandler);
   registry.add(L"fcscore", {1}, discardHandler);
+  registry.add(L"leftroot", {1}, discardHandler);
+  registry.add(L"uproot", {1}, discardHandler);
 }
