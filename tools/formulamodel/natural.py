@@ -225,7 +225,7 @@ class Natural:
         return SUBSHELLS[-1]
 
     def formula(self):
-        if self.p(0.015):
+        if self.p(0.03):
             return self.configuration()
         r = self.r.random()
         if r < 0.08:
