@@ -292,6 +292,7 @@ std::string ommlDelimited(std::string_view left, std::string_view right, const s
     return m("d", m("dPr", val("begChr", delimiterChar(left)) + val("endChr", delimiterChar(right))) + m("e", body));
 }
 
+// An empty `main` gives an empty body: the kinds that hold none.
 std::string nary(uint32_t codePoint, bool underOver, const W &w, std::string_view sub, std::string_view sup,
                  std::string_view main)
 {
@@ -302,7 +303,7 @@ std::string nary(uint32_t codePoint, bool underOver, const W &w, std::string_vie
     if (sup.empty() || !w.has(sup))
         pr += val("supHide", "1");
     return m("nary", m("naryPr", pr) + m("sub", sub.empty() ? "" : w.slot(sub)) +
-                         m("sup", sup.empty() ? "" : w.slot(sup)) + m("e", w.slot(main)));
+                         m("sup", sup.empty() ? "" : w.slot(sup)) + m("e", main.empty() ? "" : w.slot(main)));
 }
 
 template <class M>
@@ -435,13 +436,14 @@ const std::array<ConstructColumns, 60> kRows{{
         m("bar", m("barPr", val("pos", "bot")) + m("e", w.slot("child")))),
     ROW(OverBrace, "\\overbrace" + braced(w.slot("child")), groupChr("\u23DE", "top", w.slot("child"))),
     ROW(UnderBrace, "\\underbrace" + braced(w.slot("child")), groupChr("\u23DF", "bot", w.slot("child"))),
-    ROW(Character, latexChar(as<Character>(w).code_point()), run(utf8Of(char32_t(as<Character>(w).code_point())))),
+    // The editor's large characters: a sum or product sign drawn large, its
+    // limits under and over it, no operand of its own.
+    ROW(Character, latexChar(as<Character>(w).code_point()), nary(as<Character>(w).code_point(), true, w, "", "", "")),
     ROW(CharacterWithSub, latexChar(as<CharacterWithSub>(w).code_point()) + scripts(w, "sub_script", ""),
-        ommlScripts(run(utf8Of(char32_t(as<CharacterWithSub>(w).code_point()))), w, "sub_script", "")),
+        nary(as<CharacterWithSub>(w).code_point(), true, w, "sub_script", "", "")),
     ROW(CharacterWithSubAndSuper,
         latexChar(as<CharacterWithSubAndSuper>(w).code_point()) + scripts(w, "sub_script", "super_script"),
-        ommlScripts(run(utf8Of(char32_t(as<CharacterWithSubAndSuper>(w).code_point()))), w, "sub_script",
-                    "super_script")),
+        nary(as<CharacterWithSubAndSuper>(w).code_point(), true, w, "sub_script", "super_script", "")),
     ROW(Binomial,
         as<Binomial>(w).left_glyph_name() == "parenleft" && as<Binomial>(w).right_glyph_name() == "parenright"
             ? "\\binom" + braced(w.cell("child", 0)) + braced(w.cell("child", 1))

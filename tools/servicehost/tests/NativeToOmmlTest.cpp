@@ -153,6 +153,55 @@ TEST(NativeToOmml, AScriptsBaseIsTheElementBeforeIt)
         EXPECT_EQ(scriptBases(ommlOf(c.doc)), c.bases) << ommlOf(c.doc);
 }
 
+// The first n-ary object's body, then the text after it, "|" apart.
+std::string naryBodyAndAfter(const std::string &xml)
+{
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
+        return "not well-formed";
+    const tinyxml2::XMLElement *nary = doc.RootElement()->FirstChildElement("m:nary");
+    if (!nary)
+        return "no m:nary";
+    std::string after;
+    for (const tinyxml2::XMLElement *c = nary->NextSiblingElement(); c; c = c->NextSiblingElement())
+        after += textOf(c);
+    return textOf(nary->FirstChildElement("m:e")) + "|" + after;
+}
+
+// A big operator without an operand is an n-ary object all the same, so that
+// Word sets its limits under and over the sign (beside an integral); its body
+// is empty and the text after it stays outside.
+TEST(NativeToOmml, OperatorsWithoutOperandAreNary)
+{
+    Character sum;
+    sum.set_code_point(0x2211);
+    CharacterWithSub product;
+    product.set_code_point(0x220F);
+    *product.mutable_sub_script() = slot("i");
+    CharacterWithSubAndSuper limits;
+    limits.set_code_point(0x2211);
+    *limits.mutable_sub_script() = slot("i=1");
+    *limits.mutable_super_script() = slot("n");
+    IntegralWithSubAndSuper integral;
+    integral.set_code_point(0x222B);
+    *integral.mutable_sub_script() = slot("a");
+    *integral.mutable_super_script() = slot("b");
+    const struct {
+        const google::protobuf::Message &construct;
+        std::string outline;
+    } cases[] = {
+        {sum, "m:nary m:chr=\u2211 m:limLoc=undOvr m:subHide m:supHide m:sub m:sup "},
+        {product, "m:nary m:chr=\u220F m:limLoc=undOvr m:supHide m:sub m:sup "},
+        {limits, "m:nary m:chr=\u2211 m:limLoc=undOvr m:sub m:sup "},
+        {integral, "m:nary m:chr=\u222B m:limLoc=subSup m:sub m:sup "},
+    };
+    for (const auto &c : cases) {
+        const std::string xml = ommlOf(documentOf(c.construct));
+        EXPECT_EQ(outline(xml), c.outline) << xml;
+        EXPECT_EQ(naryBodyAndAfter(xml), "|y") << xml;
+    }
+}
+
 TEST(NativeToOmml, RootFacesColoursStrikes)
 {
     Text marked;
