@@ -1,9 +1,11 @@
 #include "tools/servicehost/ConstructColumns.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "proto/ConstructValues.h"
+#include "proto/PhraseReader.h"
 #include "tools/servicehost/FormulaTextWriter.h"
 #include "tools/servicehost/LatexSymbolTable.h"
 #include "tools/servicehost/PaddingSpaces.h"
@@ -293,17 +295,22 @@ std::string ommlDelimited(std::string_view left, std::string_view right, const s
 }
 
 // An empty `main` gives an empty body: the kinds that hold none.
-std::string nary(uint32_t codePoint, bool underOver, const W &w, std::string_view sub, std::string_view sup,
+std::string nary(const std::string &chr, bool underOver, const W &w, std::string_view sub, std::string_view sup,
                  std::string_view main)
 {
-    std::string pr = val("chr", utf8Of(char32_t(codePoint ? codePoint : U'\u2211'))) +
-                     val("limLoc", underOver ? "undOvr" : "subSup");
+    std::string pr = val("chr", chr) + val("limLoc", underOver ? "undOvr" : "subSup");
     if (sub.empty() || !w.has(sub))
         pr += val("subHide", "1");
     if (sup.empty() || !w.has(sup))
         pr += val("supHide", "1");
     return m("nary", m("naryPr", pr) + m("sub", sub.empty() ? "" : w.slot(sub)) +
                          m("sup", sup.empty() ? "" : w.slot(sup)) + m("e", main.empty() ? "" : w.slot(main)));
+}
+
+std::string nary(uint32_t codePoint, bool underOver, const W &w, std::string_view sub, std::string_view sup,
+                 std::string_view main)
+{
+    return nary(utf8Of(char32_t(codePoint ? codePoint : U'\u2211')), underOver, w, sub, sup, main);
 }
 
 template <class M>
@@ -334,6 +341,46 @@ std::string ommlUnderOver(const std::string &base, const W &w, std::string_view 
     if (w.has(under))
         out = m("limLow", m("e", out) + m("lim", w.slot(under)));
     return out;
+}
+
+// Sums, products, integrals, n-ary unions, circled operators and the like.
+bool isNarySign(char32_t c)
+{
+    return (c >= U'\u220F' && c <= U'\u2211') || (c >= U'\u222B' && c <= U'\u2233') ||
+           (c >= U'\u22C0' && c <= U'\u22C3') || (c >= U'\u2A00' && c <= U'\u2A1C') || c == U'\u2AFC' || c == U'\u2AFF';
+}
+
+// The operator slot's text when it is one n-ary sign and nothing else, as an
+// n-ary object carries it; empty for a letter, a word or anything else.
+std::string soleNarySign(const SubPhrase &slot)
+{
+    const NativeData::Phrase phrase = NativeData::readSlot(slot.child());
+    if (!phrase.constructs.empty() || phrase.texts.size() != 1)
+        return {};
+    std::string utf8;
+    for (const TextFragment &fragment : phrase.texts.front().fragmentlist())
+        utf8 += fragment.content();
+    // Three bytes of UTF-8: every sign above lies in the Basic Multilingual Plane.
+    if (utf8.size() != 3 || (static_cast<unsigned char>(utf8[0]) & 0xF0) != 0xE0)
+        return {};
+    const char32_t c =
+        char32_t((static_cast<unsigned char>(utf8[0]) & 0x0F) << 12 |
+                 (static_cast<unsigned char>(utf8[1]) & 0x3F) << 6 | (static_cast<unsigned char>(utf8[2]) & 0x3F));
+    return isNarySign(c) ? utf8 : std::string();
+}
+
+// An operator typed into the slot, with limits and no operand: an n-ary
+// object when the slot holds one n-ary sign, else the slot with its limits as
+// the editor sets them.
+template <class M>
+std::string ommlSlotOperator(const W &w, bool underOver)
+{
+    const std::string chr = soleNarySign(as<M>(w).largeoperatorcharacter());
+    if (!chr.empty())
+        return nary(chr, underOver, w, "sub_script", "super_script", "");
+    const std::string &op = w.slot("largeOperatorCharacter");
+    return underOver ? ommlUnderOver(op, w, "sub_script", "super_script")
+                     : ommlScripts(op, w, "sub_script", "super_script");
 }
 
 std::string groupChr(const char *chr, const char *pos, const std::string &body)
@@ -529,17 +576,17 @@ const std::array<ConstructColumns, 60> kRows{{
     ROW(BigOperatorWithSubAndSuper, latexBigOperator<BigOperatorWithSubAndSuper>(w, true),
         ommlBigOperator<BigOperatorWithSubAndSuper>(w, true)),
     ROW(IntegralStyleBigOperatorWithSub, latexStyledOperator(w, false),
-        ommlScripts(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
+        ommlSlotOperator<IntegralStyleBigOperatorWithSub>(w, false)),
     ROW(IntegralStyleBigOperatorWithSuper, latexStyledOperator(w, false),
-        ommlScripts(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
+        ommlSlotOperator<IntegralStyleBigOperatorWithSuper>(w, false)),
     ROW(IntegralStyleBigOperatorWithSubAndSuper, latexStyledOperator(w, false),
-        ommlScripts(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
+        ommlSlotOperator<IntegralStyleBigOperatorWithSubAndSuper>(w, false)),
     ROW(SumStyleBigOperatorWithSub, latexStyledOperator(w, true),
-        ommlUnderOver(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
+        ommlSlotOperator<SumStyleBigOperatorWithSub>(w, true)),
     ROW(SumStyleBigOperatorWithSuper, latexStyledOperator(w, true),
-        ommlUnderOver(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
+        ommlSlotOperator<SumStyleBigOperatorWithSuper>(w, true)),
     ROW(SumStyleBigOperatorWithSubAndSuper, latexStyledOperator(w, true),
-        ommlUnderOver(w.slot("largeOperatorCharacter"), w, "sub_script", "super_script")),
+        ommlSlotOperator<SumStyleBigOperatorWithSubAndSuper>(w, true)),
     ROW(LimitStyleStackWithSub, latexLimitStack(w),
         ommlUnderOver(w.slot("mainChild"), w, "sub_script", "super_script")),
     ROW(LimitStyleStackWithSuper, latexLimitStack(w),

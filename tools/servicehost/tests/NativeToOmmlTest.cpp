@@ -186,19 +186,44 @@ TEST(NativeToOmml, OperatorsWithoutOperandAreNary)
     integral.set_code_point(0x222B);
     *integral.mutable_sub_script() = slot("a");
     *integral.mutable_super_script() = slot("b");
+    // The operator-slot kinds, with the sign typed into the slot.
+    SumStyleBigOperatorWithSubAndSuper typedSum;
+    *typedSum.mutable_largeoperatorcharacter() = slot("\u2211");
+    *typedSum.mutable_sub_script() = slot("i");
+    *typedSum.mutable_super_script() = slot("n");
+    SumStyleBigOperatorWithSuper typedUnion;
+    *typedUnion.mutable_largeoperatorcharacter() = slot("\u22C3");
+    *typedUnion.mutable_super_script() = slot("n");
+    IntegralStyleBigOperatorWithSub typedContour;
+    *typedContour.mutable_largeoperatorcharacter() = slot("\u222E");
+    *typedContour.mutable_sub_script() = slot("C");
+    // A word or a letter is no n-ary sign: it keeps its limits as they stand.
+    SumStyleBigOperatorWithSub typedWord;
+    *typedWord.mutable_largeoperatorcharacter() = slot("max");
+    *typedWord.mutable_sub_script() = slot("k");
+    IntegralStyleBigOperatorWithSubAndSuper typedLetter;
+    *typedLetter.mutable_largeoperatorcharacter() = slot("F");
+    *typedLetter.mutable_sub_script() = slot("a");
+    *typedLetter.mutable_super_script() = slot("b");
     const struct {
         const google::protobuf::Message &construct;
         std::string outline;
+        std::string bodyAndAfter;
     } cases[] = {
-        {sum, "m:nary m:chr=\u2211 m:limLoc=undOvr m:subHide m:supHide m:sub m:sup "},
-        {product, "m:nary m:chr=\u220F m:limLoc=undOvr m:supHide m:sub m:sup "},
-        {limits, "m:nary m:chr=\u2211 m:limLoc=undOvr m:sub m:sup "},
-        {integral, "m:nary m:chr=\u222B m:limLoc=subSup m:sub m:sup "},
+        {sum, "m:nary m:chr=\u2211 m:limLoc=undOvr m:subHide m:supHide m:sub m:sup ", "|y"},
+        {product, "m:nary m:chr=\u220F m:limLoc=undOvr m:supHide m:sub m:sup ", "|y"},
+        {limits, "m:nary m:chr=\u2211 m:limLoc=undOvr m:sub m:sup ", "|y"},
+        {integral, "m:nary m:chr=\u222B m:limLoc=subSup m:sub m:sup ", "|y"},
+        {typedSum, "m:nary m:chr=\u2211 m:limLoc=undOvr m:sub m:sup ", "|y"},
+        {typedUnion, "m:nary m:chr=\u22C3 m:limLoc=undOvr m:subHide m:sub m:sup ", "|y"},
+        {typedContour, "m:nary m:chr=\u222E m:limLoc=subSup m:supHide m:sub m:sup ", "|y"},
+        {typedWord, "m:limLow m:lim ", "no m:nary"},
+        {typedLetter, "m:sSubSup m:sub m:sup ", "no m:nary"},
     };
     for (const auto &c : cases) {
         const std::string xml = ommlOf(documentOf(c.construct));
         EXPECT_EQ(outline(xml), c.outline) << xml;
-        EXPECT_EQ(naryBodyAndAfter(xml), "|y") << xml;
+        EXPECT_EQ(naryBodyAndAfter(xml), c.bodyAndAfter) << xml;
     }
 }
 
