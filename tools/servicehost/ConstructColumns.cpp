@@ -383,7 +383,7 @@ std::string ommlSlotOperator(const W &w, bool underOver)
                      : ommlScripts(op, w, "sub_script", "super_script");
 }
 
-std::string groupChr(const char *chr, const char *pos, const std::string &body)
+std::string groupChr(const std::string &chr, const char *pos, const std::string &body)
 {
     return m("groupChr", m("groupChrPr", val("chr", chr) + val("pos", pos) + val("vertJc", pos == std::string("top") ? "bot" : "top")) +
                              m("e", body));
@@ -615,7 +615,9 @@ const std::array<ConstructColumns, 60> kRows{{
         m("d", m("dPr", val("begChr", "\u27E8") + val("sepChr", "|") + val("endChr", "\u27E9")) +
                    m("e", w.slot("leftSlot")) + m("e", w.slot("rightSlot")))),
     ROW(Vector, latexVector(w),
-        groupChr(as<Vector>(w).arrowunderslot() ? "\u2192" : "\u20D7", as<Vector>(w).arrowunderslot() ? "bot" : "top",
+        // The arrow the editor draws, as a spacing character: a combining one
+        // over a group draws nothing.
+        groupChr(utf8Of(NativeData::vectorGlyph(as<Vector>(w))), as<Vector>(w).arrowunderslot() ? "bot" : "top",
                  w.slot("mainSlot"))),
     ROW(OverstrikeCrossOut, latexCrossOut(w), ommlCrossOut(w)),
     ROW(Box, latexBox(w), ommlBorderBox(as<Box>(w), w.slot("mainSlot"))),

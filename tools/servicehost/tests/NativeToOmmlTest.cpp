@@ -227,6 +227,31 @@ TEST(NativeToOmml, OperatorsWithoutOperandAreNary)
     }
 }
 
+// A vector's arrow is the one the editor draws over or under its slot.
+TEST(NativeToOmml, AVectorKeepsItsArrow)
+{
+    const struct {
+        bool under, harpoon, left, right;
+        std::string outline;
+    } cases[] = {
+        {false, false, false, true, "m:groupChr m:chr=\u2192 m:pos=top m:vertJc "},
+        {false, false, true, false, "m:groupChr m:chr=\u2190 m:pos=top m:vertJc "},
+        {false, false, true, true, "m:groupChr m:chr=\u2194 m:pos=top m:vertJc "},
+        {false, true, false, true, "m:groupChr m:chr=\u21C0 m:pos=top m:vertJc "},
+        {true, false, false, true, "m:groupChr m:chr=\u2192 m:pos=bot m:vertJc "},
+        {true, true, true, false, "m:groupChr m:chr=\u21BD m:pos=bot m:vertJc "},
+    };
+    for (const auto &c : cases) {
+        Vector v;
+        *v.mutable_mainslot() = slot("v");
+        v.set_arrowunderslot(c.under);
+        v.set_harpoon(c.harpoon);
+        v.set_hasleftarrow(c.left);
+        v.set_hasrightarrow(c.right);
+        EXPECT_EQ(outline(ommlOf(documentOf(v))), c.outline) << c.under << c.harpoon << c.left << c.right;
+    }
+}
+
 TEST(NativeToOmml, RootFacesColoursStrikes)
 {
     Text marked;
