@@ -383,6 +383,13 @@ std::string ommlSlotOperator(const W &w, bool underOver)
                      : ommlScripts(op, w, "sub_script", "super_script");
 }
 
+// A double line is a bar over a bar, as the LaTeX nests them.
+std::string ommlBar(const char *pos, bool doubled, const std::string &body)
+{
+    const std::string bar = m("bar", m("barPr", val("pos", pos)) + m("e", body));
+    return doubled ? m("bar", m("barPr", val("pos", pos)) + m("e", bar)) : bar;
+}
+
 std::string groupChr(const std::string &chr, const char *pos, const std::string &body)
 {
     return m("groupChr", m("groupChrPr", val("chr", chr) + val("pos", pos) + val("vertJc", pos == std::string("top") ? "bot" : "top")) +
@@ -476,11 +483,11 @@ const std::array<ConstructColumns, 60> kRows{{
     ROW(OverLine,
         as<OverLine>(w).doubleline() ? "\\overline{\\overline{" + w.slot("child") + "}}"
                                      : "\\overline" + braced(w.slot("child")),
-        m("bar", m("barPr", val("pos", "top")) + m("e", w.slot("child")))),
+        ommlBar("top", as<OverLine>(w).doubleline(), w.slot("child"))),
     ROW(UnderLine,
         as<UnderLine>(w).doubleline() ? "\\underline{\\underline{" + w.slot("child") + "}}"
                                       : "\\underline" + braced(w.slot("child")),
-        m("bar", m("barPr", val("pos", "bot")) + m("e", w.slot("child")))),
+        ommlBar("bot", as<UnderLine>(w).doubleline(), w.slot("child"))),
     ROW(OverBrace, "\\overbrace" + braced(w.slot("child")), groupChr("\u23DE", "top", w.slot("child"))),
     ROW(UnderBrace, "\\underbrace" + braced(w.slot("child")), groupChr("\u23DF", "bot", w.slot("child"))),
     // The editor's large characters: a sum or product sign drawn large, its

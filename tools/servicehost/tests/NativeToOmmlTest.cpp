@@ -252,6 +252,22 @@ TEST(NativeToOmml, AVectorKeepsItsArrow)
     }
 }
 
+// A double over- or underline keeps both lines.
+TEST(NativeToOmml, ADoubleLineKeepsBothLines)
+{
+    OverLine over;
+    *over.mutable_child() = slot("a");
+    over.set_doubleline(true);
+    UnderLine under;
+    *under.mutable_child() = slot("a");
+    under.set_doubleline(true);
+    UnderLine single;
+    *single.mutable_child() = slot("a");
+    EXPECT_EQ(outline(ommlOf(documentOf(over))), "m:bar m:pos=top m:bar m:pos=top ");
+    EXPECT_EQ(outline(ommlOf(documentOf(under))), "m:bar m:pos=bot m:bar m:pos=bot ");
+    EXPECT_EQ(outline(ommlOf(documentOf(single))), "m:bar m:pos=bot ");
+}
+
 TEST(NativeToOmml, RootFacesColoursStrikes)
 {
     Text marked;
