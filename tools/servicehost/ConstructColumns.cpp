@@ -390,6 +390,13 @@ std::string ommlBar(const char *pos, bool doubled, const std::string &body)
     return doubled ? m("bar", m("barPr", val("pos", pos)) + m("e", bar)) : bar;
 }
 
+// The quotient stands over the bar, not before the bracket as a divisor.
+std::string ommlLongDivision(const W &w)
+{
+    const std::string sign = ommlDelimited("parenright", "", ommlBar("top", false, w.slot("mainSlot")));
+    return w.has("smallSlot") ? m("limUpp", m("e", sign) + m("lim", w.slot("smallSlot"))) : sign;
+}
+
 std::string groupChr(const std::string &chr, const char *pos, const std::string &body)
 {
     return m("groupChr", m("groupChrPr", val("chr", chr) + val("pos", pos) + val("vertJc", pos == std::string("top") ? "bot" : "top")) +
@@ -615,8 +622,7 @@ const std::array<ConstructColumns, 60> kRows{{
             ? m("limUpp", m("e", groupChr("\u23B4", "top", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))
             : m("limLow", m("e", groupChr("\u23B5", "bot", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))),
     ROW(LongDivision, "{" + w.slot("smallSlot") + "}\\,\\big)\\overline{" + w.slot("mainSlot") + "}",
-        w.slot("smallSlot") +
-            ommlDelimited("parenright", "", m("bar", m("barPr", val("pos", "top")) + m("e", w.slot("mainSlot"))))),
+        ommlLongDivision(w)),
     ROW(BraketNotation,
         "\\left\\langle " + w.slot("leftSlot") + " \\middle| " + w.slot("rightSlot") + " \\right\\rangle",
         m("d", m("dPr", val("begChr", "\u27E8") + val("sepChr", "|") + val("endChr", "\u27E9")) +

@@ -268,6 +268,22 @@ TEST(NativeToOmml, ADoubleLineKeepsBothLines)
     EXPECT_EQ(outline(ommlOf(documentOf(single))), "m:bar m:pos=bot ");
 }
 
+// A long division's quotient stands over the bar above the dividend, as the
+// editor sets it, not before the bracket where a divisor would stand.
+TEST(NativeToOmml, ALongDivisionsQuotientStandsOverTheBar)
+{
+    LongDivision plain;
+    *plain.mutable_mainslot() = slot("144");
+    LongDivision withQuotient = plain;
+    *withQuotient.mutable_smallslot() = slot("12");
+    EXPECT_EQ(outline(ommlOf(documentOf(plain))), "m:d m:begChr=) m:endChr= m:bar m:pos=top ");
+    const std::string xml = ommlOf(documentOf(withQuotient));
+    EXPECT_EQ(outline(xml), "m:limUpp m:d m:begChr=) m:endChr= m:bar m:pos=top m:lim ");
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse(xml.c_str(), xml.size()), tinyxml2::XML_SUCCESS);
+    EXPECT_EQ(textOf(doc.RootElement()->FirstChildElement("m:limUpp")->FirstChildElement("m:lim")), "12") << xml;
+}
+
 TEST(NativeToOmml, RootFacesColoursStrikes)
 {
     Text marked;
