@@ -554,14 +554,14 @@ const std::array<ConstructColumns, 60> kRows{{
     ROW(ScriptedRoot, "\\sqrt[" + w.slot("power") + "]" + braced(w.slot("child")),
         m("rad", m("deg", w.slot("power")) + m("e", w.slot("child")))),
     ROW(Superscript, "^" + braced(w.slot("child")),
-        as<Superscript>(w).precede() ? m("sPre", m("sub", "") + m("sup", w.slot("child")) + m("e", ""))
+        as<Superscript>(w).precede() ? m("sPre", m("sub", "") + m("sup", w.slot("child")) + m("e", w.base))
                                      : m("sSup", m("e", w.base) + m("sup", w.slot("child")))),
     ROW(Subscript, "_" + braced(w.slot("child")),
-        as<Subscript>(w).precede() ? m("sPre", m("sub", w.slot("child")) + m("sup", "") + m("e", ""))
+        as<Subscript>(w).precede() ? m("sPre", m("sub", w.slot("child")) + m("sup", "") + m("e", w.base))
                                    : m("sSub", m("e", w.base) + m("sub", w.slot("child")))),
     ROW(Dualscript, "_" + braced(w.slot("subScript")) + "^" + braced(w.slot("superscript")),
         as<Dualscript>(w).precede()
-            ? m("sPre", m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")) + m("e", ""))
+            ? m("sPre", m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")) + m("e", w.base))
             : m("sSubSup", m("e", w.base) + m("sub", w.slot("subScript")) + m("sup", w.slot("superscript")))),
     ROW(UnderscriptedWord,
         "\\mathop{\\mathrm{" + latexEscaped(as<UnderscriptedWord>(w).word()) + "}}\\limits_" + braced(w.slot("child")),

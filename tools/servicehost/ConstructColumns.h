@@ -16,7 +16,8 @@ struct ConstructWriting
     // Slot field name and its text; a repeated field gives one entry per
     // element, an absent optional slot none.
     std::vector<std::pair<std::string_view, std::string>> slots;
-    // OMML: the element before a script, its base.
+    // OMML: a script's base, the element before it (after it for one that
+    // precedes).
     std::string base;
 
     // The text of a slot, empty when absent.

@@ -418,20 +418,35 @@ std::string ommlOfSegments(const std::vector<OmmlSegment> &segments, const Fragm
 // The fragment's runs; with `last`, the element a script after the fragment
 // takes as its base is left out and put there: the last character, or the
 // function name or marked fragment it ends with.
-std::string ommlOfFragment(const TextFragment &fragment, std::string *last = nullptr)
+// With `first`, the fragment's first element goes there; with `last`, its
+// last element of those left. A marked fragment is one element.
+std::string ommlOfFragment(const TextFragment &fragment, std::string *last = nullptr, std::string *first = nullptr)
 {
     const FragmentStyle style = fragmentStyleOf(fragment.attribute());
     std::vector<OmmlSegment> segments = ommlSegments(codePointsOf(fragment.content()), style);
-    if (last && fragment.embellishment_size() == 0 && !segments.empty()) {
-        OmmlSegment &end = segments.back();
-        std::vector<OmmlSegment> tail{end};
-        if (!end.word && end.text.size() > 1) {
-            tail.back().text = end.text.substr(end.text.size() - 1);
-            end.text.pop_back();
-        } else {
-            segments.pop_back();
+    if ((first || last) && fragment.embellishment_size() == 0 && !segments.empty()) {
+        if (first) {
+            OmmlSegment &begin = segments.front();
+            std::vector<OmmlSegment> head{begin};
+            if (!begin.word && begin.text.size() > 1) {
+                head.front().text = begin.text.substr(0, 1);
+                begin.text.erase(0, 1);
+            } else {
+                segments.erase(segments.begin());
+            }
+            *first = ommlOfSegments(head, style);
         }
-        *last = ommlOfSegments(tail, style);
+        if (last && !segments.empty()) {
+            OmmlSegment &end = segments.back();
+            std::vector<OmmlSegment> tail{end};
+            if (!end.word && end.text.size() > 1) {
+                tail.back().text = end.text.substr(end.text.size() - 1);
+                end.text.pop_back();
+            } else {
+                segments.pop_back();
+            }
+            *last = ommlOfSegments(tail, style);
+        }
         return ommlOfSegments(segments, style);
     }
     std::string out = ommlOfSegments(segments, style);
@@ -458,8 +473,8 @@ std::string ommlOfFragment(const TextFragment &fragment, std::string *last = nul
             break;
         }
     }
-    if (last) {
-        *last = out;
+    if (first || last) {
+        *(first ? first : last) = out;
         return {};
     }
     return out;
@@ -519,19 +534,24 @@ FragmentStyle fragmentStyleOf(const TextAttribute &attribute)
     return style;
 }
 
-void ommlTextParts(const Text &text, std::string &head, std::string &last)
+void ommlTextParts(const Text &text, std::string &head, std::string &last, std::string *first)
 {
     head.clear();
     last.clear();
+    if (first)
+        first->clear();
     int end = text.fragmentlist_size() - 1;
     while (end >= 0 && text.fragmentlist(end).content().empty())
         --end;
+    int begin = 0;
+    while (begin < end && text.fragmentlist(begin).content().empty())
+        ++begin;
     for (int i = 0; i < end; ++i) {
         if (!text.fragmentlist(i).content().empty())
-            head += ommlOfFragment(text.fragmentlist(i));
+            head += ommlOfFragment(text.fragmentlist(i), nullptr, i == begin ? first : nullptr);
     }
     if (end >= 0)
-        head += ommlOfFragment(text.fragmentlist(end), &last);
+        head += ommlOfFragment(text.fragmentlist(end), &last, begin == end ? first : nullptr);
 }
 
 bool isOperatorCommand(const std::string &latex)

@@ -31,8 +31,10 @@ std::string textInLanguage(const EquationModel::Text &text, FormulaLanguage lang
 // name ("\max "), so that \limits may follow it.
 bool isOperatorCommand(const std::string &latex);
 // A text's OMML with its last element (what a script after it takes as its
-// base) apart; `last` is empty for a text without content.
-void ommlTextParts(const EquationModel::Text &text, std::string &head, std::string &last);
+// base) apart; `last` is empty for a text without content. With `first`, its
+// first element (the base of a script before it) is apart too, and `last`
+// is empty when that was the only one.
+void ommlTextParts(const EquationModel::Text &text, std::string &head, std::string &last, std::string *first = nullptr);
 
 // Plain text as LaTeX math: the characters TeX gives a meaning escaped.
 std::string latexEscaped(const std::string &utf8);

@@ -46,7 +46,8 @@ public:
 
 private:
     // A script's base is the element before it: the last character of the
-    // text before, or the construct before when that text is empty.
+    // text before, or the construct before when that text is empty. A script
+    // that precedes takes the first character of the text after it.
     std::string ommlPhrase(const NativeData::Phrase &p) const
     {
         std::string done, last;
@@ -61,6 +62,17 @@ private:
         text(p.texts.front());
         for (size_t i = 0; i < p.constructs.size(); ++i) {
             const NativeData::PhraseConstruct &c = p.constructs[i];
+            if (takesBaseAfter(c)) {
+                std::string head, tail, first;
+                ommlTextParts(p.texts[i + 1], head, tail, &first);
+                done += last;
+                last = construct(c, false, first);
+                if (!tail.empty()) {
+                    done += last + head;
+                    last = tail;
+                }
+                continue;
+            }
             if (takesBaseBefore(c)) {
                 last = construct(c, last.empty(), last);
             } else {
@@ -72,12 +84,20 @@ private:
         return done + last;
     }
 
+    static bool precedes(const google::protobuf::Message &message)
+    {
+        const google::protobuf::FieldDescriptor *precede = message.GetDescriptor()->FindFieldByName("precede");
+        return precede && message.GetReflection()->GetBool(message, precede);
+    }
+
     static bool takesBaseBefore(const NativeData::PhraseConstruct &c)
     {
-        if (!isScriptKind(c.kind) || !c.message)
-            return false;
-        const google::protobuf::FieldDescriptor *precede = c.message->GetDescriptor()->FindFieldByName("precede");
-        return !(precede && c.message->GetReflection()->GetBool(*c.message, precede));
+        return isScriptKind(c.kind) && c.message && !precedes(*c.message);
+    }
+
+    static bool takesBaseAfter(const NativeData::PhraseConstruct &c)
+    {
+        return isScriptKind(c.kind) && c.message && precedes(*c.message);
     }
 
     std::string construct(const NativeData::PhraseConstruct &c, bool atStart, const std::string &base = {}) const

@@ -284,6 +284,59 @@ TEST(NativeToOmml, ALongDivisionsQuotientStandsOverTheBar)
     EXPECT_EQ(textOf(doc.RootElement()->FirstChildElement("m:limUpp")->FirstChildElement("m:lim")), "12") << xml;
 }
 
+// Each top-level script's base, [..] before its base and {..} after it, then
+// the text outside all scripts, "|" apart.
+std::string scriptsAroundTheirBases(const std::string &xml)
+{
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
+        return "not well-formed";
+    std::string bases, outside;
+    for (const tinyxml2::XMLElement *c = doc.RootElement()->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        const std::string name = c->Name();
+        if (name == "m:sPre")
+            bases += "[" + textOf(c->FirstChildElement("m:e")) + "]";
+        else if (name == "m:sSup" || name == "m:sSub" || name == "m:sSubSup")
+            bases += "{" + textOf(c->FirstChildElement("m:e")) + "}";
+        else
+            outside += textOf(c);
+    }
+    return bases + "|" + outside;
+}
+
+// A script that precedes takes the element after it as its base, as the
+// editor sets it, not an empty box with that element outside.
+TEST(NativeToOmml, APrecedingScriptsBaseIsTheElementAfterIt)
+{
+    Superscript mass;
+    *mass.mutable_child() = slot("14");
+    mass.set_precede(true);
+    Subscript index;
+    *index.mutable_child() = slot("6");
+    index.set_precede(true);
+    Dualscript both;
+    *both.mutable_subscript() = slot("6");
+    *both.mutable_superscript() = slot("14");
+    both.set_precede(true);
+    Superscript charge;
+    *charge.mutable_child() = slot("+");
+    TextAttribute typed;
+    typed.set_fontsize(12);
+    const struct {
+        View doc;
+        std::string bases;
+    } cases[] = {
+        {document({{text("x"), NativeData::packed(mass), text("C+1")}}), "[C]|x+1"},
+        {document({{text(""), NativeData::packed(both), text("Cy")}}), "[C]|y"},
+        {document({{text(""), NativeData::packed(index), text("sin", typed)}}), "[sin]|"},
+        // Scripts on both sides of one element.
+        {document({{text(""), NativeData::packed(mass), text("C"), NativeData::packed(charge), text("")}}), "{14C}|"},
+        {document({{text(""), NativeData::packed(mass), text("Cl"), NativeData::packed(charge), text("")}}), "[C]{l}|"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scriptsAroundTheirBases(ommlOf(c.doc)), c.bases) << ommlOf(c.doc);
+}
+
 TEST(NativeToOmml, RootFacesColoursStrikes)
 {
     Text marked;
