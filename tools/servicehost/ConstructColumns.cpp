@@ -102,6 +102,14 @@ std::string latexLimitStack(const W &w)
     return out;
 }
 
+// The quotient over the bar above the dividend, as the editor sets it.
+std::string latexLongDivision(const W &w)
+{
+    const std::string dividend = "\\overline" + braced(w.slot("mainSlot"));
+    return "{}\\,\\big)" +
+           (w.has("smallSlot") ? "\\overset" + braced(w.slot("smallSlot")) + braced(dividend) : dividend);
+}
+
 const char *singleArrow(int type)
 {
     switch (NativeData::singleArrowTypeOf(type)) {
@@ -621,8 +629,7 @@ const std::array<ConstructColumns, 60> kRows{{
         as<HorizontalBracket>(w).smallslotisontop()
             ? m("limUpp", m("e", groupChr("\u23B4", "top", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))
             : m("limLow", m("e", groupChr("\u23B5", "bot", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))),
-    ROW(LongDivision, "{" + w.slot("smallSlot") + "}\\,\\big)\\overline{" + w.slot("mainSlot") + "}",
-        ommlLongDivision(w)),
+    ROW(LongDivision, latexLongDivision(w), ommlLongDivision(w)),
     ROW(BraketNotation,
         "\\left\\langle " + w.slot("leftSlot") + " \\middle| " + w.slot("rightSlot") + " \\right\\rangle",
         m("d", m("dPr", val("begChr", "\u27E8") + val("sepChr", "|") + val("endChr", "\u27E9")) +

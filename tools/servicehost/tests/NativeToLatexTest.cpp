@@ -80,7 +80,8 @@ const std::map<ViewType, std::string> kExpectedLatex = {
     {ViewType_LimitStyleStackWithSubAndSuper, R"(x\underset{b}{\overset{c}{a}}y)"},
     {ViewType_HorizontalBrace, R"(x\overbrace{a}^{b}y)"},
     {ViewType_HorizontalBracket, R"(x\overset{b}{\overbracket{a}}y)"},
-    {ViewType_LongDivision, R"(x{b}\,\big)\overline{a}y)"},
+    // The quotient over the bar, not before the bracket as a divisor.
+    {ViewType_LongDivision, R"(x{}\,\big)\overset{b}{\overline{a}}y)"},
     {ViewType_BraketNotation, R"(x\left\langle a \middle| b \right\rangle y)"},
     {ViewType_Vector, R"(x\overrightarrow{a}y)"},
     {ViewType_OverstrikeCrossOut, R"(x\cancel{a}y)"},
@@ -287,7 +288,7 @@ const std::map<ViewType, std::string> kNormalForms = {
     {ViewType_DoubleArrowWithBottomSlot, "x LimitStyleStackWithSub[\u21C4/][a] y"},
     {ViewType_DoubleArrowWithUpAndBottomSlot, "x LimitStyleStackWithSubAndSuper[\u21C4/][b][a] y"},
     {ViewType_HorizontalBracket, "x LimitStyleStackWithSuper[a][b] y"},
-    {ViewType_LongDivision, "xb Padding )/ OverLine[a] y"},
+    {ViewType_LongDivision, "x Padding )/ LimitStyleStackWithSuper[ OverLine[a] ][b] y"},
 };
 
 TEST(NativeToLatex, RoundTripThroughTheParser)
