@@ -110,6 +110,17 @@ std::string latexLongDivision(const W &w)
            (w.has("smallSlot") ? "\\overset" + braced(w.slot("smallSlot")) + braced(dividend) : dividend);
 }
 
+// The slots present choose the form, as the editor reads them: both make
+// the bracket, the left one alone the bra, else the ket.
+std::string latexBraket(const W &w)
+{
+    if (w.has("leftSlot") && w.has("rightSlot"))
+        return "\\left\\langle " + w.slot("leftSlot") + " \\middle| " + w.slot("rightSlot") + " \\right\\rangle";
+    if (w.has("leftSlot"))
+        return "\\left\\langle " + w.slot("leftSlot") + " \\right|";
+    return "\\left| " + w.slot("rightSlot") + " \\right\\rangle";
+}
+
 const char *singleArrow(int type)
 {
     switch (NativeData::singleArrowTypeOf(type)) {
@@ -405,6 +416,17 @@ std::string ommlLongDivision(const W &w)
     return w.has("smallSlot") ? m("limUpp", m("e", sign) + m("lim", w.slot("smallSlot"))) : sign;
 }
 
+// As latexBraket: the bracket, the bra or the ket.
+std::string ommlBraket(const W &w)
+{
+    if (w.has("leftSlot") && w.has("rightSlot"))
+        return m("d", m("dPr", val("begChr", "\u27E8") + val("sepChr", "|") + val("endChr", "\u27E9")) +
+                          m("e", w.slot("leftSlot")) + m("e", w.slot("rightSlot")));
+    if (w.has("leftSlot"))
+        return m("d", m("dPr", val("begChr", "\u27E8") + val("endChr", "|")) + m("e", w.slot("leftSlot")));
+    return m("d", m("dPr", val("begChr", "|") + val("endChr", "\u27E9")) + m("e", w.slot("rightSlot")));
+}
+
 std::string groupChr(const std::string &chr, const char *pos, const std::string &body)
 {
     return m("groupChr", m("groupChrPr", val("chr", chr) + val("pos", pos) + val("vertJc", pos == std::string("top") ? "bot" : "top")) +
@@ -630,10 +652,7 @@ const std::array<ConstructColumns, 60> kRows{{
             ? m("limUpp", m("e", groupChr("\u23B4", "top", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))
             : m("limLow", m("e", groupChr("\u23B5", "bot", w.slot("mainSlot"))) + m("lim", w.slot("smallSlot")))),
     ROW(LongDivision, latexLongDivision(w), ommlLongDivision(w)),
-    ROW(BraketNotation,
-        "\\left\\langle " + w.slot("leftSlot") + " \\middle| " + w.slot("rightSlot") + " \\right\\rangle",
-        m("d", m("dPr", val("begChr", "\u27E8") + val("sepChr", "|") + val("endChr", "\u27E9")) +
-                   m("e", w.slot("leftSlot")) + m("e", w.slot("rightSlot")))),
+    ROW(BraketNotation, latexBraket(w), ommlBraket(w)),
     ROW(Vector, latexVector(w),
         // The arrow the editor draws, as a spacing character: a combining one
         // over a group draws nothing.

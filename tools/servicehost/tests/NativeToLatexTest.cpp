@@ -96,6 +96,16 @@ TEST(NativeToLatex, EveryConstructKind)
         EXPECT_EQ(latexOf(documentOf(*s.message)), kExpectedLatex.at(s.kind)) << ViewType_Name(s.kind);
 }
 
+// A bra or a ket has one angle and one bar, as the editor draws it.
+TEST(NativeToLatex, ABraOrAKetHasOneAngle)
+{
+    BraketNotation bra, ket;
+    *bra.mutable_leftslot() = slot("a");
+    *ket.mutable_rightslot() = slot("b");
+    EXPECT_EQ(latexOf(documentOf(bra)), "x\\left\\langle a \\right|y");
+    EXPECT_EQ(latexOf(documentOf(ket)), "x\\left| b \\right\\rangle y");
+}
+
 View textWithMarks(const std::string &content, std::vector<EmbellishmentType> marks, const TextAttribute &a = attribute())
 {
     Text t;

@@ -337,6 +337,19 @@ TEST(NativeToOmml, APrecedingScriptsBaseIsTheElementAfterIt)
         EXPECT_EQ(scriptsAroundTheirBases(ommlOf(c.doc)), c.bases) << ommlOf(c.doc);
 }
 
+// A bra or a ket has one angle and one bar, as the editor draws it.
+TEST(NativeToOmml, ABraOrAKetHasOneAngle)
+{
+    BraketNotation bracket, bra, ket;
+    *bracket.mutable_leftslot() = slot("a");
+    *bracket.mutable_rightslot() = slot("b");
+    *bra.mutable_leftslot() = slot("a");
+    *ket.mutable_rightslot() = slot("b");
+    EXPECT_EQ(outline(ommlOf(documentOf(bracket))), "m:d m:begChr=\u27E8 m:sepChr m:endChr=\u27E9 ");
+    EXPECT_EQ(outline(ommlOf(documentOf(bra))), "m:d m:begChr=\u27E8 m:endChr=| ");
+    EXPECT_EQ(outline(ommlOf(documentOf(ket))), "m:d m:begChr=| m:endChr=\u27E9 ");
+}
+
 TEST(NativeToOmml, RootFacesColoursStrikes)
 {
     Text marked;
