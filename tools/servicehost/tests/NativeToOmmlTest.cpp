@@ -104,7 +104,9 @@ std::string textOf(const tinyxml2::XMLElement *e)
     return out;
 }
 
-// Each script's base, then the text outside all scripts, "|" apart.
+// Each top-level script's base, [..] for scripts after it (with () where the
+// base is a delimited group) and <..> for scripts before it, then the text
+// outside all scripts, "|" apart.
 std::string scriptBases(const std::string &xml)
 {
     tinyxml2::XMLDocument doc;
@@ -116,6 +118,8 @@ std::string scriptBases(const std::string &xml)
         if (name == "m:sSup" || name == "m:sSub" || name == "m:sSubSup") {
             const tinyxml2::XMLElement *base = c->FirstChildElement("m:e");
             bases += "[" + textOf(base) + (base && base->FirstChildElement("m:d") ? "()" : "") + "]";
+        } else if (name == "m:sPre") {
+            bases += "<" + textOf(c->FirstChildElement("m:e")) + ">";
         } else {
             outside += textOf(c);
         }
@@ -284,26 +288,6 @@ TEST(NativeToOmml, ALongDivisionsQuotientStandsOverTheBar)
     EXPECT_EQ(textOf(doc.RootElement()->FirstChildElement("m:limUpp")->FirstChildElement("m:lim")), "12") << xml;
 }
 
-// Each top-level script's base, [..] before its base and {..} after it, then
-// the text outside all scripts, "|" apart.
-std::string scriptsAroundTheirBases(const std::string &xml)
-{
-    tinyxml2::XMLDocument doc;
-    if (doc.Parse(xml.c_str(), xml.size()) != tinyxml2::XML_SUCCESS)
-        return "not well-formed";
-    std::string bases, outside;
-    for (const tinyxml2::XMLElement *c = doc.RootElement()->FirstChildElement(); c; c = c->NextSiblingElement()) {
-        const std::string name = c->Name();
-        if (name == "m:sPre")
-            bases += "[" + textOf(c->FirstChildElement("m:e")) + "]";
-        else if (name == "m:sSup" || name == "m:sSub" || name == "m:sSubSup")
-            bases += "{" + textOf(c->FirstChildElement("m:e")) + "}";
-        else
-            outside += textOf(c);
-    }
-    return bases + "|" + outside;
-}
-
 // A script that precedes takes the element after it as its base, as the
 // editor sets it, not an empty box with that element outside.
 TEST(NativeToOmml, APrecedingScriptsBaseIsTheElementAfterIt)
@@ -326,15 +310,15 @@ TEST(NativeToOmml, APrecedingScriptsBaseIsTheElementAfterIt)
         View doc;
         std::string bases;
     } cases[] = {
-        {document({{text("x"), NativeData::packed(mass), text("C+1")}}), "[C]|x+1"},
-        {document({{text(""), NativeData::packed(both), text("Cy")}}), "[C]|y"},
-        {document({{text(""), NativeData::packed(index), text("sin", typed)}}), "[sin]|"},
+        {document({{text("x"), NativeData::packed(mass), text("C+1")}}), "<C>|x+1"},
+        {document({{text(""), NativeData::packed(both), text("Cy")}}), "<C>|y"},
+        {document({{text(""), NativeData::packed(index), text("sin", typed)}}), "<sin>|"},
         // Scripts on both sides of one element.
-        {document({{text(""), NativeData::packed(mass), text("C"), NativeData::packed(charge), text("")}}), "{14C}|"},
-        {document({{text(""), NativeData::packed(mass), text("Cl"), NativeData::packed(charge), text("")}}), "[C]{l}|"},
+        {document({{text(""), NativeData::packed(mass), text("C"), NativeData::packed(charge), text("")}}), "[14C]|"},
+        {document({{text(""), NativeData::packed(mass), text("Cl"), NativeData::packed(charge), text("")}}), "<C>[l]|"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(scriptsAroundTheirBases(ommlOf(c.doc)), c.bases) << ommlOf(c.doc);
+        EXPECT_EQ(scriptBases(ommlOf(c.doc)), c.bases) << ommlOf(c.doc);
 }
 
 // A bra or a ket has one angle and one bar, as the editor draws it.
