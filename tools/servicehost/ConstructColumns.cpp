@@ -379,13 +379,8 @@ std::string soleNarySign(const SubPhrase &slot)
     std::string utf8;
     for (const TextFragment &fragment : phrase.texts.front().fragmentlist())
         utf8 += fragment.content();
-    // Three bytes of UTF-8: every sign above lies in the Basic Multilingual Plane.
-    if (utf8.size() != 3 || (static_cast<unsigned char>(utf8[0]) & 0xF0) != 0xE0)
-        return {};
-    const char32_t c =
-        char32_t((static_cast<unsigned char>(utf8[0]) & 0x0F) << 12 |
-                 (static_cast<unsigned char>(utf8[1]) & 0x3F) << 6 | (static_cast<unsigned char>(utf8[2]) & 0x3F));
-    return isNarySign(c) ? utf8 : std::string();
+    const std::u32string c = codePointsOf(utf8);
+    return c.size() == 1 && isNarySign(c.front()) ? utf8 : std::string();
 }
 
 // An operator typed into the slot, with limits and no operand: an n-ary

@@ -11,10 +11,8 @@
 #include "tools/servicehost/LatexSymbolTable.h"
 #include "tools/servicehost/OperatorRoomSpaces.h"
 
-namespace {
-
-// The characters of a fragment. The engine's wide strings hold UTF-16, so a
-// character beyond the BMP arrives as a surrogate pair and is joined here.
+// The engine's wide strings hold UTF-16, so a character beyond the BMP
+// arrives as a surrogate pair and is joined here.
 std::u32string codePointsOf(const std::string &utf8)
 {
     const std::wstring wide = utf8ToWide(utf8);
@@ -34,6 +32,8 @@ std::u32string codePointsOf(const std::string &utf8)
     }
     return out;
 }
+
+namespace {
 
 using namespace EquationModel;
 
@@ -415,6 +415,23 @@ std::string ommlOfSegments(const std::vector<OmmlSegment> &segments, const Fragm
     return out;
 }
 
+// One element taken off the front or the back of the segments: a character
+// of a plain run, or a whole word.
+std::vector<OmmlSegment> splitElement(std::vector<OmmlSegment> &segments, bool front)
+{
+    OmmlSegment &edge = front ? segments.front() : segments.back();
+    OmmlSegment piece = edge;
+    if (!edge.word && edge.text.size() > 1) {
+        piece.text = front ? edge.text.substr(0, 1) : edge.text.substr(edge.text.size() - 1);
+        edge.text.erase(front ? 0 : edge.text.size() - 1, 1);
+    } else if (front) {
+        segments.erase(segments.begin());
+    } else {
+        segments.pop_back();
+    }
+    return {piece};
+}
+
 // The fragment's runs; with `last`, the element a script after the fragment
 // takes as its base is left out and put there: the last character, or the
 // function name or marked fragment it ends with.
@@ -425,28 +442,10 @@ std::string ommlOfFragment(const TextFragment &fragment, std::string *last = nul
     const FragmentStyle style = fragmentStyleOf(fragment.attribute());
     std::vector<OmmlSegment> segments = ommlSegments(codePointsOf(fragment.content()), style);
     if ((first || last) && fragment.embellishment_size() == 0 && !segments.empty()) {
-        if (first) {
-            OmmlSegment &begin = segments.front();
-            std::vector<OmmlSegment> head{begin};
-            if (!begin.word && begin.text.size() > 1) {
-                head.front().text = begin.text.substr(0, 1);
-                begin.text.erase(0, 1);
-            } else {
-                segments.erase(segments.begin());
-            }
-            *first = ommlOfSegments(head, style);
-        }
-        if (last && !segments.empty()) {
-            OmmlSegment &end = segments.back();
-            std::vector<OmmlSegment> tail{end};
-            if (!end.word && end.text.size() > 1) {
-                tail.back().text = end.text.substr(end.text.size() - 1);
-                end.text.pop_back();
-            } else {
-                segments.pop_back();
-            }
-            *last = ommlOfSegments(tail, style);
-        }
+        if (first)
+            *first = ommlOfSegments(splitElement(segments, true), style);
+        if (last && !segments.empty())
+            *last = ommlOfSegments(splitElement(segments, false), style);
         return ommlOfSegments(segments, style);
     }
     std::string out = ommlOfSegments(segments, style);
@@ -480,7 +479,7 @@ std::string ommlOfFragment(const TextFragment &fragment, std::string *last = nul
     return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string utf8Of(char32_t c)
 {

@@ -36,6 +36,9 @@ bool isOperatorCommand(const std::string &latex);
 // is empty when that was the only one.
 void ommlTextParts(const EquationModel::Text &text, std::string &head, std::string &last, std::string *first = nullptr);
 
+// The characters of UTF-8 text.
+std::u32string codePointsOf(const std::string &utf8);
+
 // Plain text as LaTeX math: the characters TeX gives a meaning escaped.
 std::string latexEscaped(const std::string &utf8);
 // XML character escapes for element content and attribute values.
