@@ -388,7 +388,9 @@ def restyle(formula, r, accents=False):
             if outside[i] and (len(t) == 1 and t.isalpha() and t.isascii() or t in GREEK_LETTERS)
             and (i == 0 or toks[i - 1] not in UNBRACED_ARGUMENT)}
     if accents:
-        free &= _outside_scripts_and(toks, set(CAPITAL_ACCENTS + SMALL_ACCENTS) | STYLED)
+        # Not in a script, nor under another accent.
+        bare = _outside_kept(toks, STYLED | set(CAPITAL_ACCENTS + SMALL_ACCENTS) | {"_", "^"})
+        free = {i for i in free if bare[i]}
     if not free:
         return formula
     letter = toks[r.choice(sorted(free))]
@@ -403,22 +405,6 @@ def restyle(formula, r, accents=False):
     for i, t in enumerate(toks):
         out += [style, "{", t, "}"] if i in free and t == letter else [t]
     return L.to_text(out)
-
-
-def _outside_scripts_and(toks, commands):
-    """Indices of the tokens in no script and no braced argument of these
-    commands; other groups (a fraction's parts, a root) do not count."""
-    out, stack = set(), []  # stack: per open brace, whether it hides what it holds
-    for i, t in enumerate(toks):
-        if t == "{":
-            before = toks[i - 1] if i else ""
-            stack.append(before in ("_", "^") or before in commands or (bool(stack) and stack[-1]))
-        elif t == "}":
-            if stack:
-                stack.pop()
-        elif not (stack and stack[-1]):
-            out.add(i)
-    return out
 
 
 def sized(formula, size, r):
