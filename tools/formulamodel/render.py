@@ -62,13 +62,28 @@ UNICODE_LOOKS = {  # math face, text face (files TeX finds)
 REAL_LOOKS = list(PDF_LOOKS) + list(UNICODE_LOOKS)
 
 
+def text_faces(regular):
+    """fontspec's options naming the bold, italic and bold italic faces of a
+    text face given by file: fontspec finds none of them from a file name,
+    and \\mathbf, \\mathit and \\textbf then draw in the regular face."""
+    stem, ext = os.path.splitext(regular)
+    for plain, bold, italic, both in (("-regular", "-bold", "-italic", "-bolditalic"),
+                                      ("-Regular", "-Bold", "-Italic", "-BoldItalic")):
+        if stem.endswith(plain):
+            base = stem[: -len(plain)]
+            break
+    else:
+        base, bold, italic, both = stem, "-Bold", "-Italic", "-BoldItalic"
+    return f"[BoldFont={base}{bold}{ext},ItalicFont={base}{italic}{ext},BoldItalicFont={base}{both}{ext}]"
+
+
 def look_preamble(look):
     """(TeX program, preamble) of a look."""
     if look in PDF_LOOKS:
         return "pdflatex", "\\documentclass[12pt]{article}\n" + PDF_LOOKS[look] + PAGE
     math, text = UNICODE_LOOKS[look]
     return "xelatex", ("\\documentclass[12pt]{article}\n\\usepackage{amsmath}\\usepackage{unicode-math}"
-                       f"\\setmainfont{{{text}}}\\setmathfont{{{math}}}"
+                       f"\\setmainfont{{{text}}}{text_faces(text)}\\setmathfont{{{math}}}"
                        "\\renewcommand\\boldsymbol[1]{\\symbfit{#1}}" + PAGE)
 
 

@@ -258,5 +258,33 @@ class DecorateTest(unittest.TestCase):
                          "\\limsup", "\\mathcal"} <= seen)
 
 
+class UnicodeLookTest(unittest.TestCase):
+    """The xelatex looks draw \\mathbf, \\mathit and \\textbf in the text face's
+    own bold and italic, not in its regular face."""
+
+    def test_bold_and_italic_differ_from_upright(self):
+        import shutil
+        import tempfile
+        try:
+            import numpy as np
+            from PIL import Image
+            import render
+        except ImportError:
+            self.skipTest("numpy and PIL are training packages")
+        if not shutil.which("xelatex") or not shutil.which("pdftoppm"):
+            self.skipTest("xelatex is a training package")
+        # One look for each way the faces' files are named.
+        for look in ("ux_pagella", "ux_stix2", "ux_dejavu"):
+            with self.subTest(look=look), tempfile.TemporaryDirectory() as out:
+                formulas = ["\\mathrm{M}", "\\mathbf{M}", "\\text{M}", "\\text{\\textbf{M}}", "\\mathit{ff}",
+                            "\\mathrm{ff}"]
+                kept = render.render_pdflatex(formulas, out, random.Random(1), dpi=100, look=look)
+                self.assertEqual([f for _, f in kept], formulas)
+                pics = [np.asarray(Image.open(os.path.join(out, n + ".png"))) for n, _ in kept]
+                for a, b in ((0, 1), (2, 3), (4, 5)):
+                    self.assertFalse(pics[a].shape == pics[b].shape and (pics[a] == pics[b]).all(),
+                                     f"{formulas[a]} and {formulas[b]} look alike")
+
+
 if __name__ == "__main__":
     unittest.main()
