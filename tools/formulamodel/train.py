@@ -144,8 +144,14 @@ class Stream(torch.utils.data.IterableDataset):
                     if s not in seen:
                         seen.add(s)
                         look, seed = os.path.basename(s).split("-")[:2]
+                        # Old shards may be deleted to make room while the
+                        # trainer runs; their pictures are skipped below too.
+                        try:
+                            labels = read_labels(s)
+                        except OSError:
+                            continue
                         rows = looks.setdefault(look, [])
-                        new = [(p, L.encode(latex, self.vocab)) for p, latex in read_labels(s)]
+                        new = [(p, L.encode(latex, self.vocab)) for p, latex in labels]
                         rows += new
                         if self.fresh_seed is not None and int(seed) >= self.fresh_seed:
                             fresh.setdefault(look, []).extend(new)

@@ -95,12 +95,14 @@ THREADS="${TQ_FORMULA_THREADS:-4}"
 RENDERERS="${TQ_FORMULA_RENDERERS:-$(( $(nproc) - THREADS - 4 ))}"
 [ "$RENDERERS" -ge 1 ] || RENDERERS=1
 # One in three renders formulas that read like mathematics (natural.py), the
-# rest the corpus's own, renamed and joined.
+# rest the corpus's own, renamed and joined. Each renderer draws far faster
+# than the trainer reads: 300 shards of 200 each outlast a day's run and
+# keep the work folder to a few GB.
 for i in $(seq 1 "$RENDERERS"); do
   if [ $((i % 3)) -eq 0 ]; then
-    render "natural-$i" --look real --source natural --seed $((SEED + 30 + i)) --shards 2000 --size 200
+    render "natural-$i" --look real --source natural --seed $((SEED + 30 + i)) --shards 300 --size 200
   else
-    render "real-$i" --look real --source "$CORPUS/train.tsv" --seed $((SEED + 10 + i)) --shards 2000 --size 200
+    render "real-$i" --look real --source "$CORPUS/train.tsv" --seed $((SEED + 10 + i)) --shards 300 --size 200
   fi
 done
 

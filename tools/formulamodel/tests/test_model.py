@@ -11,6 +11,7 @@ except ImportError:  # Debian's python3-torch is a training package, not a build
     sys.exit(77)
 
 import model as M  # noqa: E402
+import train as T  # noqa: E402
 
 
 class WideEncoderTest(unittest.TestCase):
@@ -46,6 +47,40 @@ class WideEncoderTest(unittest.TestCase):
         self.assertTrue(M.model_for(wide_state).encoder.wide)
         with self.assertRaises(ValueError):
             M.load_weights(M.FormulaModel(), wide_state)
+
+
+
+class StreamTest(unittest.TestCase):
+    def test_a_shard_deleted_while_the_trainer_runs_is_skipped(self):
+        import multiprocessing
+        import tempfile
+
+        from PIL import Image
+
+        with tempfile.TemporaryDirectory() as folder:
+            kept = os.path.join(folder, "texbox-7-00000")
+            gone = os.path.join(folder, "texbox-7-00001")
+            for d in (kept, gone):
+                os.makedirs(d)
+                open(os.path.join(d, "done"), "w").close()
+            Image.new("L", (60, 20), 255).save(os.path.join(kept, "0.png"))
+            with open(os.path.join(kept, "labels.tsv"), "w", encoding="utf-8") as f:
+                f.write("0\tx^{2}\n")
+            # Listed as done, then removed before its labels are read.
+            stream = T.Stream(folder, {"x": 5, "^": 6, "{": 7, "2": 8, "}": 9}, 1, multiprocessing.Value("i", 50))
+            real = T.read_labels
+
+            def vanishing(shard):
+                if shard == gone:
+                    raise FileNotFoundError(shard)
+                return real(shard)
+
+            T.read_labels = vanishing
+            try:
+                pixels, ids = next(iter(stream))
+            finally:
+                T.read_labels = real
+            self.assertEqual(ids, [5, 6, 7, 8, 9])
 
 
 if __name__ == "__main__":
