@@ -169,7 +169,7 @@ class Natural:
 
     def matrix(self):
         env = self.c(MATRICES)
-        n, m = self.c([(2, 2), (2, 2), (3, 3), (2, 3), (3, 1), (1, 3), (3, 2)])
+        n, m = self.c([(2, 2), (2, 2), (3, 3), (2, 3), (3, 1), (1, 3), (3, 2), (4, 2), (4, 3), (2, 4)])
         a = self.c(CONSTS)
         style = self.r.random()
         rows = []
@@ -188,7 +188,7 @@ class Natural:
         if style < 0.4 and n == m == 3 and self.p(0.5):
             rows = [f"{a}_{{11}}&\\cdots&{a}_{{1n}}", "\\vdots&\\ddots&\\vdots", f"{a}_{{n1}}&\\cdots&{a}_{{nn}}"]
         body = "\\\\".join(rows)
-        if self.p(0.15):
+        if self.p(0.25):
             # A small matrix inside a line of text.
             left, right = self.c([("\\left(", "\\right)"), ("\\big(", "\\big)"), ("\\left[", "\\right]")])
             return f"{left}\\begin{{smallmatrix}}{body}\\end{{smallmatrix}}{right}"
@@ -229,7 +229,8 @@ class Natural:
             return self.configuration()
         r = self.r.random()
         if r < 0.08:
-            return self.c(MATRIX_NAMES) + "=" + self.matrix()
+            # Named, or alone as a table of values is captured.
+            return (self.c(MATRIX_NAMES) + "=" if self.p(0.7) else "") + self.matrix()
         if r < 0.14:
             lines = [f"{self.expr(1)}&{self.c(CASE_SEPARATORS)}\\text{{{self.c(['if ', 'for '])}}}"
                      f"{self.var()}{self.c(RELS[8:12])}0" for _ in range(2)]

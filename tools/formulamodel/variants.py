@@ -249,14 +249,23 @@ class Sampler:
         splits = [split_at_relation(f) for f in picked]
         if splits[0] is None:
             return None
-        if kind < 0.45 and all(splits) and len(picked) >= 2:
-            # Two equations a line, each lined up on its relation.
+        if kind < 0.52 and all(splits) and len(picked) >= 2:
+            # Two or three equations a line, each lined up on its relation,
+            # as wide tables of equations are set.
             cells = [L.to_text(a) + "&" + L.to_text(b) for a, b in splits]
-            if len(cells) % 2:
-                cells.append(cells[0])
-            rows = [cells[i] + "&" + cells[i + 1] for i in range(0, len(cells), 2)]
-            if len(rows) < 2:
-                rows.append(cells[1] + "&" + cells[0])
+            across = 3 if self.r.random() < 0.35 else 2
+            want = across * self.r.choice([2, 2, 3])
+            for _ in range(60):
+                if len(cells) >= want:
+                    break
+                f = self.one()
+                split = None if "\\begin" in f or "\\\\" in f or not 3 <= len(f) <= 50 else split_at_relation(f)
+                if split:
+                    cells.append(L.to_text(split[0]) + "&" + L.to_text(split[1]))
+            while len(cells) < want:
+                cells.append(cells[len(cells) % len(picked)])
+            cells = cells[:want]
+            rows = ["&".join(cells[i:i + across]) for i in range(0, len(cells), across)]
             return L.normalise("\\begin{aligned}" + rows_text(rows) + "\\end{aligned}")
         rows = []
         for n, (f, split) in enumerate(zip(picked, splits)):

@@ -143,12 +143,12 @@ class LinesTest(unittest.TestCase):
             rows = out[len(kind) + 8:-len(kind) - 6].split("\\\\")
             self.assertGreaterEqual(len(rows), 2)
             if kind == "aligned":
-                # One or two equations a line, each lined up on its relation.
+                # One, two or three equations a line, each lined up on its relation.
                 points = {row.count("&") for row in rows}
-                self.assertIn(points, ({1}, {3}), out)
+                self.assertIn(points, ({1}, {3}, {5}), out)
                 kinds.add(f"aligned{points}")
                 self.assertRegex(rows[0], r"&(=|\\leq|\\approx)")
-        self.assertEqual(kinds, {"aligned", "aligned{1}", "aligned{3}", "gathered", "cases", "braced"})
+        self.assertEqual(kinds, {"aligned", "aligned{1}", "aligned{3}", "aligned{5}", "gathered", "cases", "braced"})
 
     def test_a_row_that_starts_with_a_bracket_is_no_row_spacing(self):
         sampler = variants.Sampler(["[a,b)", "[0,1]\\subset X"], 3)
