@@ -15,7 +15,8 @@
 //   edit     mean token edit distance over the longer length
 //   bleu4    corpus BLEU-4 over tokens
 //   ms       mean time per formula, the process held on one processor
-// TQ_BENCH_VERBOSE=1 prints every misread formula; TQ_BENCH_FORMULA_MODELS=DIR
+// TQ_BENCH_VERBOSE=1 prints every formula not read exactly, marking those
+// counted right; TQ_BENCH_FORMULA_MODELS=DIR
 // reads the model files from DIR. Skips (with a message)
 // when the models are not assembled.
 
@@ -214,12 +215,14 @@ void BM_Recognition(benchmark::State& state, const char* set) {
             exact += same;
             const bool looks = same || samePicture(s.latex, result);
             picture += looks;
-            right += looks || withoutSpacing(a) == withoutSpacing(b);
+            const bool counted = looks || withoutSpacing(a) == withoutSpacing(b);
+            right += counted;
             edit += normalisedEditDistance(a, b);
             got.push_back(a);
             want.push_back(b);
             if (verbose && !same)
-                std::printf("%s\n  want %s\n  got  %s\n", s.file.c_str(), s.latex.c_str(), result.c_str());
+                std::printf("%s%s\n  want %s\n  got  %s\n", s.file.c_str(), counted ? " (right)" : "", s.latex.c_str(),
+                            result.c_str());
         }
     }
     const double n = double(std::max<size_t>(samples.size(), 1));
