@@ -131,7 +131,11 @@ TEST(AssembledGlyphFiles, TinosHoldsEveryTimesCharacter) {
         std::string gaps;
         for (std::size_t r = 0; r < data->metrics.size(); r += 5) {
             const auto code = static_cast<FT_ULong>(data->metrics[r]);
-            if (FT_Get_Char_Index(face, code) == 0) gaps += " " + std::to_string(code);
+            if (FT_Get_Char_Index(face, code) == 0) {
+                // Not " " + std::to_string(code): GCC 12 at -O3 warns falsely (-Wrestrict) on it.
+                gaps += ' ';
+                gaps += std::to_string(code);
+            }
         }
         EXPECT_TRUE(gaps.empty()) << file << " lacks" << gaps;
         FT_Done_Face(face);

@@ -52,7 +52,12 @@ void limitsHandler(ElementPtr& result, const ParseContext&, TeXParser& parser, A
   }
   if (!last) {
     error = true;
-    message = "\\" + std::string(args.empty() ? "limits" : wideToUtf8(args[0])) + " must follow an element";
+    // Built in a string of its own: GCC 12 at -O3 warns falsely (-Wrestrict)
+    // on "\\" + std::string and on assigning the literal to `message`.
+    std::string text(1, '\\');
+    text += args.empty() ? "limits" : wideToUtf8(args[0]);
+    text += " must follow an element";
+    message = std::move(text);
     return;
   }
   ElementPtr copy = last->clone();
