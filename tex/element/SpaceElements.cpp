@@ -47,12 +47,12 @@ std::shared_ptr<Element> SpaceElement::clone() const { return std::make_shared<S
 
 // --- DisplayWiderSpaceElement ---
 
-DisplayWiderSpaceElement::DisplayWiderSpaceElement(float width, float displayWidth, int8_t unit)
-    : SpaceElement(width, unit, 0, unit, 0, unit), displayWidth(displayWidth) {}
+DisplayWiderSpaceElement::DisplayWiderSpaceElement(float width, float displayWidth, int8_t unit, bool anyStyle)
+    : SpaceElement(width, unit, 0, unit, 0, unit), displayWidth(displayWidth), anyStyle(anyStyle) {}
 
 std::shared_ptr<view::View> DisplayWiderSpaceElement::createView(const LayoutContext&, core::Environment& env, bool&,
                                                                  std::string&) {
-  const bool display = env.style <= core::kStyleDisplayCramped;
+  const bool display = anyStyle ? env.display : env.style <= core::kStyleDisplayCramped;
   return std::make_shared<view::StrutView>((width + (display ? displayWidth : 0)) * tex::convertUnit(widthUnit, env),
                                            0, 0, 0);
 }

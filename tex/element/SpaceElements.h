@@ -31,16 +31,18 @@ public:
 };
 
 // A kern that is `displayWidth` wider in display styles (amsmath pulls the
-// signs of a multiple integral 3mu closer there).
+// signs of a multiple integral 3mu closer there), or with `anyStyle`
+// anywhere in a display (amsmath's \if@display before \pod).
 class DisplayWiderSpaceElement : public SpaceElement {
 public:
-  DisplayWiderSpaceElement(float width, float displayWidth, int8_t unit);
+  DisplayWiderSpaceElement(float width, float displayWidth, int8_t unit, bool anyStyle = false);
 
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 
   float displayWidth = 0;
+  bool anyStyle = false;
 };
 
 // An invisible box of a given size; stands in for a missing child.

@@ -71,6 +71,7 @@ std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, co
     f.setRoman(false);
     // Towards smaller styles only.
     if (e.style < style) e.style = style;
+    e.display = style <= core::kStyleDisplayCramped;
   });
   return nullAsFailure(std::move(v), err);
 }

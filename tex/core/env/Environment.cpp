@@ -27,11 +27,13 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
     // Nobody else holds the last one: set it up as the constructor would,
     // keeping its own derived slots, without an allocation.
     Environment fresh(newStyle, scaleFactor, font, textStyle, smallCap);
+    fresh.display = display;
     std::swap(fresh.derived, kept->derived);
     *kept = std::move(fresh);
     return kept;
   }
   kept = std::make_shared<Environment>(newStyle, scaleFactor, font, textStyle, smallCap);
+  kept->display = display;
   return kept;
 }
 
@@ -42,6 +44,7 @@ std::shared_ptr<Environment> Environment::copyWithFont(std::shared_ptr<fontManag
   env->textWidth = textWidth;
   env->interline = interline;
   env->interlineUnit = interlineUnit;
+  env->display = display;
   derived[kCopyWithFont] = env;
   return env;
 }

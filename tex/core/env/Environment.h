@@ -64,6 +64,9 @@ public:
   float scaleFactor = 1.0f;
   int8_t interlineUnit = 1;  // ex
   float interline = 1.0f;
+  // In a display rather than inline math (amsmath's \if@display), whatever
+  // the style: a formula is one, \( \) and $ $ are not.
+  bool display = true;
 
 private:
   enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kSlotCount };

@@ -42,6 +42,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
   env.smallCap = true;
   env.scaleFactor = 2;
   env.interline = 3;
+  env.display = false;
 
   auto copy = env.copy();
   EXPECT_TRUE(std::isinf(copy->textWidth));
@@ -50,12 +51,14 @@ TEST(Environment, DerivedCopiesAndSlots) {
   EXPECT_EQ(copy->scaleFactor, 2);
   EXPECT_EQ(copy->interline, 1);
   EXPECT_EQ(copy->font, font);
+  EXPECT_FALSE(copy->display);
 
   auto other = std::make_shared<FakeTeXFont>();
   auto withFont = env.copyWithFont(other);
   EXPECT_FLOAT_EQ(withFont->textWidth, 10.0f);
   EXPECT_EQ(withFont->interline, 3);
   EXPECT_EQ(withFont->font, other);
+  EXPECT_FALSE(withFont->display);
 
   std::weak_ptr<Environment> first = env.subStyle();
   EXPECT_FALSE(first.expired());  // kept alive by its slot
@@ -68,6 +71,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
     used->smallCap = false;
     used->interline = 5;
     used->interlineUnit = 3;
+    used->display = true;
   }
   // Nobody holds it any more: the slot's environment is set up afresh.
   auto second = env.subStyle();
@@ -77,6 +81,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
   EXPECT_TRUE(std::isinf(second->textWidth));
   EXPECT_EQ(second->textStyle, "mathfrak");
   EXPECT_TRUE(second->smallCap);
+  EXPECT_FALSE(second->display);
   EXPECT_EQ(second->scaleFactor, 2);
   EXPECT_EQ(second->interline, 1);
   EXPECT_EQ(second->interlineUnit, 1);

@@ -260,6 +260,7 @@ const Sample kCommandSamples[] = {
     {L"normal", L"\\sum\\normal_{i}", nullptr},
     {L"kern", L"a\\kern 2em b", L"ab"},
     {L"mkern", L"a\\mkern18mu b", L"ab"},
+    {L"pod@@kern", L"a\\pod{2}", L"a(2)"},
     {L"hskip", L"a\\hskip 5pt plus 1fil minus 2pt b", L"ab"},
     {L"mskip", L"a\\mskip 9mu plus 2mu b", L"ab"},
     {L"mspace", L"a\\mspace{9mu}b", L"ab"},
