@@ -261,6 +261,7 @@ const Sample kCommandSamples[] = {
     {L"kern", L"a\\kern 2em b", L"ab"},
     {L"mkern", L"a\\mkern18mu b", L"ab"},
     {L"pod@@kern", L"a\\pod{2}", L"a(2)"},
+    {L"mod@@kern", L"a\\mod{2}", L"a\\mathrm{mod}\\,\\,2"},
     {L"hskip", L"a\\hskip 5pt plus 1fil minus 2pt b", L"ab"},
     {L"mskip", L"a\\mskip 9mu plus 2mu b", L"ab"},
     {L"mspace", L"a\\mspace{9mu}b", L"ab"},

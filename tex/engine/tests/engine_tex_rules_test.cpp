@@ -164,9 +164,9 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"a\\mkern18mu b", 19.5773, 6.94444, 0.0},
       {L"a\\hskip 5pt plus 1fil minus 2pt b", 14.57755, 6.94444, 0.0},
       {L"a\\bmod b", 34.2997, 6.94444, 0.0},
-      // amsmath's \pmod and \pod: 18mu before them anywhere in a display
-      // (the formula is one), whatever the style there, as pdflatex sets them
-      // in \[ \]; 8mu in inline math, even in display style.
+      // amsmath's \pmod, \pod and \mod: 18mu before them anywhere in a
+      // display (the formula is one), whatever the style there, as pdflatex
+      // sets them in \[ \]; 8mu (\mod 12mu) in inline math, even in display style.
       {L"a\\equiv b\\pmod{n}", 69.19066, 7.5, 2.5},
       {L"\\textstyle a\\pmod{b}", 49.85509, 7.5, 2.5},
       {L"x^{a\\pmod{b}}", 46.43307, 9.37892, 0.0},
@@ -174,6 +174,8 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\(\\displaystyle a\\pmod{b}\\)", 44.29967, 7.5, 2.5},
       {L"\\(\\displaystyle x^{a\\pmod{b}}\\)", 41.88062, 9.37892, 0.0},
       {L"\\(a\\pod{b}\\)", 21.79968, 7.5, 2.5},
+      {L"a\\mod{b}", 42.07729, 6.94444, 0.0},
+      {L"\\(a\\mod{b}\\)", 38.74403, 6.94444, 0.0},
       // Frames: 3pt padding, a 0.4pt rule; a colour box has no rule.
       {L"\\fbox{$a+b$}", 28.59967, 10.34444, 4.23332},
       {L"\\fcolorbox{red}{white}{$a$}", 12.08588, 7.70554, 3.4},

@@ -60,7 +60,7 @@ inline constexpr CommandDefinition kLaTeXCommands[] = {
     {L"dbinom", 2, LR"(\genfrac{(}{)}{0pt}{}{#1}{#2})"},
     {L"tbinom", 2, LR"(\genfrac{(}{)}{0pt}{1}{#1}{#2})"},
     {L"pmod", 1, LR"(\makeatletter\pod@@kern\makeatother(\mathrm{mod}\mkern6mu #1))"},
-    {L"mod", 1, LR"(\mkern12mu\mathrm{mod}\,\,#1)"},
+    {L"mod", 1, LR"(\makeatletter\mod@@kern\makeatother\mathrm{mod}\,\,#1)"},
     {L"pod", 1, LR"(\makeatletter\pod@@kern\makeatother(#1))"},
     {L"dddot", 1, LR"(\mathop{#1}\limits^{...})"},
     {L"ddddot", 1, LR"(\mathop{#1}\limits^{....})"},

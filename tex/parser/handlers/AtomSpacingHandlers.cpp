@@ -130,10 +130,11 @@ void namedSpaceHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args
   result = std::make_shared<element::SpaceElement>(Kind);
 }
 
-// amsmath's kern before \pod's parenthesis: 18mu in a display, in any
-// style, and 8mu in inline math.
-void podKernHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, bool&, std::string&) {
-  result = std::make_shared<element::DisplayWiderSpaceElement>(8.0f, 10.0f, kMu, true);
+// amsmath's kern before \pod's parenthesis and \mod's word: `Display` mu in
+// a display, in any style, and `Inline` mu in inline math.
+template <int Inline, int Display>
+void displayKernHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, bool&, std::string&) {
+  result = std::make_shared<element::DisplayWiderSpaceElement>(float{Inline}, float{Display - Inline}, kMu, true);
 }
 
 void quadHandler(ElementPtr& result, const ParseContext&, TeXParser&, Args&, bool&, std::string&) {
@@ -168,7 +169,8 @@ void registerAtomSpacingHandlers(HandlerRegistry& registry) {
   registry.add(L"hskip", {0}, skipHandler);
   registry.add(L"mskip", {0}, skipHandler);
   registry.add(L"mspace", {1}, spaceHandler<true>);
-  registry.add(L"pod@@kern", {0}, podKernHandler);
+  registry.add(L"pod@@kern", {0}, displayKernHandler<8, 18>);
+  registry.add(L"mod@@kern", {0}, displayKernHandler<12, 18>);
   registry.add(L"quad", {0}, quadHandler);
   registry.add(L"nbsp", {0}, namedSpaceHandler<0>);
   registry.add(L"joinrel", {0}, joinrelHandler);
