@@ -69,6 +69,23 @@ void applyAll(const std::vector<std::shared_ptr<Element>>* list, view::WrapperVi
     if (const auto* spec = dynamic_cast<const CellSpecifier*>(e.get())) spec->applyToCell(cell);
 }
 
+// amsmath starts every right-hand cell of an alignment with {}: the cell's
+// first atom is spaced against an empty ordinary one, so a relation there
+// gets its thick space and a + or - (also after a \quad) stays binary. Cells
+// the layout reads by their marker stand as they are.
+std::shared_ptr<Element> afterEmptyAtom(const std::shared_ptr<Element>& cell) {
+  if (cell->type == kIntertextType || dynamic_cast<const MulticolumnElement*>(cell.get()) ||
+      dynamic_cast<const MultiRowElement*>(cell.get()) || dynamic_cast<const HlineElement*>(cell.get())) {
+    return cell;
+  }
+  // The cell's own atoms follow the empty one in one row, as in TeX's list:
+  // a row nested whole would take the binary rule as one atom at the end.
+  auto row = std::make_shared<RowElement>(cell);
+  row->breakable = false;
+  row->children.insert(row->children.begin(), std::make_shared<EmptyElement>());
+  return row;
+}
+
 // One grid being laid out.
 struct Grid {
   int rows = 0;
@@ -229,20 +246,14 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
       std::shared_ptr<view::View> v = emptyBox;
       if (cell) {
         // Each cell is a formula of its own: a lone letter keeps its italic correction.
-        v = boxedChildView(cell, ctx, env, err, msg);
+        v = boxedChildView(c % 2 == 1 && alignmentKind ? afterEmptyAtom(cell) : cell, ctx, env, err, msg);
         if (err) return nullptr;
         if (!v) {
           err = true;
           return nullptr;
         }
-        if (cell->type == kIntertextType) setMarker(*v, kMarkIntertext);
-        if (c % 2 == 1 && alignmentKind && cell->leftAtomType() == kAtomRelation && env.style < core::kStyleScript) {
-          // A thick space (5 mu) between the empty atom and the relation.
-          auto spaced = std::make_shared<view::HorizontalView>();
-          spaced->add(std::make_shared<view::StrutView>(5 * tex::convertUnit(tex::kUnitMu, env), 0.f, 0.f, 0.f));
-          spaced->add(v);
-          v = spaced;
-        }
+        if (cell->type == kIntertextType)
+          setMarker(*v, kMarkIntertext);
       }
       const uint8_t marker = markerOf(*v);
       if (marker == kMarkMultirow) {

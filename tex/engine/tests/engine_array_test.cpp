@@ -46,6 +46,33 @@ TEST_F(Arrays, RowsAndAlignedColumns) {
   EXPECT_GT(aligned.width, gathered.width);
 }
 
+// amsmath starts every right-hand cell of its alignments with {}: whatever
+// comes first there is set as after an empty group (a + stays binary, an
+// operator or inner atom gets its thin space); left-hand cells start bare.
+TEST_F(Arrays, RightHandCellsOfAlignmentsStartWithAnEmptyGroup) {
+  // Each environment and the argument after its \begin.
+  const std::pair<std::wstring, std::wstring> environments[] = {{L"align", L""},        {L"flalign", L""},
+                                                                {L"alignat", L"{1}"},   {L"aligned", L""},
+                                                                {L"alignedat", L"{1}"}, {L"split", L""}};
+  // No text width: align and its kin keep their natural width.
+  textWidth = 0;
+  auto boxWidth = [this](const std::wstring& source) {
+    auto r = render(source);
+    return r && r->box ? r->box->width : -1.0f;
+  };
+  for (const auto& [name, argument] : environments) {
+    const std::wstring begin = L"\\begin{" + name + L"}" + argument;
+    const std::wstring end = L"\\end{" + name + L"}";
+    for (const wchar_t* start : {L"+e", L"\\quad+e", L"-", L"=e", L"\\sum e", L"\\left(e\\right)"}) {
+      const std::wstring bare = begin + L"a&" + start + L"\\\\b&=c" + end;
+      const std::wstring grouped = begin + L"a&{}" + start + L"\\\\b&=c" + end;
+      EXPECT_NEAR(boxWidth(bare), boxWidth(grouped), 1e-4f) << wideToUtf8(bare);
+    }
+    const std::wstring left = begin + L"+a&=b" + end;
+    EXPECT_LT(boxWidth(left), boxWidth(begin + L"{}+a&=b" + end) - 1e-3f) << wideToUtf8(left);
+  }
+}
+
 TEST_F(Arrays, RulesSpansAndRowSpace) {
   const Size plain = measure(L"\\begin{array}{cc}a&b\\\\c&d\\end{array}");
   EXPECT_GT(measure(L"\\begin{array}{cc}\\hline a&b\\\\ \\hline c&d\\\\ \\hline\\end{array}").extent, plain.extent);

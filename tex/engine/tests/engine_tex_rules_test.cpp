@@ -298,6 +298,17 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // relation there is spaced; rows taller than the baselineskip gain \lineskip.
       {L"\\begin{aligned}a&=\\frac{1}{2}\\\\b&=c\\end{aligned}", 26.01912, 20.53452, 15.53452},
       {L"\\begin{aligned}a&=b\\\\c&=d\\end{aligned}", 23.82397, 16.0, 11.0},
+      // So a + or - there is a binary operator, after a \quad too, and an
+      // operator or inner atom there gets its thin space; left-hand cells
+      // start bare. split is set so as well (measured in \[ \]).
+      {L"\\begin{aligned}a&=b\\\\&\\quad+e\\end{aligned}", 32.1643, 16.0, 11.0},
+      {L"\\begin{aligned}a&+b\\\\c&-d\\end{aligned}", 22.71289, 16.0, 11.0},
+      {L"\\begin{aligned}a&\\left(b\\right)\\\\c&\\sum d\\end{aligned}", 28.26848, 18.50006, 13.50006},
+      {L"\\begin{aligned}+a&=b\\\\c&=d\\end{aligned}", 31.60178, 16.0, 11.0},
+      {L"\\begin{alignedat}{2}a&+b&c&=d\\\\e&\\quad-f&g&\\le h\\end{alignedat}", 57.70357, 16.0, 11.0},
+      {L"\\begin{split}a&=b\\\\&\\quad+e\\end{split}", 32.1643, 16.0, 11.0},
+      {L"\\begin{split}a&+b\\\\c&-d\\end{split}", 22.71289, 16.0, 11.0},
+      {L"\\begin{split}a&+e\\end{split}", 22.16429, 8.5, 3.5},
       // Symbols and arrows. \ne is \not overprinted on =; \notin a slash
       // over \in, as deep as \in; a relation ending the formula gets no
       // space after it (\longleftarrow ends in \relbar).

@@ -40,7 +40,8 @@ inline constexpr EnvironmentDefinition kLaTeXEnvironments[] = {
     {L"alignedat", 1, LR"(\alignedat@@env{#1}{)", L"}"},
     {L"multline", 0, LR"(\multline@@env{)", L"}"},
     {L"cases", 0, LR"(\left\{{\makeatletter\cases@@env{)", LR"(}\makeatother}\right.)"},
-    {L"split", 0, LR"(\begin{array}{r@{\;}l})", LR"(\end{array})"},
+    // amsmath sets split's lines as aligned's.
+    {L"split", 0, LR"(\aligned@@env{)", L"}"},
     {L"gather", 0, LR"(\gather@@env{)", L"}"},
     {L"gathered", 0, LR"(\gathered@@env{)", L"}"},
     {L"math", 0, LR"(\()", LR"(\))"},
