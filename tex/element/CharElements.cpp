@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
@@ -87,6 +88,20 @@ bool inkMiddle(const fontManager::Char& g, float& middle) {
   return true;
 }
 
+// Capital Greek letters belong with the Latin ones: a math alphabet changes them too.
+bool isCapitalGreek(const std::string& name) {
+  static constexpr std::string_view kCapitals[] = {
+      "Alpha", "Beta", "Gamma",   "Delta", "Epsilon", "Zeta",  "Eta", "Theta",   "Iota", "Kappa", "Lambda", "Mu",
+      "Nu",    "Xi",   "Omicron", "Pi",    "Rho",     "Sigma", "Tau", "Upsilon", "Phi",  "Chi",   "Psi",    "Omega"};
+  return std::find(std::begin(kCapitals), std::end(kCapitals), name) != std::end(kCapitals);
+}
+
+// The font a symbol is set in: under \mathbf the one from outside it, but
+// for capital Greek.
+const std::shared_ptr<fontManager::TeXFont>& symbolFontIn(const core::Environment& env, const std::string& name) {
+  return env.symbolFont && !isCapitalGreek(name) ? env.symbolFont : env.font;
+}
+
 std::shared_ptr<view::View> smallCap(std::shared_ptr<view::View> v) {
   return std::make_shared<view::ScaleView>(std::move(v), kSmallCapScale, kSmallCapScale);
 }
@@ -149,18 +164,19 @@ SymbolElement::SymbolElement(std::string name, uint8_t atomType) : name(std::mov
 
 std::shared_ptr<fontManager::CharFont> SymbolElement::fontChar(const core::Environment& env, bool& err,
                                                                std::string&) const {
-  if (!env.font) {
+  const auto& symbolFont = symbolFontIn(env, name);
+  if (!symbolFont) {
     err = true;
     return nullptr;
   }
   fontManager::Char g;
-  env.font->getChar(g, name, core::kStyleDisplay, err);
+  symbolFont->getChar(g, name, core::kStyleDisplay, err);
   if (err) {
     // An overprinted symbol kerns as its last glyph.
     for (const auto& o : kOverprinted) {
       if (name != o.name) continue;
       err = false;
-      env.font->getChar(g, o.second, core::kStyleDisplay, err);
+      symbolFont->getChar(g, o.second, core::kStyleDisplay, err);
       break;
     }
   }
@@ -169,11 +185,12 @@ std::shared_ptr<fontManager::CharFont> SymbolElement::fontChar(const core::Envir
 
 std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                       std::string& msg) {
-  if (!env.font) {
+  const auto& symbolFont = symbolFontIn(env, name);
+  if (!symbolFont) {
     err = true;
     return nullptr;
   }
-  const auto& font = *env.font;
+  const auto& font = *symbolFont;
   const auto style = static_cast<int8_t>(env.style);
   fontManager::Char g;
   std::string noGlyph;

@@ -89,12 +89,35 @@ std::shared_ptr<view::View> RomanElement::createView(const LayoutContext& ctx, c
 
 std::shared_ptr<Element> RomanElement::clone() const { return std::make_shared<RomanElement>(*this); }
 
+// --- TextModeElement ---
+
+std::shared_ptr<view::View> TextModeElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                                        std::string& msg) {
+  if (!base)
+    return failed(err);
+  return withFontCopy(base, ctx, env, err, msg, [](fontManager::TeXFont& f, core::Environment& e) {
+    f.setRoman(true);
+    e.symbolFont = nullptr;
+  });
+}
+
+std::shared_ptr<Element> TextModeElement::clone() const { return std::make_shared<TextModeElement>(*this); }
+
 // --- BoldElement ---
+
+BoldElement::BoldElement(std::shared_ptr<Element> base, bool alphabet)
+    : StyleWrapper(std::move(base)), alphabet(alphabet) {}
 
 std::shared_ptr<view::View> BoldElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                     std::string& msg) {
   if (!base) return EmptyElement::emptyView();
-  return withFontCopy(base, ctx, env, err, msg, [](fontManager::TeXFont& f, core::Environment&) { f.setBold(true); });
+  // Symbols under \mathbf keep the font from outside the outermost one;
+  // \boldsymbol makes them bold again.
+  auto outside = alphabet ? (env.symbolFont ? env.symbolFont : env.font) : nullptr;
+  return withFontCopy(base, ctx, env, err, msg, [&outside](fontManager::TeXFont& f, core::Environment& e) {
+    f.setBold(true);
+    e.symbolFont = std::move(outside);
+  });
 }
 
 std::shared_ptr<Element> BoldElement::clone() const { return std::make_shared<BoldElement>(*this); }

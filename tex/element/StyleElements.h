@@ -37,13 +37,26 @@ public:
   std::shared_ptr<Element> clone() const override;
 };
 
-// \mathbf.
-class BoldElement : public StyleWrapper {
+// \text and \mbox: text, upright. Bold around it makes all of it bold
+// (\textbf is \mathbf{\text{..}}), symbols too.
+class TextModeElement : public RomanElement {
 public:
-  using StyleWrapper::StyleWrapper;
+  using RomanElement::RomanElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
+};
+
+// Bold: as a math alphabet (\mathbf, \bf in math) the letters, digits and
+// capital Greek only, else (\boldsymbol, bold text) every character.
+class BoldElement : public StyleWrapper {
+public:
+  explicit BoldElement(std::shared_ptr<Element> base, bool alphabet = false);
+  std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                         std::string& msg) override;
+  std::shared_ptr<Element> clone() const override;
+
+  bool alphabet = false;
 };
 
 // \mathit.

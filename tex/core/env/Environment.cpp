@@ -28,12 +28,14 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
     // keeping its own derived slots, without an allocation.
     Environment fresh(newStyle, scaleFactor, font, textStyle, smallCap);
     fresh.display = display;
+    fresh.symbolFont = symbolFont;
     std::swap(fresh.derived, kept->derived);
     *kept = std::move(fresh);
     return kept;
   }
   kept = std::make_shared<Environment>(newStyle, scaleFactor, font, textStyle, smallCap);
   kept->display = display;
+  kept->symbolFont = symbolFont;
   return kept;
 }
 
@@ -45,6 +47,7 @@ std::shared_ptr<Environment> Environment::copyWithFont(std::shared_ptr<fontManag
   env->interline = interline;
   env->interlineUnit = interlineUnit;
   env->display = display;
+  env->symbolFont = symbolFont;
   derived[kCopyWithFont] = env;
   return env;
 }

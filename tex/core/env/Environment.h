@@ -67,6 +67,10 @@ public:
   // In a display rather than inline math (amsmath's \if@display), whatever
   // the style: a formula is one, \( \) and $ $ are not.
   bool display = true;
+  // Under \mathbf: the font outside it, which every symbol but the capital
+  // Greek letters keeps (a math alphabet changes only the letters, digits and
+  // capital Greek); null elsewhere.
+  std::shared_ptr<fontManager::TeXFont> symbolFont;
 
 private:
   enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kSlotCount };

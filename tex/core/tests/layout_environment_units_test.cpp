@@ -43,6 +43,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
   env.scaleFactor = 2;
   env.interline = 3;
   env.display = false;
+  env.symbolFont = font;
 
   auto copy = env.copy();
   EXPECT_TRUE(std::isinf(copy->textWidth));
@@ -52,6 +53,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
   EXPECT_EQ(copy->interline, 1);
   EXPECT_EQ(copy->font, font);
   EXPECT_FALSE(copy->display);
+  EXPECT_EQ(copy->symbolFont, font);
 
   auto other = std::make_shared<FakeTeXFont>();
   auto withFont = env.copyWithFont(other);
@@ -59,6 +61,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
   EXPECT_EQ(withFont->interline, 3);
   EXPECT_EQ(withFont->font, other);
   EXPECT_FALSE(withFont->display);
+  EXPECT_EQ(withFont->symbolFont, font);
 
   std::weak_ptr<Environment> first = env.subStyle();
   EXPECT_FALSE(first.expired());  // kept alive by its slot
@@ -72,6 +75,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
     used->interline = 5;
     used->interlineUnit = 3;
     used->display = true;
+    used->symbolFont = nullptr;
   }
   // Nobody holds it any more: the slot's environment is set up afresh.
   auto second = env.subStyle();
@@ -82,6 +86,7 @@ TEST(Environment, DerivedCopiesAndSlots) {
   EXPECT_EQ(second->textStyle, "mathfrak");
   EXPECT_TRUE(second->smallCap);
   EXPECT_FALSE(second->display);
+  EXPECT_EQ(second->symbolFont, font);
   EXPECT_EQ(second->scaleFactor, 2);
   EXPECT_EQ(second->interline, 1);
   EXPECT_EQ(second->interlineUnit, 1);

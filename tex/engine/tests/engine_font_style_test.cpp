@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "tex/core/fontManager/DefaultTeXFont.h"
+#include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/utils/Utf.h"
+#include "tex/core/view/CharView.h"
 #include "tex/engine/LaTeXEngine.h"
 #include "tex/engine/TeXContext.h"
 #include "tex/engine/TeXRender.h"
@@ -39,6 +41,40 @@ TEST_F(FontStyleRenders, FontSwitchesChangeTheGlyphs) {
   EXPECT_EQ(width(L"\\cal{A}"), width(L"\\mathcal{A}"));
   EXPECT_NE(width(L"\\mathbb{R}"), width(L"R"));
   EXPECT_GT(width(L"\\textcircled{a}"), width(L"\\mathrm{a}"));
+}
+
+// The font of every glyph of a formula, in drawing order.
+void collectGlyphFonts(const view::View& v, std::vector<std::string>& out) {
+  if (const auto* glyph = dynamic_cast<const view::CharView*>(&v); glyph && glyph->charFont) {
+    const auto& names = fontManager::fontNameList();
+    const auto id = static_cast<size_t>(glyph->charFont->fontId);
+    out.push_back(id < names.size() ? names[id] : "?");
+  }
+  for (const auto& child : v.children)
+    if (child)
+      collectGlyphFonts(*child, out);
+}
+
+// As in TeX, \mathbf and \bf in math change only the letters, digits and
+// capital Greek; \boldsymbol makes every symbol bold, and so does bold text.
+TEST_F(FontStyleRenders, BoldMathAlphabetLeavesSymbolsAlone) {
+  using Fonts = std::vector<std::string>;
+  const std::pair<const wchar_t*, Fonts> cases[] = {
+      {L"\\mathbf{x1\\Gamma}", {"cmbx10", "cmbx10", "cmbx10"}},
+      {L"\\mathbf{\\delta+\\alpha=(}", {"cmmi10_unchanged", "cmr10", "cmmi10_unchanged", "cmr10", "cmr10"}},
+      {L"{\\bf \\delta+x}", {"cmmi10_unchanged", "cmr10", "cmbx10"}},
+      {L"\\mathbf{\\boldsymbol{\\delta}}", {"cmmib10_unchanged"}},
+      {L"\\boldsymbol{\\delta+x}", {"cmmib10_unchanged", "cmbx10", "cmmib10"}},
+      {L"\\textbf{a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
+      {L"\\text{\\bf a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
+  };
+  for (const auto& [source, fonts] : cases) {
+    auto r = render(source);
+    ASSERT_TRUE(r && r->box) << wideToUtf8(source);
+    Fonts got;
+    collectGlyphFonts(*r->box, got);
+    EXPECT_EQ(got, fonts) << wideToUtf8(source);
+  }
 }
 
 TEST_F(FontStyleRenders, TextModeKeepsBlanks) {

@@ -340,6 +340,16 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"a\\boldsymbol{=}b", 24.07736, 6.94444, 0.0},
       {L"a\\boldsymbol{,}b", 12.77197, 6.94444, 1.94444},
       {L"\\boldsymbol{\\sum}_{i=1}^n", 27.8988, 11.04175, 6.00005},
+      // \mathbf and \bf change the letters, digits and capital Greek only: a
+      // small Greek letter, an operator, a relation, a parenthesis or a prime
+      // keeps its face.
+      {L"\\mathbf{\\delta x}", 10.89232, 6.94444, 0.0},
+      {L"\\mathbf{a+b}", 24.20122, 6.94444, 0.83333},
+      {L"a\\mathbf{+}b", 17.35535, 6.94444, 0.83333},
+      {L"\\mathbf{x\\delta\\Gamma 1=(y)}", 50.89908, 7.5, 2.5},
+      {L"\\mathbf{\\alpha\\sum}", 22.54514, 10.50006, 5.50006},
+      {L"\\mathbf{f'}", 7.40968, 8.01782, 0.0},
+      {L"{\\bf \\delta+x}", 23.11446, 6.94444, 0.83333},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},

@@ -24,8 +24,10 @@ namespace {
 using handlers::ElementPtr;
 using Wrap = ElementPtr (*)(ElementPtr);
 
-ElementPtr boldRoman(ElementPtr e) {
-  return std::make_shared<element::BoldElement>(std::make_shared<element::RomanElement>(std::move(e)));
+// \mathbf and \bf: in math the bold math alphabet (letters, digits and
+// capital Greek), in text every character bold.
+ElementPtr boldRoman(ElementPtr e, bool math) {
+  return std::make_shared<element::BoldElement>(std::make_shared<element::RomanElement>(std::move(e)), math);
 }
 ElementPtr bold(ElementPtr e) { return std::make_shared<element::BoldElement>(std::move(e)); }
 // \boldsymbol of one binary operator or relation keeps its class, as amsmath's
@@ -64,6 +66,14 @@ void argumentForm(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
   result = wrap(std::move(root));
 }
 
+void mathbfHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                   bool& error, std::string&) {
+  ElementPtr root;
+  if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error))
+    return;
+  result = boldRoman(std::move(root), parser.isMathMode());
+}
+
 // \textcircled expands user commands in its argument.
 void textcircledHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
                         std::vector<std::wstring>& args, bool& error, std::string&) {
@@ -81,6 +91,14 @@ void declarationForm(ElementPtr& result, const ParseContext& ctx, TeXParser& par
   ElementPtr root;
   if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Surrounding, root, error, message)) return;
   result = wrap(std::move(root));
+}
+
+void bfHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>&, bool& error,
+               std::string& message) {
+  ElementPtr root;
+  if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Surrounding, root, error, message))
+    return;
+  result = boldRoman(std::move(root), parser.isMathMode());
 }
 
 std::string alphabetStyle(const std::wstring& command) {
@@ -253,7 +271,7 @@ void charHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
 }  // namespace
 
 void registerFontSwitchHandlers(HandlerRegistry& registry) {
-  registry.add(L"mathbf", {1}, argumentForm<boldRoman>);
+  registry.add(L"mathbf", {1}, mathbfHandler);
   registry.add(L"mathit", {1}, argumentForm<italic>);
   registry.add(L"mathrm", {1}, argumentForm<roman>);
   registry.add(L"mathsf", {1}, argumentForm<sansSerif>);
@@ -267,7 +285,7 @@ void registerFontSwitchHandlers(HandlerRegistry& registry) {
        {L"mathscr", L"mathbb", L"mathcal", L"mathfrak", L"mathds", L"oldstylenums", L"cal", L"frak", L"Bbb", L"bold"}) {
     registry.add(name, {1}, alphabetHandler);
   }
-  registry.add(L"bf", {0}, declarationForm<boldRoman>);
+  registry.add(L"bf", {0}, bfHandler);
   registry.add(L"it", {0}, declarationForm<italic>);
   registry.add(L"rm", {0}, declarationForm<roman>);
   registry.add(L"sf", {0}, declarationForm<sansSerif>);
