@@ -19,6 +19,7 @@ namespace {
 const QString kWhite = QStringLiteral("rgb(255, 255, 255)");
 constexpr int kFlowMargin = 10;
 constexpr int kRowSpacing = 10;
+constexpr int kButtonPadding = 6;
 // What the strip always had room for: a short or empty one keeps its place.
 constexpr int kMinimumRows = 3;
 
@@ -128,8 +129,6 @@ void TemplateGroupCollectionView::rebuildButtons()
         button->setAutoFillBackground(false);
         button->setStyleSheet(groupButtonStyleSheet(id == m_currentGroupId));
         button->style()->polish(button);
-        const QFontMetrics metrics(font);
-        button->setFixedSize(metrics.horizontalAdvance(group.name) + 6, groupButtonHeight(font));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, id] {
             m_currentGroupId = id;
@@ -141,9 +140,30 @@ void TemplateGroupCollectionView::rebuildButtons()
         button->show();
         m_buttons.append(button);
     }
+    fitNamesToWidth();
     m_content->adjustSize();
     updateButtonStyles();
     fitHeightToRows();
+}
+
+// A name wider than the strip ends in an ellipsis, the whole of it in the
+// tip: at full width it pushed its row past the strip's edge, cutting it and
+// its neighbours off. The room is that beside a scroll bar, so that a name
+// fits with one and without.
+void TemplateGroupCollectionView::fitNamesToWidth()
+{
+    const QMargins frame = layout()->contentsMargins();
+    const int scrollBar = m_scrollArea->verticalScrollBar()->sizeHint().width();
+    const int room = width() - frame.left() - frame.right() - 2 * kFlowMargin - scrollBar - kButtonPadding;
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        QPushButton *button = m_buttons.at(i);
+        const QString &name = m_groups.at(i).name;
+        const QFontMetrics metrics(button->font());
+        const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(room, 0));
+        button->setText(shown);
+        button->setToolTip(shown == name ? QString() : name);
+        button->setFixedSize(metrics.horizontalAdvance(shown) + kButtonPadding, groupButtonHeight(button->font()));
+    }
 }
 
 // Whole rows only: a height in between shows a row cut off. The rows are
@@ -188,6 +208,8 @@ void TemplateGroupCollectionView::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     applyRoundedMask(this, 8);
-    if (event->size().width() != event->oldSize().width())
+    if (event->size().width() != event->oldSize().width()) {
+        fitNamesToWidth();
         fitHeightToRows();
+    }
 }

@@ -41,6 +41,7 @@ protected:
 private:
     void rebuildButtons();
     void updateButtonStyles();
+    void fitNamesToWidth();
     void fitHeightToRows();
 
     QList<EquationTemplateGroupInfo> m_groups;
