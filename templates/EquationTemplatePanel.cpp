@@ -223,6 +223,13 @@ EquationTemplatePanel::~EquationTemplatePanel()
     livePanels().removeOne(this);
 }
 
+void EquationTemplatePanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The groups take at most a third of the column; the templates keep the rest.
+    m_groupView->setHeightLimit(height() / 3);
+}
+
 void EquationTemplatePanel::reloadEveryPanel()
 {
     // A copy: a reload may lead to a panel going away.

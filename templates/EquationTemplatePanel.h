@@ -53,6 +53,9 @@ signals:
     void modifyGroupRequested(const EquationTemplateGroupInfo &group);
     void deleteGroupRequested(const EquationTemplateGroupInfo &group);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private slots:
     void onGroupSelected(const QString &groupId);
     void onSearchTextChanged(const QString &text);

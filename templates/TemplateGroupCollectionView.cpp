@@ -8,19 +8,38 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kWhite = QStringLiteral("rgb(255, 255, 255)");
+constexpr int kFlowMargin = 10;
+constexpr int kRowSpacing = 10;
+constexpr int kButtonPadding = 6;
+// What the strip always had room for: a short or empty one keeps its place.
+constexpr int kMinimumRows = 3;
+
+QFont groupButtonFont(QFont font)
+{
+    font.setPixelSize(12);
+    return font;
 }
+
+int groupButtonHeight(const QFont &font)
+{
+    return QFontMetrics(font).height() + 2;
+}
+} // namespace
 
 TemplateGroupCollectionView::TemplateGroupCollectionView(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("templateGroupCollectionView"));
     setFrameShape(QFrame::NoFrame);
-    setFixedHeight(96);
     setAttribute(Qt::WA_StyledBackground, true);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -45,7 +64,7 @@ TemplateGroupCollectionView::TemplateGroupCollectionView(QWidget *parent)
     m_content->setAttribute(Qt::WA_StyledBackground, true);
     m_content->setAutoFillBackground(true);
     m_content->setPalette(pal);
-    m_flowLayout = new FlowLayout(m_content, 10, 3, 10);
+    m_flowLayout = new FlowLayout(m_content, kFlowMargin, 3, kRowSpacing);
     m_scrollArea->setWidget(m_content);
     m_scrollArea->watchContentWidget();
     // After the content is in place: the area restyles its viewport's children.
@@ -53,6 +72,7 @@ TemplateGroupCollectionView::TemplateGroupCollectionView(QWidget *parent)
     m_scrollArea->setBackgroundFilled(true);
     m_scrollArea->setAutoHideEnabled(true);
     layout->addWidget(m_scrollArea);
+    fitHeightToRows();
 }
 
 QString TemplateGroupCollectionView::groupButtonStyleSheet(bool selected)
@@ -82,6 +102,14 @@ void TemplateGroupCollectionView::setSelectedGroupId(const QString &groupId)
     updateButtonStyles();
 }
 
+void TemplateGroupCollectionView::setHeightLimit(int limit)
+{
+    if (limit == m_heightLimit)
+        return;
+    m_heightLimit = limit;
+    fitHeightToRows();
+}
+
 void TemplateGroupCollectionView::rebuildButtons()
 {
     while (QLayoutItem *item = m_flowLayout->takeAt(0)) {
@@ -94,16 +122,13 @@ void TemplateGroupCollectionView::rebuildButtons()
         const QString id = QString::number(group.id);
         auto *button = new QPushButton(group.name, m_content);
         button->setFlat(true);
-        QFont font = button->font();
-        font.setPixelSize(12);
+        const QFont font = groupButtonFont(button->font());
         button->setFont(font);
         button->setCursor(Qt::PointingHandCursor);
         button->setProperty("groupId", id);
         button->setAutoFillBackground(false);
         button->setStyleSheet(groupButtonStyleSheet(id == m_currentGroupId));
         button->style()->polish(button);
-        const QFontMetrics metrics(font);
-        button->setFixedSize(metrics.horizontalAdvance(group.name) + 6, metrics.height() + 2);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, id] {
             m_currentGroupId = id;
@@ -111,10 +136,49 @@ void TemplateGroupCollectionView::rebuildButtons()
             emit groupSelected(id);
         });
         m_flowLayout->addWidget(button);
+        // Shown now, not a turn later as the layout would: a hidden button takes no room in the rows counted below.
+        button->show();
         m_buttons.append(button);
     }
+    fitNamesToWidth();
     m_content->adjustSize();
     updateButtonStyles();
+    fitHeightToRows();
+}
+
+// A name wider than the strip ends in an ellipsis, the whole of it in the
+// tip: at full width it pushed its row past the strip's edge, cutting it and
+// its neighbours off. The room is that beside a scroll bar, so that a name
+// fits with one and without.
+void TemplateGroupCollectionView::fitNamesToWidth()
+{
+    const QMargins frame = layout()->contentsMargins();
+    const int scrollBar = m_scrollArea->verticalScrollBar()->sizeHint().width();
+    const int room = width() - frame.left() - frame.right() - 2 * kFlowMargin - scrollBar - kButtonPadding;
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        QPushButton *button = m_buttons.at(i);
+        const QString &name = m_groups.at(i).name;
+        const QFontMetrics metrics(button->font());
+        const QString shown = metrics.elidedText(name, Qt::ElideRight, std::max(room, 0));
+        button->setText(shown);
+        button->setToolTip(shown == name ? QString() : name);
+        button->setFixedSize(metrics.horizontalAdvance(shown) + kButtonPadding, groupButtonHeight(button->font()));
+    }
+}
+
+// Whole rows only: a height in between shows a row cut off. The rows are
+// counted at the width without a scroll bar: with one they only grow, and
+// it shows only when they pass the limit anyway.
+void TemplateGroupCollectionView::fitHeightToRows()
+{
+    const int pitch = groupButtonHeight(groupButtonFont(m_content->font())) + kRowSpacing;
+    const QMargins frame = layout()->contentsMargins();
+    const int around = frame.top() + frame.bottom() + 2 * kFlowMargin - kRowSpacing;
+    const int flowHeight = m_flowLayout->heightForWidth(width() - frame.left() - frame.right());
+    const int rows = (flowHeight - 2 * kFlowMargin + kRowSpacing) / pitch;
+    const int fitting = std::max(kMinimumRows, (m_heightLimit - around) / pitch);
+    m_scrollArea->verticalScrollBar()->setSingleStep(pitch);
+    setFixedHeight(around + std::clamp(rows, kMinimumRows, fitting) * pitch);
 }
 
 void TemplateGroupCollectionView::updateButtonStyles()
@@ -144,4 +208,8 @@ void TemplateGroupCollectionView::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     applyRoundedMask(this, 8);
+    if (event->size().width() != event->oldSize().width()) {
+        fitNamesToWidth();
+        fitHeightToRows();
+    }
 }

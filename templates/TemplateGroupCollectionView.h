@@ -11,7 +11,9 @@ class FlowLayout;
 class QPushButton;
 
 // The strip of group buttons above the template list. Group ids travel as
-// decimal strings; the highlighted group is `currentGroupId`.
+// decimal strings; the highlighted group is `currentGroupId`. It is as tall
+// as whole rows of buttons: all of them, at least three, and no more than fit
+// in the height limit; beyond that it scrolls a row at a time.
 class TemplateGroupCollectionView : public QFrame
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
 
     void setGroups(const QList<EquationTemplateGroupInfo> &groups);
     void setSelectedGroupId(const QString &groupId);
+    void setHeightLimit(int limit);
     QString currentGroupId() const { return m_currentGroupId; }
     const QList<QPushButton *> &buttons() const { return m_buttons; }
 
@@ -38,6 +41,8 @@ protected:
 private:
     void rebuildButtons();
     void updateButtonStyles();
+    void fitNamesToWidth();
+    void fitHeightToRows();
 
     QList<EquationTemplateGroupInfo> m_groups;
     QString m_currentGroupId;
@@ -45,4 +50,5 @@ private:
     FlowLayout *m_flowLayout = nullptr;
     AutoHideScrollArea *m_scrollArea = nullptr;
     QList<QPushButton *> m_buttons;
+    int m_heightLimit = QWIDGETSIZE_MAX;
 };

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -217,6 +219,28 @@ TEST_F(EquationTemplatePanelTest, GroupStripMenusOfferGroupActionsOnlyOnAButton)
     menuTexts(view, onButton, QStringLiteral("Delete"));
     ASSERT_EQ(remove.size(), 1);
     EXPECT_EQ(remove.first().first().value<EquationTemplateGroupInfo>().id, 2);
+}
+
+// A name wider than the strip pushed its row past the strip's right edge,
+// cutting it and the names beside it off.
+TEST_F(EquationTemplatePanelTest, AGroupNameTooLongForTheStripEndsInAnEllipsisWithTheWholeNameInItsTip)
+{
+    const QString longName = QStringLiteral("Formulas from my university lecture notes on analysis");
+    ASSERT_GT(EquationTemplateStore::instance().addGroup(longName, EquationEditorMode::LaTeX), 0);
+    panel->reloadGroups();
+    const QList<QPushButton *> &buttons = panel->groupView()->buttons();
+    ASSERT_EQ(buttons.size(), 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttons.at(1)->pos() != buttons.at(0)->pos(); })); // laid out
+    auto *scroll = panel->groupView()->findChild<QScrollArea *>();
+    for (QPushButton *button : buttons) {
+        const QRect shown(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << qPrintable(button->text());
+        EXPECT_EQ(button->toolTip().toStdString(), (button == buttons.last() ? longName : QString()).toStdString());
+    }
+    EXPECT_EQ(buttons.first()->text(), QStringLiteral("Elementary School"));
+    EXPECT_TRUE(buttons.last()->text().endsWith(QChar(0x2026))) << qPrintable(buttons.last()->text());
+    EXPECT_TRUE(longName.startsWith(buttons.last()->text().chopped(1)));
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(EquationTemplatePanelTest, RowsShowThumbnailsAtMost204WideOrTheirSummary)
