@@ -50,11 +50,14 @@ configure_sanitize() {
     # Reports need only function names and lines (-g1): full debug info
     # costs a quarter more compile time and twice the cache. The linked
     # programs keep their line tables compressed: the symbolizer reads them,
-    # and each program shrinks by more than half.
+    # and each program shrinks by more than half. The test programs are
+    # linked at a fixed address: as position-independent programs each
+    # carried some 140 MB of relocations for the sanitizers' per-site data,
+    # and the whole build outgrew the disk.
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="$link" \
+      -DCMAKE_EXE_LINKER_FLAGS="$link -no-pie" \
       -DCMAKE_SHARED_LINKER_FLAGS="$link" \
       -DCMAKE_MODULE_LINKER_FLAGS="$link" \
       -DTQ_BUILD_BENCH=OFF
