@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/graphics/Font.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/view/CharView.h"
@@ -88,18 +88,10 @@ bool inkMiddle(const fontManager::Char& g, float& middle) {
   return true;
 }
 
-// Capital Greek letters belong with the Latin ones: a math alphabet changes them too.
-bool isCapitalGreek(const std::string& name) {
-  static constexpr std::string_view kCapitals[] = {
-      "Alpha", "Beta", "Gamma",   "Delta", "Epsilon", "Zeta",  "Eta", "Theta",   "Iota", "Kappa", "Lambda", "Mu",
-      "Nu",    "Xi",   "Omicron", "Pi",    "Rho",     "Sigma", "Tau", "Upsilon", "Phi",  "Chi",   "Psi",    "Omega"};
-  return std::find(std::begin(kCapitals), std::end(kCapitals), name) != std::end(kCapitals);
-}
-
 // The font a symbol is set in: under \mathbf the one from outside it, but
-// for capital Greek.
+// for capital Greek, which a math alphabet changes with the letters.
 const std::shared_ptr<fontManager::TeXFont>& symbolFontIn(const core::Environment& env, const std::string& name) {
-  return env.symbolFont && !isCapitalGreek(name) ? env.symbolFont : env.font;
+  return env.symbolFont && !fontManager::isGreekCapitalName(name) ? env.symbolFont : env.font;
 }
 
 std::shared_ptr<view::View> smallCap(std::shared_ptr<view::View> v) {

@@ -47,10 +47,6 @@ constexpr std::array<SymbolChar, 18> kOperatorSymbols{{
     {"ge", 0x2265}, {"colon", 0x003A},
 }};
 
-constexpr std::array<const char*, 24> kGreekCapitals{
-    "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta", "Iota", "Kappa", "Lambda", "Mu",
-    "Nu", "Xi", "Omicron", "Pi", "Rho", "Sigma", "Tau", "Upsilon", "Phi", "Chi", "Psi", "Omega"};
-
 constexpr std::array<SymbolChar, 26> kGreekSmall{{
     {"alpha", 0x03B1}, {"beta", 0x03B2}, {"gamma", 0x03B3}, {"delta", 0x03B4}, {"epsilon", 0x03B5},
     {"zeta", 0x03B6}, {"eta", 0x03B7}, {"theta", 0x03B8}, {"iota", 0x03B9}, {"kappa", 0x03BA},
@@ -265,9 +261,9 @@ void LaTeXEngine::applyTextFontStyles(int numberFontStyle, int letterFontStyle, 
 
   const int greek = timesFontId(greekFontStyle);
   uint16_t capital = 0x0391;
-  for (const char* name : kGreekCapitals) {
+  for (const std::string_view name : fontManager::kGreekCapitalNames) {
     if (capital == 0x03A2) ++capital;  // no capital final sigma
-    fontManager::setSymbolMapping(name, greek, capital++);
+    fontManager::setSymbolMapping(std::string(name), greek, capital++);
   }
   for (const auto& s : kGreekSmall) fontManager::setSymbolMapping(s.name, greek, s.code);
 

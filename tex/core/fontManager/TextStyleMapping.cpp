@@ -4,6 +4,7 @@
 #include "tex/core/fontManager/FontRegistry.h"
 #include "tex/fonts/StartupTables.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace fontManager {
@@ -142,6 +143,10 @@ bool setTextStyleMapping(const std::string& name, const TextStyleMapping& mappin
 void setSymbolMapping(const std::string& name, int fontId, uint16_t code) {
     fontTablesChanged();
     symbolFontMap()[name] = CharFont(code, fontId, fontId);
+}
+
+bool isGreekCapitalName(std::string_view name) {
+    return std::find(kGreekCapitalNames.begin(), kGreekCapitalNames.end(), name) != kGreekCapitalNames.end();
 }
 
 }  // namespace fontManager

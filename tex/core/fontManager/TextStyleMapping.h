@@ -61,4 +61,11 @@ bool setTextStyleMapping(const std::string& name, const TextStyleMapping& mappin
 // Points a symbol name at (code, fontId), adding or replacing the entry.
 void setSymbolMapping(const std::string& name, int fontId, uint16_t code);
 
+// The capital Greek letters' symbol names, in alphabetical (code) order.
+// Math alphabets such as \mathbf change them with the Latin letters.
+inline constexpr std::array<std::string_view, 24> kGreekCapitalNames{
+    "Alpha", "Beta", "Gamma",   "Delta", "Epsilon", "Zeta",  "Eta", "Theta",   "Iota", "Kappa", "Lambda", "Mu",
+    "Nu",    "Xi",   "Omicron", "Pi",    "Rho",     "Sigma", "Tau", "Upsilon", "Phi",  "Chi",   "Psi",    "Omega"};
+bool isGreekCapitalName(std::string_view name);
+
 }  // namespace fontManager
