@@ -159,6 +159,11 @@ def rename(formula, r):
     return L.to_text(out)
 
 
+def _one_line(formula, longest):
+    """A short formula of one line, fit to be a row of a built display."""
+    return "\\begin" not in formula and "\\\\" not in formula and 3 <= len(formula) <= longest
+
+
 class Sampler:
     """Formulas for rendering: corpus formulas, mostly renamed, some joined."""
 
@@ -232,7 +237,7 @@ class Sampler:
         picked = []
         for _ in range(60):
             f = self.one()
-            if "\\begin" in f or "\\\\" in f or not 3 <= len(f) <= 70:
+            if not _one_line(f, 70):
                 continue
             picked.append(f)
             if len(picked) == want:
@@ -259,7 +264,7 @@ class Sampler:
                 if len(cells) >= want:
                     break
                 f = self.one()
-                split = None if "\\begin" in f or "\\\\" in f or not 3 <= len(f) <= 50 else split_at_relation(f)
+                split = split_at_relation(f) if _one_line(f, 50) else None
                 if split:
                     cells.append(L.to_text(split[0]) + "&" + L.to_text(split[1]))
             while len(cells) < want:
