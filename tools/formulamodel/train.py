@@ -11,6 +11,7 @@ weights.pt) with a fresh optimiser, at step 0, taking the tokenizer.json beside
 them so the ids mean what they meant; without last.pt only.
 """
 import argparse
+import datetime
 import json
 import math
 import os
@@ -21,6 +22,7 @@ import time
 
 import numpy as np
 import torch
+import torch.distributed as dist
 import torch.nn.functional as F
 from PIL import Image
 
@@ -296,6 +298,34 @@ def length_cap(step, trained=False):
     return 170
 
 
+def shared_step(params, lr, done):
+    """Averages the ranks' gradients in place; the first rank's learning rate
+    and its word on stopping hold for all, so every rank takes the same step
+    and stops at the same one. One collective a step: the two ride at the
+    buffer's end."""
+    rank, world = dist.get_rank(), dist.get_world_size()
+    grads = [p.grad if p.grad is not None else torch.zeros_like(p) for p in params]
+    lead = torch.tensor([lr, float(done)]) if rank == 0 else torch.zeros(2)
+    flat = torch.cat([g.reshape(-1) for g in grads] + [lead])
+    dist.all_reduce(flat)
+    at = 0
+    for p, g in zip(params, grads):
+        n = g.numel()
+        # copy_ keeps the gradient's own memory layout (channels-last convolutions).
+        g.copy_(flat[at:at + n].view_as(g)).div_(world)
+        p.grad = g
+        at += n
+    return flat[at].item(), bool(flat[at + 1].item())
+
+
+def same_start(model):
+    """Every rank starts from the first rank's weights (new vocabulary rows are drawn at random)."""
+    for t in model.state_dict().values():
+        buf = t.contiguous()
+        dist.broadcast(buf, 0)
+        t.copy_(buf)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("run")
@@ -315,9 +345,9 @@ def main():
                     "layout (6 x 96 states)")
     ap.add_argument("--grow-vocab", help="a corpus (corpus.py's train.tsv) whose tokens a new run from --init "
                     "adds to the vocabulary")
+    ap.add_argument("--ranks", type=int, default=1, help="processes that train the one model together, each on "
+                    "captures of its own with --threads threads; their gradients are averaged every step")
     a = ap.parse_args()
-    torch.set_num_threads(a.threads)
-    torch.manual_seed(a.seed)
     os.makedirs(a.run, exist_ok=True)
     tok_path = os.path.join(a.run, "tokenizer.json")
     last = os.path.join(a.run, "last.pt")
@@ -332,9 +362,31 @@ def main():
         if os.path.exists(tok_path) and L.load_vocab(tok_path) != wanted:
             sys.exit(f"train.py: {tok_path} differs from the tokenizer of {a.init}")
         L.save_tokenizer(wanted, tok_path)
+    else:
+        start_vocab = None
     vocab = L.load_vocab(tok_path) if os.path.exists(tok_path) else build_vocab(tok_path)
     print(f"vocabulary: {len(vocab)} ids", flush=True)
+    if a.ranks > 1:
+        # One trainer's threads stop paying off at about six: more processors
+        # go further as more trainers of the one model.
+        rendezvous = os.path.join(os.path.abspath(a.run), ".ranks")
+        if os.path.exists(rendezvous):
+            os.remove(rendezvous)
+        torch.multiprocessing.spawn(train, args=(a, vocab, start_vocab, init, rendezvous), nprocs=a.ranks)
+    else:
+        train(0, a, vocab, start_vocab, init, None)
 
+
+def train(rank, a, vocab, start_vocab, init, rendezvous):
+    torch.set_num_threads(a.threads)
+    torch.manual_seed(a.seed)
+    world = a.ranks
+    if world > 1:
+        dist.init_process_group("gloo", init_method="file://" + rendezvous, rank=rank, world_size=world,
+                                timeout=datetime.timedelta(hours=2))
+    lead = rank == 0
+    say = print if lead else (lambda *args, **kw: None)
+    last = os.path.join(a.run, "last.pt")
     ck = torch.load(last) if os.path.exists(last) else None
     model = FormulaModel(wide=is_wide(ck) if ck else a.wide)
     # oneDNN's convolutions run over half again as fast on channels-last
@@ -348,7 +400,7 @@ def main():
         load_weights(model, torch.load(a.init, map_location="cpu"))
         if len(vocab) > len(start_vocab):
             open_rows(model, len(start_vocab), len(vocab))
-        print(f"started from {a.init}", flush=True)
+        say(f"started from {a.init}", flush=True)
     elif ck:
         if smaller(ck["model"]):
             # A checkpoint of the smaller model: its optimiser state fits no longer.
@@ -359,16 +411,21 @@ def main():
                 opt.load_state_dict(ck["opt"])
         step, trained_seconds, best = ck["step"], ck["seconds"], ck.get("best")
         trained = ck.get("trained", False)
-        print(f"resumed at step {step} ({trained_seconds / 3600:.2f} h)", flush=True)
+        say(f"resumed at step {step} ({trained_seconds / 3600:.2f} h)", flush=True)
     model.limit(len(vocab))
+    if world > 1:
+        same_start(model)
+    params = list(model.parameters())
     first_step = step
-    print(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
+    say(f"parameters: {sum(p.numel() for p in model.parameters()) / 1e6:.2f} M", flush=True)
 
-    held_shards = shards(a.heldout)
-    held = heldout_set(a.heldout, vocab)
-    print(f"held-out captures: {len(held)}", flush=True)
+    if lead:
+        held_shards = shards(a.heldout)
+        held = heldout_set(a.heldout, vocab)
+        say(f"held-out captures: {len(held)}", flush=True)
     cap = torch.multiprocessing.Value("i", length_cap(step, trained))
-    stream = Stream(a.data, vocab, a.seed * 7919 + step, cap, a.fresh_seed)
+    # Each rank reads captures of its own.
+    stream = Stream(a.data, vocab, a.seed * 7919 + step + 100003 * rank, cap, a.fresh_seed)
     loader = torch.utils.data.DataLoader(stream, batch_size=a.batch, num_workers=a.workers, collate_fn=collate,
                                          prefetch_factor=4, persistent_workers=True)
     # Each session runs its own schedule: warm up, then a cosine down to a
@@ -385,8 +442,7 @@ def main():
         progress = min(1.0, (time.time() - start) / budget)
         warm = min(1.0, (step - first_step + 1) / (150 if first_step == 0 else 50))
         lr = a.lr * warm * (0.1 + 0.9 * 0.5 * (1 + math.cos(math.pi * progress)))
-        for g in opt.param_groups:
-            g["lr"] = lr
+        done = time.time() - start >= budget
         states, columns = model.forward_train(pix)
         ids = len(vocab)
         ce = decoder_loss(model.decoder, states, inp, tgt, ids, a.decoder_groups)
@@ -394,7 +450,11 @@ def main():
         loss = ce + 0.5 * ctc
         opt.zero_grad(set_to_none=True)
         loss.backward()
-        torch.nn.utils.clip_grad_norm_(model.parameters(), 1.0)
+        if world > 1:
+            lr, done = shared_step(params, lr, done)
+        for g in opt.param_groups:
+            g["lr"] = lr
+        torch.nn.utils.clip_grad_norm_(params, 1.0)
         opt.step()
         step += 1
         seen += pix.shape[0]
@@ -402,11 +462,11 @@ def main():
         running = 0.98 * running + 0.02 * now if step > first_step + 1 else now
         cap.value = length_cap(step, trained)
         if step % 20 == 0:
-            rate = seen / (time.time() - start)
-            print(f"step {step} loss {running[0]:.3f} columns {running[1]:.3f} lr {lr:.2e} cap {cap.value} {rate:.1f}/s "
+            rate = seen * world / (time.time() - start)
+            say(f"step {step} loss {running[0]:.3f} columns {running[1]:.3f} lr {lr:.2e} cap {cap.value} {rate:.1f}/s "
                   f"{elapsed / 3600:.2f} h", flush=True)
-        done = time.time() - start >= budget
-        if time.time() - last_ck >= a.checkpoint_minutes * 60 or done:
+        # The first rank alone judges and saves; the others wait for it at the next step.
+        if lead and (time.time() - last_ck >= a.checkpoint_minutes * 60 or done):
             if shards(a.heldout) != held_shards:  # shards of another look may have come
                 held_shards = shards(a.heldout)
                 held = heldout_set(a.heldout, vocab)
@@ -431,7 +491,9 @@ def main():
             last_ck = time.time()
         if done:
             break
-    print("finished", flush=True)
+    say("finished", flush=True)
+    if world > 1:
+        dist.destroy_process_group()
 
 
 if __name__ == "__main__":

@@ -13,7 +13,10 @@
 #                    resumes in the layout its checkpoint has
 #   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights,
 #                    1e-4 one that resumes a long run)
-#   TQ_FORMULA_THREADS  trainer threads (default 4)
+#   TQ_FORMULA_THREADS  trainer threads (default 4), of each rank
+#   TQ_FORMULA_RANKS  processes that train the one model together (default 1),
+#                    each on captures of its own; past some six threads a
+#                    rank, more ranks of fewer threads go further
 #   TQ_FORMULA_BLAS_THREADS  threads of the decoder's matrix products (default:
 #                    the trainer's); 1 where the host takes the processors away
 #                    often (high steal time): waiting product threads then
@@ -92,7 +95,8 @@ if [ -x "$TEXBOX" ]; then
   render texbox-3 --look texbox --texbox "$TEXBOX" --seed $((SEED + 2)) --shards 400 --size 400
 fi
 THREADS="${TQ_FORMULA_THREADS:-4}"
-RENDERERS="${TQ_FORMULA_RENDERERS:-$(( $(nproc) - THREADS - 4 ))}"
+RANKS="${TQ_FORMULA_RANKS:-1}"
+RENDERERS="${TQ_FORMULA_RENDERERS:-$(( $(nproc) - RANKS * THREADS - 4 ))}"
 [ "$RENDERERS" -ge 1 ] || RENDERERS=1
 # One in three renders formulas that read like mathematics (natural.py), the
 # rest the corpus's own, renamed and joined. Each renderer draws far faster
@@ -113,4 +117,4 @@ done
 BLAS_THREADS="${TQ_FORMULA_BLAS_THREADS:-$THREADS}"
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$BLAS_THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
   --hours "$HOURS" ${INIT:+--init "$INIT"} ${TQ_FORMULA_WIDE:+--wide} --lr "${TQ_FORMULA_LR:-8e-4}" \
-  --threads "$THREADS" --fresh-seed "$SEED" --grow-vocab "$CORPUS/train.tsv" 2>&1 | tee -a "$WORK/train.log"
+  --threads "$THREADS" --ranks "$RANKS" --fresh-seed "$SEED" --grow-vocab "$CORPUS/train.tsv" 2>&1 | tee -a "$WORK/train.log"

@@ -1,4 +1,4 @@
-"""Growing the encoder to the wide layout keeps what the narrow one computed."""
+"""The model's layouts, the trainer's stream and its ranks: growing the encoder keeps what it computed."""
 import os
 import sys
 import unittest
@@ -81,6 +81,37 @@ class StreamTest(unittest.TestCase):
             finally:
                 T.read_labels = real
             self.assertEqual(ids, [5, 6, 7, 8, 9])
+
+
+def _rank(rank, rendezvous, out):
+    import torch.distributed as dist
+    dist.init_process_group("gloo", init_method="file://" + rendezvous, rank=rank, world_size=2)
+    conv = torch.nn.Conv2d(3, 4, 3).to(memory_format=torch.channels_last)
+    bias_unused = torch.nn.Parameter(torch.zeros(2))
+    conv.weight.grad = torch.full_like(conv.weight, rank + 1.0)
+    conv.bias.grad = torch.arange(4.0) * (rank + 1)
+    params = [conv.weight, conv.bias, bias_unused]  # the last never got a gradient
+    lr, done = T.shared_step(params, 0.1 * (rank + 1), rank == 0)
+    torch.save({"lr": lr, "done": done, "grads": [p.grad for p in params],
+                "channels_last": conv.weight.grad.is_contiguous(memory_format=torch.channels_last)},
+               os.path.join(out, f"{rank}.pt"))
+    dist.destroy_process_group()
+
+
+class RanksTest(unittest.TestCase):
+    def test_ranks_take_the_mean_gradient_and_the_first_ranks_rate_and_stop(self):
+        import tempfile
+
+        with tempfile.TemporaryDirectory() as folder:
+            torch.multiprocessing.spawn(_rank, args=(os.path.join(folder, "rv"), folder), nprocs=2)
+            got = [torch.load(os.path.join(folder, f"{r}.pt")) for r in (0, 1)]
+        for g in got:
+            self.assertAlmostEqual(g["lr"], 0.1, places=6)
+            self.assertTrue(g["done"])
+            self.assertTrue(torch.equal(g["grads"][0], torch.full((4, 3, 3, 3), 1.5)))
+            self.assertTrue(torch.equal(g["grads"][1], torch.arange(4.0) * 1.5))
+            self.assertTrue(torch.equal(g["grads"][2], torch.zeros(2)))
+            self.assertTrue(g["channels_last"])
 
 
 if __name__ == "__main__":
