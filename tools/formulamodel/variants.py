@@ -46,7 +46,7 @@ REMARK_WORDS = G.WORDS + ("equation equations theorem lemma by definition hence 
                           "Euler's formula law almost everywhere holds given unique").split()
 DELIMITERS = ["(", ")", "[", "]", "\\{", "\\}", "|", "\\|", "\\langle", "\\rangle", "\\lfloor", "\\rfloor",
               "\\lceil", "\\rceil", "/", "\\backslash"]
-MARKS = G.MISC + ["\\square", "\\Box", "\\star", "\\dagger", "\\checkmark", "\\S"]
+MARKS = G.MISC + ["\\square", "\\square", "\\Box", "\\star", "\\dagger", "\\checkmark", "\\S"]
 LIMITS = ["i=1", "k=0", "n=1", "i", "j", "k", "n\\to\\infty", "x\\to 0", "x\\in X", "i\\in I", "0", "a"]
 # Two conditions stacked under a big operator.
 STACKED_LIMITS = ["0<i<m\\\\0<j<n", "i\\in I\\\\i\\neq j", "1\\leq k\\leq n\\\\k\\neq m", "x\\in X\\\\x>0"]
@@ -312,7 +312,12 @@ class Sampler:
                 op += "_{" + r.choice(LIMITS) + "}^{" + r.choice(["n", "N", "\\infty", "1", "b"]) + "}"
             return L.normalise(op)
         if kind < 0.75:
-            return "\\" + r.choice(G.GREEK + G.GREEK_UP + VAR_GREEK_UP[::2])
+            # Capitals as often as small letters: a lone \Sigma seen seldom reads as \sum,
+            # a slanted \varSigma as the upright one.
+            letter = "\\" + r.choice(r.choice([G.GREEK, G.GREEK, G.GREEK_UP, VAR_GREEK_UP]))
+            if r.random() < 0.25:
+                letter += r.choice(["^{*}", "_{0}", "^{2}", "_{n}", "^{\\prime}", "_{i}"])
+            return L.normalise(letter)
         if kind < 0.85:
             return L.normalise(r.choice(G.RELATION + G.BINARY + ARROWS))
         if kind < 0.93:
