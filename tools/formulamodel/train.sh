@@ -13,10 +13,12 @@
 #                    resumes in the layout its checkpoint has
 #   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights,
 #                    1e-4 one that resumes a long run)
-#   TQ_FORMULA_THREADS  trainer threads (default 4), of each rank
-#   TQ_FORMULA_RANKS  processes that train the one model together (default 1),
-#                    each on captures of its own; past some six threads a
-#                    rank, more ranks of fewer threads go further
+#   TQ_FORMULA_THREADS  threads of each trainer rank (default 2 with several
+#                    ranks, else 4)
+#   TQ_FORMULA_RANKS  processes that train the one model together, each on
+#                    captures of its own (default: one for every four
+#                    processors beyond two); four ranks of two threads read
+#                    some 40 captures a second where one of six read 12
 #   TQ_FORMULA_BLAS_THREADS  threads of the decoder's matrix products (default:
 #                    the trainer's); 1 where the host takes the processors away
 #                    often (high steal time): waiting product threads then
@@ -94,8 +96,11 @@ render pdflatex-1 --look pdflatex --seed "$SEED" --shards 400 --size 400
 if [ -x "$TEXBOX" ]; then
   render texbox-3 --look texbox --texbox "$TEXBOX" --seed $((SEED + 2)) --shards 400 --size 400
 fi
-THREADS="${TQ_FORMULA_THREADS:-4}"
-RANKS="${TQ_FORMULA_RANKS:-1}"
+# Ranks of two threads go further than one trainer of many: a rank for
+# every four processors beyond the two left for builds.
+RANKS="${TQ_FORMULA_RANKS:-$(( ($(nproc) - 2) / 4 ))}"
+[ "$RANKS" -ge 1 ] || RANKS=1
+if [ "$RANKS" -gt 1 ]; then THREADS="${TQ_FORMULA_THREADS:-2}"; else THREADS="${TQ_FORMULA_THREADS:-4}"; fi
 RENDERERS="${TQ_FORMULA_RENDERERS:-$(( $(nproc) - RANKS * THREADS - 4 ))}"
 [ "$RENDERERS" -ge 1 ] || RENDERERS=1
 # One in three renders formulas that read like mathematics (natural.py), the
