@@ -72,6 +72,9 @@ public:
   // capital Greek); null elsewhere.
   std::shared_ptr<fontManager::TeXFont> symbolFont;
 
+  // The font of delimiters, radical signs and arrows, which no math alphabet changes.
+  const std::shared_ptr<fontManager::TeXFont>& fontOfSymbols() const { return symbolFont ? symbolFont : font; }
+
 private:
   enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kSlotCount };
 

@@ -56,7 +56,8 @@ void collectGlyphFonts(const view::View& v, std::vector<std::string>& out) {
 }
 
 // As in TeX, \mathbf and \bf in math change only the letters, digits and
-// capital Greek; \boldsymbol makes every symbol bold, and so does bold text.
+// capital Greek, not delimiters, radical signs or arrows; \boldsymbol makes
+// every symbol bold, and so does bold text.
 TEST_F(FontStyleRenders, BoldMathAlphabetLeavesSymbolsAlone) {
   using Fonts = std::vector<std::string>;
   const std::pair<const wchar_t*, Fonts> cases[] = {
@@ -65,6 +66,11 @@ TEST_F(FontStyleRenders, BoldMathAlphabetLeavesSymbolsAlone) {
       {L"{\\bf \\delta+x}", {"cmmi10_unchanged", "cmr10", "cmbx10"}},
       {L"\\mathbf{\\boldsymbol{\\delta}}", {"cmmib10_unchanged"}},
       {L"\\boldsymbol{\\delta+x}", {"cmmib10_unchanged", "cmbx10", "cmmib10"}},
+      {L"\\mathbf{\\left(x\\right)}", {"cmr10", "cmbx10", "cmr10"}},
+      {L"\\mathbf{\\sqrt{x}}", {"cmsy10", "cmbx10"}},
+      {L"\\mathbf{\\xrightarrow{f}}", {"cmbx10", "cmsy10"}},
+      {L"\\boldsymbol{\\left(x\\right)}", {"cmbx10", "cmmib10", "cmbx10"}},
+      {L"\\boldsymbol{\\sqrt{x}}", {"cmbsy10", "cmmib10"}},
       {L"\\textbf{a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
       {L"\\text{\\bf a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
   };

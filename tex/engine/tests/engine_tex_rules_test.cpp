@@ -350,6 +350,9 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\mathbf{\\alpha\\sum}", 22.54514, 10.50006, 5.50006},
       {L"\\mathbf{f'}", 7.40968, 8.01782, 0.0},
       {L"{\\bf \\delta+x}", 23.11446, 6.94444, 0.83333},
+      // So do delimiters and the radical sign, whose clearance is its font's.
+      {L"\\mathbf{\\left(x\\right)}", 13.84721, 7.5, 2.5},
+      {L"\\mathbf{\\sqrt{x}}", 14.40277, 8.56036, 1.8396},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
