@@ -6,6 +6,10 @@
 // shape, text-style mapping, atom type) without adding ink of their own. A
 // null base becomes a zero-size placeholder.
 
+namespace fontManager {
+class TeXFont;
+}
+
 namespace element {
 
 // Holds the one child of a style wrapper.
@@ -47,40 +51,54 @@ public:
   std::shared_ptr<Element> clone() const override;
 };
 
-// Bold: as a math alphabet (\mathbf, \bf in math) the letters, digits and
-// capital Greek only, else (\boldsymbol, bold text) every character.
-class BoldElement : public StyleWrapper {
+// A font switch that in math is a math alphabet (\mathbf, \mathit, \mathsf,
+// \mathtt, and \bf, \it, \sf, \tt there): it changes the letters, digits
+// and capital Greek only, every other symbol keeping the font from outside
+// the outermost alphabet. Otherwise (bold text, \boldsymbol) it changes every
+// character.
+class FontSwitchElement : public StyleWrapper {
 public:
-  explicit BoldElement(std::shared_ptr<Element> base, bool alphabet = false);
+  explicit FontSwitchElement(std::shared_ptr<Element> base, bool alphabet = false);
+
+  bool alphabet = false;
+
+protected:
+  // The base laid out with a copy of the font that `adjust` changes.
+  std::shared_ptr<view::View> layOutSwitched(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                             std::string& msg, void (*adjust)(fontManager::TeXFont&));
+};
+
+// Bold: \mathbf, \bf, \boldsymbol and bold text.
+class BoldElement : public FontSwitchElement {
+public:
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
-
-  bool alphabet = false;
 };
 
 // \mathit.
-class ItElement : public StyleWrapper {
+class ItElement : public FontSwitchElement {
 public:
-  using StyleWrapper::StyleWrapper;
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 };
 
-// \mathsf: the sans-serif flag of the environment's font while the content is set.
-class SsElement : public StyleWrapper {
+// \mathsf: the sans-serif variants of the fonts.
+class SsElement : public FontSwitchElement {
 public:
-  using StyleWrapper::StyleWrapper;
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 };
 
-// \mathtt: the typewriter flag of the environment's font while the content is set.
-class TtElement : public StyleWrapper {
+// \mathtt: the typewriter variants of the fonts.
+class TtElement : public FontSwitchElement {
 public:
-  using StyleWrapper::StyleWrapper;
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;

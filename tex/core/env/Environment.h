@@ -67,9 +67,9 @@ public:
   // In a display rather than inline math (amsmath's \if@display), whatever
   // the style: a formula is one, \( \) and $ $ are not.
   bool display = true;
-  // Under \mathbf: the font outside it, which every symbol but the capital
-  // Greek letters keeps (a math alphabet changes only the letters, digits and
-  // capital Greek); null elsewhere.
+  // Under a math alphabet (\mathbf, \mathit, \mathsf, \mathtt): the font
+  // outside it, which every symbol but the capital Greek letters keeps (an
+  // alphabet changes only the letters, digits and capital Greek); null elsewhere.
   std::shared_ptr<fontManager::TeXFont> symbolFont;
 
   // The font of delimiters, radical signs and arrows, which no math alphabet changes.

@@ -353,6 +353,9 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // So do delimiters and the radical sign, whose clearance is its font's.
       {L"\\mathbf{\\left(x\\right)}", 13.84721, 7.5, 2.5},
       {L"\\mathbf{\\sqrt{x}}", 14.40277, 8.56036, 1.8396},
+      // \mathtt and \mathit too: parentheses stay cmr10's, 7.5pt high.
+      {L"\\mathtt{x\\delta\\Gamma 1=(y)}", 46.93375, 7.5, 2.5},
+      {L"\\mathit{x\\delta\\Gamma 1=(y)}", 50.25601, 7.5, 2.5},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
