@@ -366,6 +366,13 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"x^{}", 6.21527, 4.30554, 0.0},
       // One letter under a font switch is mid-word before a character of its font.
       {L"\\mathrm{f}(x)", 16.54865, 7.5, 2.5},
+      // Else it ends with its italic correction, alone, boxed or last in a
+      // row, as the bare character; text takes none, math inside text does.
+      {L"\\mathbf{\\delta}", 4.8229, 6.94444, 0.0},
+      {L"\\mathit{f}", 5.1861, 6.94444, 1.94444},
+      {L"\\sqrt{\\mathbf{f}}", 12.93748, 9.81036, 0.5896},
+      {L"\\text{f}x", 8.77084, 6.94444, 0.0},
+      {L"\\text{$f$}", 5.97226, 6.94444, 1.94444},
       // Text: dots are full stops, each with a sixth of a quad after it; the
       // blank after a command word ends the word; no math spacing.
       {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},
