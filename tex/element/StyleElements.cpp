@@ -62,7 +62,8 @@ StyleWrapper::StyleWrapper(std::shared_ptr<Element> base) : base(orPlaceholder(s
 
 // --- MathElement ---
 
-MathElement::MathElement(std::shared_ptr<Element> base, uint8_t style) : StyleWrapper(std::move(base)), style(style) {}
+MathElement::MathElement(std::shared_ptr<Element> base, uint8_t style, bool inText)
+    : StyleWrapper(std::move(base)), style(style), inText(inText) {}
 
 std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                     std::string& msg) {
@@ -71,7 +72,10 @@ std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, co
     f.setRoman(false);
     // Towards smaller styles only.
     if (e.style < style) e.style = style;
-    e.display = style <= core::kStyleDisplayCramped;
+    if (style <= core::kStyleDisplayCramped)
+      e.display = true;
+    else if (!inText)
+      e.display = false;
   });
   return nullAsFailure(std::move(v), err);
 }

@@ -21,15 +21,20 @@ public:
 };
 
 // Math inside text (\( \[): roman off, and never a larger style than `style`.
+// A display style makes it a display (amsmath's \if@display); inline math in
+// text keeps what stands around it, as TeX's $ does, so \text{$a\pmod b$} in a
+// display spaces \pmod as the display; elsewhere (a formula that is \( \))
+// it is inline.
 class MathElement : public StyleWrapper {
 public:
-  MathElement(std::shared_ptr<Element> base, uint8_t style);
+  MathElement(std::shared_ptr<Element> base, uint8_t style, bool inText = false);
 
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 
   uint8_t style;
+  bool inText = false;
 };
 
 // \mathrm: the roman variants of the fonts.

@@ -65,7 +65,8 @@ public:
   int8_t interlineUnit = 1;  // ex
   float interline = 1.0f;
   // In a display rather than inline math (amsmath's \if@display), whatever
-  // the style: a formula is one, \( \) and $ $ are not.
+  // the style: a formula is one, and so is math in text within it (\text{$x$}
+  // there); a formula that is \( \) is not.
   bool display = true;
   // Under a math alphabet (\mathbf, \mathit, \mathsf, \mathtt): the font
   // outside it, which every symbol but the capital Greek letters keeps (an

@@ -176,6 +176,10 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\(a\\pod{b}\\)", 21.79968, 7.5, 2.5},
       {L"a\\mod{b}", 42.07729, 6.94444, 0.0},
       {L"\\(a\\mod{b}\\)", 38.74403, 6.94444, 0.0},
+      // Math in text keeps the display or inline math around it.
+      {L"\\text{$a\\pmod b$}", 49.85509, 7.5, 2.5},
+      {L"\\text{\\(a\\pmod b\\)}", 49.85509, 7.5, 2.5},
+      {L"\\(\\text{$a\\pmod b$}\\)", 44.29967, 7.5, 2.5},
       // Frames: 3pt padding, a 0.4pt rule; a colour box has no rule.
       {L"\\fbox{$a+b$}", 28.59967, 10.34444, 4.23332},
       {L"\\fcolorbox{red}{white}{$a$}", 12.08588, 7.70554, 3.4},
