@@ -1,6 +1,7 @@
 // Layout fidelity against TeX. Every corpus formula is typeset with the
 // engine's own TeX fonts (so a difference is a layout difference) and its box
-// is held against pdflatex's box of $\displaystyle ...$ from reference.txt.
+// is held against pdflatex's box of it as a display's formula, from
+// reference.txt (see tools/texfidelity/measure_tex.py).
 // One global scale (pixels per point, the median width ratio) maps our boxes
 // to points; a formula passes when width, height and depth are each within
 // 2% of TeX's. Dimensions under 1pt are compared against 1pt, so a zero depth

@@ -88,10 +88,10 @@ bool inkMiddle(const fontManager::Char& g, float& middle) {
   return true;
 }
 
-// The font a symbol is set in: under \mathbf the one from outside it, but
-// for capital Greek, which a math alphabet changes with the letters.
+// The font a symbol is set in: under a math alphabet the one from outside
+// it, but for capital Greek, which the alphabet changes with the letters.
 const std::shared_ptr<fontManager::TeXFont>& symbolFontIn(const core::Environment& env, const std::string& name) {
-  return env.symbolFont && !fontManager::isGreekCapitalName(name) ? env.symbolFont : env.font;
+  return fontManager::isGreekCapitalName(name) ? env.font : env.fontOfSymbols();
 }
 
 std::shared_ptr<view::View> smallCap(std::shared_ptr<view::View> v) {

@@ -11,6 +11,7 @@
 #include "tex/core/view/StrutView.h"
 #include "tex/element/CharElements.h"
 #include "tex/element/SpaceElements.h"
+#include "tex/element/StyleElements.h"
 
 namespace element {
 
@@ -28,11 +29,32 @@ std::shared_ptr<view::View> childView(Element* child, const LayoutContext& ctx, 
   return v;
 }
 
+const CharSymbolElement* mathGlyphOf(const Element& e) {
+  const Element* at = &e;
+  // Text takes no italic correction, math inside it (\text{$f$}) does again.
+  bool inText = false;
+  while (at && !kindCast<CharSymbolElement>(at)) {
+    const auto* wrapper = dynamic_cast<const StyleWrapper*>(at);
+    if (!wrapper)
+      return nullptr;
+    if (dynamic_cast<const TextModeElement*>(wrapper))
+      inText = true;
+    else if (dynamic_cast<const MathElement*>(wrapper))
+      inText = false;
+    at = wrapper->base.get();
+  }
+  const auto* symbol = kindCast<CharSymbolElement>(at);
+  if (!symbol || symbol->textSymbol || inText)
+    return nullptr;
+  if (const auto* c = kindCast<CharElement>(at); c && !c->mathMode)
+    return nullptr;
+  return symbol;
+}
+
 void foldItalicCorrection(view::View& v, const Element& e) {
   auto* glyph = v.asCharView();
-  const auto* symbol = kindCast<CharSymbolElement>(&e);
-  if (!glyph || !symbol || symbol->textSymbol) return;
-  if (const auto* c = kindCast<CharElement>(&e); c && !c->mathMode) return;
+  if (!glyph || !mathGlyphOf(e))
+    return;
   glyph->width += glyph->italic;
   glyph->italic = 0;
 }

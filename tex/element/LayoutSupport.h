@@ -24,6 +24,11 @@ inline std::shared_ptr<view::View> childView(const std::shared_ptr<Element>& chi
   return childView(child.get(), ctx, env, err, msg);
 }
 
+// The math character whose glyph `e` lays out as, also through font switches
+// and styles around it (\mathbf{\delta}); null for anything else and for
+// text (\text{f}), which takes no italic correction.
+const CharSymbolElement* mathGlyphOf(const Element& e);
+
 // A lone math character keeps its italic correction as width, as it does
 // ending a row: TeX puts the correction after every math character that has
 // no subscript.

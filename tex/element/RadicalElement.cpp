@@ -28,8 +28,10 @@ NthRoot::NthRoot(std::shared_ptr<Element> r, std::shared_ptr<Element> index)
 
 std::shared_ptr<view::View> NthRoot::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                 std::string& msg) {
-  if (!env.font) return failLayout(err);
-  const auto& font = *env.font;
+  // The sign and its clearance come from the symbol font, whatever the alphabet.
+  if (!env.fontOfSymbols())
+    return failLayout(err);
+  const auto& font = *env.fontOfSymbols();
   const auto style = static_cast<int8_t>(env.style);
   const float drt = font.getDefaultRuleThickness(style, ctx.context);
   float phi = drt;

@@ -248,8 +248,12 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       const int32_t l = glyphView->charFont->fontId;
       midWord = r && textFamilyOf(l) == textFamilyOf(r->fontId) && font.hasSpace(l);
     }
-    if (auto* glyphView = v->asCharView();
-        glyphView && !isTextModeChar(*element) && (beforeGlyph ? !midWord : !textGlyph)) {
+    // A glyph that a font switch passes on (\mathbf{\delta}) is corrected as
+    // the character itself; one of text (\text{f}) is not.
+    const auto isMathGlyph = [&] {
+      return glyphElement ? !isTextModeChar(*element) : mathGlyphOf(*element) != nullptr;
+    };
+    if (auto* glyphView = v->asCharView(); glyphView && (beforeGlyph ? !midWord : !textGlyph) && isMathGlyph()) {
       glyphView->width += glyphView->italic;
       glyphView->italic = 0;
     }

@@ -62,7 +62,8 @@ StyleWrapper::StyleWrapper(std::shared_ptr<Element> base) : base(orPlaceholder(s
 
 // --- MathElement ---
 
-MathElement::MathElement(std::shared_ptr<Element> base, uint8_t style) : StyleWrapper(std::move(base)), style(style) {}
+MathElement::MathElement(std::shared_ptr<Element> base, uint8_t style, bool inText)
+    : StyleWrapper(std::move(base)), style(style), inText(inText) {}
 
 std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                     std::string& msg) {
@@ -71,7 +72,10 @@ std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, co
     f.setRoman(false);
     // Towards smaller styles only.
     if (e.style < style) e.style = style;
-    e.display = style <= core::kStyleDisplayCramped;
+    if (style <= core::kStyleDisplayCramped)
+      e.display = true;
+    else if (!inText)
+      e.display = false;
   });
   return nullAsFailure(std::move(v), err);
 }
@@ -103,54 +107,50 @@ std::shared_ptr<view::View> TextModeElement::createView(const LayoutContext& ctx
 
 std::shared_ptr<Element> TextModeElement::clone() const { return std::make_shared<TextModeElement>(*this); }
 
-// --- BoldElement ---
+// --- FontSwitchElement and the switches ---
 
-BoldElement::BoldElement(std::shared_ptr<Element> base, bool alphabet)
+FontSwitchElement::FontSwitchElement(std::shared_ptr<Element> base, bool alphabet)
     : StyleWrapper(std::move(base)), alphabet(alphabet) {}
+
+std::shared_ptr<view::View> FontSwitchElement::layOutSwitched(const LayoutContext& ctx, core::Environment& env,
+                                                              bool& err, std::string& msg,
+                                                              void (*adjust)(fontManager::TeXFont&)) {
+  if (!base)
+    return failed(err);
+  // Symbols keep the font from outside the outermost alphabet; \boldsymbol
+  // and a switch in text change them as well.
+  auto outside = alphabet ? env.fontOfSymbols() : nullptr;
+  auto v = withFontCopy(base, ctx, env, err, msg, [&](fontManager::TeXFont& f, core::Environment& e) {
+    adjust(f);
+    e.symbolFont = std::move(outside);
+  });
+  return nullAsFailure(std::move(v), err);
+}
 
 std::shared_ptr<view::View> BoldElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                     std::string& msg) {
-  if (!base) return EmptyElement::emptyView();
-  // Symbols under \mathbf keep the font from outside the outermost one;
-  // \boldsymbol makes them bold again.
-  auto outside = alphabet ? (env.symbolFont ? env.symbolFont : env.font) : nullptr;
-  return withFontCopy(base, ctx, env, err, msg, [&outside](fontManager::TeXFont& f, core::Environment& e) {
-    f.setBold(true);
-    e.symbolFont = std::move(outside);
-  });
+  return layOutSwitched(ctx, env, err, msg, [](fontManager::TeXFont& f) { f.setBold(true); });
 }
 
 std::shared_ptr<Element> BoldElement::clone() const { return std::make_shared<BoldElement>(*this); }
 
-// --- ItElement ---
-
 std::shared_ptr<view::View> ItElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                   std::string& msg) {
-  if (!base) return EmptyElement::emptyView();
-  auto v = withFontCopy(base, ctx, env, err, msg, [](fontManager::TeXFont& f, core::Environment&) { f.setIt(true); });
-  return nullAsFailure(std::move(v), err);
+  return layOutSwitched(ctx, env, err, msg, [](fontManager::TeXFont& f) { f.setIt(true); });
 }
 
 std::shared_ptr<Element> ItElement::clone() const { return std::make_shared<ItElement>(*this); }
 
-// --- SsElement and TtElement ---
-
 std::shared_ptr<view::View> SsElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                   std::string& msg) {
-  if (!base || !env.font) return failed(err);
-  auto& font = *env.font;
-  return withSetting(
-      base, ctx, env, err, msg, true, [&] { return font.getSs(); }, [&](bool b) { font.setSs(b); });
+  return layOutSwitched(ctx, env, err, msg, [](fontManager::TeXFont& f) { f.setSs(true); });
 }
 
 std::shared_ptr<Element> SsElement::clone() const { return std::make_shared<SsElement>(*this); }
 
 std::shared_ptr<view::View> TtElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                   std::string& msg) {
-  if (!base || !env.font) return failed(err);
-  auto& font = *env.font;
-  return withSetting(
-      base, ctx, env, err, msg, true, [&] { return font.getTt(); }, [&](bool b) { font.setTt(b); });
+  return layOutSwitched(ctx, env, err, msg, [](fontManager::TeXFont& f) { f.setTt(true); });
 }
 
 std::shared_ptr<Element> TtElement::clone() const { return std::make_shared<TtElement>(*this); }

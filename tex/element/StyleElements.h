@@ -6,6 +6,10 @@
 // shape, text-style mapping, atom type) without adding ink of their own. A
 // null base becomes a zero-size placeholder.
 
+namespace fontManager {
+class TeXFont;
+}
+
 namespace element {
 
 // Holds the one child of a style wrapper.
@@ -17,15 +21,20 @@ public:
 };
 
 // Math inside text (\( \[): roman off, and never a larger style than `style`.
+// A display style makes it a display (amsmath's \if@display); inline math in
+// text keeps what stands around it, as TeX's $ does, so \text{$a\pmod b$} in a
+// display spaces \pmod as the display; elsewhere (a formula that is \( \))
+// it is inline.
 class MathElement : public StyleWrapper {
 public:
-  MathElement(std::shared_ptr<Element> base, uint8_t style);
+  MathElement(std::shared_ptr<Element> base, uint8_t style, bool inText = false);
 
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 
   uint8_t style;
+  bool inText = false;
 };
 
 // \mathrm: the roman variants of the fonts.
@@ -47,40 +56,54 @@ public:
   std::shared_ptr<Element> clone() const override;
 };
 
-// Bold: as a math alphabet (\mathbf, \bf in math) the letters, digits and
-// capital Greek only, else (\boldsymbol, bold text) every character.
-class BoldElement : public StyleWrapper {
+// A font switch that in math is a math alphabet (\mathbf, \mathit, \mathsf,
+// \mathtt, and \bf, \it, \sf, \tt there): it changes the letters, digits
+// and capital Greek only, every other symbol keeping the font from outside
+// the outermost alphabet. Otherwise (bold text, \boldsymbol) it changes every
+// character.
+class FontSwitchElement : public StyleWrapper {
 public:
-  explicit BoldElement(std::shared_ptr<Element> base, bool alphabet = false);
+  explicit FontSwitchElement(std::shared_ptr<Element> base, bool alphabet = false);
+
+  bool alphabet = false;
+
+protected:
+  // The base laid out with a copy of the font that `adjust` changes.
+  std::shared_ptr<view::View> layOutSwitched(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                             std::string& msg, void (*adjust)(fontManager::TeXFont&));
+};
+
+// Bold: \mathbf, \bf, \boldsymbol and bold text.
+class BoldElement : public FontSwitchElement {
+public:
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
-
-  bool alphabet = false;
 };
 
 // \mathit.
-class ItElement : public StyleWrapper {
+class ItElement : public FontSwitchElement {
 public:
-  using StyleWrapper::StyleWrapper;
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 };
 
-// \mathsf: the sans-serif flag of the environment's font while the content is set.
-class SsElement : public StyleWrapper {
+// \mathsf: the sans-serif variants of the fonts.
+class SsElement : public FontSwitchElement {
 public:
-  using StyleWrapper::StyleWrapper;
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
 };
 
-// \mathtt: the typewriter flag of the environment's font while the content is set.
-class TtElement : public StyleWrapper {
+// \mathtt: the typewriter variants of the fonts.
+class TtElement : public FontSwitchElement {
 public:
-  using StyleWrapper::StyleWrapper;
+  using FontSwitchElement::FontSwitchElement;
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;

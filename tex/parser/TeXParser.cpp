@@ -253,7 +253,8 @@ void TeXParser::parseMathSpan(const ParseContext& ctx) {
     error = true;
     return;
   }
-  addElement(std::make_shared<element::MathElement>(span->root, style));
+  // Only text reads a "$": the span stands in text.
+  addElement(std::make_shared<element::MathElement>(span->root, style, true));
   if (error) return;
   if (display) {
     if (pos < len && text[pos] == L'$') {

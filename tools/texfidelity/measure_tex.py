@@ -2,9 +2,14 @@
 """Measures every formula of the fidelity corpus in pdflatex and writes the
 reference file the fidelity bench reads.
 
-Each line of the corpus is set as $\\displaystyle ...$ in an \\hbox at 10pt;
-the reference line is "<line> <width> <height> <depth>" in points, or
-"<line> error" when TeX reports an error for that formula.
+Each line of the corpus is set at 10pt in an \\hbox as $\\displaystyle ...$
+with amsmath's display test (\\if@display) true, as in a display: the engine
+sets every formula as one, and \\pmod, \\pod and \\mod space wider there.
+The boxes are those pdflatex sets in \\[ ... \\], but that there a \\dots
+at the end sees the \\] (and takes no thin space) and the reset of a \\color
+falls after the display. The reference line is "<line> <width> <height>
+<depth>" in points, or "<line> error" when TeX reports an error for that
+formula.
 
 usage: measure_tex.py [CORPUS] [REFERENCE]
 """
@@ -22,6 +27,7 @@ REFERENCE = os.path.join(ROOT, "bench", "tex_fidelity", "reference.txt")
 PREAMBLE = r"""\documentclass[10pt]{article}
 \usepackage{amsmath,amssymb,amsfonts,cancel}
 \usepackage{xcolor}
+\makeatletter\newcommand\asdisplay{\@displaytrue}\makeatother
 \begin{document}
 """
 
@@ -36,7 +42,7 @@ def main():
         if not formula.strip():
             continue
         body.append("\\typeout{TQBEGIN %d}\n" % i)
-        body.append("\\setbox0\\hbox{$\\displaystyle %s$}\n" % formula)
+        body.append("\\setbox0\\hbox{$\\asdisplay\\displaystyle %s$}\n" % formula)
         body.append("\\typeout{TQBOX %d \\the\\wd0/\\the\\ht0/\\the\\dp0}\n" % i)
     body.append("\\end{document}\n")
     with tempfile.TemporaryDirectory(prefix="texfidelity") as work:

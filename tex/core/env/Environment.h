@@ -65,12 +65,16 @@ public:
   int8_t interlineUnit = 1;  // ex
   float interline = 1.0f;
   // In a display rather than inline math (amsmath's \if@display), whatever
-  // the style: a formula is one, \( \) and $ $ are not.
+  // the style: a formula is one, and so is math in text within it (\text{$x$}
+  // there); a formula that is \( \) is not.
   bool display = true;
-  // Under \mathbf: the font outside it, which every symbol but the capital
-  // Greek letters keeps (a math alphabet changes only the letters, digits and
-  // capital Greek); null elsewhere.
+  // Under a math alphabet (\mathbf, \mathit, \mathsf, \mathtt): the font
+  // outside it, which every symbol but the capital Greek letters keeps (an
+  // alphabet changes only the letters, digits and capital Greek); null elsewhere.
   std::shared_ptr<fontManager::TeXFont> symbolFont;
+
+  // The font of delimiters, radical signs and arrows, which no math alphabet changes.
+  const std::shared_ptr<fontManager::TeXFont>& fontOfSymbols() const { return symbolFont ? symbolFont : font; }
 
 private:
   enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kSlotCount };

@@ -76,12 +76,13 @@ std::shared_ptr<view::View> buildExtensible(const fontManager::Extension& ext, f
 
 std::shared_ptr<view::View> createSymbolView(const TeXContext*, const std::string& symbolName,
                                              core::Environment& env, bool& error, std::string& message) {
-  if (!env.font) {
+  const auto& symbols = env.fontOfSymbols();
+  if (!symbols) {
     error = true;
     return nullptr;
   }
   fontManager::Char ch;
-  env.font->getNamedChar(ch, symbolName, static_cast<int8_t>(env.style), error, message);
+  symbols->getNamedChar(ch, symbolName, static_cast<int8_t>(env.style), error, message);
   if (error) return nullptr;
   return std::make_shared<view::CharView>(ch);
 }
@@ -90,12 +91,12 @@ std::shared_ptr<view::View> createDelimiterOfSize(const TeXContext* context, con
                                                   int size, core::Environment& env, bool& error,
                                                   std::string& message) {
   if (size >= 5) return createSymbolView(context, symbolName, env, error, message);
-  if (!env.font) {
+  if (!env.fontOfSymbols()) {
     error = true;
     return nullptr;
   }
   const auto style = static_cast<int8_t>(env.style);
-  const fontManager::TeXFont& font = *env.font;
+  const fontManager::TeXFont& font = *env.fontOfSymbols();
   fontManager::Char ch;
   font.getNamedChar(ch, symbolName, style, error, message);
   if (error) return nullptr;
@@ -116,12 +117,12 @@ std::shared_ptr<view::View> createDelimiterOfSize(const TeXContext* context, con
 
 std::shared_ptr<view::View> createExtensibleDelimiter(const TeXContext*, const std::string& symbolName, float height,
                                                       core::Environment& env, bool& error, std::string& message) {
-  if (!env.font) {
+  if (!env.fontOfSymbols()) {
     error = true;
     return nullptr;
   }
   const auto style = static_cast<int8_t>(env.style);
-  const fontManager::TeXFont& font = *env.font;
+  const fontManager::TeXFont& font = *env.fontOfSymbols();
   fontManager::Char ch;
   font.getNamedChar(ch, symbolName, style, error, message);
   if (error) return nullptr;

@@ -55,9 +55,11 @@ void collectGlyphFonts(const view::View& v, std::vector<std::string>& out) {
       collectGlyphFonts(*child, out);
 }
 
-// As in TeX, \mathbf and \bf in math change only the letters, digits and
-// capital Greek; \boldsymbol makes every symbol bold, and so does bold text.
-TEST_F(FontStyleRenders, BoldMathAlphabetLeavesSymbolsAlone) {
+// As in TeX, the math alphabets (\mathbf, \mathsf, \mathtt, \mathit and \bf,
+// \sf, \tt, \it in math) change only the letters, digits and capital Greek,
+// not operators, delimiters, radical signs or arrows; \boldsymbol makes every
+// symbol bold, and text in a font (\textbf, \textsf) is all in it.
+TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
   using Fonts = std::vector<std::string>;
   const std::pair<const wchar_t*, Fonts> cases[] = {
       {L"\\mathbf{x1\\Gamma}", {"cmbx10", "cmbx10", "cmbx10"}},
@@ -65,8 +67,18 @@ TEST_F(FontStyleRenders, BoldMathAlphabetLeavesSymbolsAlone) {
       {L"{\\bf \\delta+x}", {"cmmi10_unchanged", "cmr10", "cmbx10"}},
       {L"\\mathbf{\\boldsymbol{\\delta}}", {"cmmib10_unchanged"}},
       {L"\\boldsymbol{\\delta+x}", {"cmmib10_unchanged", "cmbx10", "cmmib10"}},
+      {L"\\mathbf{\\left(x\\right)}", {"cmr10", "cmbx10", "cmr10"}},
+      {L"\\mathbf{\\sqrt{x}}", {"cmsy10", "cmbx10"}},
+      {L"\\mathbf{\\xrightarrow{f}}", {"cmbx10", "cmsy10"}},
+      {L"\\boldsymbol{\\left(x\\right)}", {"cmbx10", "cmmib10", "cmbx10"}},
+      {L"\\boldsymbol{\\sqrt{x}}", {"cmbsy10", "cmmib10"}},
       {L"\\textbf{a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
       {L"\\text{\\bf a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
+      {L"\\mathsf{x+(1)}", {"cmss10", "cmr10", "cmr10", "cmss10", "cmr10"}},
+      {L"\\mathtt{a=\\Gamma}", {"cmtt10", "cmr10", "cmtt10"}},
+      {L"\\mathit{f(\\delta)}", {"cmti10", "cmr10", "cmmi10_unchanged", "cmr10"}},
+      {L"{\\sf x+y}", {"cmss10", "cmr10", "cmss10"}},
+      {L"\\textsf{a+b}", {"cmss10", "cmss10", "cmss10"}},
   };
   for (const auto& [source, fonts] : cases) {
     auto r = render(source);

@@ -176,6 +176,10 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\(a\\pod{b}\\)", 21.79968, 7.5, 2.5},
       {L"a\\mod{b}", 42.07729, 6.94444, 0.0},
       {L"\\(a\\mod{b}\\)", 38.74403, 6.94444, 0.0},
+      // Math in text keeps the display or inline math around it.
+      {L"\\text{$a\\pmod b$}", 49.85509, 7.5, 2.5},
+      {L"\\text{\\(a\\pmod b\\)}", 49.85509, 7.5, 2.5},
+      {L"\\(\\text{$a\\pmod b$}\\)", 44.29967, 7.5, 2.5},
       // Frames: 3pt padding, a 0.4pt rule; a colour box has no rule.
       {L"\\fbox{$a+b$}", 28.59967, 10.34444, 4.23332},
       {L"\\fcolorbox{red}{white}{$a$}", 12.08588, 7.70554, 3.4},
@@ -350,6 +354,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\mathbf{\\alpha\\sum}", 22.54514, 10.50006, 5.50006},
       {L"\\mathbf{f'}", 7.40968, 8.01782, 0.0},
       {L"{\\bf \\delta+x}", 23.11446, 6.94444, 0.83333},
+      // So do delimiters and the radical sign, whose clearance is its font's.
+      {L"\\mathbf{\\left(x\\right)}", 13.84721, 7.5, 2.5},
+      {L"\\mathbf{\\sqrt{x}}", 14.40277, 8.56036, 1.8396},
+      // \mathtt and \mathit too: parentheses stay cmr10's, 7.5pt high.
+      {L"\\mathtt{x\\delta\\Gamma 1=(y)}", 46.93375, 7.5, 2.5},
+      {L"\\mathit{x\\delta\\Gamma 1=(y)}", 50.25601, 7.5, 2.5},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
@@ -360,6 +370,13 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"x^{}", 6.21527, 4.30554, 0.0},
       // One letter under a font switch is mid-word before a character of its font.
       {L"\\mathrm{f}(x)", 16.54865, 7.5, 2.5},
+      // Else it ends with its italic correction, alone, boxed or last in a
+      // row, as the bare character; text takes none, math inside text does.
+      {L"\\mathbf{\\delta}", 4.8229, 6.94444, 0.0},
+      {L"\\mathit{f}", 5.1861, 6.94444, 1.94444},
+      {L"\\sqrt{\\mathbf{f}}", 12.93748, 9.81036, 0.5896},
+      {L"\\text{f}x", 8.77084, 6.94444, 0.0},
+      {L"\\text{$f$}", 5.97226, 6.94444, 1.94444},
       // Text: dots are full stops, each with a sixth of a quad after it; the
       // blank after a command word ends the word; no math spacing.
       {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},

@@ -157,7 +157,7 @@ void mathGroupHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
   if (!readGroup(parser, display ? L"\\[" : L"\\(", display ? L"\\]" : L"\\)", content, error, message)) return;
   ElementPtr root;
   if (!handlers::parseRoot(ctx, parser, content, root, error)) return;
-  result = std::make_shared<element::MathElement>(root, Style);
+  result = std::make_shared<element::MathElement>(root, Style, !parser.isMathMode());
 }
 
 // \Braket{a \| b} and \Set{x \| p}: the separator "\|" becomes a middle bar

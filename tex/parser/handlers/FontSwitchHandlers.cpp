@@ -23,11 +23,15 @@ namespace {
 
 using handlers::ElementPtr;
 using Wrap = ElementPtr (*)(ElementPtr);
+// A switch that is a math alphabet in math (`math`) and changes every character in text.
+using AlphabetWrap = ElementPtr (*)(ElementPtr, bool math);
 
-// \mathbf and \bf: in math the bold math alphabet (letters, digits and
-// capital Greek), in text every character bold.
 ElementPtr boldRoman(ElementPtr e, bool math) {
   return std::make_shared<element::BoldElement>(std::make_shared<element::RomanElement>(std::move(e)), math);
+}
+template <class Switch>
+ElementPtr alphabet(ElementPtr e, bool math) {
+  return std::make_shared<Switch>(std::move(e), math);
 }
 ElementPtr bold(ElementPtr e) { return std::make_shared<element::BoldElement>(std::move(e)); }
 // \boldsymbol of one binary operator or relation keeps its class, as amsmath's
@@ -48,10 +52,7 @@ ElementPtr boldSymbol(ElementPtr e) {
     return wrapped;
   return std::make_shared<element::TypedElement>(left, right, std::move(wrapped));
 }
-ElementPtr italic(ElementPtr e) { return std::make_shared<element::ItElement>(std::move(e)); }
 ElementPtr roman(ElementPtr e) { return std::make_shared<element::RomanElement>(std::move(e)); }
-ElementPtr sansSerif(ElementPtr e) { return std::make_shared<element::SsElement>(std::move(e)); }
-ElementPtr typewriter(ElementPtr e) { return std::make_shared<element::TtElement>(std::move(e)); }
 ElementPtr smallCaps(ElementPtr e) { return std::make_shared<element::SmallCapElement>(std::move(e)); }
 ElementPtr circledRoman(ElementPtr e) {
   return std::make_shared<element::TextCircledElement>(std::make_shared<element::RomanElement>(std::move(e)));
@@ -66,12 +67,14 @@ void argumentForm(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
   result = wrap(std::move(root));
 }
 
-void mathbfHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
-                   bool& error, std::string&) {
+// \mathbf{..}, \mathit{..}, \mathsf{..}, \mathtt{..}.
+template <AlphabetWrap wrap>
+void alphabetArgument(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                      bool& error, std::string&) {
   ElementPtr root;
   if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error))
     return;
-  result = boldRoman(std::move(root), parser.isMathMode());
+  result = wrap(std::move(root), parser.isMathMode());
 }
 
 // \textcircled expands user commands in its argument.
@@ -93,12 +96,14 @@ void declarationForm(ElementPtr& result, const ParseContext& ctx, TeXParser& par
   result = wrap(std::move(root));
 }
 
-void bfHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>&, bool& error,
-               std::string& message) {
+// \bf, \it, \sf, \tt.
+template <AlphabetWrap wrap>
+void alphabetDeclaration(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>&,
+                         bool& error, std::string& message) {
   ElementPtr root;
   if (!handlers::parseDeclarationScope(ctx, parser, handlers::ScopeMode::Surrounding, root, error, message))
     return;
-  result = boldRoman(std::move(root), parser.isMathMode());
+  result = wrap(std::move(root), parser.isMathMode());
 }
 
 std::string alphabetStyle(const std::wstring& command) {
@@ -271,11 +276,11 @@ void charHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
 }  // namespace
 
 void registerFontSwitchHandlers(HandlerRegistry& registry) {
-  registry.add(L"mathbf", {1}, mathbfHandler);
-  registry.add(L"mathit", {1}, argumentForm<italic>);
+  registry.add(L"mathbf", {1}, alphabetArgument<boldRoman>);
+  registry.add(L"mathit", {1}, alphabetArgument<alphabet<element::ItElement>>);
   registry.add(L"mathrm", {1}, argumentForm<roman>);
-  registry.add(L"mathsf", {1}, argumentForm<sansSerif>);
-  registry.add(L"mathtt", {1}, argumentForm<typewriter>);
+  registry.add(L"mathsf", {1}, alphabetArgument<alphabet<element::SsElement>>);
+  registry.add(L"mathtt", {1}, alphabetArgument<alphabet<element::TtElement>>);
   registry.add(L"boldsymbol", {1}, argumentForm<boldSymbol>);
   // amsmath's poor man's bold: overprinted in TeX, the bold symbol here.
   registry.add(L"pmb", {1}, argumentForm<boldSymbol>);
@@ -285,11 +290,11 @@ void registerFontSwitchHandlers(HandlerRegistry& registry) {
        {L"mathscr", L"mathbb", L"mathcal", L"mathfrak", L"mathds", L"oldstylenums", L"cal", L"frak", L"Bbb", L"bold"}) {
     registry.add(name, {1}, alphabetHandler);
   }
-  registry.add(L"bf", {0}, bfHandler);
-  registry.add(L"it", {0}, declarationForm<italic>);
+  registry.add(L"bf", {0}, alphabetDeclaration<boldRoman>);
+  registry.add(L"it", {0}, alphabetDeclaration<alphabet<element::ItElement>>);
   registry.add(L"rm", {0}, declarationForm<roman>);
-  registry.add(L"sf", {0}, declarationForm<sansSerif>);
-  registry.add(L"tt", {0}, declarationForm<typewriter>);
+  registry.add(L"sf", {0}, alphabetDeclaration<alphabet<element::SsElement>>);
+  registry.add(L"tt", {0}, alphabetDeclaration<alphabet<element::TtElement>>);
   registry.add(L"sc", {0}, declarationForm<smallCaps>);
   registry.add(L"roman", {1}, romanHandler);
   registry.add(L"Roman", {1}, romanHandler);
