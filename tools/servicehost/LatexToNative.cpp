@@ -14,6 +14,7 @@
 #include "proto/NativeDataReader.h"
 #include "proto/TextAttributeRules.h"
 #include "render/LatexResourceFolders.h"
+#include "tex/core/fontManager/TextStyleMapping.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/AccentedElement.h"
@@ -51,6 +52,11 @@ using ElementPtr = std::shared_ptr<Element>;
 
 enum class Slant { Auto, Upright, Italic };
 
+struct Face {
+    bool bold = false;
+    Slant slant = Slant::Auto;
+};
+
 // What the LaTeX around a character says about it.
 struct Style
 {
@@ -58,7 +64,23 @@ struct Style
     Slant slant = Slant::Auto;
     std::optional<uint32_t> colour;  // 0xRRGGBB
     bool doubleStruck = false;
+    // Under \mathbf: the face from outside it, which the symbols keep, as the
+    // engine sets them (a math alphabet changes only letters, digits and
+    // capital Greek).
+    std::optional<Face> symbolFace;
 };
+
+// The style a symbol takes: under \mathbf the face from outside it, but for
+// the capital Greek letters, which the alphabet changes with the Latin ones.
+Style symbolStyle(const Style &style, const std::string &name = {})
+{
+    if (!style.symbolFace || fontManager::isGreekCapitalName(name))
+        return style;
+    Style kept = style;
+    kept.bold = style.symbolFace->bold;
+    kept.slant = style.symbolFace->slant;
+    return kept;
+}
 
 template <class T>
 const T *as(const ElementPtr &e)
@@ -925,9 +947,9 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
     } else if (auto s = as<SymbolElement>(e); s && s->name == "not") {
         negateNext();
     } else if (as<VdotsElement>(e)) {
-        character(U'\u22EE', style, out);
+        character(U'\u22EE', symbolStyle(style), out);
     } else if (as<DdtosAtom>(e)) {
-        character(U'\u22F1', style, out);
+        character(U'\u22F1', symbolStyle(style), out);
     } else if (auto big = as<BigDelimiterElement>(e)) {
         if (big->delimiter)
             convert(big->delimiter, style, out);
@@ -941,7 +963,7 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
                 rows += sym->name + ";";
         }
         if (rows == "sim;equals;") {
-            character(U'\u2245', style, out);
+            character(U'\u2245', symbolStyle(style), out);
         } else {
             Pile m;
             m.set_horizontalalignment(Centered);
@@ -957,9 +979,9 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
             if (auto c = symbolCodePoint(*s))
                 bigOperator(*c, nullptr, nullptr, style, out);
         } else if (auto c = symbolCodePoint(*s)) {
-            character(*c, style, out);
+            character(*c, symbolStyle(style, s->name), out);
         } else if (auto slanted = slantedCapitalGreek(s->name)) {
-            Style italic = style;
+            Style italic = symbolStyle(style, s->name);
             italic.slant = Slant::Italic;
             character(*slanted, italic, out);
         } else {
@@ -973,10 +995,19 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
     } else if (auto b = as<BoldElement>(e)) {
         Style bold = style;
         bold.bold = true;
+        // \mathbf in math keeps the face from outside its outermost one;
+        // \boldsymbol makes the symbols bold too.
+        if (!b->alphabet)
+            bold.symbolFace.reset();
+        else if (!style.symbolFace)
+            bold.symbolFace = Face{style.bold, style.slant};
         convert(b->base, bold, out);
     } else if (auto rm = as<RomanElement>(e)) {
         Style upright = style;
         upright.slant = Slant::Upright;
+        // Text is all of one face: \textbf makes its symbols bold.
+        if (as<TextModeElement>(e))
+            upright.symbolFace.reset();
         convert(rm->base, upright, out);
     } else if (auto it = as<ItElement>(e)) {
         Style italic = style;
@@ -987,7 +1018,7 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         alphabet.doubleStruck = style.doubleStruck || ts->textStyle == "mathbb" || ts->textStyle == "mathds";
         convert(ts->base, alphabet, out);
     } else if (auto dots = ellipsisOf(e)) {
-        character(dots, style, out);
+        character(dots, symbolStyle(style), out);
     } else if (auto w = as<StyleWrapper>(e)) {
         convert(w->base, style, out);
     } else if (auto raised = as<RaiseElement>(e)) {

@@ -114,6 +114,28 @@ TEST(LatexParseRoute, LargeOperatorsPlaceTheirLimitsAsLatexDoes)
         EXPECT_EQ(firstSumStyle(c.latex), std::optional<bool>(c.sumStyle)) << c.latex;
 }
 
+// As the engine sets them: \mathbf makes only the letters, digits and capital
+// Greek bold, the symbols under it keep the face from outside it;
+// \boldsymbol and bold text make every character bold.
+TEST(LatexParseRoute, BoldMathAlphabetLeavesSymbolsInTheirFace)
+{
+    const struct {
+        const char *latex;
+        const char *shape;
+    } cases[] = {
+        {R"(\mathbf{v+\delta})", "v*/+/\u03B4"},
+        {R"(\mathbf{x1\Gamma})", "x1\u0393*/"},
+        {R"(\mathbf{\alpha=(y)}\mathbf{1\ldots n})", "\u03B1=(/y*/)/1*/\u2026/n*/"},
+        {R"({\bf \delta+x}\mathbf{\varGamma})", "\u03B4+/x*/\u0393"},
+        {R"(\mathrm{\mathbf{\delta}}\mathbf{\mathit{x}\lambda})", "\u03B4/x*\u03BB"},
+        {R"(\boldsymbol{\delta+x})", "\u03B4*+*/x*"},
+        {R"(\mathbf{\boldsymbol{+}}{\color{red}\mathbf{a+}})", "+*/a*/#FF0000+/#FF0000"},
+        {R"(\textbf{a-b})", "a-b*/"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;
+}
+
 TEST(LatexParseRoute, TextsTakeTheRequestAttributeAndSlotsNone)
 {
     TextAttribute request = attribute();
