@@ -140,13 +140,19 @@ std::string latexOfCharacter(char32_t c)
     return utf8Of(c);
 }
 
+// What \mathbf makes bold; a small Greek letter keeps its face under it.
+bool inBoldAlphabet(char32_t c)
+{
+    return isLatinLetter(c) || isDigit(c) || (c >= U'\u0391' && c <= U'\u03A9');
+}
+
 // The face command a character needs in math mode, or none.
 const char *latexFace(char32_t c, bool bold, bool italic)
 {
     if (!takesFace(c))
         return bold ? "boldsymbol" : nullptr;
     if (bold)
-        return italic ? "boldsymbol" : "mathbf";
+        return italic || !inBoldAlphabet(c) ? "boldsymbol" : "mathbf";
     if (italic != italicByDefault(c))
         return italic ? "mathit" : "mathrm";
     return nullptr;

@@ -139,6 +139,9 @@ TEST(LatexVisualRoundTrip, LatexThroughTheVisualEditorDrawsAsItCame)
         R"(\left( \frac{a}{b} \right)^{n}\left[ x \right])",
         R"(\left\{ x \mid x^{2}<1 \right\})",
         R"(x_{i_{j}}^{k}+\sqrt[3]{y})",
+        // \mathbf leaves the symbols under it in their face, \boldsymbol not.
+        R"(\mathbf{v+\delta}=\mathbf{x1\Gamma(y)})",
+        R"({\bf \delta+x}=\boldsymbol{\delta+x}\mathbf{\boldsymbol{\delta}})",
     };
     for (const char *latex : formulas) {
         SCOPED_TRACE(latex);

@@ -128,6 +128,8 @@ TEST(NativeToLatex, FacesColoursAndMarks)
         {text("x", attribute(false, false)), "\\mathrm{x}"},
         {text("x", attribute(true, false)), "\\mathbf{x}"},
         {text("x", attribute(true, true)), "\\boldsymbol{x}"},
+        // \mathbf would leave a small Greek letter as it is.
+        {text("\u03B4\u0394", attribute(true, false)), "\\boldsymbol{\\delta }\\mathbf{\\Delta }"},
         {text("2", attribute(false, true)), "\\mathit{2}"},
         {text("ab+1", attribute(false, false)), "\\mathrm{ab}+1"},
         {text("x", attribute(false, true, 0xFF0000)),
