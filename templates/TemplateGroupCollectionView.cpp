@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +33,12 @@ QFont groupButtonFont(QFont font)
 int groupButtonHeight(const QFont &font)
 {
     return QFontMetrics(font).height() + 2;
+}
+
+// From the top of one row of buttons to the next.
+int rowPitch(const QFont &font)
+{
+    return groupButtonHeight(groupButtonFont(font)) + kRowSpacing;
 }
 } // namespace
 
@@ -100,6 +107,9 @@ void TemplateGroupCollectionView::setSelectedGroupId(const QString &groupId)
         return;
     m_currentGroupId = groupId;
     updateButtonStyles();
+    // Once the strip is laid out: a group just added gets its button when
+    // the groups are set again, after this.
+    QTimer::singleShot(0, this, &TemplateGroupCollectionView::scrollToSelected);
 }
 
 void TemplateGroupCollectionView::setHeightLimit(int limit)
@@ -171,7 +181,7 @@ void TemplateGroupCollectionView::fitNamesToWidth()
 // it shows only when they pass the limit anyway.
 void TemplateGroupCollectionView::fitHeightToRows()
 {
-    const int pitch = groupButtonHeight(groupButtonFont(m_content->font())) + kRowSpacing;
+    const int pitch = rowPitch(m_content->font());
     const QMargins frame = layout()->contentsMargins();
     const int around = frame.top() + frame.bottom() + 2 * kFlowMargin - kRowSpacing;
     const int flowHeight = m_flowLayout->heightForWidth(width() - frame.left() - frame.right());
@@ -179,6 +189,26 @@ void TemplateGroupCollectionView::fitHeightToRows()
     const int fitting = std::max(kMinimumRows, (m_heightLimit - around) / pitch);
     m_scrollArea->verticalScrollBar()->setSingleStep(pitch);
     setFixedHeight(around + std::clamp(rows, kMinimumRows, fitting) * pitch);
+}
+
+// By whole rows, as the strip scrolls: the selected group's row comes in at
+// the top or at the bottom.
+void TemplateGroupCollectionView::scrollToSelected()
+{
+    for (const QPushButton *button : std::as_const(m_buttons)) {
+        if (button->property("groupId").toString() != m_currentGroupId)
+            continue;
+        const int pitch = rowPitch(m_content->font());
+        const int row = (button->y() - kFlowMargin) / pitch;
+        const int shown = (m_scrollArea->viewport()->height() - 2 * kFlowMargin + kRowSpacing) / pitch;
+        QScrollBar *bar = m_scrollArea->verticalScrollBar();
+        const int first = bar->value() / pitch;
+        if (row < first)
+            bar->setValue(row * pitch);
+        else if (row >= first + shown)
+            bar->setValue((row - shown + 1) * pitch);
+        return;
+    }
 }
 
 void TemplateGroupCollectionView::updateButtonStyles()

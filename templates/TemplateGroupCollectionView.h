@@ -13,7 +13,8 @@ class QPushButton;
 // The strip of group buttons above the template list. Group ids travel as
 // decimal strings; the highlighted group is `currentGroupId`. It is as tall
 // as whole rows of buttons: all of them, at least three, and no more than fit
-// in the height limit; beyond that it scrolls a row at a time.
+// in the height limit; beyond that it scrolls a row at a time, and a group
+// selected from outside (one just added) is scrolled into view.
 class TemplateGroupCollectionView : public QFrame
 {
     Q_OBJECT
@@ -43,6 +44,7 @@ private:
     void updateButtonStyles();
     void fitNamesToWidth();
     void fitHeightToRows();
+    void scrollToSelected();
 
     QList<EquationTemplateGroupInfo> m_groups;
     QString m_currentGroupId;

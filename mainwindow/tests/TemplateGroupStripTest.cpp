@@ -1,15 +1,18 @@
 // The template library's group strip in the window: whole rows of groups in
 // every mode, at the opening size and maximised.
 #include "mainwindow/EquationEditorWindow.h"
+#include "templates/EquationTemplateGroupEditorDialog.h"
 #include "templates/EquationTemplateStore.h"
 #include "templates/TemplateGroupCollectionView.h"
 #include "ui/tests/TestApplication.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -133,6 +136,41 @@ TEST_F(TemplateGroupStripTest, ManyGroupsScrollByWholeRowsAndAMaximisedWindowSho
             shownAtOpening = int(strip()->buttons().size()) - outOfView;
         else
             EXPECT_GT(int(strip()->buttons().size()) - outOfView, shownAtOpening);
+    }
+}
+
+// Added as the user adds one: the strip's "Add Group", named in its dialog.
+TEST_F(TemplateGroupStripTest, AGroupAddedWhileTheStripScrollsIsScrolledIntoView)
+{
+    EquationTemplateStore &store = EquationTemplateStore::instance();
+    for (int i = 1; i <= 60; ++i)
+        ASSERT_GT(store.addGroup(QStringLiteral("Group %1").arg(i), EquationEditorMode::Visual), 0);
+    openWindow();
+    showAt(EquationEditorMode::Visual, kOpening);
+    ASSERT_FALSE(groupsOutOfView(false).isEmpty()) << "the strip does not scroll";
+
+    for (const QString &name : {QStringLiteral("Added"), QStringLiteral("Added again")}) {
+        SCOPED_TRACE(name.toStdString());
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&answer, name] {
+            auto *dialog = qobject_cast<EquationTemplateGroupEditorDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            answer.stop();
+            dialog->setGroupName(name);
+            dialog->confirmButton()->click();
+        });
+        answer.start();
+        emit strip()->addGroupRequested();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+
+        ASSERT_EQ(store.groups(EquationEditorMode::Visual).last().name, name);
+        EXPECT_EQ(strip()->currentGroupId(), QString::number(store.groups(EquationEditorMode::Visual).last().id));
+        const QStringList outOfView = groupsOutOfView(false);
+        EXPECT_FALSE(outOfView.contains(name)) << outOfView.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(groupsOutOfView(true).isEmpty()) << "a row shows cut";
     }
 }
 
