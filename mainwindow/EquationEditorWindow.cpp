@@ -220,6 +220,7 @@ void EquationEditorWindow::applyColumnLayout()
 
 void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
 {
+    m_pages[std::size_t(m_mode)].focus = focusWidget();
     m_mode = mode;
     {
         const QSignalBlocker quiet(m_modeSwitchBar);
@@ -236,6 +237,13 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
         // The visual editor has a palette of its own; both LaTeX pages share one.
         if (mode != EquationEditorMode::Visual) {
             m_paletteStack->setCurrentWidget(m_latexPalette);
+            // The stacks move the focus only when it was on the page they
+            // hide: left in the template library, which every mode shares,
+            // it stayed in its search box, and left in the visual palette
+            // the palettes' switch gave it to the LaTeX palette's search box.
+            QWidget *back = m_pages[std::size_t(mode)].focus;
+            if (back && back->isVisibleTo(this) && back->isEnabled())
+                back->setFocus(Qt::OtherFocusReason);
         } else {
             m_paletteStack->setCurrentWidget(m_visualPalette);
             // Focus only once the page has been shown.

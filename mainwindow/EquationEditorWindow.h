@@ -6,6 +6,7 @@
 #include "templates/EquationTemplateGroupInfo.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
@@ -123,6 +124,9 @@ private:
     struct BuiltPage {
         QWidget *widget = nullptr;
         EquationPage *page = nullptr;
+        // Where the focus was when the mode was left: a LaTeX page gives it
+        // back there (the visual page focuses its editor).
+        QPointer<QWidget> focus;
     };
     std::array<BuiltPage, 3> m_pages{};
 };

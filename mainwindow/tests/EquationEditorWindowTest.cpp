@@ -354,3 +354,50 @@ TEST_F(EquationEditorWindowTest, LatexPaletteSnippetsGoToTheCaret)
     QTest::mouseClick(button(QStringLiteral("Right Arrow"), 0), Qt::LeftButton);
     EXPECT_TRUE(window->latexEnginePage()->latexSource().endsWith(QStringLiteral("\\rightarrow ")));
 }
+
+// The mode tabs take no focus, and the template library beside the pages is
+// the same in every mode: coming back to a LaTeX page puts the focus where it
+// was on that page, not where it was left on the other one.
+TEST_F(EquationEditorWindowTest, FocusComesBackToWhereItWasOnALatexPage)
+{
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const int mode : {1, 2, 0})
+        clickTab(mode);
+    QWidget *latexEditor = window->latexInstantPage()->textEdit();
+    QWidget *latexPageCombo = window->latexInstantPage()->findChild<QWidget *>(QStringLiteral("equationPreviewCombo"));
+    QWidget *engineBody = window->latexEnginePage()
+                              ->findChild<QWidget *>(QStringLiteral("latexEngineBodyEditor"))
+                              ->findChild<QPlainTextEdit *>();
+    QWidget *templateSearch = window->findChild<EquationTemplatePanel *>()->findChild<QLineEdit *>();
+    QWidget *visualPaletteButton = window->findChild<VisualTemplateContainerPanel *>()->findChild<QToolButton *>(
+        QStringLiteral("visualTemplateGroupButton"));
+    ASSERT_TRUE(latexPageCombo && engineBody && templateSearch && visualPaletteButton);
+
+    const struct {
+        int page;
+        QWidget *focusOnPage;
+        int away;
+        QWidget *focusAway;
+    } cases[] = {
+        {.page = 0, .focusOnPage = latexEditor, .away = 2, .focusAway = templateSearch},
+        // A palette button is reached with Tab.
+        {.page = 0, .focusOnPage = latexEditor, .away = 2, .focusAway = visualPaletteButton},
+        {.page = 0, .focusOnPage = latexEditor, .away = 1, .focusAway = templateSearch},
+        {.page = 0, .focusOnPage = latexPageCombo, .away = 2, .focusAway = templateSearch},
+        {.page = 1, .focusOnPage = engineBody, .away = 0, .focusAway = templateSearch},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "page " << c.page << " after page " << c.away << " with "
+                                          << c.focusAway->metaObject()->className());
+        clickTab(c.page);
+        c.focusOnPage->setFocus(Qt::MouseFocusReason);
+        clickTab(c.away);
+        QTest::qWait(20); // the visual page focuses its editor a turn later
+        c.focusAway->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(c.focusAway->hasFocus());
+        clickTab(c.page);
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, c.focusOnPage) << (focused ? focused->metaObject()->className() : "no focus");
+    }
+}
