@@ -360,6 +360,18 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // \mathtt and \mathit too: parentheses stay cmr10's, 7.5pt high.
       {L"\\mathtt{x\\delta\\Gamma 1=(y)}", 46.93375, 7.5, 2.5},
       {L"\\mathit{x\\delta\\Gamma 1=(y)}", 50.25601, 7.5, 2.5},
+      // Every capital Greek letter in every alphabet: the glyph files number
+      // Omega 171 in some fonts and 173 in others, and a variant of the one
+      // must find it in the other (it drew nothing in sans, italic, typewriter).
+      {L"\\mathsf{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 78.61134, 6.94444, 0.0},
+      {L"\\mathit{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 80.94185, 6.83331, 0.0},
+      {L"\\mathtt{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 57.7495, 6.11111, 0.0},
+      {L"\\mathbf{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 92.97173, 6.86111, 0.0},
+      {L"\\boldsymbol{\\mathsf{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}}", 86.4727,
+       6.94444, 0.0},
+      {L"\\boldsymbol{\\mathit{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}}", 93.48546,
+       6.86111, 0.0},
+      {L"\\boldsymbol{\\varOmega\\otimes}", 18.21692, 6.86111, 1.33331},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
