@@ -29,6 +29,7 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
     Environment fresh(newStyle, scaleFactor, font, textStyle, smallCap);
     fresh.display = display;
     fresh.symbolFont = symbolFont;
+    fresh.otherModeFont = otherModeFont;
     std::swap(fresh.derived, kept->derived);
     *kept = std::move(fresh);
     return kept;
@@ -36,6 +37,7 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
   kept = std::make_shared<Environment>(newStyle, scaleFactor, font, textStyle, smallCap);
   kept->display = display;
   kept->symbolFont = symbolFont;
+  kept->otherModeFont = otherModeFont;
   return kept;
 }
 
@@ -48,6 +50,7 @@ std::shared_ptr<Environment> Environment::copyWithFont(std::shared_ptr<fontManag
   env->interlineUnit = interlineUnit;
   env->display = display;
   env->symbolFont = symbolFont;
+  env->otherModeFont = otherModeFont;
   derived[kCopyWithFont] = env;
   return env;
 }

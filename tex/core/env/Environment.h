@@ -72,6 +72,10 @@ public:
   // outside it, which every symbol but the capital Greek letters keeps (an
   // alphabet changes only the letters, digits and capital Greek); null elsewhere.
   std::shared_ptr<fontManager::TeXFont> symbolFont;
+  // The font of the mode around this one, which TeX keeps apart: in text the
+  // math font outside it (no math alphabet), in math inside text that text's
+  // font; null in a formula's own math.
+  std::shared_ptr<fontManager::TeXFont> otherModeFont;
 
   // The font of delimiters, radical signs and arrows, which no math alphabet changes.
   const std::shared_ptr<fontManager::TeXFont>& fontOfSymbols() const { return symbolFont ? symbolFont : font; }

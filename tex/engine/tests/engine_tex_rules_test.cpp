@@ -372,6 +372,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\boldsymbol{\\mathit{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}}", 93.48546,
        6.86111, 0.0},
       {L"\\boldsymbol{\\varOmega\\otimes}", 18.21692, 6.86111, 1.33331},
+      // An alphabet replaces the one around it, operator names are roman in
+      // it, and math inside bold text is set as any other.
+      {L"\\mathbf{\\mathsf{x}}", 4.61113, 4.44444, 0.0},
+      {L"\\mathbf{\\pmod{A}}", 48.97194, 7.5, 2.5},
+      {L"\\mathbf{\\sin x}", 20.01384, 6.67859, 0.0},
+      {L"\\textbf{$x+(y)$}", 30.9768, 7.5, 2.5},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
