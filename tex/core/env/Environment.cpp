@@ -55,6 +55,19 @@ std::shared_ptr<Environment> Environment::copyWithFont(std::shared_ptr<fontManag
   return env;
 }
 
+Environment& Environment::ownList() {
+  if (!symbolFont)
+    return *this;
+  auto env = std::make_shared<Environment>(style, scaleFactor, symbolFont, textStyle, smallCap);
+  env->textWidth = textWidth;
+  env->interline = interline;
+  env->interlineUnit = interlineUnit;
+  env->display = display;
+  env->otherModeFont = otherModeFont;
+  derived[kOwnList] = env;
+  return *env;
+}
+
 std::shared_ptr<Environment> Environment::crampStyle() { return derive(kCramp, crampedOf(style)); }
 std::shared_ptr<Environment> Environment::dnomStyle() { return derive(kDnom, denominatorOf(style)); }
 std::shared_ptr<Environment> Environment::numStyle() { return derive(kNum, numeratorOf(style)); }

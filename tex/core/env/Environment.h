@@ -52,6 +52,12 @@ public:
   std::shared_ptr<Environment> subStyle();
   std::shared_ptr<Environment> supStyle();
 
+  // The environment of a list TeX sets apart in a box of its own
+  // (\hbox{$..$}, an alignment cell), which no math alphabet from outside
+  // reaches: this one when none is on; else a derivation that lasts until
+  // the next call.
+  Environment& ownList();
+
   // Space between stacked rows in box units.
   float getInterline() const;
 
@@ -81,7 +87,7 @@ public:
   const std::shared_ptr<fontManager::TeXFont>& fontOfSymbols() const { return symbolFont ? symbolFont : font; }
 
 private:
-  enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kSlotCount };
+  enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kOwnList, kSlotCount };
 
   std::shared_ptr<Environment> derive(Slot slot, uint8_t newStyle);
 

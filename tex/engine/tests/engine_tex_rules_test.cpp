@@ -378,6 +378,23 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\mathbf{\\pmod{A}}", 48.97194, 7.5, 2.5},
       {L"\\mathbf{\\sin x}", 20.01384, 6.67859, 0.0},
       {L"\\textbf{$x+(y)$}", 30.9768, 7.5, 2.5},
+      // TeX sets some things apart in a box of their own or an alignment
+      // cell, which no math alphabet reaches: a root with an index, the base
+      // of an over- or under-arrow and of a brace, matrix cells, phantoms,
+      // smashed, framed, raised and cancelled content; \xrightarrow draws its
+      // label bold but measures it as not. A bar or a fraction keeps it.
+      {L"\\mathbf{\\sqrt[3]{x}}", 14.67375, 8.49092, 1.90904},
+      {L"\\mathbf{\\overrightarrow{AB}}", 15.58682, 10.50206, 0.0},
+      {L"\\mathbf{\\xrightarrow{ff}}", 15.74161, 11.52983, 0.0},
+      {L"\\mathbf{\\xleftarrow[nnnnn]{m}}", 31.09009, 9.77983, 7.0},
+      {L"\\mathbf{\\begin{pmatrix}a\\end{pmatrix}}", 14.4526, 8.50005, 3.50006},
+      {L"\\mathbf{\\phantom{a}b}", 11.67474, 6.94444, 0.0},
+      {L"\\mathbf{\\smash{a}}", 5.28589, 0.0, 0.0},
+      {L"\\mathbf{\\boxed{a}}", 12.08588, 7.70554, 3.4},
+      {L"\\mathbf{\\cancel{a}}", 5.28589, 7.15277, 0.34723},
+      {L"\\mathbf{\\raisebox{1pt}{$a$}}", 5.28589, 5.30554, 0.0},
+      {L"\\mathbf{\\overline{AB}}", 16.87491, 8.86101, 0.0},
+      {L"\\mathbf{\\frac{a}{b}}", 8.78885, 11.20952, 6.85951},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
