@@ -238,6 +238,25 @@ float DefaultTeXFont::getSpace(int8_t style) const {
     return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
 }
 
+float DefaultTeXFont::getTextSpace(int8_t style) const {
+    int id = static_cast<int>(generalSetting(GeneralSettings::SpaceFontId));
+    auto info = fontInfoAt(id);
+    // The face as getChar finds it, in the same order.
+    const auto follow = [&](bool on, int32_t FontInfo::*version) {
+        if (!on || !info)
+            return;
+        id = (*info).*version;
+        info = fontInfoAt(id);
+    };
+    follow(bold, &FontInfo::boldVersion);
+    follow(roman, &FontInfo::romanVersion);
+    follow(ss, &FontInfo::ssVersion);
+    follow(tt, &FontInfo::ttVersion);
+    follow(it, &FontInfo::itVersion);
+    info = fontInfoAt(sizedFontId(id, style, nullptr));
+    return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
+}
+
 float DefaultTeXFont::getEm(int8_t style, const tex::TeXContext* c) const { return styleFactor(style) * baseSizeOf(c); }
 
 float DefaultTeXFont::getSize() const { return size; }

@@ -417,6 +417,13 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},
       {L"\\text{a.b}", 13.33337, 6.94444, 0.0},
       {L"\\text{\\ae b}", 12.7778, 6.94444, 0.0},
+      // A blank or ~ of text is its face's interword space (cmbx10's and
+      // cmtt10's are wider); math's control space stays the roman one.
+      {L"\\textbf{a b}", 15.8124, 6.94444, 0.0},
+      {L"\\text{\\bf a~b}", 15.8124, 6.94444, 0.0},
+      {L"\\textit{a b}", 13.28879, 6.94444, 0.0},
+      {L"\\texttt{a b}", 15.74986, 6.11111, 0.0},
+      {L"\\mathbf{a\\ b}", 15.31241, 6.94444, 0.0},
       // A blank after a sentence's end gains the extra space; not after a capital's.
       {L"\\text{s.t. } x", 23.54863, 6.15079, 0.0},
       {L"\\text{A. B}", 20.69449, 6.83331, 0.0},
