@@ -424,6 +424,8 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\textit{a b}", 13.28879, 6.94444, 0.0},
       {L"\\texttt{a b}", 15.74986, 6.11111, 0.0},
       {L"\\mathbf{a\\ b}", 15.31241, 6.94444, 0.0},
+      // A blank after a text command's argument stays a space.
+      {L"\\text{see \\textbf{this} now}", 55.59157, 6.94444, 0.0},
       // A blank after a sentence's end gains the extra space; not after a capital's.
       {L"\\text{s.t. } x", 23.54863, 6.15079, 0.0},
       {L"\\text{A. B}", 20.69449, 6.83331, 0.0},
