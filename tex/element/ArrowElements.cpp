@@ -62,7 +62,8 @@ UnderOverArrowElement::UnderOverArrowElement(std::shared_ptr<Element> b, bool o)
 
 std::shared_ptr<view::View> UnderOverArrowElement::createView(const LayoutContext& ctx, core::Environment& env,
                                                               bool& err, std::string& msg) {
-  auto b = childView(base, ctx, env, err, msg);
+  // amsmath sets the base apart in a box, which no math alphabet reaches.
+  auto b = childView(base, ctx, env.ownList(), err, msg);
   if (!b) return nullptr;
   auto arrow = arrowRow(ctx, env, left, doubleHeaded, b->width, err, msg);
   if (!arrow) return nullptr;
@@ -114,7 +115,21 @@ std::shared_ptr<view::View> XArrowElement::createView(const LayoutContext& ctx, 
   if (!lowerMargin) return nullptr;
   auto plain = spaceView(1, 0, 0, tex::kUnitEm, ctx, env, err, msg);
   if (!plain) return nullptr;
-  const float width = std::max({upper->width + upperMargin->width, lower->width + lowerMargin->width, plain->width});
+  // ... where amsmath measures the labels in boxes of their own, which no
+  // math alphabet reaches, though it draws them in the alphabet:
+  // \mathbf{\xrightarrow{ff}} is as long as \xrightarrow{ff}.
+  float upperWidth = upper->width, lowerWidth = lower->width;
+  if (env.symbolFont) {
+    auto measuredUpper = boxedChildView(overLabel, ctx, supEnv.ownList(), err, msg);
+    if (!measuredUpper)
+      return nullptr;
+    auto measuredLower = boxedChildView(underLabel, ctx, subEnv.ownList(), err, msg);
+    if (!measuredLower)
+      return nullptr;
+    upperWidth = measuredUpper->width;
+    lowerWidth = measuredLower->width;
+  }
+  const float width = std::max({upperWidth + upperMargin->width, lowerWidth + lowerMargin->width, plain->width});
   auto arrow = arrowRow(ctx, env, left, false, width, err, msg);
   if (!arrow) return nullptr;
 

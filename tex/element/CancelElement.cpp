@@ -69,7 +69,8 @@ std::shared_ptr<Element> CancelElement::clone() const { return std::make_shared<
 
 std::shared_ptr<view::View> CancelElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                       std::string& msg) {
-  auto child = base ? base->createView(ctx, env, err, msg) : nullptr;
+  // cancel sets its base apart in a box, which no math alphabet reaches.
+  auto child = base ? base->createView(ctx, env.ownList(), err, msg) : nullptr;
   if (err) return nullptr;
   if (!child) {
     err = true;

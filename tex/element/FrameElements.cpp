@@ -15,7 +15,8 @@ constexpr int8_t kBp = 3;
 // The child's view, the frame's rule thickness and its padding; null with err set on failure.
 std::shared_ptr<view::View> childView(const FBoxElement& box, const LayoutContext& ctx, core::Environment& env,
                                       float& rule, float& space, bool& err, std::string& msg) {
-  auto v = box.base ? box.base->createView(ctx, env, err, msg) : nullptr;
+  // A framed box is one of its own, which no math alphabet reaches.
+  auto v = box.base ? box.base->createView(ctx, env.ownList(), err, msg) : nullptr;
   if (err) return nullptr;
   if (!v || !env.font) {
     err = true;

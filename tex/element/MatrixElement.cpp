@@ -220,6 +220,7 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
     envp = small.get();
   }
   core::Environment& env = *envp;
+  core::Environment& cellEnv = env.ownList();
   const auto style = static_cast<int8_t>(env.style);
   const float drt = env.font->getDefaultRuleThickness(style, ctx.context);
   static const auto emptyBox = std::make_shared<view::StrutView>(0.f, 0.f, 0.f, 0.f);
@@ -245,8 +246,9 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
       const auto cell = cells && c < cells->size() ? (*cells)[c] : nullptr;
       std::shared_ptr<view::View> v = emptyBox;
       if (cell) {
-        // Each cell is a formula of its own: a lone letter keeps its italic correction.
-        v = boxedChildView(c % 2 == 1 && alignmentKind ? afterEmptyAtom(cell) : cell, ctx, env, err, msg);
+        // Each cell is a formula of its own: a lone letter keeps its italic
+        // correction, and no math alphabet from outside reaches it.
+        v = boxedChildView(c % 2 == 1 && alignmentKind ? afterEmptyAtom(cell) : cell, ctx, cellEnv, err, msg);
         if (err) return nullptr;
         if (!v) {
           err = true;

@@ -60,7 +60,8 @@ void PhantomElement::setPreviousAtom(std::shared_ptr<Dummy> atom) {
 
 std::shared_ptr<view::View> PhantomElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                        std::string& msg) {
-  auto v = childView(row, ctx, env, err, msg);
+  // As LaTeX's box of its own, which no math alphabet reaches.
+  auto v = childView(row, ctx, env.ownList(), err, msg);
   if (!v) return nullptr;
   return std::make_shared<view::StrutView>(showWidth ? v->width : 0, showHeight ? v->height : 0,
                                            showDepth ? v->depth : 0, v->shift);
@@ -84,7 +85,7 @@ SmashedElement::SmashedElement(std::shared_ptr<Element> child, const std::string
 
 std::shared_ptr<view::View> SmashedElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                        std::string& msg) {
-  auto v = childView(base, ctx, env, err, msg);
+  auto v = childView(base, ctx, env.ownList(), err, msg);
   if (!v) return nullptr;
   if (smashHeight) v->height = 0;
   if (smashDepth) v->depth = 0;
@@ -122,7 +123,7 @@ uint8_t RaiseElement::rightAtomType() const { return base ? base->rightAtomType(
 
 std::shared_ptr<view::View> RaiseElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                      std::string& msg) {
-  auto v = childView(base, ctx, env, err, msg);
+  auto v = childView(base, ctx, env.ownList(), err, msg);
   if (!v) return nullptr;
   v->shift = raiseUnit == 255 ? 0 : -raise * unitFactor(raiseUnit, env);
   // Always a box of its own, so that the raise shows even where nothing

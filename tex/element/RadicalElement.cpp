@@ -43,7 +43,10 @@ std::shared_ptr<view::View> NthRoot::createView(const LayoutContext& ctx, core::
   }
   float clearance = drt + std::abs(phi) / 4;
 
-  auto& cramped = *env.crampStyle();
+  // LaTeX sets a root with an index apart in a box (\root..\of), which no
+  // math alphabet reaches: \mathbf{\sqrt[3]{x}} has a bold neither x nor 3.
+  const bool indexed = !dynamic_cast<EmptyElement*>(rootIndex.get());
+  auto& cramped = indexed ? env.crampStyle()->ownList() : *env.crampStyle();
   auto content = boxedChildView(radicand, ctx, cramped, err, msg);
   if (!content) return nullptr;
   auto body = inRow(content);
@@ -62,11 +65,12 @@ std::shared_ptr<view::View> NthRoot::createView(const LayoutContext& ctx, core::
   root->add(bar);
 
   // Without an index the result is the sign and its bar, as TeX's \radical.
-  if (dynamic_cast<EmptyElement*>(rootIndex.get())) return root;
+  if (!indexed)
+    return root;
 
   // As LaTeX's \root: 5 mu, the index raised by 0.6 of the root's height
   // above its depth, then back 10 mu onto the sign.
-  auto index = boxedChildView(rootIndex, ctx, *env.rootStyle(), err, msg);
+  auto index = boxedChildView(rootIndex, ctx, env.rootStyle()->ownList(), err, msg);
   if (!index) return nullptr;
   index->shift = -0.6f * (root->height - root->depth);
 

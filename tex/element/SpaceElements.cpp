@@ -39,7 +39,8 @@ std::shared_ptr<view::View> SpaceElement::createView(const LayoutContext& ctx, c
     err = true;
     return nullptr;
   }
-  const float space = env.font->getSpace(static_cast<int8_t>(env.style)) * env.font->getScaleFactor();
+  const auto style = static_cast<int8_t>(env.style);
+  const float space = (ofText ? env.font->getTextSpace(style) : env.font->getSpace(style)) * env.font->getScaleFactor();
   return std::make_shared<view::StrutView>(space, 0, 0, 0);
 }
 

@@ -22,6 +22,9 @@ public:
 
   bool named = false;
   int8_t namedKind = 0;
+  // An interword space of text (a blank or ~ there): its face's, a bold or
+  // typewriter one wider; math's is the roman face's whatever the alphabet.
+  bool ofText = false;
   float width = 0;
   float height = 0;
   float depth = 0;

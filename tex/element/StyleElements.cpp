@@ -9,16 +9,19 @@ namespace element {
 
 namespace {
 
-// Lays `base` out in a new environment with a copy of the font, changed by
-// `adjust`; the caller's font and environment stay as they were.
+// Lays `base` out in a new environment with a copy of `from` (the font of
+// `env` when null), changed by `adjust`; the caller's font and environment
+// stay as they were.
 template <typename Adjust>
 std::shared_ptr<view::View> withFontCopy(const std::shared_ptr<Element>& base, const LayoutContext& ctx,
-                                         core::Environment& env, bool& err, std::string& msg, Adjust adjust) {
-  if (!env.font) {
+                                         core::Environment& env, bool& err, std::string& msg,
+                                         const std::shared_ptr<fontManager::TeXFont>& from, Adjust adjust) {
+  const auto& start = from ? from : env.font;
+  if (!start) {
     err = true;
     return nullptr;
   }
-  auto font = env.font->copy();
+  auto font = start->copy();
   if (!font) {
     err = true;
     return nullptr;
@@ -68,10 +71,19 @@ MathElement::MathElement(std::shared_ptr<Element> base, uint8_t style, bool inTe
 std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                     std::string& msg) {
   if (!base) return failed(err);
-  auto v = withFontCopy(base, ctx, env, err, msg, [this](fontManager::TeXFont& f, core::Environment& e) {
+  // Math inside text goes back to the math font outside the text: neither a
+  // text font (\textbf{$x$} is not bold) nor a math alphabet reaches it.
+  auto textFont = env.otherModeFont ? env.font : nullptr;
+  const auto& from = env.otherModeFont;
+  auto v = withFontCopy(base, ctx, env, err, msg, from, [&](fontManager::TeXFont& f, core::Environment& e) {
     f.setRoman(false);
+    if (textFont) {
+      e.symbolFont = nullptr;
+      e.otherModeFont = std::move(textFont);
+    }
     // Towards smaller styles only.
-    if (e.style < style) e.style = style;
+    if (e.style < style)
+      e.style = style;
     if (style <= core::kStyleDisplayCramped)
       e.display = true;
     else if (!inText)
@@ -84,24 +96,43 @@ std::shared_ptr<Element> MathElement::clone() const { return std::make_shared<Ma
 
 // --- RomanElement ---
 
+RomanElement::RomanElement(std::shared_ptr<Element> base, bool alphabet)
+    : StyleWrapper(std::move(base)), alphabet(alphabet) {}
+
 std::shared_ptr<view::View> RomanElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                      std::string& msg) {
   if (!base) return failed(err);
-  return withFontCopy(base, ctx, env, err, msg,
-                      [](fontManager::TeXFont& f, core::Environment&) { f.setRoman(true); });
+  // As a math alphabet it replaces any around it, as the others do.
+  auto outside = alphabet ? env.fontOfSymbols() : nullptr;
+  return withFontCopy(base, ctx, env, err, msg, outside, [&](fontManager::TeXFont& f, core::Environment& e) {
+    f.setRoman(true);
+    if (outside) {
+      e.symbolFont = outside;
+      e.textStyle.clear();
+    }
+  });
 }
 
 std::shared_ptr<Element> RomanElement::clone() const { return std::make_shared<RomanElement>(*this); }
 
 // --- TextModeElement ---
 
+TextModeElement::TextModeElement(std::shared_ptr<Element> base, bool inMath)
+    : RomanElement(std::move(base)), inMath(inMath) {}
+
 std::shared_ptr<view::View> TextModeElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                         std::string& msg) {
   if (!base)
     return failed(err);
-  return withFontCopy(base, ctx, env, err, msg, [](fontManager::TeXFont& f, core::Environment& e) {
+  // In math: the text font from outside the math it stands in, else the
+  // formula's font without any alphabet.
+  auto mathFont = inMath ? env.fontOfSymbols() : nullptr;
+  const auto& from = inMath && env.otherModeFont ? env.otherModeFont : mathFont;
+  return withFontCopy(base, ctx, env, err, msg, from, [&](fontManager::TeXFont& f, core::Environment& e) {
     f.setRoman(true);
     e.symbolFont = nullptr;
+    if (mathFont)
+      e.otherModeFont = std::move(mathFont);
   });
 }
 
@@ -117,12 +148,17 @@ std::shared_ptr<view::View> FontSwitchElement::layOutSwitched(const LayoutContex
                                                               void (*adjust)(fontManager::TeXFont&)) {
   if (!base)
     return failed(err);
-  // Symbols keep the font from outside the outermost alphabet; \boldsymbol
-  // and a switch in text change them as well.
-  auto outside = alphabet ? env.fontOfSymbols() : nullptr;
-  auto v = withFontCopy(base, ctx, env, err, msg, [&](fontManager::TeXFont& f, core::Environment& e) {
+  // A switch replaces any math alphabet around it (\mathbf{\mathsf{x}} is
+  // sans, not bold sans; \boldsymbol sets its argument apart, so
+  // \mathsf{\boldsymbol{x}} is bold math italic), and under an alphabet
+  // symbols keep the font from outside the outermost one; \boldsymbol and a
+  // switch in text change every character.
+  const auto& from = env.fontOfSymbols();
+  auto outside = alphabet ? from : nullptr;
+  auto v = withFontCopy(base, ctx, env, err, msg, from, [&](fontManager::TeXFont& f, core::Environment& e) {
     adjust(f);
     e.symbolFont = std::move(outside);
+    e.textStyle.clear();
   });
   return nullAsFailure(std::move(v), err);
 }
@@ -187,6 +223,12 @@ TextStyleElement::TextStyleElement(std::shared_ptr<Element> base, const std::str
 std::shared_ptr<view::View> TextStyleElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                          std::string& msg) {
   if (!base) return failed(err);
+  // Under another alphabet it starts from the font outside that one
+  // (\mathbf{\mathcal{A}} is not bold).
+  if (env.symbolFont && env.symbolFont != env.font) {
+    return withFontCopy(base, ctx, env, err, msg, env.symbolFont,
+                        [&](fontManager::TeXFont&, core::Environment& e) { e.textStyle = textStyle; });
+  }
   return withSetting(
       base, ctx, env, err, msg, textStyle, [&] { return env.textStyle; },
       [&](const std::string& s) { env.textStyle = s; });

@@ -37,30 +37,37 @@ public:
   bool inText = false;
 };
 
-// \mathrm: the roman variants of the fonts.
+// \mathrm: the roman variants of the fonts. As a math alphabet (\mathrm, \rm
+// in math) it replaces the alphabets around it, as FontSwitchElement does.
 class RomanElement : public StyleWrapper {
 public:
-  using StyleWrapper::StyleWrapper;
+  explicit RomanElement(std::shared_ptr<Element> base, bool alphabet = false);
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
+
+  bool alphabet = false;
 };
 
-// \text and \mbox: text, upright. Bold around it makes all of it bold
-// (\textbf is \mathbf{\text{..}}), symbols too.
+// \text and \mbox: text, upright, every character in the text font. In math
+// that is the font of the text around the formula, which no math alphabet
+// changes (\mathbf{\text{a}} is not bold; \textbf is \text{\bf ..}); in text
+// (`inMath` false) the font there.
 class TextModeElement : public RomanElement {
 public:
-  using RomanElement::RomanElement;
+  explicit TextModeElement(std::shared_ptr<Element> base, bool inMath = true);
   std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                          std::string& msg) override;
   std::shared_ptr<Element> clone() const override;
+
+  bool inMath = true;
 };
 
 // A font switch that in math is a math alphabet (\mathbf, \mathit, \mathsf,
 // \mathtt, and \bf, \it, \sf, \tt there): it changes the letters, digits
 // and capital Greek only, every other symbol keeping the font from outside
 // the outermost alphabet. Otherwise (bold text, \boldsymbol) it changes every
-// character.
+// character. Either replaces a math alphabet around it, as in TeX.
 class FontSwitchElement : public StyleWrapper {
 public:
   explicit FontSwitchElement(std::shared_ptr<Element> base, bool alphabet = false);

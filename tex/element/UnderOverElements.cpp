@@ -154,9 +154,13 @@ OverUnderDelimiterElement::OverUnderDelimiterElement(std::shared_ptr<Element> b,
 
 std::shared_ptr<view::View> OverUnderDelimiterElement::createView(const LayoutContext& ctx, core::Environment& env,
                                                                   bool& err, std::string& msg) {
-  auto b = base ? childView(base, ctx, env, err, msg) : std::make_shared<view::StrutView>(0, 0, 0, 0);
-  if (!b) return nullptr;
   if (!delimiter) return failLayout(err);
+  const bool brace = delimiter->name == "lbrace" || delimiter->name == "rbrace";
+  // A brace's base is an alignment cell in TeX, which no math alphabet reaches.
+  auto& baseEnv = brace ? env.ownList() : env;
+  auto b = base ? childView(base, ctx, baseEnv, err, msg) : std::make_shared<view::StrutView>(0, 0, 0, 0);
+  if (!b)
+    return nullptr;
   auto d = tex::createExtensibleDelimiter(ctx.context, delimiter->name, b->width, env, err, msg);
   if (err) return nullptr;
   if (!d) return failLayout(err);
@@ -169,7 +173,6 @@ std::shared_ptr<view::View> OverUnderDelimiterElement::createView(const LayoutCo
     s = childView(script, ctx, over ? *env.supStyle() : *env.subStyle(), err, msg);
     if (!s) return nullptr;
   }
-  const bool brace = delimiter->name == "lbrace" || delimiter->name == "rbrace";
   if (brace) return braceView(b, r, s, ctx, env, over);
   float w = std::max(r->width, b->width);
   if (s) w = std::max(w, s->width);

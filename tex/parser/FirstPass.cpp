@@ -253,7 +253,16 @@ void TeXParser::expandUserMacro(const ParseContext& ctx, const std::wstring& nam
     error = true;
     return;
   }
-  if (!replaceText(start, pos, replacement)) return;
+  // The blanks after a braced last argument stay: in text they are a space
+  // (\text{\textbf{if} x}), which the first pass, reading all as math,
+  // would otherwise take away with the arguments.
+  int32_t end = pos;
+  while (end > start && text[end - 1] == L' ')
+    --end;
+  if (end == pos || (text[end - 1] != L'}' && text[end - 1] != L']'))
+    end = pos;
+  if (!replaceText(start, end, replacement))
+    return;
   pos = start;
 }
 

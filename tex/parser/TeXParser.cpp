@@ -124,6 +124,13 @@ ElementPtr atomOfEmptyGroup(ElementPtr e, const std::wstring& text, int32_t from
   return std::make_shared<element::PlaceholderElement>();
 }
 
+// A blank of text: its face's interword space.
+std::shared_ptr<element::SpaceElement> textBlank() {
+  auto blank = std::make_shared<element::SpaceElement>(int8_t{0});
+  blank->ofText = true;
+  return blank;
+}
+
 }  // namespace
 
 TeXParser::TeXParser(const ParseContext& ctx, bool partialMode, std::wstring source,
@@ -292,7 +299,7 @@ void TeXParser::parse(const ParseContext& ctx) {
         break;
       case L' ':
         if (!mathMode) {
-          addElement(std::make_shared<element::SpaceElement>(int8_t{0}));
+          addElement(textBlank());
           // After a sentence's end (not after a capital's full stop, "A. B")
           // TeX widens the space by the font's extra space, a ninth of a quad.
           if (endsSentence(pos)) {
@@ -387,7 +394,7 @@ void TeXParser::parse(const ParseContext& ctx) {
         return;
       }
       case L'~':
-        addElement(std::make_shared<element::SpaceElement>(int8_t{0}));
+        addElement(mathMode ? std::make_shared<element::SpaceElement>(int8_t{0}) : textBlank());
         ++pos;
         break;
       default: {

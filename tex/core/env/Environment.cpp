@@ -29,6 +29,7 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
     Environment fresh(newStyle, scaleFactor, font, textStyle, smallCap);
     fresh.display = display;
     fresh.symbolFont = symbolFont;
+    fresh.otherModeFont = otherModeFont;
     std::swap(fresh.derived, kept->derived);
     *kept = std::move(fresh);
     return kept;
@@ -36,6 +37,7 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
   kept = std::make_shared<Environment>(newStyle, scaleFactor, font, textStyle, smallCap);
   kept->display = display;
   kept->symbolFont = symbolFont;
+  kept->otherModeFont = otherModeFont;
   return kept;
 }
 
@@ -48,8 +50,22 @@ std::shared_ptr<Environment> Environment::copyWithFont(std::shared_ptr<fontManag
   env->interlineUnit = interlineUnit;
   env->display = display;
   env->symbolFont = symbolFont;
+  env->otherModeFont = otherModeFont;
   derived[kCopyWithFont] = env;
   return env;
+}
+
+Environment& Environment::ownList() {
+  if (!symbolFont)
+    return *this;
+  auto env = std::make_shared<Environment>(style, scaleFactor, symbolFont, textStyle, smallCap);
+  env->textWidth = textWidth;
+  env->interline = interline;
+  env->interlineUnit = interlineUnit;
+  env->display = display;
+  env->otherModeFont = otherModeFont;
+  derived[kOwnList] = env;
+  return *env;
 }
 
 std::shared_ptr<Environment> Environment::crampStyle() { return derive(kCramp, crampedOf(style)); }

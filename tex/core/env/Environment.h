@@ -52,6 +52,12 @@ public:
   std::shared_ptr<Environment> subStyle();
   std::shared_ptr<Environment> supStyle();
 
+  // The environment of a list TeX sets apart in a box of its own
+  // (\hbox{$..$}, an alignment cell), which no math alphabet from outside
+  // reaches: this one when none is on; else a derivation that lasts until
+  // the next call.
+  Environment& ownList();
+
   // Space between stacked rows in box units.
   float getInterline() const;
 
@@ -72,12 +78,16 @@ public:
   // outside it, which every symbol but the capital Greek letters keeps (an
   // alphabet changes only the letters, digits and capital Greek); null elsewhere.
   std::shared_ptr<fontManager::TeXFont> symbolFont;
+  // The font of the mode around this one, which TeX keeps apart: in text the
+  // math font outside it (no math alphabet), in math inside text that text's
+  // font; null in a formula's own math.
+  std::shared_ptr<fontManager::TeXFont> otherModeFont;
 
   // The font of delimiters, radical signs and arrows, which no math alphabet changes.
   const std::shared_ptr<fontManager::TeXFont>& fontOfSymbols() const { return symbolFont ? symbolFont : font; }
 
 private:
-  enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kSlotCount };
+  enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kOwnList, kSlotCount };
 
   std::shared_ptr<Environment> derive(Slot slot, uint8_t newStyle);
 

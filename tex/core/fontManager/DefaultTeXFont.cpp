@@ -238,6 +238,25 @@ float DefaultTeXFont::getSpace(int8_t style) const {
     return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
 }
 
+float DefaultTeXFont::getTextSpace(int8_t style) const {
+    int id = static_cast<int>(generalSetting(GeneralSettings::SpaceFontId));
+    auto info = fontInfoAt(id);
+    // The face as getChar finds it, in the same order.
+    const auto follow = [&](bool on, int32_t FontInfo::*version) {
+        if (!on || !info)
+            return;
+        id = (*info).*version;
+        info = fontInfoAt(id);
+    };
+    follow(bold, &FontInfo::boldVersion);
+    follow(roman, &FontInfo::romanVersion);
+    follow(ss, &FontInfo::ssVersion);
+    follow(tt, &FontInfo::ttVersion);
+    follow(it, &FontInfo::itVersion);
+    info = fontInfoAt(sizedFontId(id, style, nullptr));
+    return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
+}
+
 float DefaultTeXFont::getEm(int8_t style, const tex::TeXContext* c) const { return styleFactor(style) * baseSizeOf(c); }
 
 float DefaultTeXFont::getSize() const { return size; }
@@ -321,6 +340,22 @@ void DefaultTeXFont::getChar(Char& out, const std::string& symbolName, int8_t st
     getChar(out, it->second, style);
 }
 
+namespace {
+
+// The glyph files number TeX's position 10 (Omega in the text fonts) 171 or
+// 173 (tools/fontprep/fontcodes.py): cmr10, cmbx10, cmmi10 and cmsy10 one
+// way, cmss10, cmti10, cmtt10, cmmib10 and cmbsy10 the other. A code of one
+// font moves to the other numbering in a variant that lacks it.
+uint16_t codeInVariant(uint16_t c, const FontInfo* variant) {
+    constexpr uint16_t kPositionTenA = 171, kPositionTenB = 173;
+    if ((c != kPositionTenA && c != kPositionTenB) || !variant || variant->findMetrics(c))
+        return c;
+    const uint16_t other = c == kPositionTenA ? kPositionTenB : kPositionTenA;
+    return variant->findMetrics(other) ? other : c;
+}
+
+} // namespace
+
 void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const {
     const float f = styleFactor(style);
     int id = bold ? cf.boldFontId : cf.fontId;
@@ -336,13 +371,14 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     if (ss) follow(&FontInfo::ssVersion);
     if (tt) follow(&FontInfo::ttVersion);
     if (it) follow(&FontInfo::itVersion);
-    const int sized = sizedFontId(id, style, &cf.c);
+    const uint16_t c = codeInVariant(cf.c, info);
+    const int sized = sizedFontId(id, style, &c);
     if (sized != id) {
         id = sized;
         info = fontInfoAt(id);
     }
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
-    out = Char(std::move(font), measuredChar(cf.c, id, f * scaleFactor));
+    out = Char(std::move(font), measuredChar(c, id, f * scaleFactor));
 }
 
 void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,

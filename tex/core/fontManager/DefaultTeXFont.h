@@ -55,6 +55,7 @@ public:
     float getSize() const override;
     float getSkew(const CharFont& cf, int8_t style) const override;
     float getSpace(int8_t style) const override;
+    float getTextSpace(int8_t style) const override;
     float getSub1(int8_t style, const tex::TeXContext* context) const override;
     float getSub2(int8_t style, const tex::TeXContext* context) const override;
     float getSubDrop(int8_t style, const tex::TeXContext* context) const override;

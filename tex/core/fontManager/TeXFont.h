@@ -52,6 +52,9 @@ public:
     virtual float getSize() const = 0;
     virtual float getSkew(const CharFont& cf, int8_t style) const = 0;
     virtual float getSpace(int8_t style) const = 0;
+    // The interword space of text in this font's face (bold, italic, sans or
+    // typewriter as it is set), where math's is always the roman face's.
+    virtual float getTextSpace(int8_t style) const { return getSpace(style); }
     virtual float getSub1(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getSub2(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getSubDrop(int8_t style, const tex::TeXContext* context) const = 0;

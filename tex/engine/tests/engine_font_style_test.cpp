@@ -58,7 +58,10 @@ void collectGlyphFonts(const view::View& v, std::vector<std::string>& out) {
 // As in TeX, the math alphabets (\mathbf, \mathsf, \mathtt, \mathit and \bf,
 // \sf, \tt, \it in math) change only the letters, digits and capital Greek,
 // not operators, delimiters, radical signs or arrows; \boldsymbol makes every
-// symbol bold, and text in a font (\textbf, \textsf) is all in it.
+// symbol bold, and text in a font (\textbf, \textsf) is all in it. An
+// alphabet replaces the one around it rather than adding to it (\mathrm,
+// \mathcal and operator names too); text and math keep apart, so math in
+// bold text is not bold and text under \mathbf is not.
 TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
   using Fonts = std::vector<std::string>;
   const std::pair<const wchar_t*, Fonts> cases[] = {
@@ -69,7 +72,7 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\boldsymbol{\\delta+x}", {"cmmib10_unchanged", "cmbx10", "cmmib10"}},
       {L"\\mathbf{\\left(x\\right)}", {"cmr10", "cmbx10", "cmr10"}},
       {L"\\mathbf{\\sqrt{x}}", {"cmsy10", "cmbx10"}},
-      {L"\\mathbf{\\xrightarrow{f}}", {"cmbx10", "cmsy10"}},
+      {L"\\mathbf{\\xrightarrow{f}}", {"cmbx10", "cmsy10", "cmsy10"}},
       {L"\\boldsymbol{\\left(x\\right)}", {"cmbx10", "cmmib10", "cmbx10"}},
       {L"\\boldsymbol{\\sqrt{x}}", {"cmbsy10", "cmmib10"}},
       {L"\\textbf{a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
@@ -79,6 +82,22 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\mathit{f(\\delta)}", {"cmti10", "cmr10", "cmmi10_unchanged", "cmr10"}},
       {L"{\\sf x+y}", {"cmss10", "cmr10", "cmss10"}},
       {L"\\textsf{a+b}", {"cmss10", "cmss10", "cmss10"}},
+      {L"\\mathbf{\\mathsf{x}}", {"cmss10"}},
+      {L"\\mathsf{\\mathbf{x}}", {"cmbx10"}},
+      {L"{\\bf\\it x}", {"cmti10"}},
+      {L"\\mathbf{\\mathrm{x}\\sin x}", {"cmr10", "cmr10", "cmr10", "cmr10", "cmbx10"}},
+      {L"\\mathbf{x\\mathcal{A}}", {"cmbx10", "cmsy10"}},
+      {L"\\mathbb{\\mathbf{R}}", {"cmbx10"}},
+      {L"\\boldsymbol{\\mathsf{x}\\mathrm{x}}", {"cmssbx10", "cmbx10"}},
+      {L"\\mathsf{\\boldsymbol{x}}", {"cmmib10"}},
+      {L"\\textbf{$x+(y)$}", {"cmmi10", "cmr10", "cmr10", "cmmi10", "cmr10"}},
+      {L"\\textit{$\\Omega$}", {"cmr10"}},
+      {L"\\text{\\bf a$\\text{b}$\\text{c}}", {"cmbx10", "cmbx10", "cmbx10"}},
+      {L"\\mathbf{\\text{a}\\mbox{b}}", {"cmr10", "cmr10"}},
+      // What TeX sets apart in a box or an alignment cell no alphabet reaches.
+      {L"\\mathbf{\\sqrt[3]{x}}", {"cmr5", "cmsy10", "cmmi10"}},
+      {L"\\mathbf{\\overbrace{a}^{b}}", {"cmbx10", "cmsy10", "cmmi10"}},
+      {L"\\mathbf{\\begin{matrix}a&\\substack{b}\\end{matrix}}", {"cmmi10", "cmmi7"}},
   };
   for (const auto& [source, fonts] : cases) {
     auto r = render(source);

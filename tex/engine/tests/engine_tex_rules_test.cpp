@@ -360,6 +360,41 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // \mathtt and \mathit too: parentheses stay cmr10's, 7.5pt high.
       {L"\\mathtt{x\\delta\\Gamma 1=(y)}", 46.93375, 7.5, 2.5},
       {L"\\mathit{x\\delta\\Gamma 1=(y)}", 50.25601, 7.5, 2.5},
+      // Every capital Greek letter in every alphabet: the glyph files number
+      // Omega 171 in some fonts and 173 in others, and a variant of the one
+      // must find it in the other (it drew nothing in sans, italic, typewriter).
+      {L"\\mathsf{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 78.61134, 6.94444, 0.0},
+      {L"\\mathit{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 80.94185, 6.83331, 0.0},
+      {L"\\mathtt{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 57.7495, 6.11111, 0.0},
+      {L"\\mathbf{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}", 92.97173, 6.86111, 0.0},
+      {L"\\boldsymbol{\\mathsf{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}}", 86.4727,
+       6.94444, 0.0},
+      {L"\\boldsymbol{\\mathit{\\Gamma\\Delta\\Theta\\Lambda\\Xi\\Pi\\Sigma\\Upsilon\\Phi\\Psi\\Omega}}", 93.48546,
+       6.86111, 0.0},
+      {L"\\boldsymbol{\\varOmega\\otimes}", 18.21692, 6.86111, 1.33331},
+      // An alphabet replaces the one around it, operator names are roman in
+      // it, and math inside bold text is set as any other.
+      {L"\\mathbf{\\mathsf{x}}", 4.61113, 4.44444, 0.0},
+      {L"\\mathbf{\\pmod{A}}", 48.97194, 7.5, 2.5},
+      {L"\\mathbf{\\sin x}", 20.01384, 6.67859, 0.0},
+      {L"\\textbf{$x+(y)$}", 30.9768, 7.5, 2.5},
+      // TeX sets some things apart in a box of their own or an alignment
+      // cell, which no math alphabet reaches: a root with an index, the base
+      // of an over- or under-arrow and of a brace, matrix cells, phantoms,
+      // smashed, framed, raised and cancelled content; \xrightarrow draws its
+      // label bold but measures it as not. A bar or a fraction keeps it.
+      {L"\\mathbf{\\sqrt[3]{x}}", 14.67375, 8.49092, 1.90904},
+      {L"\\mathbf{\\overrightarrow{AB}}", 15.58682, 10.50206, 0.0},
+      {L"\\mathbf{\\xrightarrow{ff}}", 15.74161, 11.52983, 0.0},
+      {L"\\mathbf{\\xleftarrow[nnnnn]{m}}", 31.09009, 9.77983, 7.0},
+      {L"\\mathbf{\\begin{pmatrix}a\\end{pmatrix}}", 14.4526, 8.50005, 3.50006},
+      {L"\\mathbf{\\phantom{a}b}", 11.67474, 6.94444, 0.0},
+      {L"\\mathbf{\\smash{a}}", 5.28589, 0.0, 0.0},
+      {L"\\mathbf{\\boxed{a}}", 12.08588, 7.70554, 3.4},
+      {L"\\mathbf{\\cancel{a}}", 5.28589, 7.15277, 0.34723},
+      {L"\\mathbf{\\raisebox{1pt}{$a$}}", 5.28589, 5.30554, 0.0},
+      {L"\\mathbf{\\overline{AB}}", 16.87491, 8.86101, 0.0},
+      {L"\\mathbf{\\frac{a}{b}}", 8.78885, 11.20952, 6.85951},
       // Text takes no italic corrections.
       {L"\\text{if }", 9.16669, 6.94444, 0.0},
       {L"\\textit{it}", 6.38884, 6.55359, 0.0},
@@ -382,6 +417,15 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},
       {L"\\text{a.b}", 13.33337, 6.94444, 0.0},
       {L"\\text{\\ae b}", 12.7778, 6.94444, 0.0},
+      // A blank or ~ of text is its face's interword space (cmbx10's and
+      // cmtt10's are wider); math's control space stays the roman one.
+      {L"\\textbf{a b}", 15.8124, 6.94444, 0.0},
+      {L"\\text{\\bf a~b}", 15.8124, 6.94444, 0.0},
+      {L"\\textit{a b}", 13.28879, 6.94444, 0.0},
+      {L"\\texttt{a b}", 15.74986, 6.11111, 0.0},
+      {L"\\mathbf{a\\ b}", 15.31241, 6.94444, 0.0},
+      // A blank after a text command's argument stays a space.
+      {L"\\text{see \\textbf{this} now}", 55.59157, 6.94444, 0.0},
       // A blank after a sentence's end gains the extra space; not after a capital's.
       {L"\\text{s.t. } x", 23.54863, 6.15079, 0.0},
       {L"\\text{A. B}", 20.69449, 6.83331, 0.0},

@@ -52,7 +52,7 @@ ElementPtr boldSymbol(ElementPtr e) {
     return wrapped;
   return std::make_shared<element::TypedElement>(left, right, std::move(wrapped));
 }
-ElementPtr roman(ElementPtr e) { return std::make_shared<element::RomanElement>(std::move(e)); }
+ElementPtr roman(ElementPtr e, bool math) { return std::make_shared<element::RomanElement>(std::move(e), math); }
 ElementPtr smallCaps(ElementPtr e) { return std::make_shared<element::SmallCapElement>(std::move(e)); }
 ElementPtr circledRoman(ElementPtr e) {
   return std::make_shared<element::TextCircledElement>(std::make_shared<element::RomanElement>(std::move(e)));
@@ -278,7 +278,7 @@ void charHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser,
 void registerFontSwitchHandlers(HandlerRegistry& registry) {
   registry.add(L"mathbf", {1}, alphabetArgument<boldRoman>);
   registry.add(L"mathit", {1}, alphabetArgument<alphabet<element::ItElement>>);
-  registry.add(L"mathrm", {1}, argumentForm<roman>);
+  registry.add(L"mathrm", {1}, alphabetArgument<roman>);
   registry.add(L"mathsf", {1}, alphabetArgument<alphabet<element::SsElement>>);
   registry.add(L"mathtt", {1}, alphabetArgument<alphabet<element::TtElement>>);
   registry.add(L"boldsymbol", {1}, argumentForm<boldSymbol>);
@@ -292,7 +292,7 @@ void registerFontSwitchHandlers(HandlerRegistry& registry) {
   }
   registry.add(L"bf", {0}, alphabetDeclaration<boldRoman>);
   registry.add(L"it", {0}, alphabetDeclaration<alphabet<element::ItElement>>);
-  registry.add(L"rm", {0}, declarationForm<roman>);
+  registry.add(L"rm", {0}, alphabetDeclaration<roman>);
   registry.add(L"sf", {0}, alphabetDeclaration<alphabet<element::SsElement>>);
   registry.add(L"tt", {0}, alphabetDeclaration<alphabet<element::TtElement>>);
   registry.add(L"sc", {0}, declarationForm<smallCaps>);

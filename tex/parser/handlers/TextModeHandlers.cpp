@@ -29,7 +29,7 @@ bool textArgument(const ParseContext& ctx, TeXParser& parser, std::vector<std::w
     error = true;
     return false;
   }
-  result = std::make_shared<element::TextModeElement>(formula->root);
+  result = std::make_shared<element::TextModeElement>(formula->root, parser.isMathMode());
   return true;
 }
 
