@@ -73,10 +73,11 @@ std::shared_ptr<view::View> MathElement::createView(const LayoutContext& ctx, co
   if (!base) return failed(err);
   // Math inside text goes back to the math font outside the text: neither a
   // text font (\textbf{$x$} is not bold) nor a math alphabet reaches it.
-  auto textFont = env.otherModeFont ? env.font : nullptr;
-  const auto& from = env.otherModeFont;
+  auto textFont = env.inText ? env.font : nullptr;
+  const auto& from = env.inText ? env.otherModeFont : nullptr;
   auto v = withFontCopy(base, ctx, env, err, msg, from, [&](fontManager::TeXFont& f, core::Environment& e) {
     f.setRoman(false);
+    e.inText = false;
     if (textFont) {
       e.symbolFont = nullptr;
       e.otherModeFont = std::move(textFont);
@@ -124,13 +125,18 @@ std::shared_ptr<view::View> TextModeElement::createView(const LayoutContext& ctx
                                                         std::string& msg) {
   if (!base)
     return failed(err);
-  // In math: the text font from outside the math it stands in, else the
-  // formula's font without any alphabet.
-  auto mathFont = inMath ? env.fontOfSymbols() : nullptr;
-  const auto& from = inMath && env.otherModeFont ? env.otherModeFont : mathFont;
+  // In math inside text: the font of that text. In a formula's own math: its
+  // font with the alphabet around it (\textbf is \mathbf{\text{..}}). Math
+  // inside this text goes back to the formula's font without any alphabet.
+  // The parser reads the argument of \mathbf and the like as math even in
+  // text: the layout knows which it is.
+  const bool math = inMath && !env.inText;
+  auto mathFont = math ? env.fontOfSymbols() : nullptr;
+  const auto& from = math ? env.otherModeFont : nullptr;
   return withFontCopy(base, ctx, env, err, msg, from, [&](fontManager::TeXFont& f, core::Environment& e) {
     f.setRoman(true);
     e.symbolFont = nullptr;
+    e.inText = true;
     if (mathFont)
       e.otherModeFont = std::move(mathFont);
   });

@@ -50,9 +50,9 @@ public:
 };
 
 // \text and \mbox: text, upright, every character in the text font. In math
-// that is the font of the text around the formula, which no math alphabet
-// changes (\mathbf{\text{a}} is not bold; \textbf is \text{\bf ..}); in text
-// (`inMath` false) the font there.
+// inside text that is the font of the text around it; in a formula's own
+// math the formula's font, which an alphabet around it changes (\textbf is
+// \mathbf{\text{..}}); in text (`inMath` false) the font there.
 class TextModeElement : public RomanElement {
 public:
   explicit TextModeElement(std::shared_ptr<Element> base, bool inMath = true);

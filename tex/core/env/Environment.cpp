@@ -30,6 +30,7 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
     fresh.display = display;
     fresh.symbolFont = symbolFont;
     fresh.otherModeFont = otherModeFont;
+    fresh.inText = inText;
     std::swap(fresh.derived, kept->derived);
     *kept = std::move(fresh);
     return kept;
@@ -38,6 +39,7 @@ std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
   kept->display = display;
   kept->symbolFont = symbolFont;
   kept->otherModeFont = otherModeFont;
+  kept->inText = inText;
   return kept;
 }
 
@@ -51,6 +53,7 @@ std::shared_ptr<Environment> Environment::copyWithFont(std::shared_ptr<fontManag
   env->display = display;
   env->symbolFont = symbolFont;
   env->otherModeFont = otherModeFont;
+  env->inText = inText;
   derived[kCopyWithFont] = env;
   return env;
 }
@@ -64,6 +67,7 @@ Environment& Environment::ownList() {
   env->interlineUnit = interlineUnit;
   env->display = display;
   env->otherModeFont = otherModeFont;
+  env->inText = inText;
   derived[kOwnList] = env;
   return *env;
 }

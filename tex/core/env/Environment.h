@@ -82,6 +82,8 @@ public:
   // math font outside it (no math alphabet), in math inside text that text's
   // font; null in a formula's own math.
   std::shared_ptr<fontManager::TeXFont> otherModeFont;
+  // Laid out as text (\text, \mbox), not as math; math inside text is math again.
+  bool inText = false;
 
   // The font of delimiters, radical signs and arrows, which no math alphabet changes.
   const std::shared_ptr<fontManager::TeXFont>& fontOfSymbols() const { return symbolFont ? symbolFont : font; }

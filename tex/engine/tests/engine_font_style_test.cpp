@@ -60,8 +60,8 @@ void collectGlyphFonts(const view::View& v, std::vector<std::string>& out) {
 // not operators, delimiters, radical signs or arrows; \boldsymbol makes every
 // symbol bold, and text in a font (\textbf, \textsf) is all in it. An
 // alphabet replaces the one around it rather than adding to it (\mathrm,
-// \mathcal and operator names too); text and math keep apart, so math in
-// bold text is not bold and text under \mathbf is not.
+// \mathcal and operator names too); math in bold text is not bold, while
+// text under \mathbf is (\textbf is \mathbf{\text{..}}).
 TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
   using Fonts = std::vector<std::string>;
   const std::pair<const wchar_t*, Fonts> cases[] = {
@@ -93,7 +93,7 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\textbf{$x+(y)$}", {"cmmi10", "cmr10", "cmr10", "cmmi10", "cmr10"}},
       {L"\\textit{$\\Omega$}", {"cmr10"}},
       {L"\\text{\\bf a$\\text{b}$\\text{c}}", {"cmbx10", "cmbx10", "cmbx10"}},
-      {L"\\mathbf{\\text{a}\\mbox{b}}", {"cmr10", "cmr10"}},
+      {L"\\mathbf{\\text{a}\\mbox{b}}", {"cmbx10", "cmbx10"}},
       // What TeX sets apart in a box or an alignment cell no alphabet reaches.
       {L"\\mathbf{\\sqrt[3]{x}}", {"cmr5", "cmsy10", "cmmi10"}},
       {L"\\mathbf{\\overbrace{a}^{b}}", {"cmbx10", "cmsy10", "cmmi10"}},
