@@ -21,25 +21,26 @@ Environment::Environment(uint8_t style, std::shared_ptr<fontManager::TeXFont> fo
 Environment::Environment(uint8_t style, std::shared_ptr<fontManager::TeXFont> font)
     : style(style), font(std::move(font)) {}
 
+void Environment::carryInto(Environment& to) const {
+  to.display = display;
+  to.symbolFont = symbolFont;
+  to.otherModeFont = otherModeFont;
+  to.inText = inText;
+}
+
 std::shared_ptr<Environment> Environment::derive(Slot slot, uint8_t newStyle) {
   auto& kept = derived[slot];
   if (kept && kept.use_count() == 1) {
     // Nobody else holds the last one: set it up as the constructor would,
     // keeping its own derived slots, without an allocation.
     Environment fresh(newStyle, scaleFactor, font, textStyle, smallCap);
-    fresh.display = display;
-    fresh.symbolFont = symbolFont;
-    fresh.otherModeFont = otherModeFont;
-    fresh.inText = inText;
+    carryInto(fresh);
     std::swap(fresh.derived, kept->derived);
     *kept = std::move(fresh);
     return kept;
   }
   kept = std::make_shared<Environment>(newStyle, scaleFactor, font, textStyle, smallCap);
-  kept->display = display;
-  kept->symbolFont = symbolFont;
-  kept->otherModeFont = otherModeFont;
-  kept->inText = inText;
+  carryInto(*kept);
   return kept;
 }
 
@@ -50,10 +51,7 @@ std::shared_ptr<Environment> Environment::copyWithFont(std::shared_ptr<fontManag
   env->textWidth = textWidth;
   env->interline = interline;
   env->interlineUnit = interlineUnit;
-  env->display = display;
-  env->symbolFont = symbolFont;
-  env->otherModeFont = otherModeFont;
-  env->inText = inText;
+  carryInto(*env);
   derived[kCopyWithFont] = env;
   return env;
 }
@@ -65,9 +63,9 @@ Environment& Environment::ownList() {
   env->textWidth = textWidth;
   env->interline = interline;
   env->interlineUnit = interlineUnit;
-  env->display = display;
-  env->otherModeFont = otherModeFont;
-  env->inText = inText;
+  carryInto(*env);
+  // Its own list is in the font outside the alphabet, with none around it.
+  env->symbolFont = nullptr;
   derived[kOwnList] = env;
   return *env;
 }

@@ -90,6 +90,8 @@ public:
 
 private:
   enum Slot { kCopy, kCopyWithFont, kCramp, kDnom, kNum, kRoot, kSub, kSup, kOwnList, kSlotCount };
+  // What every environment made from this one keeps of it besides style and font.
+  void carryInto(Environment& to) const;
 
   std::shared_ptr<Environment> derive(Slot slot, uint8_t newStyle);
 
