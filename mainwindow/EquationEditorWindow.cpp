@@ -241,9 +241,15 @@ void EquationEditorWindow::setEditorMode(EquationEditorMode mode)
             // hide: left in the template library, which every mode shares,
             // it stayed in its search box, and left in the visual palette
             // the palettes' switch gave it to the LaTeX palette's search box.
+            // On the first visit the LaTeX editor, not the first control of
+            // the page's tool bar.
             QWidget *back = m_pages[std::size_t(mode)].focus;
             if (back && back->isVisibleTo(this) && back->isEnabled())
                 back->setFocus(Qt::OtherFocusReason);
+            else if (mode == EquationEditorMode::LaTeXEngine)
+                m_latexEnginePage->focusEditor();
+            else
+                m_latexPage->textEdit()->setFocus(Qt::OtherFocusReason);
         } else {
             m_paletteStack->setCurrentWidget(m_visualPalette);
             // Focus only once the page has been shown.

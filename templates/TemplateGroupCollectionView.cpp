@@ -95,8 +95,11 @@ void TemplateGroupCollectionView::setGroups(const QList<EquationTemplateGroupInf
     bool keep = false;
     for (const EquationTemplateGroupInfo &group : groups)
         keep = keep || QString::number(group.id) == m_currentGroupId;
-    if (!keep)
+    if (!keep) {
         m_currentGroupId = groups.isEmpty() ? QString() : QString::number(groups.first().id);
+        // The first group takes the place of a deleted one: it comes into view.
+        QTimer::singleShot(0, this, &TemplateGroupCollectionView::scrollToSelected);
+    }
     rebuildButtons();
     updateButtonStyles();
 }

@@ -307,6 +307,11 @@ bool LaTeXEnginePanel::hasRenderedOutput() const
     return !bodyEdit->toPlainText().trimmed().isEmpty() && !outputBytes.isEmpty();
 }
 
+void LaTeXEnginePanel::focusEditor()
+{
+    bodyEdit->setFocus(Qt::OtherFocusReason);
+}
+
 void LaTeXEnginePanel::insertLatex(const QString &latex)
 {
     if (latex.isEmpty())

@@ -42,6 +42,8 @@ public:
     QByteArray renderedOutput() const { return outputBytes; }
     double renderedBaseline() const { return baseline; }
     void insertLatex(const QString &latex) override;
+    // The body, where the user types.
+    void focusEditor();
     void retranslate();
     PictureFormat outputFormat() const;
 

@@ -19,8 +19,8 @@ std::unique_ptr<SceneCursor> HostlessTypesetScene::makeCursor(const TextCursor& 
 }
 
 EditorFontSet installedEditorFontSet(std::string mathFontPath) {
-  std::string upright = fileOf("Times New Roman", gfx::FontStyle::normal());
-  std::string italic = fileOf("Times New Roman", gfx::FontStyle::italic());
+  std::string upright = fileOf(kEditorTextFamily, gfx::FontStyle::normal());
+  std::string italic = fileOf(kEditorTextFamily, gfx::FontStyle::italic());
   std::string cjk = fileOf("Microsoft YaHei", gfx::FontStyle::normal());
   if (cjk.empty())
     cjk = upright;

@@ -13,6 +13,9 @@ namespace gfx {
 class Font;
 }
 
+// The family the editor's upright and italic text fonts are chosen from.
+inline constexpr const char* kEditorTextFamily = "Times New Roman";
+
 class EditorFontSet {
 public:
   // Each path is a font file; one that does not load gives a font without

@@ -1,5 +1,6 @@
 #include "editor/view/TextAttribute.h"
 
+#include "editor/view/EditorFontSet.h"
 #include "editor/view/TypographySettings.h"
 
 #include "gfx/Font.h"
@@ -7,6 +8,7 @@
 #include "proto/TextAttributeRules.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -114,7 +116,16 @@ TextAttribute TextAttribute::fromModel(const EquationModel::TextAttribute& m) {
   if (m.has_font()) {
     const auto& f = m.font();
     std::shared_ptr<gfx::Typeface> typeface;
-    if (f.version() >= 2) {
+    if (f.familyname().empty()) {
+      // The editor's own fonts have no bold: a bold face asked for without a
+      // family (bold LaTeX pasted where the caret has no font) is taken from
+      // the family they stand for.
+      const auto wanted =
+          f.version() >= 2 ? std::optional(NativeData::styleOfFont(f)) : NativeData::styleOfName(f.stylename());
+      if (wanted && wanted->weight >= 600)
+        typeface = systemFontManager().matchFamilyStyle(
+            kEditorTextFamily, gfx::FontStyle{int(wanted->weight), int(wanted->width), slantOf(wanted->slant)});
+    } else if (f.version() >= 2) {
       const auto wanted = NativeData::styleOfFont(f);
       typeface = systemFontManager().matchFamilyStyle(
           f.familyname(), gfx::FontStyle{int(wanted.weight), int(wanted.width), slantOf(wanted.slant)});

@@ -358,11 +358,21 @@ TEST_F(EquationEditorWindowTest, LatexPaletteSnippetsGoToTheCaret)
 // The mode tabs take no focus, and the template library beside the pages is
 // the same in every mode: coming back to a LaTeX page puts the focus where it
 // was on that page, not where it was left on the other one.
-TEST_F(EquationEditorWindowTest, FocusComesBackToWhereItWasOnALatexPage)
+TEST_F(EquationEditorWindowTest, FocusStartsInTheLatexEditorAndComesBackToWhereItWas)
 {
     QApplication::setActiveWindow(window.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    for (const int mode : {1, 2, 0})
+    // The first visit to the engine's page puts the focus in its body, not
+    // in the first combo box of its tool bar.
+    clickTab(1);
+    {
+        QWidget *focused = QApplication::focusWidget();
+        QWidget *body = window->latexEnginePage()
+                            ->findChild<QWidget *>(QStringLiteral("latexEngineBodyEditor"))
+                            ->findChild<QPlainTextEdit *>();
+        EXPECT_EQ(focused, body) << (focused ? focused->objectName().toStdString() : "no focus");
+    }
+    for (const int mode : {2, 0})
         clickTab(mode);
     QWidget *latexEditor = window->latexInstantPage()->textEdit();
     QWidget *latexPageCombo = window->latexInstantPage()->findChild<QWidget *>(QStringLiteral("equationPreviewCombo"));

@@ -174,4 +174,32 @@ TEST_F(TemplateGroupStripTest, AGroupAddedWhileTheStripScrollsIsScrolledIntoView
     }
 }
 
+// Deleted from the strip's menu: the first group takes its place and shows.
+TEST_F(TemplateGroupStripTest, DeletingTheSelectedGroupScrollsToTheFirst)
+{
+    EquationTemplateStore &store = EquationTemplateStore::instance();
+    for (int i = 1; i <= 60; ++i)
+        ASSERT_GT(store.addGroup(QStringLiteral("Group %1").arg(i), EquationEditorMode::Visual), 0);
+    openWindow();
+    showAt(EquationEditorMode::Visual, kOpening);
+    // The user scrolls down to the last group and picks it.
+    QScrollBar *bar = stripScroll()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    strip()->buttons().last()->click();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QList<EquationTemplateGroupInfo> groups = store.groups(EquationEditorMode::Visual);
+    ASSERT_EQ(strip()->currentGroupId(), QString::number(groups.last().id));
+    ASSERT_TRUE(groupsOutOfView(false).contains(groups.first().name)) << "the strip does not scroll";
+
+    emit strip()->deleteGroupRequested(QString::number(groups.last().id));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+
+    EXPECT_EQ(strip()->currentGroupId(), QString::number(groups.first().id));
+    const QStringList outOfView = groupsOutOfView(false);
+    EXPECT_FALSE(outOfView.contains(groups.first().name)) << outOfView.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(groupsOutOfView(true).isEmpty()) << "a row shows cut";
+}
+
 } // namespace

@@ -64,11 +64,35 @@ struct Style
     Slant slant = Slant::Auto;
     std::optional<uint32_t> colour;  // 0xRRGGBB
     bool doubleStruck = false;
-    // Under \mathbf: the face from outside it, which the symbols keep, as the
-    // engine sets them (a math alphabet changes only letters, digits and
-    // capital Greek).
+    // Under a math alphabet (\mathbf, \mathit, \mathrm, \mathsf, \mathtt):
+    // the face from outside it, which the symbols keep, as the engine sets
+    // them (an alphabet changes only letters, digits and capital Greek).
     std::optional<Face> symbolFace;
 };
+
+// The style under a font switch. It starts from the face outside any math
+// alphabet around it, which it replaces, as in the engine
+// (\mathbf{\mathit{x}} is not bold); as an alphabet it leaves the symbols
+// in that face, otherwise (\boldsymbol, switches in text) it changes them too.
+Style switched(const Style &style, bool alphabet, void (*adjust)(Style &))
+{
+    Style out = style;
+    if (style.symbolFace) {
+        out.bold = style.symbolFace->bold;
+        out.slant = style.symbolFace->slant;
+    }
+    const Face outside{out.bold, out.slant};
+    adjust(out);
+    out.symbolFace = alphabet ? std::optional(outside) : std::nullopt;
+    return out;
+}
+
+// Sans-serif and typewriter letters are upright unless a switch made them italic.
+void uprightUnlessItalic(Style &s)
+{
+    if (s.slant == Slant::Auto)
+        s.slant = Slant::Upright;
+}
 
 // The style a symbol takes: under \mathbf the face from outside it, but for
 // the capital Greek letters, which the alphabet changes with the Latin ones.
@@ -993,26 +1017,31 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         for (wchar_t c : t->text)
             character(char32_t(c), upright, out);
     } else if (auto b = as<BoldElement>(e)) {
-        Style bold = style;
-        bold.bold = true;
-        // \mathbf in math keeps the face from outside its outermost one;
-        // \boldsymbol makes the symbols bold too.
-        if (!b->alphabet)
-            bold.symbolFace.reset();
-        else if (!style.symbolFace)
-            bold.symbolFace = Face{style.bold, style.slant};
-        convert(b->base, bold, out);
-    } else if (auto rm = as<RomanElement>(e)) {
-        Style upright = style;
-        upright.slant = Slant::Upright;
-        // Text is all of one face: \textbf makes its symbols bold.
-        if (as<TextModeElement>(e))
-            upright.symbolFace.reset();
-        convert(rm->base, upright, out);
+        convert(b->base, switched(style, b->alphabet, [](Style &s) { s.bold = true; }), out);
     } else if (auto it = as<ItElement>(e)) {
-        Style italic = style;
-        italic.slant = Slant::Italic;
-        convert(it->base, italic, out);
+        convert(it->base, switched(style, it->alphabet, [](Style &s) { s.slant = Slant::Italic; }), out);
+    } else if (auto sf = as<SsElement>(e)) {
+        convert(sf->base, switched(style, sf->alphabet, uprightUnlessItalic), out);
+    } else if (auto tt = as<TtElement>(e)) {
+        convert(tt->base, switched(style, tt->alphabet, uprightUnlessItalic), out);
+    } else if (auto text = as<TextModeElement>(e)) {
+        // Text is all of one face, upright unless \textit or \mathit is
+        // around it: \textbf makes its symbols bold.
+        Style upright = style;
+        if (upright.slant != Slant::Italic)
+            upright.slant = Slant::Upright;
+        upright.symbolFace.reset();
+        convert(text->base, upright, out);
+    } else if (auto rm = as<RomanElement>(e)) {
+        // \mathrm is an alphabet too (\mathrm{\delta} stays italic); the
+        // roman inside \mathbf only makes its letters upright.
+        const auto upright = [](Style &s) { s.slant = Slant::Upright; };
+        Style roman = style;
+        if (rm->alphabet)
+            roman = switched(style, true, upright);
+        else
+            upright(roman);
+        convert(rm->base, roman, out);
     } else if (auto ts = as<TextStyleElement>(e)) {
         Style alphabet = style;
         alphabet.doubleStruck = style.doubleStruck || ts->textStyle == "mathbb" || ts->textStyle == "mathds";
@@ -1187,7 +1216,8 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         }
     } else if (auto sp = as<SpaceElement>(e); sp && !as<DisplayWiderSpaceElement>(e)) {
         space(*sp, style, out);
-    } else if (as<SpaceElement>(e) || as<EmptyElement>(e) || as<PhantomElement>(e) || as<BreakMarkElement>(e) || as<PlaceholderElement>(e)) {
+    } else if (as<SpaceElement>(e) || as<EmptyElement>(e) || as<PhantomElement>(e) || as<BreakMarkElement>(e) ||
+               as<PlaceholderElement>(e)) {
         // Kerns inside constructs are the editor's own business.
     } else {
         skipped.push_back(typeid(*e).name());

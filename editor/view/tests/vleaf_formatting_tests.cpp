@@ -133,6 +133,40 @@ TEST(TextAttribute, FontStyleNamesAndReadingBack) {
   EXPECT_FALSE(TextAttribute::fromModel(old).hasFont);
 }
 
+// A face without a family (what pasted LaTeX asks for where the caret has
+// no font): bold comes from the family of the editor's text fonts, anything
+// else is left to the editor's own fonts.
+TEST(TextAttribute, BoldWithoutFamilyTakesTheEditorTextFamily) {
+  ASSERT_TRUE(face(gfx::FontStyle::bold())) << "Times New Roman (Tinos) is not installed";
+  const struct {
+    const char* styleName;
+    uint32_t version, weight, slant;
+    std::optional<gfx::FontStyle> want;
+  } cases[] = {
+      {"Bold", 0, 0, 0, gfx::FontStyle::bold()},
+      {"BoldItalic", 0, 0, 0, gfx::FontStyle::boldItalic()},
+      {"", 2, 700, 2, gfx::FontStyle::boldItalic()},
+      {"Italic", 0, 0, 0, std::nullopt},
+      {"Normal", 0, 0, 0, std::nullopt},
+      {"", 2, 400, 1, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EquationModel::TextAttribute m;
+    auto* font = m.mutable_font();
+    font->set_stylename(c.styleName);
+    font->set_version(c.version);
+    font->set_weight(c.weight);
+    font->set_slant(c.slant);
+    font->set_width(5);
+    const auto a = TextAttribute::fromModel(m);
+    ASSERT_EQ(a.hasFont, c.want.has_value()) << c.styleName << c.weight;
+    if (c.want) {
+      EXPECT_EQ(a.font->typeface()->style(), *c.want) << c.styleName;
+      EXPECT_TRUE(fontsEqual(a.font, std::make_shared<gfx::Font>(face(*c.want)))) << c.styleName;
+    }
+  }
+}
+
 TEST(TextAttribute, EqualityAndSharing) {
   TextAttribute a;
   TextAttribute b = a;

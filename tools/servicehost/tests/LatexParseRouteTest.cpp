@@ -114,10 +114,11 @@ TEST(LatexParseRoute, LargeOperatorsPlaceTheirLimitsAsLatexDoes)
         EXPECT_EQ(firstSumStyle(c.latex), std::optional<bool>(c.sumStyle)) << c.latex;
 }
 
-// As the engine sets them: \mathbf makes only the letters, digits and capital
-// Greek bold, the symbols under it keep the face from outside it;
-// \boldsymbol and bold text make every character bold.
-TEST(LatexParseRoute, BoldMathAlphabetLeavesSymbolsInTheirFace)
+// As the engine sets them: a math alphabet (\mathbf, \mathit, \mathrm,
+// \mathsf, \mathtt) changes only the letters, digits and capital Greek, the
+// symbols under it keep the face from outside it, and an alphabet replaces
+// the one around it; \boldsymbol and text make every character bold.
+TEST(LatexParseRoute, MathAlphabetsLeaveSymbolsInTheirFace)
 {
     const struct {
         const char *latex;
@@ -127,7 +128,12 @@ TEST(LatexParseRoute, BoldMathAlphabetLeavesSymbolsInTheirFace)
         {R"(\mathbf{x1\Gamma})", "x1\u0393*/"},
         {R"(\mathbf{\alpha=(y)}\mathbf{1\ldots n})", "\u03B1=(/y*/)/1*/\u2026/n*/"},
         {R"({\bf \delta+x}\mathbf{\varGamma})", "\u03B4+/x*/\u0393"},
-        {R"(\mathrm{\mathbf{\delta}}\mathbf{\mathit{x}\lambda})", "\u03B4/x*\u03BB"},
+        {R"(\mathrm{\mathbf{\delta}}\mathbf{\mathit{x}\lambda})", "\u03B4x\u03BB"},
+        {R"(\mathit{1+\Gamma}\mathit{(\delta)})", "1+/\u0393(/\u03B4)/"},
+        {R"(\mathsf{x=\delta}\mathtt{\Gamma1(y)})", "x=/\u03B4\u03931(y)/"},
+        {R"(\mathrm{d\delta\Gamma+})", "d/\u03B4\u0393+/"},
+        {R"(\mathbf{\mathsf{x}}\boldsymbol{\mathtt{y}}\mathsf{\boldsymbol{z}})", "x/y*/z*"},
+        {R"({\it a\delta+}\textit{a+b})", "a\u03B4+/a+b"},
         {R"(\boldsymbol{\delta+x})", "\u03B4*+*/x*"},
         {R"(\mathbf{\boldsymbol{+}}{\color{red}\mathbf{a+}})", "+*/a*/#FF0000+/#FF0000"},
         {R"(\textbf{a-b})", "a-b*/"},
