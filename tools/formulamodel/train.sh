@@ -30,6 +30,9 @@
 #                    the trainer picks these seeds' shards more often
 # Export the best weights into the repository with tools/formulamodel/export.sh.
 set -euo pipefail
+# One block, read whole before it runs: bash reads a script as it goes, and
+# an edit to this file during a run made it start the trainer again.
+{
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 HOURS="${1:-2}"
 WORK="${TQ_FORMULA_WORK:-/var/tmp/tarvequillo-formula}"
@@ -123,3 +126,5 @@ BLAS_THREADS="${TQ_FORMULA_BLAS_THREADS:-$THREADS}"
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$BLAS_THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
   --hours "$HOURS" ${INIT:+--init "$INIT"} ${TQ_FORMULA_WIDE:+--wide} --lr "${TQ_FORMULA_LR:-8e-4}" \
   --threads "$THREADS" --ranks "$RANKS" --fresh-seed "$SEED" --grow-vocab "$CORPUS/train.tsv" 2>&1 | tee -a "$WORK/train.log"
+exit
+}
