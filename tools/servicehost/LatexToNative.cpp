@@ -70,17 +70,25 @@ struct Style
     std::optional<Face> symbolFace;
 };
 
+// The style a symbol takes: under \mathbf the face from outside it, but for
+// the capital Greek letters, which the alphabet changes with the Latin ones.
+Style symbolStyle(const Style &style, const std::string &name = {})
+{
+    if (!style.symbolFace || fontManager::isGreekCapitalName(name))
+        return style;
+    Style kept = style;
+    kept.bold = style.symbolFace->bold;
+    kept.slant = style.symbolFace->slant;
+    return kept;
+}
+
 // The style under a font switch. It starts from the face outside any math
 // alphabet around it, which it replaces, as in the engine
 // (\mathbf{\mathit{x}} is not bold); as an alphabet it leaves the symbols
 // in that face, otherwise (\boldsymbol, switches in text) it changes them too.
 Style switched(const Style &style, bool alphabet, void (*adjust)(Style &))
 {
-    Style out = style;
-    if (style.symbolFace) {
-        out.bold = style.symbolFace->bold;
-        out.slant = style.symbolFace->slant;
-    }
+    Style out = symbolStyle(style);
     const Face outside{out.bold, out.slant};
     adjust(out);
     out.symbolFace = alphabet ? std::optional(outside) : std::nullopt;
@@ -92,18 +100,6 @@ void uprightUnlessItalic(Style &s)
 {
     if (s.slant == Slant::Auto)
         s.slant = Slant::Upright;
-}
-
-// The style a symbol takes: under \mathbf the face from outside it, but for
-// the capital Greek letters, which the alphabet changes with the Latin ones.
-Style symbolStyle(const Style &style, const std::string &name = {})
-{
-    if (!style.symbolFace || fontManager::isGreekCapitalName(name))
-        return style;
-    Style kept = style;
-    kept.bold = style.symbolFace->bold;
-    kept.slant = style.symbolFace->slant;
-    return kept;
 }
 
 template <class T>
