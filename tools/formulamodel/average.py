@@ -6,7 +6,7 @@ import sys
 
 import torch
 
-from model import FormulaModel, is_wide, load_weights
+from model import FormulaModel, decoder_layers, is_wide, load_weights
 
 
 def main():
@@ -15,7 +15,8 @@ def main():
     # Through the model, so weights of an earlier, smaller or narrower model
     # are grown to the layout of the largest first.
     wide = any(is_wide(s) for s in loaded)
-    states = [load_weights(FormulaModel(wide=wide), s).state_dict() for s in loaded]
+    layers = max(decoder_layers(s) for s in loaded)
+    states = [load_weights(FormulaModel(wide=wide, layers=layers), s).state_dict() for s in loaded]
     keys = states[0].keys()
     if any(s.keys() != keys for s in states[1:]):
         sys.exit("average.py: the models differ in their layers")

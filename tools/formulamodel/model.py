@@ -182,10 +182,10 @@ class Decoder(nn.Module):
 
 
 class FormulaModel(nn.Module):
-    def __init__(self, wide=False):
+    def __init__(self, wide=False, layers=4):
         super().__init__()
         self.encoder = Encoder(wide=wide)
-        self.decoder = Decoder()
+        self.decoder = Decoder(layers=layers)
         # Training only: reads the tokens off the columns (CTC), which makes
         # the encoder's states tell symbols apart long before the decoder has
         # learnt where to look.
@@ -230,8 +230,24 @@ def grown(state, model):
         out[k] = v
     for i in ADDED_BODY:
         model.encoder.body[i].pass_through()
-    layers = len({k.split(".")[2] for k in state if k.startswith("decoder.layers.")})
-    for layer in model.decoder.layers[layers:]:
+    return deepened(out, model)
+
+
+def decoder_layers(state):
+    """How many decoder layers a state dict (or checkpoint) has."""
+    if "model" in state:
+        state = state["model"]
+    return len({k.split(".")[2] for k in state if k.startswith("decoder.layers.")})
+
+
+def deepened(state, model):
+    """A state dict with `model`'s decoder layers past its own added as
+    pass-throughs, so the deeper model reads exactly as the shallower."""
+    have = decoder_layers(state)
+    if have > len(model.decoder.layers):
+        raise ValueError(f"weights of {have} decoder layers do not fit a model of {len(model.decoder.layers)}")
+    out = dict(state)
+    for layer in model.decoder.layers[have:]:
         layer.pass_through()
     for k, v in model.state_dict().items():
         out.setdefault(k, v)
@@ -263,7 +279,7 @@ def widened(state):
 
 def model_for(state):
     """A model of the layout a state dict or checkpoint has."""
-    return FormulaModel(wide=is_wide(state))
+    return FormulaModel(wide=is_wide(state), layers=decoder_layers(state))
 
 
 def load_weights(model, state):
@@ -278,5 +294,5 @@ def load_weights(model, state):
         state = widened(state)
     elif not model.encoder.wide and is_wide(state):
         raise ValueError("wide encoder weights do not fit the narrow layout")
-    model.load_state_dict(state)
+    model.load_state_dict(deepened(state, model))
     return model

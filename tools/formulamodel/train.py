@@ -30,7 +30,7 @@ import capture
 import generate
 import latex_tokens as L
 import variants
-from model import FormulaModel, is_wide, load_weights, smaller
+from model import FormulaModel, decoder_layers, is_wide, load_weights, smaller
 
 THREADS = 4
 
@@ -345,6 +345,8 @@ def main():
                     "layout (6 x 96 states)")
     ap.add_argument("--grow-vocab", help="a corpus (corpus.py's train.tsv) whose tokens a new run from --init "
                     "adds to the vocabulary")
+    ap.add_argument("--decoder-layers", type=int, help="a new run from --init grows the decoder to this many "
+                    "layers (the added ones start as pass-throughs)")
     ap.add_argument("--ranks", type=int, default=1, help="processes that train the one model together, each on "
                     "captures of its own with --threads threads; their gradients are averaged every step")
     a = ap.parse_args()
@@ -388,7 +390,12 @@ def train(rank, a, vocab, start_vocab, init, rendezvous):
     say = print if lead else (lambda *args, **kw: None)
     last = os.path.join(a.run, "last.pt")
     ck = torch.load(last) if os.path.exists(last) else None
-    model = FormulaModel(wide=is_wide(ck) if ck else a.wide)
+    start = torch.load(a.init, map_location="cpu") if init else None
+    if ck:
+        layers = decoder_layers(ck)
+    else:
+        layers = max(a.decoder_layers or 0, decoder_layers(start) if start else 4)
+    model = FormulaModel(wide=is_wide(ck) if ck else a.wide, layers=layers)
     # oneDNN's convolutions run over half again as fast on channels-last
     # maps. Loading copies into that layout; the best weights are saved plain.
     model.encoder.to(memory_format=torch.channels_last)
@@ -397,7 +404,8 @@ def train(rank, a, vocab, start_vocab, init, rendezvous):
     step, trained_seconds, best = 0, 0.0, None
     trained = bool(init)  # weights that already read need no short-formula start
     if init:
-        load_weights(model, torch.load(a.init, map_location="cpu"))
+        load_weights(model, start)
+        del start
         if len(vocab) > len(start_vocab):
             open_rows(model, len(start_vocab), len(vocab))
         say(f"started from {a.init}", flush=True)

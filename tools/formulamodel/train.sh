@@ -13,6 +13,8 @@
 #                    resumes in the layout its checkpoint has
 #   TQ_FORMULA_LR    peak learning rate (default 8e-4; 4e-4 suits a run from weights,
 #                    1e-4 one that resumes a long run)
+#   TQ_FORMULA_DECODER_LAYERS  a new run from TQ_FORMULA_INIT grows the decoder
+#     to this many layers
 #   TQ_FORMULA_THREADS  threads of each trainer rank (default 2 with several
 #                    ranks, else 4)
 #   TQ_FORMULA_RANKS  processes that train the one model together, each on
@@ -124,7 +126,7 @@ done
 # would starve the other.
 BLAS_THREADS="${TQ_FORMULA_BLAS_THREADS:-$THREADS}"
 OMP_WAIT_POLICY=PASSIVE OPENBLAS_NUM_THREADS="$BLAS_THREADS" OPENBLAS_THREAD_TIMEOUT=4 $PY train.py "$WORK/run" --data "$WORK/data" --heldout "$WORK/heldout" \
-  --hours "$HOURS" ${INIT:+--init "$INIT"} ${TQ_FORMULA_WIDE:+--wide} --lr "${TQ_FORMULA_LR:-8e-4}" \
+  --hours "$HOURS" ${INIT:+--init "$INIT"} ${TQ_FORMULA_WIDE:+--wide} ${TQ_FORMULA_DECODER_LAYERS:+--decoder-layers "$TQ_FORMULA_DECODER_LAYERS"} --lr "${TQ_FORMULA_LR:-8e-4}" \
   --threads "$THREADS" --ranks "$RANKS" --fresh-seed "$SEED" --grow-vocab "$CORPUS/train.tsv" 2>&1 | tee -a "$WORK/train.log"
 exit
 }

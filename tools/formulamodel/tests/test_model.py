@@ -49,6 +49,20 @@ class WideEncoderTest(unittest.TestCase):
             M.load_weights(M.FormulaModel(), wide_state)
 
 
+class DeeperDecoderTest(unittest.TestCase):
+    def test_added_layers_pass_through_and_deeper_weights_refuse_the_shallower_model(self):
+        torch.manual_seed(6)
+        shallow = M.FormulaModel().eval()
+        deep = M.load_weights(M.FormulaModel(layers=6), shallow.state_dict()).eval()
+        pixels, ids = torch.rand(2, 3, 384, 384), torch.randint(0, M.VOCAB, (2, 9))
+        with torch.no_grad():
+            self.assertTrue(torch.equal(shallow(pixels, ids), deep(pixels, ids)))
+        state = deep.state_dict()
+        self.assertEqual((M.decoder_layers(state), M.decoder_layers({"model": state})), (6, 6))
+        self.assertEqual(len(M.model_for(state).decoder.layers), 6)
+        with self.assertRaises(ValueError):
+            M.load_weights(M.FormulaModel(), state)
+
 
 class StreamTest(unittest.TestCase):
     def test_a_shard_deleted_while_the_trainer_runs_is_skipped(self):
