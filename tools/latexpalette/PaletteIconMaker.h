@@ -132,6 +132,20 @@ private:
   LaTeXEngine& engine_;
 };
 
+// "name.png", "name@2x.png", "name@3x.png": the file of an image at a scale.
+// Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on the
+// same built with operator+.
+inline std::string scaledFileName(const std::string& stem, int scale) {
+  std::string name = stem;
+  if (scale != 1) {
+    name += '@';
+    name += std::to_string(scale);
+    name += 'x';
+  }
+  name += ".png";
+  return name;
+}
+
 inline bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             std::cerr << "latex_palette_icons: " << item.iconId << " (" << item.latex << "): " << message << "\n";
             return 1;
           }
-          const std::string file = folder + item.iconId + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".png";
+          const std::string file = folder + paletteicons::scaledFileName(item.iconId, scale);
           if (!paletteicons::writeFile(root / file, png)) {
             std::cerr << "latex_palette_icons: cannot write " << (root / file).string() << "\n";
             return 1;

@@ -55,7 +55,7 @@ public:
         std::cerr << "visual_palette_images: " << name << " (" << image << "): " << message << "\n";
         return false;
       }
-      const std::string file = dir + name + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".png";
+      const std::string file = dir + paletteicons::scaledFileName(name, scale);
       if (!paletteicons::writeFile(root_ / file, png)) {
         std::cerr << "visual_palette_images: cannot write " << (root_ / file).string() << "\n";
         return false;
