@@ -112,7 +112,8 @@ class Natural:
             return f"{self.c(NAMES)}{self.c(['', chr(39), chr(39) * 2, '^{(n)}'])}({self.args()})"
         if r < 0.94:
             return f"\\operatorname{{{self.c(OPERATORS)}}}({self.linear()})"
-        return f"\\{self.c(['hat', 'bar', 'tilde', 'dot'])}{{{self.var()}}}"
+        # The accent over the letter alone, its index outside (\hat{y}_{i}).
+        return self.sub(f"\\{self.c(['hat', 'hat', 'bar', 'tilde', 'dot'])}{{{self.var()}}}")
 
     def args(self):
         return ",".join(self.var() for _ in range(self.c([1, 1, 1, 2, 2, 3])))
@@ -136,6 +137,10 @@ class Natural:
                                   ("\\langle ", "\\rangle"), ("\\big(", "\\big)")])
             return f"{left}{self.expr(depth + 1)}{right}" + self.c(["", "", "^{2}", "^{n}", "_{2}"])
         if depth < 2 and r < 0.42:
+            if self.p(0.25):
+                # Fixed sizes around a sum or product, as in the amsmath documentation.
+                size = self.c(["\\big", "\\Big", "\\bigg", "\\bigg", "\\Bigg"])
+                return f"{size}({self.big(depth + 1)}{size})"
             return self.big(depth + 1)
         factors = [self.atom() for _ in range(self.c([1, 1, 2, 2, 3]))]
         sep = self.c(PRODUCT_SIGNS)
