@@ -33,7 +33,9 @@ struct Fragment {
 Embellishment embellishmentFromModel(const EquationModel::Embellishment& message);
 EquationModel::Embellishment embellishmentToModel(const Embellishment& embellishment);
 
-// One fragment per TextFragment, in order; none merged or dropped.
+// One fragment per TextFragment, in order; none merged or dropped. A face
+// that names no family is split where the editor's own fonts set its
+// characters alike and where they do not; only the latter keep the face.
 std::list<Fragment> fragmentsFromModel(const EquationModel::Text& text);
 
 // Splits every marked fragment of more than one character into fragments of

@@ -90,6 +90,8 @@ Style switched(const Style &style, bool alphabet, void (*adjust)(Style &))
 {
     Style out = symbolStyle(style);
     const Face outside{out.bold, out.slant};
+    // Every switch ends \mathbb and its kin (\mathbb{\mathbf{R}} is a bold R).
+    out.doubleStruck = false;
     adjust(out);
     out.symbolFace = alphabet ? std::optional(outside) : std::nullopt;
     return out;
@@ -963,7 +965,12 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
     } else if (auto ch = as<CharElement>(e)) {
         const char32_t code = ch->character;
         const bool struck = style.doubleStruck || ch->textStyle == "mathbb" || ch->textStyle == "mathds";
-        character(struck ? doubleStruck(code) : code, style, out);
+        const char32_t shown = struck ? doubleStruck(code) : code;
+        // The blackboard face has no bold, \boldsymbol{\mathbb{R}} neither.
+        Style face = style;
+        if (shown != code)
+            face.bold = false;
+        character(shown, face, out);
     } else if (auto s = as<SymbolElement>(e); s && s->name == "not") {
         negateNext();
     } else if (as<VdotsElement>(e)) {
@@ -1039,8 +1046,13 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
             upright(roman);
         convert(rm->base, roman, out);
     } else if (auto ts = as<TextStyleElement>(e)) {
-        Style alphabet = style;
-        alphabet.doubleStruck = style.doubleStruck || ts->textStyle == "mathbb" || ts->textStyle == "mathds";
+        // \mathbb, \mathcal, \mathfrak ... replace a math alphabet around
+        // them, starting from the face outside it (\mathbf{\mathbb{R}} is not
+        // bold), as the engine sets them, with upright letters; under
+        // \boldsymbol they stay bold.
+        Style alphabet = symbolStyle(style);
+        alphabet.doubleStruck = ts->textStyle == "mathbb" || ts->textStyle == "mathds";
+        uprightUnlessItalic(alphabet);
         convert(ts->base, alphabet, out);
     } else if (auto dots = ellipsisOf(e)) {
         character(dots, symbolStyle(style), out);

@@ -1,4 +1,5 @@
 // Character formatting: colours, sizes and their document form.
+#include "editor/view/Fragment.h"
 #include "editor/view/TextAttribute.h"
 #include "editor/view/TypographySettings.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace {
@@ -163,6 +165,62 @@ TEST(TextAttribute, BoldWithoutFamilyTakesTheEditorTextFamily) {
     if (c.want) {
       EXPECT_EQ(a.font->typeface()->style(), *c.want) << c.styleName;
       EXPECT_TRUE(fontsEqual(a.font, std::make_shared<gfx::Font>(face(*c.want)))) << c.styleName;
+    }
+  }
+}
+
+// Pasted LaTeX names a face for every character but no family where the
+// caret has none. A text read from it keeps the face only where the
+// editor's own fonts would set the character otherwise (italic digits,
+// upright letters and capital Greek, anything bold), in the family those
+// fonts stand for; elsewhere it is set as if typed.
+TEST(Fragment, FaceWithoutFamilyKeptWhereTheEditorsOwnFontsDiffer) {
+  ASSERT_TRUE(face(gfx::FontStyle::italic())) << "Times New Roman (Tinos) is not installed";
+  const struct {
+    const char* content;
+    const char* styleName;
+    const char* family;
+    // The runs read back: their text, then "=" for the editor's own fonts or
+    // the face kept ("n" normal, "i" italic, "b" bold, "bi" bold italic).
+    std::vector<std::pair<std::u16string, std::string>> runs;
+  } cases[] = {
+      {"2", "Italic", "", {{u"2", "i"}}},  // \mathit{2}
+      {"x", "Italic", "", {{u"x", "="}}},
+      {"x\u03B1", "Normal", "", {{u"x\u03B1", "n"}}},  // \mathrm{x\alpha}, \text{...}
+      {"\u0393", "Normal", "", {{u"\u0393", "n"}}},    // \Gamma
+      {"sinx", "Normal", "", {{u"sin", "="}, {u"x", "n"}}},
+      {"+1", "Normal", "", {{u"+1", "="}}},
+      {"a+b", "Italic", "", {{u"a", "="}, {u"+", "i"}, {u"b", "="}}},  // \textit{a+b}
+      {"x+", "Bold", "", {{u"x+", "b"}}},
+      {"x", "BoldItalic", "", {{u"x", "bi"}}},
+      // A face in a named family is the document's own choice.
+      {"x", "Italic", "Times New Roman", {{u"x", "i"}}},
+  };
+  const std::map<std::string, gfx::FontStyle> styles{{"n", gfx::FontStyle::normal()},
+                                                     {"i", gfx::FontStyle::italic()},
+                                                     {"b", gfx::FontStyle::bold()},
+                                                     {"bi", gfx::FontStyle::boldItalic()}};
+  for (const auto& c : cases) {
+    EquationModel::Text text;
+    auto* f = text.add_fragmentlist();
+    f->set_content(c.content);
+    f->mutable_attribute()->set_fontsize(12);
+    f->mutable_attribute()->mutable_font()->set_familyname(c.family);
+    f->mutable_attribute()->mutable_font()->set_stylename(c.styleName);
+    const auto runs = fragmentsFromModel(text);
+    ASSERT_EQ(runs.size(), c.runs.size()) << c.content << " " << c.styleName;
+    auto run = runs.begin();
+    for (const auto& [want, faceKept] : c.runs) {
+      EXPECT_EQ(run->text.text(), want) << c.content;
+      EXPECT_EQ(*run->attribute.size, (SizeInfo{0, 0, 12, true})) << c.content;
+      if (faceKept == "=") {
+        EXPECT_FALSE(run->attribute.hasFont) << c.content;
+      } else {
+        ASSERT_TRUE(run->attribute.hasFont) << c.content;
+        EXPECT_TRUE(fontsEqual(run->attribute.font, std::make_shared<gfx::Font>(face(styles.at(faceKept)))))
+            << c.content << " " << c.styleName;
+      }
+      ++run;
     }
   }
 }

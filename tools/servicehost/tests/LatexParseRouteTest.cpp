@@ -115,9 +115,10 @@ TEST(LatexParseRoute, LargeOperatorsPlaceTheirLimitsAsLatexDoes)
 }
 
 // As the engine sets them: a math alphabet (\mathbf, \mathit, \mathrm,
-// \mathsf, \mathtt) changes only the letters, digits and capital Greek, the
-// symbols under it keep the face from outside it, and an alphabet replaces
-// the one around it; \boldsymbol and text make every character bold.
+// \mathsf, \mathtt, \mathbb, \mathcal ...) changes only the letters, digits
+// and capital Greek, the symbols under it keep the face from outside it, and
+// an alphabet replaces the one around it; \boldsymbol and text make every
+// character bold.
 TEST(LatexParseRoute, MathAlphabetsLeaveSymbolsInTheirFace)
 {
     const struct {
@@ -137,6 +138,10 @@ TEST(LatexParseRoute, MathAlphabetsLeaveSymbolsInTheirFace)
         {R"(\boldsymbol{\delta+x})", "\u03B4*+*/x*"},
         {R"(\mathbf{\boldsymbol{+}}{\color{red}\mathbf{a+}})", "+*/a*/#FF0000+/#FF0000"},
         {R"(\textbf{a-b})", "a-b*/"},
+        // \mathbb and \mathcal are alphabets as well; the blackboard face has
+        // no bold.
+        {R"(\mathbf{\mathbb{R}}\boldsymbol{\mathbb{R}+})", "\u211D\u211D/+*/"},
+        {R"(\mathbf{\mathcal{A}+}\mathbb{\mathbf{R}})", "A+/R*/"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;
