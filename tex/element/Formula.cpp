@@ -66,6 +66,11 @@ void ArrayFormula::addRow() {
   ++row;
 }
 
+void ArrayFormula::markLineBreak() {
+  if (row > 0 && row - 1 < rows.size())
+    lineBreakCells[row - 1] = rows[row - 1].size();
+}
+
 void ArrayFormula::addSpannedCell(int count) {
   if (row >= rows.size()) return;
   storePendingCell();

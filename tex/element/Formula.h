@@ -36,6 +36,8 @@ public:
 
   void addColumn();
   void addRow();
+  // Notes that a \\ ended the row just closed.
+  void markLineBreak();
   // Ends a cell spanning `count` columns.
   void addSpannedCell(int count);
   void setCellOption(std::shared_ptr<element::Element> option);
@@ -56,6 +58,10 @@ public:
   std::vector<std::vector<std::shared_ptr<element::Element>>> rows;
   std::map<int32_t, std::vector<std::shared_ptr<element::Element>>> rowOptions;
   std::map<std::string, std::vector<std::shared_ptr<element::Element>>> cellOptions;
+  // The cells written in each row that a \\ ended (not \cr, not the end of
+  // the body), by row: amsmath's aligned ends such a line with a kern that
+  // takes back the space after its last column.
+  std::map<size_t, size_t> lineBreakCells;
 
 private:
   void storePendingCell();

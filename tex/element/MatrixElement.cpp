@@ -121,6 +121,18 @@ std::shared_ptr<Element> MatrixElement::clone() const { return std::make_shared<
 
 namespace {
 
+// amsmath's aligned keeps its column-pair space after the last pair too,
+// unless a line of all its columns ends with \\, whose kern takes it back.
+bool trailingAlignmentSpace(const MatrixElement& m, int n) {
+  if (m.kind != MatrixElement::kAligned || !m.spaceAfterPairs || n == 0 || n % 2 == 1 || !m.formula)
+    return false;
+  for (const auto& [row, cells] : m.formula->lineBreakCells) {
+    if (cells == static_cast<size_t>(n))
+      return false;
+  }
+  return true;
+}
+
 // Space before each column (and after the last) for the grid's kind.
 bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::Environment& env, float total,
                       int n, std::vector<float>& seps, bool& err, std::string& msg) {
@@ -163,7 +175,10 @@ bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::En
                              : col;
       for (int k = 0; k < n; ++k) seps[static_cast<size_t>(k)] = k % 2 == 1 ? a : s;
       seps[static_cast<size_t>(n)] = s;
-      if (!finite) seps[0] = seps[static_cast<size_t>(n)] = 0;
+      if (!finite) {
+        seps[0] = 0;
+        seps[static_cast<size_t>(n)] = trailingAlignmentSpace(m, n) ? col : 0;
+      }
       break;
     }
     case MatrixElement::kAlignat:

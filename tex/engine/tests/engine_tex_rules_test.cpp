@@ -313,6 +313,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\begin{split}a&=b\\\\&\\quad+e\\end{split}", 32.1643, 16.0, 11.0},
       {L"\\begin{split}a&+b\\\\c&-d\\end{split}", 22.71289, 16.0, 11.0},
       {L"\\begin{split}a&+e\\end{split}", 22.16429, 8.5, 3.5},
+      // aligned keeps its 10pt between column pairs after the last pair too;
+      // a \\ ending a line of all the columns takes it back (\cr does not).
+      {L"\\begin{aligned}a&=b\\end{aligned}", 32.91077, 8.5, 3.5},
+      {L"\\begin{aligned}a&=b\\\\\\end{aligned}", 22.91077, 8.5, 3.5},
+      {L"\\begin{aligned}a\\\\c&=d\\end{aligned}", 33.82397, 16.0, 11.0},
+      {L"\\begin{aligned}a&=b\\cr c&=d\\end{aligned}", 33.82397, 16.0, 11.0},
       // Symbols and arrows. \ne is \not overprinted on =; \notin a slash
       // over \in, as deep as \in; a relation ending the formula gets no
       // space after it (\longleftarrow ends in \relbar).

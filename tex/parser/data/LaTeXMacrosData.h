@@ -41,7 +41,7 @@ inline constexpr EnvironmentDefinition kLaTeXEnvironments[] = {
     {L"multline", 0, LR"(\multline@@env{)", L"}"},
     {L"cases", 0, LR"(\left\{{\makeatletter\cases@@env{)", LR"(}\makeatother}\right.)"},
     // amsmath sets split's lines as aligned's.
-    {L"split", 0, LR"(\aligned@@env{)", L"}"},
+    {L"split", 0, LR"(\split@@env{)", L"}"},
     {L"gather", 0, LR"(\gather@@env{)", L"}"},
     {L"gathered", 0, LR"(\gathered@@env{)", L"}"},
     {L"math", 0, LR"(\()", LR"(\))"},

@@ -116,12 +116,20 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     error = true;
     return;
   }
-  ElementPtr space = !args.empty() && args[0] == L"\\" ? readRowEndOptions(parser) : nullptr;
+  const bool lineBreak = !args.empty() && args[0] == L"\\";
+  ElementPtr space = lineBreak ? readRowEndOptions(parser) : nullptr;
   if (parser.isArrayMode()) {
-    if (const auto& formula = parser.targetFormula()) addSpace(*formula, std::move(space), error, message);
+    const auto& formula = parser.targetFormula();
+    if (formula)
+      addSpace(*formula, std::move(space), error, message);
     if (error) return;
     parser.addRow();
-    if (parser.hasError()) handlers::failWithParser(parser, error, message);
+    if (parser.hasError()) {
+      handlers::failWithParser(parser, error, message);
+      return;
+    }
+    if (auto* array = dynamic_cast<core::ArrayFormula*>(formula.get()); array && lineBreak)
+      array->markLineBreak();
     return;
   }
   // A break with nothing after it (pasted and recognised text often ends so,
