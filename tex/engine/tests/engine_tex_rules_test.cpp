@@ -240,6 +240,19 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\operatorname*{argmax}_x f", 40.16676, 6.94444, 8.94444},
       {L"\\textstyle\\operatorname*{argmax}_x f", 45.20149, 6.94444, 2.44443},
       {L"\\stackrel{def}{=}", 12.64107, 12.00206, 0.0},
+      // An operator of one ordinary character is centred on the axis, with
+      // its italic correction, and its scripts drop as from a box; not so
+      // \operatorname's (a kern stands before the letter), \overset's base
+      // or a relation.
+      {L"\\mathop{A}", 7.50002, 5.91666, 0.91666},
+      {L"\\mathop{\\mathbf{A}}", 8.6944, 5.93056, 0.93056},
+      {L"\\mathop{f}\\nolimits_a^b", 9.98892, 9.33334, 2.47217},
+      {L"\\mathop{A}\\limits^{abcdef}", 24.06912, 14.24997, 0.91666},
+      {L"x_{\\mathop{A}}", 12.22919, 4.30554, 2.14166},
+      {L"\\stackrel{a}{b}", 4.33765, 11.98608, 0.97223},
+      {L"\\operatorname{d}^2", 10.0417, 8.98335, 0.0},
+      {L"\\overset{a}{b}", 4.33765, 12.95831, 0.0},
+      {L"\\mathop{=}", 7.7778, 3.66875, 0.0},
       {L"\\textstyle\\sum\\limits_{i=1}^n", 12.95433, 13.51393, 9.79865},
       // \cong: a tilde box over an equals box, 0.5pt of line skip taken
       // away, lowered by 0.5pt, also alone.
