@@ -336,6 +336,26 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   const bool struts = (kind == kArray || kind == kMatrix || kind == kAligned || kind == kAlignedat) &&
                       env.style < core::kStyleScript;
   const bool packed = kind == kSmallMatrix || subarray;
+  // The room a \\[length] asks for below each row.
+  std::vector<float> skips(R, 0.f);
+  for (const auto& [r, skip] : formula->rowSkips) {
+    if (r >= R || !skip)
+      continue;
+    auto length = childView(skip, ctx, env, err, msg);
+    if (!length)
+      return nullptr;
+    skips[r] = length->depth;
+  }
+  // amsmath's alignments put it under the row whatever the row holds;
+  // LaTeX's array deepens the row's strut by it (a negative length takes
+  // room away under the row).
+  auto addSkipBelow = [&](size_t r) { g.depths[r] += skips[r]; };
+  auto deepenStrut = [&](size_t r, float strutDepth) {
+    if (skips[r] > 0)
+      g.depths[r] = std::max(g.depths[r], strutDepth + skips[r]);
+    else
+      g.depths[r] += skips[r];
+  };
   float V = 0;
   auto isRuleRowAt = [&](size_t r) { return g.cols > 0 && markerOf(*g.views[r][0]) == kMarkRuleRow; };
   if (struts) {
@@ -346,12 +366,18 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
       if (isRuleRowAt(r)) continue;
       g.heights[r] = std::max(g.heights[r], 0.7f * baselineSkip);
       g.depths[r] = std::max(g.depths[r], 0.3f * baselineSkip);
+      if (!aligned)
+        deepenStrut(r, 0.3f * baselineSkip);
     }
     for (size_t r = 0; aligned && r + 1 < R; ++r) {
       const bool tall = g.depths[r] + g.heights[r + 1] > baselineSkip + 1e-4f * textEm;
       g.depths[r] += jot + (tall ? 0.1f * textEm : 0.0f);
     }
+    for (size_t r = 0; aligned && r < R; ++r)
+      addSkipBelow(r);
   } else if (packed) {
+    for (size_t r = 0; r < R; ++r)
+      g.depths[r] = std::max(g.depths[r], skips[r]);
     const float skip = kind == kSmallMatrix ? 0.6f * textEm
                                             : env.font->getNum3(core::kStyleScript, ctx.context) +
                                                   env.font->getDenom2(core::kStyleScript, ctx.context);
@@ -363,6 +389,12 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
       g.depths[r] += std::max(skip - g.depths[r] - g.heights[r + 1], lineSkip);
     }
   } else {
+    for (size_t r = 0; r < R; ++r) {
+      if (alignmentKind)
+        addSkipBelow(r);
+      else
+        deepenStrut(r, 0.f);
+    }
     V = spaceSize(*rowSpace(), ctx, env, err, msg, true);
     if (err) return nullptr;
   }

@@ -332,6 +332,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\begin{aligned}a&=b\\\\\\end{aligned}", 22.91077, 8.5, 3.5},
       {L"\\begin{aligned}a\\\\c&=d\\end{aligned}", 33.82397, 16.0, 11.0},
       {L"\\begin{aligned}a&=b\\cr c&=d\\end{aligned}", 33.82397, 16.0, 11.0},
+      // \\[length]: an array's row strut is deeper by the length (a negative
+      // one takes room away); amsmath's alignments add it under the row.
+      {L"\\begin{array}{c}a\\\\[2pt]b\\end{array}", 15.28589, 15.5, 10.5},
+      {L"\\begin{array}{c}a\\\\[-2pt]b\\end{array}", 15.28589, 13.5, 8.5},
+      {L"\\begin{aligned}a&=b\\\\[5pt]c&=d\\end{aligned}", 23.82397, 18.5, 13.5},
+      {L"\\begin{gathered}a\\\\[2pt]b\\end{gathered}", 5.28589, 17.0, 12.0},
       // Symbols and arrows. \ne is \not overprinted on =; \notin a slash
       // over \in, as deep as \in; a relation ending the formula gets no
       // space after it (\longleftarrow ends in \relbar).
