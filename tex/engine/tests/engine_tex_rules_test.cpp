@@ -204,6 +204,16 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // keeps its italic correction; Greek in scripts comes from the 7pt design.
       {L"x_C", 12.44125, 4.30554, 1.49998},
       {L"x_\\alpha", 11.41403, 4.30554, 1.49998},
+      // So do the math alphabets: bold and bold math italic and symbols in
+      // their 7pt and 5pt designs, italic in cmti7, sans-serif and
+      // typewriter in their 8pt designs.
+      {L"x_{\\mathbf{f}}", 9.85345, 4.30554, 1.49998},
+      {L"x_{x_{\\mathbf{f}}}", 14.2812, 4.30554, 2.5611},
+      {L"x_{\\mathit{f}}", 10.3167, 4.30554, 2.86108},
+      {L"x_{\\mathsf{ab}}", 13.62854, 4.30554, 1.49998},
+      {L"x_{\\mathtt{f}}", 9.93407, 4.30554, 1.49998},
+      {L"x_{\\boldsymbol{f}}", 11.44656, 4.30554, 2.86108},
+      {L"x_{x_{\\boldsymbol{\\infty}}}", 18.83322, 4.30554, 2.49998},
       {L"\\frac{f}{2}", 8.37225, 13.70952, 6.85951},
       {L"\\left\\lfloor x\\right\\rfloor+\\left\\lceil y\\right\\rceil", 40.97678, 7.5, 2.5},
       {L"\\left( f\\right)", 13.75006, 7.5, 2.5},
