@@ -51,6 +51,7 @@ std::shared_ptr<view::View> BigOperatorElement::createView(const LayoutContext& 
     auto content = typed->base;
     if (content) content->limits = typed->limits;
     base = content;
+    operatorNucleus = true;
     if (!base) return failLayout(err);
   }
 
@@ -65,6 +66,7 @@ std::shared_ptr<view::View> BigOperatorElement::createView(const LayoutContext& 
 
   if (env.style > core::kStyleDisplayCramped || base->limits == kNoLimits) {
     ScriptsElement scripts(base, lowerLimit, upperLimit);
+    scripts.operatorNucleus = operatorNucleus;
     return scripts.createView(ctx, env, err, msg);
   }
 
@@ -74,11 +76,22 @@ std::shared_ptr<view::View> BigOperatorElement::createView(const LayoutContext& 
 std::shared_ptr<view::View> BigOperatorElement::limitsView(const LayoutContext& ctx, core::Environment& env,
                                                            bool& err, std::string& msg) {
   if (!base || !env.font) return failLayout(err);
+  const auto style = static_cast<int8_t>(env.style);
   float italic = 0;
   std::shared_ptr<view::View> y;
-  if (!operatorItalic(base.get(), *env.font, static_cast<int8_t>(env.style), italic, err)) return nullptr;
-  y = childView(base, ctx, env, err, msg);
-  if (!y) return nullptr;
+  if (Element* character = operatorNucleus ? operatorCharacterOf(*base) : nullptr) {
+    // The limits take half the character's italic correction each way.
+    y = childView(character, ctx, env, err, msg);
+    if (!y)
+      return nullptr;
+    y = centredOperatorCharacter(y, true, env.font->getAxisHeight(style, ctx.context), italic);
+  } else {
+    if (!operatorItalic(base.get(), *env.font, style, italic, err))
+      return nullptr;
+    y = childView(base, ctx, env, err, msg);
+    if (!y)
+      return nullptr;
+  }
   // An operator symbol's own box is already a row; anything else is boxed so
   // that it can be shifted, and as a TeX box is never less than zero high or deep.
   const auto* symbol = dynamic_cast<SymbolElement*>(base.get());

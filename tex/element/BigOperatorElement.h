@@ -23,6 +23,9 @@ public:
   std::shared_ptr<Element> lowerLimit;
   std::shared_ptr<Element> upperLimit;
   std::shared_ptr<Element> base;
+  // The base is an operator's nucleus (\mathop's content, \stackrel's base):
+  // one character there is centred on the axis, as TeX centres it.
+  bool operatorNucleus = false;
 
 private:
   std::shared_ptr<view::View> sideSetView(const LayoutContext& ctx, core::Environment& env, bool& err,

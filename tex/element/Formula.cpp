@@ -66,6 +66,14 @@ void ArrayFormula::addRow() {
   ++row;
 }
 
+void ArrayFormula::markLineBreak(std::shared_ptr<element::Element> skip) {
+  if (row == 0 || row - 1 >= rows.size())
+    return;
+  lineBreakCells[row - 1] = rows[row - 1].size();
+  if (skip)
+    rowSkips[row - 1] = std::move(skip);
+}
+
 void ArrayFormula::addSpannedCell(int count) {
   if (row >= rows.size()) return;
   storePendingCell();

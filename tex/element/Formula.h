@@ -36,6 +36,9 @@ public:
 
   void addColumn();
   void addRow();
+  // Notes that a \\ ended the row just closed, with the extra space of its
+  // [length] (null for none).
+  void markLineBreak(std::shared_ptr<element::Element> skip);
   // Ends a cell spanning `count` columns.
   void addSpannedCell(int count);
   void setCellOption(std::shared_ptr<element::Element> option);
@@ -56,6 +59,13 @@ public:
   std::vector<std::vector<std::shared_ptr<element::Element>>> rows;
   std::map<int32_t, std::vector<std::shared_ptr<element::Element>>> rowOptions;
   std::map<std::string, std::vector<std::shared_ptr<element::Element>>> cellOptions;
+  // The cells written in each row that a \\ ended (not \cr, not the end of
+  // the body), by row: amsmath's aligned ends such a line with a kern that
+  // takes back the space after its last column.
+  std::map<size_t, size_t> lineBreakCells;
+  // The space a \\[length] asks for below its row (a space element whose depth
+  // is the length), by row.
+  std::map<size_t, std::shared_ptr<element::Element>> rowSkips;
 
 private:
   void storePendingCell();

@@ -1,5 +1,6 @@
 #include "tex/element/LayoutSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tex/core/env/Environment.h"
@@ -10,6 +11,7 @@
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/element/CharElements.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 #include "tex/element/StyleElements.h"
 
@@ -49,6 +51,36 @@ const CharSymbolElement* mathGlyphOf(const Element& e) {
   if (const auto* c = kindCast<CharElement>(at); c && !c->mathMode)
     return nullptr;
   return symbol;
+}
+
+Element* operatorCharacterOf(Element& nucleus) {
+  Element* at = &nucleus;
+  for (int depth = 0; depth < 16; ++depth) {
+    const auto* row = kindCast<RowElement>(at);
+    if (!row)
+      break;
+    if (row->children.size() != 1 || !row->children.front())
+      return nullptr;
+    at = row->children.front().get();
+  }
+  const auto* glyph = mathGlyphOf(*at);
+  return glyph && glyph->type == kAtomOrdinary ? at : nullptr;
+}
+
+std::shared_ptr<view::View> centredOperatorCharacter(const std::shared_ptr<view::View>& glyph, bool keepItalic,
+                                                     float axis, float& italic) {
+  italic = 0;
+  if (auto* g = glyph->asCharView()) {
+    italic = g->italic;
+    g->italic = 0;
+  }
+  auto box = inRow(glyph);
+  if (keepItalic && italic > 1e-7f)
+    box->add(std::make_shared<view::StrutView>(italic, 0, 0, 0));
+  box->height = std::max(box->height, 0.0f);
+  box->depth = std::max(box->depth, 0.0f);
+  box->shift = axisCentringShift(*box, axis);
+  return inRow(box);
 }
 
 void foldItalicCorrection(view::View& v, const Element& e) {

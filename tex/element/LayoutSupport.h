@@ -29,6 +29,19 @@ inline std::shared_ptr<view::View> childView(const std::shared_ptr<Element>& chi
 // text (\text{f}), which takes no italic correction.
 const CharSymbolElement* mathGlyphOf(const Element& e);
 
+// The nucleus of an operator (\mathop{A}, \mathop{\mathbf{A}}, \stackrel's
+// base) when it is one ordinary math character: the element to lay out, with
+// the rows around that character taken off. Null for a word, a relation, a
+// kern before the letter (\operatorname) and anything else.
+Element* operatorCharacterOf(Element& nucleus);
+
+// TeX's operator of one character: the glyph boxed with its italic
+// correction (dropped for a subscript beside it, `keepItalic` false), never
+// less than zero high or deep, centred on the axis. `glyph` is the
+// character's own view; `italic` receives its correction.
+std::shared_ptr<view::View> centredOperatorCharacter(const std::shared_ptr<view::View>& glyph, bool keepItalic,
+                                                     float axis, float& italic);
+
 // A lone math character keeps its italic correction as width, as it does
 // ending a row: TeX puts the correction after every math character that has
 // no subscript.

@@ -121,6 +121,18 @@ std::shared_ptr<Element> MatrixElement::clone() const { return std::make_shared<
 
 namespace {
 
+// amsmath's aligned keeps its column-pair space after the last pair too,
+// unless a line of all its columns ends with \\, whose kern takes it back.
+bool trailingAlignmentSpace(const MatrixElement& m, int n) {
+  if (m.kind != MatrixElement::kAligned || !m.spaceAfterPairs || n == 0 || n % 2 == 1 || !m.formula)
+    return false;
+  for (const auto& [row, cells] : m.formula->lineBreakCells) {
+    if (cells == static_cast<size_t>(n))
+      return false;
+  }
+  return true;
+}
+
 // Space before each column (and after the last) for the grid's kind.
 bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::Environment& env, float total,
                       int n, std::vector<float>& seps, bool& err, std::string& msg) {
@@ -163,7 +175,10 @@ bool columnSeparators(const MatrixElement& m, const LayoutContext& ctx, core::En
                              : col;
       for (int k = 0; k < n; ++k) seps[static_cast<size_t>(k)] = k % 2 == 1 ? a : s;
       seps[static_cast<size_t>(n)] = s;
-      if (!finite) seps[0] = seps[static_cast<size_t>(n)] = 0;
+      if (!finite) {
+        seps[0] = 0;
+        seps[static_cast<size_t>(n)] = trailingAlignmentSpace(m, n) ? col : 0;
+      }
       break;
     }
     case MatrixElement::kAlignat:
@@ -321,6 +336,26 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
   const bool struts = (kind == kArray || kind == kMatrix || kind == kAligned || kind == kAlignedat) &&
                       env.style < core::kStyleScript;
   const bool packed = kind == kSmallMatrix || subarray;
+  // The room a \\[length] asks for below each row.
+  std::vector<float> skips(R, 0.f);
+  for (const auto& [r, skip] : formula->rowSkips) {
+    if (r >= R || !skip)
+      continue;
+    auto length = childView(skip, ctx, env, err, msg);
+    if (!length)
+      return nullptr;
+    skips[r] = length->depth;
+  }
+  // amsmath's alignments put it under the row whatever the row holds;
+  // LaTeX's array deepens the row's strut by it (a negative length takes
+  // room away under the row).
+  auto addSkipBelow = [&](size_t r) { g.depths[r] += skips[r]; };
+  auto deepenStrut = [&](size_t r, float strutDepth) {
+    if (skips[r] > 0)
+      g.depths[r] = std::max(g.depths[r], strutDepth + skips[r]);
+    else
+      g.depths[r] += skips[r];
+  };
   float V = 0;
   auto isRuleRowAt = [&](size_t r) { return g.cols > 0 && markerOf(*g.views[r][0]) == kMarkRuleRow; };
   if (struts) {
@@ -331,12 +366,18 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
       if (isRuleRowAt(r)) continue;
       g.heights[r] = std::max(g.heights[r], 0.7f * baselineSkip);
       g.depths[r] = std::max(g.depths[r], 0.3f * baselineSkip);
+      if (!aligned)
+        deepenStrut(r, 0.3f * baselineSkip);
     }
     for (size_t r = 0; aligned && r + 1 < R; ++r) {
       const bool tall = g.depths[r] + g.heights[r + 1] > baselineSkip + 1e-4f * textEm;
       g.depths[r] += jot + (tall ? 0.1f * textEm : 0.0f);
     }
+    for (size_t r = 0; aligned && r < R; ++r)
+      addSkipBelow(r);
   } else if (packed) {
+    for (size_t r = 0; r < R; ++r)
+      g.depths[r] = std::max(g.depths[r], skips[r]);
     const float skip = kind == kSmallMatrix ? 0.6f * textEm
                                             : env.font->getNum3(core::kStyleScript, ctx.context) +
                                                   env.font->getDenom2(core::kStyleScript, ctx.context);
@@ -348,6 +389,12 @@ std::shared_ptr<view::View> MatrixElement::createView(const LayoutContext& ctx, 
       g.depths[r] += std::max(skip - g.depths[r] - g.heights[r + 1], lineSkip);
     }
   } else {
+    for (size_t r = 0; r < R; ++r) {
+      if (alignmentKind)
+        addSkipBelow(r);
+      else
+        deepenStrut(r, 0.f);
+    }
     V = spaceSize(*rowSpace(), ctx, env, err, msg, true);
     if (err) return nullptr;
   }

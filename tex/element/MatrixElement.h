@@ -68,6 +68,9 @@ public:
   // TeX's \arraystretch: scales the strut every row of an array, a matrix or
   // an aligned block holds (cases sets rows 1.2 apart).
   float rowStretch = 1.0f;
+  // amsmath's aligned keeps the space between its column pairs after the
+  // last pair too; split, which stands in a display, does not.
+  bool spaceAfterPairs = true;
 
 private:
   void parseColumnSpecification(const std::wstring& specification, bool& err, std::string& msg);

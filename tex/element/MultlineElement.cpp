@@ -6,6 +6,7 @@
 #include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/VerticalView.h"
 #include "tex/element/Formula.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/MatrixElement.h"
 #include "tex/element/SpaceElements.h"
 
@@ -65,6 +66,17 @@ std::shared_ptr<view::View> MultlineElement::createView(const LayoutContext& ctx
 
   const int rows = formula->rowCount();
   auto block = std::make_shared<view::VerticalView>();
+  // The room a \\[length] asks for under line r, as amsmath adds it.
+  auto addSkipBelow = [&](int r) {
+    const auto it = formula->rowSkips.find(static_cast<size_t>(r));
+    if (it == formula->rowSkips.end() || !it->second)
+      return true;
+    auto length = checked(it->second->createView(ctx, env, err, msg), err);
+    if (!length)
+      return false;
+    block->add(verticalKern(length->depth));
+    return true;
+  };
   auto first = line(0, kind == kGather ? 2 : 0);
   if (!first) return nullptr;
   block->add(first);
@@ -74,9 +86,13 @@ std::shared_ptr<view::View> MultlineElement::createView(const LayoutContext& ctx
     const bool last = r == rows - 1;
     auto v = line(r, last ? (kind == kGather ? 2 : 1) : 2);
     if (!v) return nullptr;
+    if (!addSkipBelow(r - 1))
+      return nullptr;
     block->add(space);
     block->add(v);
   }
+  if (!addSkipBelow(rows - 1))
+    return nullptr;
   const float extent = block->height + block->depth;
   block->height = block->depth = extent / 2;
   return block;

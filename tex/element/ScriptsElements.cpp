@@ -96,6 +96,7 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
 
   if (base->limits == kLimits || (base->limits == kLimitsNormal && env.style == core::kStyleDisplay)) {
     BigOperatorElement stacked(base, subscript, superscript);
+    stacked.operatorNucleus = operatorNucleus;
     return stacked.limitsView(ctx, env, err, msg);
   }
 
@@ -129,6 +130,15 @@ std::shared_ptr<view::View> ScriptsElement::createView(const LayoutContext& ctx,
     // As TeX: the operator keeps its italic correction unless a subscript
     // follows; nothing is added after the scripts (the row spaces atoms).
     if (delta > kNegligible && !subscript) row->add(std::make_shared<view::StrutView>(delta, 0, 0, 0));
+    shiftUp = row->height - font.getSupDrop(supStyle, ctx.context);
+    shiftDown = row->depth + font.getSubDrop(subStyle, ctx.context);
+  } else if (Element* character = operatorNucleus ? operatorCharacterOf(*base) : nullptr) {
+    // \mathop{f}: the character centred on the axis is a box, whose scripts
+    // drop from its edges as from any box's.
+    auto glyph = childView(character, ctx, env, err, msg);
+    if (!glyph)
+      return nullptr;
+    row = centredOperatorCharacter(glyph, !subscript, font.getAxisHeight(style, ctx.context), delta);
     shiftUp = row->height - font.getSupDrop(supStyle, ctx.context);
     shiftDown = row->depth + font.getSubDrop(subStyle, ctx.context);
   } else if (auto* glyph = dynamic_cast<CharSymbolElement*>(base.get())) {

@@ -26,6 +26,8 @@ public:
   std::shared_ptr<Element> subscript;
   std::shared_ptr<Element> superscript;
   uint8_t scriptAlignment = 0;  // 0 left, 1 right
+  // The base is an operator's nucleus (see BigOperatorElement).
+  bool operatorNucleus = false;
   SpaceElement scriptSpace{0.5f, 3, 0.0f, 3, 0.0f, 3};
 };
 

@@ -3,6 +3,7 @@
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
 #include "tex/core/view/StrutView.h"
+#include "tex/element/LayoutSupport.h"
 #include "tex/element/SpaceElements.h"
 
 namespace element {
@@ -250,7 +251,18 @@ TypedElement::TypedElement(uint8_t leftType, uint8_t rightType, std::shared_ptr<
 std::shared_ptr<view::View> TypedElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                      std::string& msg) {
   if (!base) return failed(err);
-  return base->createView(ctx, env, err, msg);
+  // \mathop{A}: TeX centres an operator of one character on the axis.
+  Element* character = leftType == kAtomLargeOperator && rightType == kAtomLargeOperator && env.font
+                           ? operatorCharacterOf(*base)
+                           : nullptr;
+  if (!character)
+    return base->createView(ctx, env, err, msg);
+  auto glyph = character->createView(ctx, env, err, msg);
+  if (err || !glyph)
+    return glyph;
+  float italic = 0;
+  return centredOperatorCharacter(glyph, true, env.font->getAxisHeight(static_cast<int8_t>(env.style), ctx.context),
+                                  italic);
 }
 
 std::shared_ptr<Element> TypedElement::clone() const { return std::make_shared<TypedElement>(*this); }

@@ -1,5 +1,6 @@
 #include "tex/engine/TeXRenderBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tex/core/breaker/LineBreaker.h"
@@ -105,6 +106,13 @@ std::shared_ptr<TeXRender> TeXRenderBuilder::build(TeXContext& context, std::sha
   // A shifted box (a lowered relation alone) shows its shift in a row, as
   // it would among other atoms.
   if (std::fabs(box->shift) > 0) box = element::inRow(box);
+  // As TeX's box of a formula, never less than zero high or deep: a lone
+  // relation above the baseline (=) still reaches down to it.
+  if (box->height < 0 || box->depth < 0) {
+    box = element::inRow(box);
+    box->height = std::max(box->height, 0.0f);
+    box->depth = std::max(box->depth, 0.0f);
+  }
 
   if (!noWidth) {
     if (lineSpaceUnit != -1 && lineSpace != 0) {

@@ -155,8 +155,16 @@ def build(out):
     for rel, name in [
         ("base/cmmi7.ttf", "cmmi7"), ("base/cmmi5.ttf", "cmmi5"), ("maths/cmsy7.ttf", "cmsy7"),
         ("maths/cmsy5.ttf", "cmsy5"), ("latin/cmr7.ttf", "cmr7"), ("latin/cmr5.ttf", "cmr5"),
+        ("latin/optional/cmbx7.ttf", "cmbx7"), ("latin/optional/cmbx5.ttf", "cmbx5"),
     ]:
         from_positions(name, pfb(name), A).save(path(rel))
+    # Those of the math alphabets numbered as their 10pt fonts are.
+    for rel, name in [
+        ("latin/optional/cmti7.ttf", "cmti7"), ("latin/optional/cmss8.ttf", "cmss8"),
+        ("latin/optional/cmtt8.ttf", "cmtt8"), ("base/cmmib7.ttf", "cmmib7"), ("base/cmmib5.ttf", "cmmib5"),
+        ("maths/cmbsy7.ttf", "cmbsy7"), ("maths/cmbsy5.ttf", "cmbsy5"),
+    ]:
+        from_positions(name, pfb(name), B).save(path(rel))
 
     # cmsy10 with three slanted parallels built from its own negation slash
     # (position 54, a zero-width slash) and minus (position 0 -> 161).

@@ -98,4 +98,27 @@ SCRIPT_FONTS = [
          variants=("cmmib10", "cmr10", "cmss10", "cmtt10", "cmti10"), skewChar=196, numbering="a"),
     dict(name="cmsy5", base="cmsy10", level=2, file="fonts/maths/cmsy5.ttf",
          variants=("cmbsy10", _, _, _, _), skewChar=48, numbering="a"),
+    # The math alphabets' smaller designs, as LaTeX's font definitions pick
+    # them: bold and bold math italic and symbols have 7pt and 5pt designs;
+    # italic sets both sizes in cmti7, sans-serif and typewriter in their 8pt
+    # designs (bold italic and bold sans keep the 10pt fonts scaled). A
+    # variant a 10pt font keeps as itself leads back to that font.
+    dict(name="cmbx7", base="cmbx10", level=1, file="fonts/latin/optional/cmbx7.ttf",
+         variants=("cmbx10", "cmbx10", "cmssbx10", "cmtt10", "cmbxti10"), skewChar=NONE, numbering="a"),
+    dict(name="cmbx5", base="cmbx10", level=2, file="fonts/latin/optional/cmbx5.ttf",
+         variants=("cmbx10", "cmbx10", "cmssbx10", "cmtt10", "cmbxti10"), skewChar=NONE, numbering="a"),
+    dict(name="cmti7", base="cmti10", level=(1, 2), file="fonts/latin/optional/cmti7.ttf",
+         variants=("cmbxti10", "cmr10", "cmssi10", "cmtt10", "cmti10"), skewChar=NONE, numbering="b"),
+    dict(name="cmss8", base="cmss10", level=(1, 2), file="fonts/latin/optional/cmss8.ttf",
+         variants=("cmssbx10", "cmr10", "cmss10", "cmtt10", "cmssi10"), skewChar=NONE, numbering="b"),
+    dict(name="cmtt8", base="cmtt10", level=(1, 2), file="fonts/latin/optional/cmtt8.ttf",
+         variants=("cmtt10",) * 5, skewChar=NONE, numbering="b"),
+    dict(name="cmmib7", base="cmmib10", level=1, file="fonts/base/cmmib7.ttf",
+         variants=("cmmib10", "cmbx10", "cmssbx10", "cmtt10", "cmbxti10"), skewChar=NONE, numbering="b"),
+    dict(name="cmmib5", base="cmmib10", level=2, file="fonts/base/cmmib5.ttf",
+         variants=("cmmib10", "cmbx10", "cmssbx10", "cmtt10", "cmbxti10"), skewChar=NONE, numbering="b"),
+    dict(name="cmbsy7", base="cmbsy10", level=1, file="fonts/maths/cmbsy7.ttf",
+         variants=("cmbsy10",) * 5, skewChar=NONE, numbering="b"),
+    dict(name="cmbsy5", base="cmbsy10", level=2, file="fonts/maths/cmbsy5.ttf",
+         variants=("cmbsy10",) * 5, skewChar=NONE, numbering="b"),
 ]

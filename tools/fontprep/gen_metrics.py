@@ -281,12 +281,14 @@ def build_script_sizes(root):
     records, T = [], {}
     for i, f in enumerate(SCRIPT_FONTS):
         t = load_tfm(root, f["name"])
-        tb = from_tfm(t, fontcodes.numbering_a, -1, six=True)
+        numbering = fontcodes.numbering_b if f["numbering"] == "b" else fontcodes.numbering_a
+        tb = from_tfm(t, numbering, -1, six=True)
         if tb.next_larger:
             raise SystemExit("%s: unexpected next-larger links in the TFM file" % f["name"])
         base = f["base"]
-        tb.next_larger = dict(ANGLE_LINKS) if base == "cmmi10" else \
-            symbol_links() if base == "cmsy10" else dict(TEXT_LINKS)
+        tb.next_larger = dict(ANGLE_LINKS) if base in ("cmmi10", "cmmib10") else \
+            symbol_links() if base == "cmsy10" else \
+            {c: (n, 1) for c, n in SYMBOL_LINKS.items()} if base == "cmbsy10" else dict(TEXT_LINKS)
         rec = dict(f, id=len(FONTS) + i, xHeight=fv6(t.x_height).text, space=fv6(t.space).text,
                    quad=fv6(t.quad).text)
         records.append(rec)

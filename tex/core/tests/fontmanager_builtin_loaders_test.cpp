@@ -123,28 +123,41 @@ TEST(ScriptSizeFonts, RegisterAfterTheBuiltinsAndLinkTheir10ptFonts) {
         const char* script;
         const char* scriptScript;
     };
-    for (const Case c : {Case{"cmr10", "cmr7", "cmr5"}, Case{"cmmi10", "cmmi7", "cmmi5"},
-                         Case{"cmsy10", "cmsy7", "cmsy5"}}) {
-        SCOPED_TRACE(c.base);
-        const auto base = fontInfoById(fontIdByName(c.base));
-        ASSERT_TRUE(base);
-        EXPECT_GE(fontIdByName(c.script), 35);
-        EXPECT_EQ(base->scriptVersion, fontIdByName(c.script));
-        EXPECT_EQ(base->scriptScriptVersion, fontIdByName(c.scriptScript));
-        const auto small = fontInfoById(base->scriptVersion);
-        const auto smaller = fontInfoById(base->scriptScriptVersion);
-        ASSERT_TRUE(small && smaller);
-        // The smaller designs are wider in em: the point of having them.
-        const float* a10 = base->findMetrics('a');
-        const float* a7 = small->findMetrics('a');
-        const float* a5 = smaller->findMetrics('a');
-        ASSERT_TRUE(a10 && a7 && a5);
-        EXPECT_GT(a7[0], a10[0]);
+    // Italic, sans-serif and typewriter have one smaller design for both sizes.
+    for (const Case c :
+         {Case{"cmr10", "cmr7", "cmr5"}, Case{"cmmi10", "cmmi7", "cmmi5"}, Case{"cmsy10", "cmsy7", "cmsy5"},
+          Case{"cmbx10", "cmbx7", "cmbx5"}, Case{"cmmib10", "cmmib7", "cmmib5"}, Case{"cmbsy10", "cmbsy7", "cmbsy5"},
+          Case{"cmti10", "cmti7", "cmti7"}, Case{"cmss10", "cmss8", "cmss8"}, Case{"cmtt10", "cmtt8", "cmtt8"}}) {
+      SCOPED_TRACE(c.base);
+      const auto base = fontInfoById(fontIdByName(c.base));
+      ASSERT_TRUE(base);
+      EXPECT_GE(fontIdByName(c.script), 35);
+      EXPECT_EQ(base->scriptVersion, fontIdByName(c.script));
+      EXPECT_EQ(base->scriptScriptVersion, fontIdByName(c.scriptScript));
+      const auto small = fontInfoById(base->scriptVersion);
+      const auto smaller = fontInfoById(base->scriptScriptVersion);
+      ASSERT_TRUE(small && smaller);
+      // The smaller designs are wider in em: the point of having them.
+      const float* a10 = base->findMetrics('a');
+      const float* a7 = small->findMetrics('a');
+      const float* a5 = smaller->findMetrics('a');
+      ASSERT_TRUE(a10 && a7 && a5);
+      EXPECT_GT(a7[0], a10[0]);
+      if (std::string(c.script) != c.scriptScript) {
         EXPECT_GT(a5[0], a7[0]);
-        EXPECT_GT(small->quad, base->quad);
-        // Variants lead back to the 10pt fonts; delimiters still grow into cmex10.
-        EXPECT_EQ(small->boldVersion, base->boldVersion);
-        EXPECT_EQ(small->nextLargerCount, base->nextLargerCount);
+      }
+      EXPECT_GT(small->quad, base->quad);
+      // Variants lead back to the 10pt fonts; delimiters still grow into cmex10.
+      EXPECT_EQ(small->boldVersion, base->boldVersion);
+      EXPECT_EQ(small->nextLargerCount, base->nextLargerCount);
+    }
+    // A subset of a 10pt font (its Greek, its dollar) takes the same designs.
+    for (const Case c : {Case{"cmmi10_unchanged", "cmmi7", "cmmi5"}, Case{"cmmib10_unchanged", "cmmib7", "cmmib5"},
+                         Case{"cmti10_unchanged", "cmti7", "cmti7"}}) {
+      const auto subset = fontInfoById(fontIdByName(c.base));
+      ASSERT_TRUE(subset) << c.base;
+      EXPECT_EQ(subset->scriptVersion, fontIdByName(c.script)) << c.base;
+      EXPECT_EQ(subset->scriptScriptVersion, fontIdByName(c.scriptScript)) << c.base;
     }
 }
 

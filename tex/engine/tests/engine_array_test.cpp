@@ -94,6 +94,13 @@ TEST_F(Arrays, RulesSpansAndRowSpace) {
   EXPECT_FLOAT_EQ(spaced.width, tight.width);
   EXPECT_GT(measure(L"a\\\\[20pt]b").extent, measure(L"a\\\\b").extent + 10);
   EXPECT_FLOAT_EQ(measure(L"a\\\\[2pt]b").width, measure(L"a\\\\b").width);
+  // So it does between the lines of gather and multline set across a text width.
+  for (const wchar_t* environment : {L"gather", L"multline"}) {
+    const std::wstring begin = std::wstring(L"\\begin{") + environment + L"}";
+    const std::wstring end = std::wstring(L"\\end{") + environment + L"}";
+    EXPECT_GT(measure(begin + L"a\\\\[20pt]b" + end, 600).extent, measure(begin + L"a\\\\b" + end, 600).extent + 10)
+        << wideToUtf8(environment);
+  }
 }
 
 TEST_F(Arrays, ColoursAndColumnSpecifications) {

@@ -310,6 +310,7 @@ const Sample kCommandSamples[] = {
     {L"cases@@env", L"\\begin{cases}a&b\\\\c&d\\end{cases}", L"abcd"},
     {L"align@@env", L"\\begin{align}a&=b\\\\c&=d\\end{align}", L"a=bc=d"},
     {L"aligned@@env", L"\\begin{aligned}a&=b\\\\c&=d\\end{aligned}", L"a=bc=d"},
+    {L"split@@env", L"\\begin{split}a&=b\\\\c&=d\\end{split}", L"a=bc=d"},
     {L"flalign@@env", L"\\begin{flalign}a&=b\\\\c&=d\\end{flalign}", L"a=bc=d"},
     {L"alignat@@env", L"\\begin{alignat}{2}a&=b&c&=d\\\\e&=f&g&=h\\end{alignat}", nullptr},
     {L"alignedat@@env", L"\\begin{alignedat}{2}a&=b&c&=d\\\\e&=f&g&=h\\end{alignedat}", nullptr},

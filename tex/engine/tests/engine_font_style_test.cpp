@@ -72,7 +72,7 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\boldsymbol{\\delta+x}", {"cmmib10_unchanged", "cmbx10", "cmmib10"}},
       {L"\\mathbf{\\left(x\\right)}", {"cmr10", "cmbx10", "cmr10"}},
       {L"\\mathbf{\\sqrt{x}}", {"cmsy10", "cmbx10"}},
-      {L"\\mathbf{\\xrightarrow{f}}", {"cmbx10", "cmsy10", "cmsy10"}},
+      {L"\\mathbf{\\xrightarrow{f}}", {"cmbx7", "cmsy10", "cmsy10"}},
       {L"\\boldsymbol{\\left(x\\right)}", {"cmbx10", "cmmib10", "cmbx10"}},
       {L"\\boldsymbol{\\sqrt{x}}", {"cmbsy10", "cmmib10"}},
       {L"\\textbf{a-b}", {"cmbx10", "cmbx10", "cmbx10"}},
@@ -96,7 +96,7 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\mathbf{\\text{a}\\mbox{b}}", {"cmbx10", "cmbx10"}},
       // What TeX sets apart in a box or an alignment cell no alphabet reaches.
       {L"\\mathbf{\\sqrt[3]{x}}", {"cmr5", "cmsy10", "cmmi10"}},
-      {L"\\mathbf{\\overbrace{a}^{b}}", {"cmbx10", "cmsy10", "cmmi10"}},
+      {L"\\mathbf{\\overbrace{a}^{b}}", {"cmbx7", "cmsy10", "cmmi10"}},
       {L"\\mathbf{\\begin{matrix}a&\\substack{b}\\end{matrix}}", {"cmmi10", "cmmi7"}},
   };
   for (const auto& [source, fonts] : cases) {

@@ -204,6 +204,16 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // keeps its italic correction; Greek in scripts comes from the 7pt design.
       {L"x_C", 12.44125, 4.30554, 1.49998},
       {L"x_\\alpha", 11.41403, 4.30554, 1.49998},
+      // So do the math alphabets: bold and bold math italic and symbols in
+      // their 7pt and 5pt designs, italic in cmti7, sans-serif and
+      // typewriter in their 8pt designs.
+      {L"x_{\\mathbf{f}}", 9.85345, 4.30554, 1.49998},
+      {L"x_{x_{\\mathbf{f}}}", 14.2812, 4.30554, 2.5611},
+      {L"x_{\\mathit{f}}", 10.3167, 4.30554, 2.86108},
+      {L"x_{\\mathsf{ab}}", 13.62854, 4.30554, 1.49998},
+      {L"x_{\\mathtt{f}}", 9.93407, 4.30554, 1.49998},
+      {L"x_{\\boldsymbol{f}}", 11.44656, 4.30554, 2.86108},
+      {L"x_{x_{\\boldsymbol{\\infty}}}", 18.83322, 4.30554, 2.49998},
       {L"\\frac{f}{2}", 8.37225, 13.70952, 6.85951},
       {L"\\left\\lfloor x\\right\\rfloor+\\left\\lceil y\\right\\rceil", 40.97678, 7.5, 2.5},
       {L"\\left( f\\right)", 13.75006, 7.5, 2.5},
@@ -240,6 +250,19 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\operatorname*{argmax}_x f", 40.16676, 6.94444, 8.94444},
       {L"\\textstyle\\operatorname*{argmax}_x f", 45.20149, 6.94444, 2.44443},
       {L"\\stackrel{def}{=}", 12.64107, 12.00206, 0.0},
+      // An operator of one ordinary character is centred on the axis, with
+      // its italic correction, and its scripts drop as from a box; not so
+      // \operatorname's (a kern stands before the letter), \overset's base
+      // or a relation.
+      {L"\\mathop{A}", 7.50002, 5.91666, 0.91666},
+      {L"\\mathop{\\mathbf{A}}", 8.6944, 5.93056, 0.93056},
+      {L"\\mathop{f}\\nolimits_a^b", 9.98892, 9.33334, 2.47217},
+      {L"\\mathop{A}\\limits^{abcdef}", 24.06912, 14.24997, 0.91666},
+      {L"x_{\\mathop{A}}", 12.22919, 4.30554, 2.14166},
+      {L"\\stackrel{a}{b}", 4.33765, 11.98608, 0.97223},
+      {L"\\operatorname{d}^2", 10.0417, 8.98335, 0.0},
+      {L"\\overset{a}{b}", 4.33765, 12.95831, 0.0},
+      {L"\\mathop{=}", 7.7778, 3.66875, 0.0},
       {L"\\textstyle\\sum\\limits_{i=1}^n", 12.95433, 13.51393, 9.79865},
       // \cong: a tilde box over an equals box, 0.5pt of line skip taken
       // away, lowered by 0.5pt, also alone.
@@ -313,6 +336,18 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\begin{split}a&=b\\\\&\\quad+e\\end{split}", 32.1643, 16.0, 11.0},
       {L"\\begin{split}a&+b\\\\c&-d\\end{split}", 22.71289, 16.0, 11.0},
       {L"\\begin{split}a&+e\\end{split}", 22.16429, 8.5, 3.5},
+      // aligned keeps its 10pt between column pairs after the last pair too;
+      // a \\ ending a line of all the columns takes it back (\cr does not).
+      {L"\\begin{aligned}a&=b\\end{aligned}", 32.91077, 8.5, 3.5},
+      {L"\\begin{aligned}a&=b\\\\\\end{aligned}", 22.91077, 8.5, 3.5},
+      {L"\\begin{aligned}a\\\\c&=d\\end{aligned}", 33.82397, 16.0, 11.0},
+      {L"\\begin{aligned}a&=b\\cr c&=d\\end{aligned}", 33.82397, 16.0, 11.0},
+      // \\[length]: an array's row strut is deeper by the length (a negative
+      // one takes room away); amsmath's alignments add it under the row.
+      {L"\\begin{array}{c}a\\\\[2pt]b\\end{array}", 15.28589, 15.5, 10.5},
+      {L"\\begin{array}{c}a\\\\[-2pt]b\\end{array}", 15.28589, 13.5, 8.5},
+      {L"\\begin{aligned}a&=b\\\\[5pt]c&=d\\end{aligned}", 23.82397, 18.5, 13.5},
+      {L"\\begin{gathered}a\\\\[2pt]b\\end{gathered}", 5.28589, 17.0, 12.0},
       // Symbols and arrows. \ne is \not overprinted on =; \notin a slash
       // over \in, as deep as \in; a relation ending the formula gets no
       // space after it (\longleftarrow ends in \relbar).

@@ -46,7 +46,8 @@ struct ScriptSizeFont {
     const char* subset = nullptr;
 };
 
-inline constexpr std::size_t kScriptSizeFontCount = 6;
+// One design may serve both sizes (cmti7 sets italic at 7pt and at 5pt).
+inline constexpr std::size_t kScriptSizeFontCount = 18;
 const std::array<ScriptSizeFont, kScriptSizeFontCount>& scriptSizeFonts();
 
 extern const FontData kMsbm10;
@@ -90,5 +91,14 @@ extern const FontData kCmsy7;
 extern const FontData kCmr5;
 extern const FontData kCmmi5;
 extern const FontData kCmsy5;
+extern const FontData kCmbx7;
+extern const FontData kCmbx5;
+extern const FontData kCmti7;
+extern const FontData kCmss8;
+extern const FontData kCmtt8;
+extern const FontData kCmmib7;
+extern const FontData kCmmib5;
+extern const FontData kCmbsy7;
+extern const FontData kCmbsy5;
 
 }  // namespace fontManager::metrics

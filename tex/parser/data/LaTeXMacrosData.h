@@ -41,7 +41,7 @@ inline constexpr EnvironmentDefinition kLaTeXEnvironments[] = {
     {L"multline", 0, LR"(\multline@@env{)", L"}"},
     {L"cases", 0, LR"(\left\{{\makeatletter\cases@@env{)", LR"(}\makeatother}\right.)"},
     // amsmath sets split's lines as aligned's.
-    {L"split", 0, LR"(\aligned@@env{)", L"}"},
+    {L"split", 0, LR"(\split@@env{)", L"}"},
     {L"gather", 0, LR"(\gather@@env{)", L"}"},
     {L"gathered", 0, LR"(\gathered@@env{)", L"}"},
     {L"math", 0, LR"(\()", LR"(\))"},
@@ -50,11 +50,13 @@ inline constexpr EnvironmentDefinition kLaTeXEnvironments[] = {
 };
 
 inline constexpr CommandDefinition kLaTeXCommands[] = {
-    {L"operatorname", 1, LR"(\mathop{\mathrm{#1}}\nolimits )"},
-    {L"DeclareMathOperator", 2, LR"(\newcommand{#1}{\mathop{\mathrm{#2}}\nolimits})"},
+    // The kern keeps a one-letter name (\operatorname{d}) a box on the
+    // baseline, as amsmath's does, rather than a character centred on the axis.
+    {L"operatorname", 1, LR"(\mathop{\kern0pt\mathrm{#1}}\nolimits )"},
+    {L"DeclareMathOperator", 2, LR"(\newcommand{#1}{\mathop{\kern0pt\mathrm{#2}}\nolimits})"},
     // The starred forms take limits above and below in display, as \lim does.
-    {L"operatorname*", 1, LR"(\mathop{\mathrm{#1}})"},
-    {L"DeclareMathOperator*", 2, LR"(\newcommand{#1}{\mathop{\mathrm{#2}}})"},
+    {L"operatorname*", 1, LR"(\mathop{\kern0pt\mathrm{#1}})"},
+    {L"DeclareMathOperator*", 2, LR"(\newcommand{#1}{\mathop{\kern0pt\mathrm{#2}}})"},
     {L"substack", 1, LR"({\scriptstyle\begin{array}{c}#1\end{array}})"},
     {L"dfrac", 2, LR"(\genfrac{}{}{}{}{#1}{#2})"},
     {L"tfrac", 2, LR"(\genfrac{}{}{}{1}{#1}{#2})"},

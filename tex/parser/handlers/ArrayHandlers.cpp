@@ -81,6 +81,14 @@ void matrixHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parse
   result = std::make_shared<element::MatrixElement>(parser.isPartial(), std::move(array), Kind);
 }
 
+// split: aligned's lines without the space after the last column pair.
+void splitHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser, std::vector<std::wstring>& args,
+                  bool& error, std::string& message) {
+  matrixHandler<element::MatrixElement::kAligned>(result, ctx, parser, args, error, message);
+  if (auto* matrix = dynamic_cast<element::MatrixElement*>(result.get()))
+    matrix->spaceAfterPairs = false;
+}
+
 // Installs the reader of `>{...}` and `@{...}` column arguments for the
 // duration of one column specification; nested arrays install their own.
 class ColumnArgumentScope {
@@ -304,6 +312,7 @@ void registerArrayHandlers(HandlerRegistry& registry) {
   registry.add(L"smallmatrix@@env", {1}, matrixHandler<M::kSmallMatrix>);
   registry.add(L"align@@env", {2}, matrixHandler<M::kAlign>);
   registry.add(L"aligned@@env", {2}, matrixHandler<M::kAligned>);
+  registry.add(L"split@@env", {2}, splitHandler);
   registry.add(L"flalign@@env", {2}, matrixHandler<M::kFlalign>);
   registry.add(L"alignat@@env", {2}, matrixHandler<M::kAlignat>);
   registry.add(L"alignedat@@env", {2}, matrixHandler<M::kAlignedat>);

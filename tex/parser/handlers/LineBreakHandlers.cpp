@@ -67,8 +67,8 @@ std::optional<ElementPtr> bracketLength(const std::wstring& inside) {
   if (code == tex::kUnitPixel && unit != "px" && unit != "pix" && unit != "pixel") return std::nullopt;
   float amount = 0;
   parseFloatArg(number, amount);
-  // Less room than usual is not offered by the array layout; such a request is dropped.
-  if (!(amount > 0)) return ElementPtr();
+  if (amount == 0)
+    return ElementPtr();
   return std::make_shared<element::SpaceElement>(0.f, code, 0.f, code, amount, code);
 }
 
@@ -106,8 +106,11 @@ bool acceptsSpace(const ElementPtr& cell) {
          !dynamic_cast<const element::HlineElement*>(cell.get());
 }
 
+// Between the lines of an ordinary formula only more room is offered.
 void addSpace(core::Formula& cell, ElementPtr space, bool& error, std::string& message) {
-  if (space && acceptsSpace(cell.root)) cell.add(std::move(space), error, message);
+  const auto* length = dynamic_cast<const element::SpaceElement*>(space.get());
+  if (length && length->depth > 0 && acceptsSpace(cell.root))
+    cell.add(std::move(space), error, message);
 }
 
 void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, TeXParser& parser,
@@ -116,12 +119,18 @@ void rowEndHandler(std::shared_ptr<element::Element>&, const ParseContext& ctx, 
     error = true;
     return;
   }
-  ElementPtr space = !args.empty() && args[0] == L"\\" ? readRowEndOptions(parser) : nullptr;
+  const bool lineBreak = !args.empty() && args[0] == L"\\";
+  ElementPtr space = lineBreak ? readRowEndOptions(parser) : nullptr;
   if (parser.isArrayMode()) {
-    if (const auto& formula = parser.targetFormula()) addSpace(*formula, std::move(space), error, message);
-    if (error) return;
+    // The grid's layout places the extra space as its kind does.
+    const auto formula = parser.targetFormula();
     parser.addRow();
-    if (parser.hasError()) handlers::failWithParser(parser, error, message);
+    if (parser.hasError()) {
+      handlers::failWithParser(parser, error, message);
+      return;
+    }
+    if (auto* array = dynamic_cast<core::ArrayFormula*>(formula.get()); array && lineBreak)
+      array->markLineBreak(std::move(space));
     return;
   }
   // A break with nothing after it (pasted and recognised text often ends so,

@@ -27,11 +27,15 @@ constexpr float kAccentGap = 0.3f;
 
 // As LaTeX stacks: the base as an operator with \limits, so the limits sit
 // at TeX's big-operator spacings in every style. A row of its own carries the
-// limits mode, leaving the parsed base untouched.
-ElementPtr limitsStack(const ElementPtr& base, const ElementPtr& under, const ElementPtr& over) {
+// limits mode, leaving the parsed base untouched. \stackrel's base is the
+// operator's nucleus (one character of it is centred on the axis); amsmath
+// boxes \overset's and \underset's with a kern, which leaves it in place.
+ElementPtr limitsStack(const ElementPtr& base, const ElementPtr& under, const ElementPtr& over, bool nucleus) {
   auto op = std::make_shared<element::RowElement>(base);
   op->limits = element::kLimits;
-  return std::make_shared<element::BigOperatorElement>(op, under, over);
+  auto stack = std::make_shared<element::BigOperatorElement>(op, under, over);
+  stack->operatorNucleus = nucleus;
+  return stack;
 }
 
 // \stackrel[under]{over}{base} and \stackbin: vector 1 over, 2 base, 3 under.
@@ -44,7 +48,7 @@ void stackHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& parser
       !handlers::parseRoot(ctx, parser, args[1], over, error)) {
     return;
   }
-  result = typedAtom(atomType, limitsStack(base, under, over));
+  result = typedAtom(atomType, limitsStack(base, under, over, true));
 }
 
 // One script over or under argument 2; vector 1 is the script.
@@ -63,7 +67,7 @@ void oneSidedHandler(ElementPtr& result, const ParseContext& ctx, TeXParser& par
       !handlers::parseRoot(ctx, parser, args[1], script, error)) {
     return;
   }
-  ElementPtr stack = form.limits ? limitsStack(base, form.over ? nullptr : script, form.over ? script : nullptr)
+  ElementPtr stack = form.limits ? limitsStack(base, form.over ? nullptr : script, form.over ? script : nullptr, false)
                                  : std::make_shared<UnderOverElement>(base, script, kMu, form.gap, true, form.over);
   result = form.relation ? typedAtom(element::kAtomRelation, stack) : stack;
 }

@@ -189,26 +189,29 @@ TEST_F(ArrayHandlers, IntertextAndShoving) {
 }
 
 TEST_F(ArrayHandlers, RowEndReadsItsExtraSpace) {
-  // The length is read, not typeset: the second row is "b" alone, and the
-  // first line carries the extra depth.
-  for (const wchar_t* end : {L"\\\\[2pt]", L"\\\\ [2pt]", L"\\\\*[2pt]", L"\\\\[ 2 pt ]"}) {
+  // The length is read, not typeset: both rows hold their letter alone, and
+  // the grid keeps the length under the first (a negative one too).
+  const std::pair<const wchar_t*, float> lengths[] = {
+      {L"\\\\[2pt]", 2.f}, {L"\\\\ [2pt]", 2.f}, {L"\\\\*[2pt]", 2.f}, {L"\\\\[ 2 pt ]", 2.f}, {L"\\\\[-3pt]", -3.f}};
+  for (const auto& [end, length] : lengths) {
     auto g = grid(L"\\begin{matrix}a" + std::wstring(end) + L"b\\end{matrix}");
     ASSERT_TRUE(g);
     ASSERT_EQ(g->rowCount(), 2) << wideToUtf8(end);
+    EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(g->rows[0][0])) << wideToUtf8(end);
     EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(g->rows[1][0])) << wideToUtf8(end);
-    auto first = std::dynamic_pointer_cast<element::RowElement>(g->rows[0][0]);
-    ASSERT_TRUE(first) << wideToUtf8(end);
-    auto space = std::dynamic_pointer_cast<element::SpaceElement>(first->children.back());
+    ASSERT_EQ(g->rowSkips.count(0), 1u) << wideToUtf8(end);
+    auto space = std::dynamic_pointer_cast<element::SpaceElement>(g->rowSkips[0]);
     ASSERT_TRUE(space);
-    EXPECT_FLOAT_EQ(space->depth, 2.f);
+    EXPECT_FLOAT_EQ(space->depth, length);
     EXPECT_EQ(space->depthUnit, 10);
   }
-  // Lengths the layout does not offer are read and dropped.
-  for (const wchar_t* end : {L"\\\\[-3pt]", L"\\\\[\\jot]", L"\\\\[0.5\\baselineskip]"}) {
+  // Lengths given by a register are read and dropped.
+  for (const wchar_t* end : {L"\\\\[\\jot]", L"\\\\[0.5\\baselineskip]"}) {
     auto g = grid(L"\\begin{matrix}a" + std::wstring(end) + L"b\\end{matrix}");
     ASSERT_TRUE(g);
     EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(g->rows[0][0])) << wideToUtf8(end);
     EXPECT_TRUE(std::dynamic_pointer_cast<element::CharElement>(g->rows[1][0])) << wideToUtf8(end);
+    EXPECT_TRUE(g->rowSkips.empty()) << wideToUtf8(end);
   }
   // A bracket that is no length is the next row's text; \cr takes no length.
   for (const wchar_t* end : {L"\\\\ [0,1]", L"\\cr[2pt]"}) {

@@ -153,7 +153,7 @@ TEST_F(MainLoop, CommandTable) {
   std::set<std::wstring> names;
   for (const auto& [name, entry] : commandHandlers().entries())
     names.insert(name);
-  EXPECT_EQ(names.size(), 305u);
+  EXPECT_EQ(names.size(), 306u);
   for (const wchar_t* name : {L"newcommand", L"makeatletter", L"\\", L"cr", L"dynamic"}) {
     EXPECT_TRUE(tables.commands.find(name)) << wideToUtf8(name);
   }
@@ -162,8 +162,8 @@ TEST_F(MainLoop, CommandTable) {
   auto nc = tables.commands.find(L"newcommand");
   EXPECT_EQ(nc->argumentCount, 2);
   EXPECT_EQ(nc->optionalPosition, 2);
-  // 305 predefined entries when every family is built, plus the 63 definitions.
-  EXPECT_LE(tables.commands.entries.size(), 368u);
+  // 306 predefined entries when every family is built, plus the 63 definitions.
+  EXPECT_LE(tables.commands.entries.size(), 369u);
 }
 
 TEST_F(MainLoop, NumberReaders) {
