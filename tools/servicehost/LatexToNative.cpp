@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <typeinfo>
 
 #include "proto/DelimiterGlyphs.h"
@@ -57,13 +58,28 @@ struct Face {
     Slant slant = Slant::Auto;
 };
 
+// The letter alphabets the editor has no face for, whose letters the math
+// font has as characters of their own.
+enum class LetterAlphabet { None, DoubleStruck, Script, Fraktur };
+
+LetterAlphabet letterAlphabetOf(const std::string &textStyle)
+{
+    if (textStyle == "mathbb" || textStyle == "mathds")
+        return LetterAlphabet::DoubleStruck;
+    if (textStyle == "mathcal" || textStyle == "mathscr")
+        return LetterAlphabet::Script;
+    if (textStyle == "mathfrak")
+        return LetterAlphabet::Fraktur;
+    return LetterAlphabet::None;
+}
+
 // What the LaTeX around a character says about it.
 struct Style
 {
     bool bold = false;
     Slant slant = Slant::Auto;
     std::optional<uint32_t> colour;  // 0xRRGGBB
-    bool doubleStruck = false;
+    LetterAlphabet letters = LetterAlphabet::None;
     // Under a math alphabet (\mathbf, \mathit, \mathrm, \mathsf, \mathtt):
     // the face from outside it, which the symbols keep, as the engine sets
     // them (an alphabet changes only letters, digits and capital Greek).
@@ -91,7 +107,7 @@ Style switched(const Style &style, bool alphabet, void (*adjust)(Style &))
     Style out = symbolStyle(style);
     const Face outside{out.bold, out.slant};
     // Every switch ends \mathbb and its kin (\mathbb{\mathbf{R}} is a bold R).
-    out.doubleStruck = false;
+    out.letters = LetterAlphabet::None;
     adjust(out);
     out.symbolFace = alphabet ? std::optional(outside) : std::nullopt;
     return out;
@@ -112,26 +128,56 @@ const T *as(const ElementPtr &e)
 
 bool italicByDefault(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'\u03B1' && c <= U'\u03F5'); }
 
-// Double-struck capitals that live outside the mathematical alphanumerics.
-char32_t doubleStruck(char32_t c)
+// A letter in one of those alphabets, as the engine draws it: blackboard and
+// script capitals only (their small letters and digits are the plain ones),
+// Fraktur capitals and small letters; bold script and Fraktur under
+// \boldsymbol. 0 for a character the alphabet leaves as it is. Unicode keeps
+// some of these letters in the Letterlike Symbols block.
+char32_t alphabetLetter(char32_t c, LetterAlphabet alphabet, bool bold)
 {
-    switch (c) {
-    case U'C': return U'\u2102';
-    case U'H': return U'\u210D';
-    case U'N': return U'\u2115';
-    case U'P': return U'\u2119';
-    case U'Q': return U'\u211A';
-    case U'R': return U'\u211D';
-    case U'Z': return U'\u2124';
-    default: break;
-    }
-    if (c >= U'A' && c <= U'Z')
+    const bool capital = c >= U'A' && c <= U'Z';
+    const bool small = c >= U'a' && c <= U'z';
+    switch (alphabet) {
+    case LetterAlphabet::None:
+        return 0;
+    case LetterAlphabet::DoubleStruck: {
+        if (!capital)
+            return 0;
+        static constexpr std::u32string_view kOutside = U"C\u2102H\u210DN\u2115P\u2119Q\u211AR\u211DZ\u2124";
+        for (size_t i = 0; i < kOutside.size(); i += 2) {
+            if (kOutside[i] == c)
+                return kOutside[i + 1];
+        }
         return U'\U0001D538' + (c - U'A');
-    if (c >= U'a' && c <= U'z')
-        return U'\U0001D552' + (c - U'a');
-    if (c >= U'0' && c <= U'9')
-        return U'\U0001D7D8' + (c - U'0');
-    return c;
+    }
+    case LetterAlphabet::Script: {
+        if (!capital)
+            return 0;
+        if (bold)
+            return U'\U0001D4D0' + (c - U'A');
+        static constexpr std::u32string_view kOutside =
+            U"B\u212CE\u2130F\u2131H\u210BI\u2110L\u2112M\u2133R\u211B";
+        for (size_t i = 0; i < kOutside.size(); i += 2) {
+            if (kOutside[i] == c)
+                return kOutside[i + 1];
+        }
+        return U'\U0001D49C' + (c - U'A');
+    }
+    case LetterAlphabet::Fraktur: {
+        if (!capital && !small)
+            return 0;
+        const char32_t index = capital ? c - U'A' : 26 + (c - U'a');
+        if (bold)
+            return U'\U0001D56C' + index;
+        static constexpr std::u32string_view kOutside = U"C\u212DH\u210CI\u2111R\u211CZ\u2128";
+        for (size_t i = 0; i < kOutside.size(); i += 2) {
+            if (kOutside[i] == c)
+                return kOutside[i + 1];
+        }
+        return U'\U0001D504' + index;
+    }
+    }
+    return 0;
 }
 
 // Symbol names of the engine to characters: the inverse of its own
@@ -964,13 +1010,18 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         convert(c->row, coloured, out);
     } else if (auto ch = as<CharElement>(e)) {
         const char32_t code = ch->character;
-        const bool struck = style.doubleStruck || ch->textStyle == "mathbb" || ch->textStyle == "mathds";
-        const char32_t shown = struck ? doubleStruck(code) : code;
-        // The blackboard face has no bold, \boldsymbol{\mathbb{R}} neither.
-        Style face = style;
-        if (shown != code)
+        const LetterAlphabet own = letterAlphabetOf(ch->textStyle);
+        const LetterAlphabet alphabet = own != LetterAlphabet::None ? own : style.letters;
+        // The letter carries the alphabet and its weight: the blackboard face
+        // has no bold, \boldsymbol{\mathbb{R}} neither.
+        if (const char32_t letter = alphabetLetter(code, alphabet, style.bold)) {
+            Style face = style;
             face.bold = false;
-        character(shown, face, out);
+            face.slant = Slant::Upright;
+            character(letter, face, out);
+        } else {
+            character(code, style, out);
+        }
     } else if (auto s = as<SymbolElement>(e); s && s->name == "not") {
         negateNext();
     } else if (as<VdotsElement>(e)) {
@@ -1048,11 +1099,11 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
     } else if (auto ts = as<TextStyleElement>(e)) {
         // \mathbb, \mathcal, \mathfrak ... replace a math alphabet around
         // them, starting from the face outside it (\mathbf{\mathbb{R}} is not
-        // bold), as the engine sets them, with upright letters; under
-        // \boldsymbol they stay bold.
+        // bold), as the engine sets them; under \boldsymbol they stay bold.
+        // What they leave alone (\mathbb{x}, \mathcal{1}, \mathbb{\alpha}) is
+        // drawn as outside them.
         Style alphabet = symbolStyle(style);
-        alphabet.doubleStruck = ts->textStyle == "mathbb" || ts->textStyle == "mathds";
-        uprightUnlessItalic(alphabet);
+        alphabet.letters = letterAlphabetOf(ts->textStyle);
         convert(ts->base, alphabet, out);
     } else if (auto dots = ellipsisOf(e)) {
         character(dots, symbolStyle(style), out);
