@@ -138,8 +138,7 @@ char32_t alphabetLetter(char32_t c, LetterAlphabet alphabet, bool bold)
     const bool capital = c >= U'A' && c <= U'Z';
     const bool small = c >= U'a' && c <= U'z';
     switch (alphabet) {
-    case LetterAlphabet::None:
-        return 0;
+    case LetterAlphabet::None: return 0;
     case LetterAlphabet::DoubleStruck: {
         if (!capital)
             return 0;
@@ -155,8 +154,7 @@ char32_t alphabetLetter(char32_t c, LetterAlphabet alphabet, bool bold)
             return 0;
         if (bold)
             return U'\U0001D4D0' + (c - U'A');
-        static constexpr std::u32string_view kOutside =
-            U"B\u212CE\u2130F\u2131H\u210BI\u2110L\u2112M\u2133R\u211B";
+        static constexpr std::u32string_view kOutside = U"B\u212CE\u2130F\u2131H\u210BI\u2110L\u2112M\u2133R\u211B";
         for (size_t i = 0; i < kOutside.size(); i += 2) {
             if (kOutside[i] == c)
                 return kOutside[i + 1];
@@ -198,6 +196,11 @@ std::optional<char32_t> codePointOfSymbolName(const std::string &name)
         return it->second;
     if (name == "cdotp")
         return U'\u22C5';
+    // Names the engine gives what pdflatex spells in text or builds of parts.
+    if (name == "ldotp")
+        return U'.';
+    if (name == "texteuro" || name == "euro")
+        return U'\u20AC';
     return codePointOfLatexSymbol(name);
 }
 
@@ -220,6 +223,9 @@ char32_t negated(char32_t c)
 }
 
 bool isBlank(const ElementPtr &e);
+
+// The sign \textcircled makes of one letter (\copyright, \textregistered), 0 for others.
+char32_t circledSign(const ElementPtr &base);
 
 // Looks through style wrappers and rows of one element among blanks.
 ElementPtr unwrapped(ElementPtr e)
@@ -370,6 +376,11 @@ private:
     {
         if (c == 0)
             return;
+        if (m_mapsFrom) {
+            m_mapsFrom = false;
+            if (c == U'\u2192' || c == U'\u27F6')
+                c = c == U'\u2192' ? U'\u21A6' : U'\u27FC';
+        }
         if (m_negate) {
             m_negate = false;
             if (const char32_t n = negated(c)) {
@@ -476,6 +487,7 @@ private:
     const TextAttribute &m_attribute;
     std::optional<SizeInfo> m_size; // none: the request's own
     bool m_negate = false;
+    bool m_mapsFrom = false;
     // Operators in operands of operators: a long run of them nests no deeper.
     static constexpr int kMaxOperandDepth = 32;
     int m_operandDepth = 0;
@@ -515,6 +527,20 @@ bool isBlank(const ElementPtr &e)
     if (auto w = as<element::StyleWrapper>(e))
         return isBlank(w->base);
     return false;
+}
+
+char32_t circledSign(const ElementPtr &base)
+{
+    ElementPtr inner = unwrapped(base);
+    while (auto text = as<element::TextModeElement>(inner))
+        inner = unwrapped(text->base);
+    if (auto c = as<element::CharElement>(inner)) {
+        if (c->character == U'c' || c->character == U'C')
+            return U'\u00A9';
+        if (c->character == U'r' || c->character == U'R')
+            return U'\u00AE';
+    }
+    return 0;
 }
 
 // The plain text of an element made only of characters, as \lim or \max make.
@@ -1024,6 +1050,11 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         }
     } else if (auto s = as<SymbolElement>(e); s && s->name == "not") {
         negateNext();
+    } else if (auto s = as<SymbolElement>(e); s && s->name == "mapstochar") {
+        // \mapsto is the bar before an arrow.
+        m_mapsFrom = true;
+    } else if (auto circled = as<TextCircledElement>(e); circled && circledSign(circled->base)) {
+        character(circledSign(circled->base), symbolStyle(style), out);
     } else if (as<VdotsElement>(e)) {
         character(U'\u22EE', symbolStyle(style), out);
     } else if (as<DdtosAtom>(e)) {
@@ -1112,6 +1143,10 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
     } else if (auto raised = as<RaiseElement>(e)) {
         // Raising and boxing are spacing: the editor's own business.
         convert(raised->base, style, out);
+    } else if (auto primes = as<CumulativeScriptsElement>(e)) {
+        // Primes and scripts given one at a time (f', x^2^3) are scripts as well.
+        if (const auto sc = primes->toScriptsElement())
+            scripts(sc->base, sc->subscript, sc->superscript, false, style, out);
     } else if (auto sc = as<ScriptsElement>(e)) {
         scripts(sc->base, sc->subscript, sc->superscript, false, style, out);
     } else if (auto op = as<BigOperatorElement>(e)) {

@@ -41,6 +41,9 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
         {R"(x^{2}_{i}y)", "x Dualscript[i][2/] y"},
         {R"(\mathbf{v}\mathrm{d}\mathit{2}\boldsymbol{w})", "v*/d/2w*"},
         {R"(\mathbb{R}\mathbb{x})", "\u211D/x"},
+        // Primes are scripts; \mapsto, \doteq and \copyright are built of parts.
+        {R"(f'(x)+g''\mapsto\doteq\copyright)",
+         "f Superscript[\u2032/] (/x)+/g Superscript[\u2032\u2032/] \u21A6/ LimitStyleStackWithSuper[=/][./] \u00A9/"},
         {R"({\color{red}a}\textcolor{#00FF00}{b})", "a#FF0000b#00FF00"},
         {R"(a\\b)", "{a}{b}"},
         // Large operators take the group after them as their operand.
