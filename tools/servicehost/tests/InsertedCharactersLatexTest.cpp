@@ -94,7 +94,8 @@ TEST(NativeToLatex, InsertedCharactersCompileWithPdflatex)
             characters.insert(first + (c - U'A'));
     for (char32_t c = U'\U0001D51E'; c <= U'\U0001D537'; ++c)
         characters.insert(c);
-    for (char32_t c : std::u32string_view(U"\u2102\u210B\u210C\u210D\u2110\u2112\u2115\u2119\u211A\u211B\u211D\u2124\u2128\u212C\u212D\u2130\u2131\u2133"))
+    for (char32_t c : std::u32string_view(U"\u2102\u210B\u210C\u210D\u2110\u2112\u2115\u2119\u211A\u211B\u211D\u2124"
+                                          U"\u2128\u212C\u212D\u2130\u2131\u2133"))
         characters.insert(c);
     std::vector<char32_t> written;
     QStringList formulas;
@@ -105,7 +106,8 @@ TEST(NativeToLatex, InsertedCharactersCompileWithPdflatex)
         formulas << QString::fromStdString(typedAsLatex("a" + utf8Of(c) + "b"));
     }
     for (const auto &[index, complaint] : pdflatexFailures(formulas)) {
-        ADD_FAILURE() << (index >= 0 ? QStringLiteral("U+%1 as %2: ").arg(uint(written[size_t(index)]), 4, 16, QChar(u'0'))
+        ADD_FAILURE() << (index >= 0 ? QStringLiteral("U+%1 as %2: ")
+                                           .arg(uint(written[size_t(index)]), 4, 16, QChar(u'0'))
                                            .arg(formulas[index])
                                      : QString())
                              .toStdString()
@@ -119,4 +121,4 @@ TEST(NativeToLatex, InsertedCharactersCompileWithPdflatex)
     }
 }
 
-}  // namespace
+} // namespace
