@@ -110,6 +110,167 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool italicByDefault(char32_t c) { return isLatinLetter(c) || (c >= U'\u03B1' && c <= U'\u03F5'); }
 bool takesFace(char32_t c) { return isDigit(c) || italicByDefault(c) || (c >= U'\u0391' && c <= U'\u03A9'); }
 
+// Greek letters that look like Latin ones, which LaTeX has no command for.
+char32_t latinLookAlike(char32_t c)
+{
+    static constexpr std::u32string_view kGreek =
+        U"\u0391\u0392\u0395\u0396\u0397\u0399\u039A\u039C\u039D\u039F\u03A1\u03A4\u03A7\u03BF";
+    static constexpr std::u32string_view kLatin = U"ABEZHIKMNOPTXo";
+    const size_t at = kGreek.find(c);
+    return at == std::u32string_view::npos ? c : kLatin[at];
+}
+
+// The mathematical alphanumerics as LaTeX spells them with amsmath and
+// amssymb: the alphabets by their commands, the letters Unicode keeps in the
+// Letterlike Symbols block with them. Empty for a character LaTeX has no such
+// spelling of (small script and blackboard letters, blackboard digits, the
+// sans-serif italics).
+std::string latexOfAlphanumeric(char32_t c)
+{
+    // Latin alphabets of 52 letters, capitals first.
+    struct Alphabet {
+        char32_t first;
+        const char *open, *close;
+        bool capitalsOnly;
+    };
+    static constexpr Alphabet kLatin[] = {
+        {U'\U0001D400', "\\mathbf{", "}", false},
+        {U'\U0001D434', "", "", false},
+        {U'\U0001D468', "\\boldsymbol{", "}", false},
+        {U'\U0001D49C', "\\mathcal{", "}", true},
+        {U'\U0001D4D0', "\\boldsymbol{\\mathcal{", "}}", true},
+        {U'\U0001D504', "\\mathfrak{", "}", false},
+        {U'\U0001D538', "\\mathbb{", "}", true},
+        {U'\U0001D56C', "\\boldsymbol{\\mathfrak{", "}}", false},
+        {U'\U0001D5A0', "\\mathsf{", "}", false},
+        {U'\U0001D5D4', "\\boldsymbol{\\mathsf{", "}}", false},
+        {U'\U0001D670', "\\mathtt{", "}", false},
+    };
+    for (const Alphabet &a : kLatin) {
+        if (c >= a.first && c < a.first + 52) {
+            const unsigned i = unsigned(c - a.first);
+            if (a.capitalsOnly && i >= 26)
+                return {};
+            return std::string(a.open) + char(i < 26 ? 'A' + i : 'a' + (i - 26)) + a.close;
+        }
+    }
+    // The same letters where Unicode had them before.
+    static constexpr std::pair<char32_t, std::string_view> kLetterlike[] = {
+        {U'\u2102', "\\mathbb{C}"},
+        {U'\u210D', "\\mathbb{H}"},
+        {U'\u2115', "\\mathbb{N}"},
+        {U'\u2119', "\\mathbb{P}"},
+        {U'\u211A', "\\mathbb{Q}"},
+        {U'\u211D', "\\mathbb{R}"},
+        {U'\u2124', "\\mathbb{Z}"},
+        {U'\u212C', "\\mathcal{B}"},
+        {U'\u2130', "\\mathcal{E}"},
+        {U'\u2131', "\\mathcal{F}"},
+        {U'\u210B', "\\mathcal{H}"},
+        {U'\u2110', "\\mathcal{I}"},
+        {U'\u2112', "\\mathcal{L}"},
+        {U'\u2133', "\\mathcal{M}"},
+        {U'\u211B', "\\mathcal{R}"},
+        {U'\u212D', "\\mathfrak{C}"},
+        {U'\u210C', "\\mathfrak{H}"},
+        {U'\u2128', "\\mathfrak{Z}"},
+        {U'\u210E', "h"},
+        {U'\u2146', "\\mathrm{d}"},
+        {U'\u2147', "\\mathrm{e}"},
+        {U'\u2148', "\\mathrm{i}"},
+        {U'\u2149', "\\mathrm{j}"},
+    };
+    for (const auto &[code, latex] : kLetterlike) {
+        if (code == c)
+            return std::string(latex);
+    }
+    // Digits: bold, blackboard (none), sans-serif, sans-serif bold, monospace.
+    static constexpr std::array<std::pair<const char *, const char *>, 5> kDigits{{{"\\mathbf{", "}"},
+                                                                                   {nullptr, nullptr},
+                                                                                   {"\\mathsf{", "}"},
+                                                                                   {"\\boldsymbol{\\mathsf{", "}}"},
+                                                                                   {"\\mathtt{", "}"}}};
+    if (c >= U'\U0001D7CE' && c <= U'\U0001D7FF') {
+        const unsigned i = unsigned(c - U'\U0001D7CE');
+        const auto &[open, close] = kDigits[i / 10];
+        return open ? std::string(open) + char('0' + i % 10) + close : std::string();
+    }
+    // Greek in bold, italic and bold italic: 25 capitals (the theta symbol
+    // after rho), nabla, 25 small letters, partial, six variants.
+    static constexpr char32_t kGreekBlocks[] = {U'\U0001D6A8', U'\U0001D6E2', U'\U0001D71C'};
+    static constexpr std::u32string_view kVariants = U"\u2202\u03F5\u03D1\u03F0\u03D5\u03F1\u03D6";
+    for (size_t block = 0; block < 3; ++block) {
+        const char32_t first = kGreekBlocks[block];
+        if (c < first || c >= first + 58)
+            continue;
+        const unsigned i = unsigned(c - first);
+        char32_t base;
+        if (i < 25)
+            base = i == 17 ? 0 : U'\u0391' + i;
+        else if (i == 25)
+            base = U'\u2207';
+        else if (i < 51)
+            base = U'\u03B1' + (i - 26);
+        else
+            base = kVariants[i - 51];
+        const auto command = latexCommandOf(base);
+        if (!base || (!command && latinLookAlike(base) == base))
+            return {};
+        const bool capital = i < 25;
+        std::string letter = command ? "\\" + std::string(*command) + " " : std::string(1, char(latinLookAlike(base)));
+        // Italic capitals: the amsmath slanted ones, the Latin look-alikes
+        // italic by themselves; bold upright capitals with \mathbf; small
+        // letters are italic in LaTeX, bold ones with \boldsymbol.
+        const bool italic = block != 0;
+        if (capital && italic && command)
+            letter = "\\var" + letter.substr(1);
+        if (block == 0)
+            return (capital ? "\\mathbf{" : "\\boldsymbol{") + letter + "}";
+        return block == 2 ? "\\boldsymbol{" + letter + "}" : letter;
+    }
+    return {};
+}
+
+// Characters amsmath and amssymb have no command for, spelled with what they
+// have; a few pdflatex reads in text.
+std::string composedLatex(char32_t c)
+{
+    static constexpr std::pair<char32_t, std::string_view> kComposed[] = {
+        {U'\u2284', "\\not\\subset "},
+        {U'\u2285', "\\not\\supset "},
+        {U'\u2249', "\\not\\approx "},
+        {U'\u2262', "\\not\\equiv "},
+        {U'\u220C', "\\not\\ni "},
+        {U'\u2259', "\\mathrel{\\hat{=}}"},
+        {U'\u225D', "\\mathrel{\\overset{\\mathrm{def}}{=}}"},
+        {U'\u225F', "\\mathrel{\\overset{?}{=}}"},
+        {U'\u2237', "\\mathrel{::}"},
+        {U'\u2254', "\\mathrel{:=}"},
+        {U'\u2239', "\\mathrel{-{:}}"},
+        {U'\u228D', "\\mathbin{\\dot{\\cup}}"},
+        {U'\u2922', "\\mathrel{\\nearrow\\mkern-18mu\\swarrow}"},
+        {U'\u2921', "\\mathrel{\\nwarrow\\mkern-18mu\\searrow}"},
+        {U'\u301A', "\\mathopen{[\\![}"},
+        {U'\u301B', "\\mathclose{]\\!]}"},
+        {U'\u27E6', "\\mathopen{[\\![}"},
+        {U'\u27E7', "\\mathclose{]\\!]}"},
+        {U'\u27EA', "\\mathopen{\\langle\\!\\langle}"},
+        {U'\u27EB', "\\mathclose{\\rangle\\!\\rangle}"},
+        {U'\u2033', "''"},
+        {U'\u2034', "'''"},
+        {U'\u2057', "''''"},
+        {U'\u203C', "!!"},
+    };
+    for (const auto &[code, latex] : kComposed) {
+        if (code == c)
+            return std::string(latex);
+    }
+    static constexpr std::u32string_view kText = U"\u00A2\u00A3\u00A5\u00A7\u00A9\u00AE\u00B0\u00B6\u20AC\u2122";
+    if (kText.find(c) != std::u32string_view::npos)
+        return "\\text{" + utf8Of(c) + "}";
+    return latexOfAlphanumeric(c);
+}
+
 std::string latexOfCharacter(char32_t c)
 {
     if (isLatinLetter(c) || isDigit(c))
@@ -137,6 +298,8 @@ std::string latexOfCharacter(char32_t c)
         return "\\" + std::string(*command) + " ";
     if (c < 0x20 || c == 0x7F)
         return {};
+    if (std::string composed = composedLatex(c); !composed.empty())
+        return composed;
     return utf8Of(c);
 }
 
@@ -232,8 +395,8 @@ void appendContent(const std::u32string &content, const FragmentStyle &style, co
                 continue;
             }
         }
-        const char32_t c = content[i];
-        const bool italic = style.automatic ? italicInEditor(c) : style.italic;
+        const char32_t c = latinLookAlike(content[i]);
+        const bool italic = style.automatic ? italicInEditor(content[i]) : style.italic;
         const char *face = latexFace(c, style.bold, italic);
         if (face && face == std::string_view("mathit")) {
             if (const std::string slanted = italicCapitalGreek(c); !slanted.empty()) {

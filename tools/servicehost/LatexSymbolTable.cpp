@@ -55,6 +55,69 @@ constexpr std::array<LatexSymbol, 182> kSymbols{{
     {U';', "semicolon"}, {U'!', "faculty"}, {U'.', "normaldot"}, {U'*', "ast"},
 }};
 
+// What the palette and quick input insert besides, with the command amsmath
+// or amssymb has for it or for its look-alike.
+constexpr LatexSymbol kInsertedSymbols[] = {
+    {U'\u2217', "ast"},
+    {U'\u2022', "bullet"},
+    {U'\u22B2', "vartriangleleft"},
+    {U'\u22B3', "vartriangleright"},
+    {U'\u2250', "doteq"},
+    {U'\u2195', "updownarrow"},
+    {U'\u21D5', "Updownarrow"},
+    {U'\u21D1', "Uparrow"},
+    {U'\u21D3', "Downarrow"},
+    {U'\u2197', "nearrow"},
+    {U'\u2199', "swarrow"},
+    {U'\u2198', "searrow"},
+    {U'\u2196', "nwarrow"},
+    {U'\u21C6', "leftrightarrows"},
+    {U'\u21CB', "leftrightharpoons"},
+    {U'\u21C0', "rightharpoonup"},
+    {U'\u21BD', "leftharpoondown"},
+    {U'\u220D', "ni"},
+    {U'\u2288', "nsubseteq"},
+    {U'\u2289', "nsupseteq"},
+    {U'\u2247', "ncong"},
+    {U'\u226E', "nless"},
+    {U'\u226F', "ngtr"},
+    {U'\u2224', "nmid"},
+    {U'\u2020', "dagger"},
+    {U'\u2021', "ddagger"},
+    {U'\u22C4', "diamond"},
+    {U'\u2221', "measuredangle"},
+    {U'\u2222', "sphericalangle"},
+    {U'\u25A1', "square"},
+    {U'\u25A0', "blacksquare"},
+    {U'\u25CB', "bigcirc"},
+    {U'\u25C5', "triangleleft"},
+    {U'\u25BB', "triangleright"},
+    {U'\u22D0', "Subset"},
+    {U'\u22C8', "bowtie"},
+    {U'\u224F', "bumpeq"},
+    {U'\u2713', "checkmark"},
+    {U'\u2201', "complement"},
+    {U'\u266D', "flat"},
+    {U'\u266E', "natural"},
+    {U'\u266F', "sharp"},
+    {U'\u2266', "leqq"},
+    {U'\u2267', "geqq"},
+    {U'\u22D8', "lll"},
+    {U'\u22D9', "ggg"},
+    {U'\u22C9', "ltimes"},
+    {U'\u22CA', "rtimes"},
+    {U'\u2720', "maltese"},
+    {U'\u22A4', "top"},
+    {U'\u22A7', "models"},
+    {U'\u22BB', "veebar"},
+    {U'\u2240', "wr"},
+    {U'\u2206', "Delta"},
+    {U'\u03D2', "Upsilon"},
+    {U'\u2127', "mho"},
+    {U'\u2329', "langle"},
+    {U'\u232A', "rangle"},
+};
+
 // Characters the table knows by a name the parser uses but that are written
 // as themselves.
 constexpr std::u32string_view kWrittenAsThemselves = U"|{}()[]+=<>/,:;!.*\u2212";
@@ -69,12 +132,20 @@ std::optional<std::string_view> latexCommandOf(char32_t codePoint)
         if (s.codePoint == codePoint)
             return s.command;
     }
+    for (const LatexSymbol &s : kInsertedSymbols) {
+        if (s.codePoint == codePoint)
+            return s.command;
+    }
     return std::nullopt;
 }
 
 std::optional<char32_t> codePointOfLatexSymbol(std::string_view name)
 {
     for (const LatexSymbol &s : kSymbols) {
+        if (s.command == name)
+            return s.codePoint;
+    }
+    for (const LatexSymbol &s : kInsertedSymbols) {
         if (s.command == name)
             return s.codePoint;
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <typeinfo>
 
 #include "proto/DelimiterGlyphs.h"
@@ -57,13 +58,28 @@ struct Face {
     Slant slant = Slant::Auto;
 };
 
+// The letter alphabets the editor has no face for, whose letters the math
+// font has as characters of their own.
+enum class LetterAlphabet { None, DoubleStruck, Script, Fraktur };
+
+LetterAlphabet letterAlphabetOf(const std::string &textStyle)
+{
+    if (textStyle == "mathbb" || textStyle == "mathds")
+        return LetterAlphabet::DoubleStruck;
+    if (textStyle == "mathcal" || textStyle == "mathscr")
+        return LetterAlphabet::Script;
+    if (textStyle == "mathfrak")
+        return LetterAlphabet::Fraktur;
+    return LetterAlphabet::None;
+}
+
 // What the LaTeX around a character says about it.
 struct Style
 {
     bool bold = false;
     Slant slant = Slant::Auto;
     std::optional<uint32_t> colour;  // 0xRRGGBB
-    bool doubleStruck = false;
+    LetterAlphabet letters = LetterAlphabet::None;
     // Under a math alphabet (\mathbf, \mathit, \mathrm, \mathsf, \mathtt):
     // the face from outside it, which the symbols keep, as the engine sets
     // them (an alphabet changes only letters, digits and capital Greek).
@@ -91,7 +107,7 @@ Style switched(const Style &style, bool alphabet, void (*adjust)(Style &))
     Style out = symbolStyle(style);
     const Face outside{out.bold, out.slant};
     // Every switch ends \mathbb and its kin (\mathbb{\mathbf{R}} is a bold R).
-    out.doubleStruck = false;
+    out.letters = LetterAlphabet::None;
     adjust(out);
     out.symbolFace = alphabet ? std::optional(outside) : std::nullopt;
     return out;
@@ -112,26 +128,54 @@ const T *as(const ElementPtr &e)
 
 bool italicByDefault(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'\u03B1' && c <= U'\u03F5'); }
 
-// Double-struck capitals that live outside the mathematical alphanumerics.
-char32_t doubleStruck(char32_t c)
+// A letter in one of those alphabets, as the engine draws it: blackboard and
+// script capitals only (their small letters and digits are the plain ones),
+// Fraktur capitals and small letters; bold script and Fraktur under
+// \boldsymbol. 0 for a character the alphabet leaves as it is. Unicode keeps
+// some of these letters in the Letterlike Symbols block.
+char32_t alphabetLetter(char32_t c, LetterAlphabet alphabet, bool bold)
 {
-    switch (c) {
-    case U'C': return U'\u2102';
-    case U'H': return U'\u210D';
-    case U'N': return U'\u2115';
-    case U'P': return U'\u2119';
-    case U'Q': return U'\u211A';
-    case U'R': return U'\u211D';
-    case U'Z': return U'\u2124';
-    default: break;
-    }
-    if (c >= U'A' && c <= U'Z')
+    const bool capital = c >= U'A' && c <= U'Z';
+    const bool small = c >= U'a' && c <= U'z';
+    switch (alphabet) {
+    case LetterAlphabet::None: return 0;
+    case LetterAlphabet::DoubleStruck: {
+        if (!capital)
+            return 0;
+        static constexpr std::u32string_view kOutside = U"C\u2102H\u210DN\u2115P\u2119Q\u211AR\u211DZ\u2124";
+        for (size_t i = 0; i < kOutside.size(); i += 2) {
+            if (kOutside[i] == c)
+                return kOutside[i + 1];
+        }
         return U'\U0001D538' + (c - U'A');
-    if (c >= U'a' && c <= U'z')
-        return U'\U0001D552' + (c - U'a');
-    if (c >= U'0' && c <= U'9')
-        return U'\U0001D7D8' + (c - U'0');
-    return c;
+    }
+    case LetterAlphabet::Script: {
+        if (!capital)
+            return 0;
+        if (bold)
+            return U'\U0001D4D0' + (c - U'A');
+        static constexpr std::u32string_view kOutside = U"B\u212CE\u2130F\u2131H\u210BI\u2110L\u2112M\u2133R\u211B";
+        for (size_t i = 0; i < kOutside.size(); i += 2) {
+            if (kOutside[i] == c)
+                return kOutside[i + 1];
+        }
+        return U'\U0001D49C' + (c - U'A');
+    }
+    case LetterAlphabet::Fraktur: {
+        if (!capital && !small)
+            return 0;
+        const char32_t index = capital ? c - U'A' : 26 + (c - U'a');
+        if (bold)
+            return U'\U0001D56C' + index;
+        static constexpr std::u32string_view kOutside = U"C\u212DH\u210CI\u2111R\u211CZ\u2128";
+        for (size_t i = 0; i < kOutside.size(); i += 2) {
+            if (kOutside[i] == c)
+                return kOutside[i + 1];
+        }
+        return U'\U0001D504' + index;
+    }
+    }
+    return 0;
 }
 
 // Symbol names of the engine to characters: the inverse of its own
@@ -152,6 +196,11 @@ std::optional<char32_t> codePointOfSymbolName(const std::string &name)
         return it->second;
     if (name == "cdotp")
         return U'\u22C5';
+    // Names the engine gives what pdflatex spells in text or builds of parts.
+    if (name == "ldotp")
+        return U'.';
+    if (name == "texteuro" || name == "euro")
+        return U'\u20AC';
     return codePointOfLatexSymbol(name);
 }
 
@@ -174,6 +223,9 @@ char32_t negated(char32_t c)
 }
 
 bool isBlank(const ElementPtr &e);
+
+// The sign \textcircled makes of one letter (\copyright, \textregistered), 0 for others.
+char32_t circledSign(const ElementPtr &base);
 
 // Looks through style wrappers and rows of one element among blanks.
 ElementPtr unwrapped(ElementPtr e)
@@ -324,6 +376,11 @@ private:
     {
         if (c == 0)
             return;
+        if (m_mapsFrom) {
+            m_mapsFrom = false;
+            if (c == U'\u2192' || c == U'\u27F6')
+                c = c == U'\u2192' ? U'\u21A6' : U'\u27FC';
+        }
         if (m_negate) {
             m_negate = false;
             if (const char32_t n = negated(c)) {
@@ -430,6 +487,7 @@ private:
     const TextAttribute &m_attribute;
     std::optional<SizeInfo> m_size; // none: the request's own
     bool m_negate = false;
+    bool m_mapsFrom = false;
     // Operators in operands of operators: a long run of them nests no deeper.
     static constexpr int kMaxOperandDepth = 32;
     int m_operandDepth = 0;
@@ -469,6 +527,20 @@ bool isBlank(const ElementPtr &e)
     if (auto w = as<element::StyleWrapper>(e))
         return isBlank(w->base);
     return false;
+}
+
+char32_t circledSign(const ElementPtr &base)
+{
+    ElementPtr inner = unwrapped(base);
+    while (auto text = as<element::TextModeElement>(inner))
+        inner = unwrapped(text->base);
+    if (auto c = as<element::CharElement>(inner)) {
+        if (c->character == U'c' || c->character == U'C')
+            return U'\u00A9';
+        if (c->character == U'r' || c->character == U'R')
+            return U'\u00AE';
+    }
+    return 0;
 }
 
 // The plain text of an element made only of characters, as \lim or \max make.
@@ -964,15 +1036,25 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
         convert(c->row, coloured, out);
     } else if (auto ch = as<CharElement>(e)) {
         const char32_t code = ch->character;
-        const bool struck = style.doubleStruck || ch->textStyle == "mathbb" || ch->textStyle == "mathds";
-        const char32_t shown = struck ? doubleStruck(code) : code;
-        // The blackboard face has no bold, \boldsymbol{\mathbb{R}} neither.
-        Style face = style;
-        if (shown != code)
+        const LetterAlphabet own = letterAlphabetOf(ch->textStyle);
+        const LetterAlphabet alphabet = own != LetterAlphabet::None ? own : style.letters;
+        // The letter carries the alphabet and its weight: the blackboard face
+        // has no bold, \boldsymbol{\mathbb{R}} neither.
+        if (const char32_t letter = alphabetLetter(code, alphabet, style.bold)) {
+            Style face = style;
             face.bold = false;
-        character(shown, face, out);
+            face.slant = Slant::Upright;
+            character(letter, face, out);
+        } else {
+            character(code, style, out);
+        }
     } else if (auto s = as<SymbolElement>(e); s && s->name == "not") {
         negateNext();
+    } else if (auto s = as<SymbolElement>(e); s && s->name == "mapstochar") {
+        // \mapsto is the bar before an arrow.
+        m_mapsFrom = true;
+    } else if (auto circled = as<TextCircledElement>(e); circled && circledSign(circled->base)) {
+        character(circledSign(circled->base), symbolStyle(style), out);
     } else if (as<VdotsElement>(e)) {
         character(U'\u22EE', symbolStyle(style), out);
     } else if (as<DdtosAtom>(e)) {
@@ -1048,11 +1130,11 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
     } else if (auto ts = as<TextStyleElement>(e)) {
         // \mathbb, \mathcal, \mathfrak ... replace a math alphabet around
         // them, starting from the face outside it (\mathbf{\mathbb{R}} is not
-        // bold), as the engine sets them, with upright letters; under
-        // \boldsymbol they stay bold.
+        // bold), as the engine sets them; under \boldsymbol they stay bold.
+        // What they leave alone (\mathbb{x}, \mathcal{1}, \mathbb{\alpha}) is
+        // drawn as outside them.
         Style alphabet = symbolStyle(style);
-        alphabet.doubleStruck = ts->textStyle == "mathbb" || ts->textStyle == "mathds";
-        uprightUnlessItalic(alphabet);
+        alphabet.letters = letterAlphabetOf(ts->textStyle);
         convert(ts->base, alphabet, out);
     } else if (auto dots = ellipsisOf(e)) {
         character(dots, symbolStyle(style), out);
@@ -1061,6 +1143,10 @@ void NativeBuilder::convert(const ElementPtr &e, const Style &style, PhraseOut &
     } else if (auto raised = as<RaiseElement>(e)) {
         // Raising and boxing are spacing: the editor's own business.
         convert(raised->base, style, out);
+    } else if (auto primes = as<CumulativeScriptsElement>(e)) {
+        // Primes and scripts given one at a time (f', x^2^3) are scripts as well.
+        if (const auto sc = primes->toScriptsElement())
+            scripts(sc->base, sc->subscript, sc->superscript, false, style, out);
     } else if (auto sc = as<ScriptsElement>(e)) {
         scripts(sc->base, sc->subscript, sc->superscript, false, style, out);
     } else if (auto op = as<BigOperatorElement>(e)) {

@@ -40,7 +40,10 @@ TEST(LatexParseRoute, ElementsBecomeConstructs)
         {R"(\frac{a}{b}+\sqrt{x})", " Fraction[a][b] +/ SquareRoot[x] "},
         {R"(x^{2}_{i}y)", "x Dualscript[i][2/] y"},
         {R"(\mathbf{v}\mathrm{d}\mathit{2}\boldsymbol{w})", "v*/d/2w*"},
-        {R"(\mathbb{R}\mathbb{x})", "\u211D\U0001D569/"},
+        {R"(\mathbb{R}\mathbb{x})", "\u211D/x"},
+        // Primes are scripts; \mapsto, \doteq and \copyright are built of parts.
+        {R"(f'(x)+g''\mapsto\doteq\copyright)",
+         "f Superscript[\u2032/] (/x)+/g Superscript[\u2032\u2032/] \u21A6/ LimitStyleStackWithSuper[=/][./] \u00A9/"},
         {R"({\color{red}a}\textcolor{#00FF00}{b})", "a#FF0000b#00FF00"},
         {R"(a\\b)", "{a}{b}"},
         // Large operators take the group after them as their operand.
@@ -141,7 +144,29 @@ TEST(LatexParseRoute, MathAlphabetsLeaveSymbolsInTheirFace)
         // \mathbb and \mathcal are alphabets as well; the blackboard face has
         // no bold.
         {R"(\mathbf{\mathbb{R}}\boldsymbol{\mathbb{R}+})", "\u211D\u211D/+*/"},
-        {R"(\mathbf{\mathcal{A}+}\mathbb{\mathbf{R}})", "A+/R*/"},
+        {R"(\mathbf{\mathcal{A}+}\mathbb{\mathbf{R}})", "\U0001D49C+/R*/"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;
+}
+
+// The editor has no blackboard, script or Fraktur face: the letters these
+// alphabets change are the math font's own characters, and what they leave
+// alone (small letters and digits under \mathbb, \mathcal, \mathscr) is
+// drawn as it is outside them, as the engine draws it.
+TEST(LatexParseRoute, BlackboardScriptAndFrakturLettersAreCharactersOfTheirOwn)
+{
+    const struct {
+        const char *latex;
+        const char *shape;
+    } cases[] = {
+        {R"(\mathbb{x1\alpha}\mathds{N}\mathbb{AZ})", "x1/\u03B1\u2115\U0001D538\u2124/"},
+        {R"(\mathcal{A}\mathscr{B}\mathcal{x2})", "\U0001D49C\u212C/x2/"},
+        {R"(\mathfrak{Ag}\mathfrak{R}\mathfrak{1})", "\U0001D504\U0001D524\u211C1/"},
+        // Bold script and Fraktur under \boldsymbol, not under \mathbf.
+        {R"(\boldsymbol{\mathcal{A}\mathfrak{g}}\mathbf{\mathcal{A}})", "\U0001D4D0\U0001D58C\U0001D49C/"},
+        {R"(\boldsymbol{\mathcal{x}})", "x*"},
+        {R"(\mathcal{\mathbf{A}}\mathrm{\mathbb{x}})", "A*/x"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsedShape(c.latex), c.shape) << c.latex;

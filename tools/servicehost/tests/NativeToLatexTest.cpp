@@ -388,6 +388,38 @@ TEST(NativeToLatex, CorpusCompilesWithPdflatex)
               QString());
 }
 
+// The blackboard, script and Fraktur letters the reader makes of \mathbb,
+// \mathcal and \mathfrak are written as those commands, and read back as the
+// same letters; Greek capitals that look Latin are the Latin letters.
+TEST(NativeToLatex, AlphabetLettersAreWrittenAsTheirCommands)
+{
+    const struct {
+        std::string typed;
+        std::string latex;
+        std::string readBack; // the shape the reader makes of the LaTeX; empty for none
+    } cases[] = {
+        {"\u211D\U0001D538", "\\mathbb{R}\\mathbb{A}", "\u211D\U0001D538/"},
+        {"\U0001D49C\u212C", "\\mathcal{A}\\mathcal{B}", "\U0001D49C\u212C/"},
+        {"\U0001D504\U0001D524\u212D", "\\mathfrak{A}\\mathfrak{g}\\mathfrak{C}", "\U0001D504\U0001D524\u212D/"},
+        {"\U0001D4D0\U0001D56C", "\\boldsymbol{\\mathcal{A}}\\boldsymbol{\\mathfrak{A}}", "\U0001D4D0\U0001D56C/"},
+        {"\U0001D400\U0001D434\U0001D5A0\U0001D670\U0001D7CF", "\\mathbf{A}A\\mathsf{A}\\mathtt{A}\\mathbf{1}", ""},
+        {"\U0001D6AA\U0001D6FC\U0001D6E4", "\\mathbf{\\Gamma }\\alpha \\varGamma ", ""},
+        {"\u0391\u03A1\u03BF", "APo", ""},
+    };
+    for (const auto &c : cases) {
+        const std::string latex = latexOf(document({{typed({c.typed})}}));
+        EXPECT_EQ(latex, c.latex);
+        if (c.readBack.empty())
+            continue;
+        LatexToNativeResult back;
+        std::string error;
+        ASSERT_TRUE(latexToNative(latex, attribute(), back, error)) << latex << error;
+        EXPECT_EQ(shapeOfRoot(back.view), c.readBack) << latex;
+    }
+    // The blackboard face has no bold: \boldsymbol leaves it as it is.
+    EXPECT_EQ(latexOf(document({{text("\u211D", attribute(true, false))}})), "\\boldsymbol{\\mathbb{R}}");
+}
+
 // Characters without a LaTeX command, inside the BMP or beyond it, are written
 // as they are (in Office MathML too); xelatex with unicode-math typesets them,
 // beside the whole corpus.
@@ -396,8 +428,9 @@ TEST(NativeToLatex, CharactersWithoutACommandCompileWithXelatex)
     if (QStandardPaths::findExecutable(QStringLiteral("xelatex")).isEmpty())
         GTEST_SKIP() << "xelatex is not installed";
     QStringList corpus = constructCorpus();
-    // Vector cross, xor, between, ring in equal, amalgamation, very much less, Fraktur A.
-    for (const char *c : {"\u2A2F", "\u22BB", "\u226C", "\u2256", "\u2A3F", "\u22D8", "\U0001D504"}) {
+    // Vector cross, between, ring in equal, amalgamation, diameter, white
+    // rectangle, double-struck zero.
+    for (const char *c : {"\u2A2F", "\u226C", "\u2256", "\u2A3F", "\u2300", "\u25AD", "\U0001D7D8"}) {
         const std::string latex = latexOf(document({{text(std::string("a") + c + "b")}}));
         EXPECT_NE(latex.find(c), std::string::npos) << latex << " writes a command for " << c << " ("
                                                     << QByteArray::fromStdString(latex).toHex().constData() << ")";
