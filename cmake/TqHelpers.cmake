@@ -16,6 +16,12 @@ function(tq_test_program target)
 endfunction()
 
 set(TQ_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# GCC 12 at -O3 (Release) reports overlapping copies inside std::string's own
+# inlined code wherever strings are joined (a known false -Wrestrict of that
+# release); the -O2 builds never see it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TQ_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 # CI builds with this on, so a warning in our code fails the run there.
 option(TQ_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" OFF)
 if(TQ_WARNINGS_AS_ERRORS)
