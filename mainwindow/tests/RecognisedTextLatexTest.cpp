@@ -1,4 +1,7 @@
 #include "mainwindow/RecognisedTextLatex.h"
+#include "render/LatexRenderBridge.h"
+#include "tex/engine/TeXRender.h"
+#include "ui/tests/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +13,32 @@ TEST(RecognisedTextLatexTest, KeepsSpacesAndEscapesSpecials)
     } cases[] = {
         {"The quick fox", "\\text{The quick fox}"},
         {"50% of $x & y_1 #2", "\\text{50\\% of \\$x \\& y\\_1 \\#2}"},
-        {"a\\b {c} x^2 ~", "\\text{a\\textbackslash{}b \\{c\\} x\\textasciicircum{}2 \\textasciitilde{}}"},
+        {"a\\b {c} x^2 ~", "\\text{a$\\backslash$b \\{c\\} x\\textasciicircum{}2 \\textasciitilde{}}"},
         {"first line\r\n\nsecond", "\\text{first line} \\\\\n\\text{second}"},
         {"  \n ", ""},
         {"中文 识别", "\\text{中文 识别}"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(recognisedTextAsLatex(QString::fromUtf8(c.text)).toStdString(), c.latex) << c.text;
+}
+
+// What the escapes ask for must reach the preview: a command the engine does
+// not know is dropped without a word, and the character with it.
+TEST(RecognisedTextLatexTest, EscapedCharactersKeepTheirPlaceInThePreview)
+{
+    testApplication();
+    LatexRenderBridge &bridge = LatexRenderBridge::instance();
+    const auto width = [&](const char *text) {
+        std::string error;
+        const auto formula = bridge.render(recognisedTextAsLatex(QString::fromUtf8(text)).toStdString(), {}, error);
+        return formula ? formula->getWidth() : -1.0;
+    };
+    const double plain = width("ab");
+    ASSERT_GT(plain, 0);
+    for (const char *text : {"a\\b", "a{b", "a$b", "a%b", "a_b"}) {
+        SCOPED_TRACE(text);
+        EXPECT_GT(width(text), plain);
+    }
 }
 
 TEST(RecognisedTextLatexTest, AControlWordAtTheEndKeepsTheNextLetterApart)
