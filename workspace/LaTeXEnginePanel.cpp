@@ -6,6 +6,7 @@
 #include "ui/StyleSheets.h"
 #include "ui/TarvequilloAlerts.h"
 #include "workspace/LaTeXEngineFormulaCopy.h"
+#include "workspace/LaTeXInsertion.h"
 #include "workspace/EquationFontSizes.h"
 #include "workspace/EquationMarginDialog.h"
 #include "workspace/LatexEditorWidget.h"
@@ -319,7 +320,7 @@ void LaTeXEnginePanel::insertLatex(const QString &latex)
     QTextCursor cursor = bodyEdit->textCursor();
     cursor.movePosition(QTextCursor::End);
     bodyEdit->setTextCursor(cursor);
-    bodyEdit->insertPlainText(latex);
+    bodyEdit->insertPlainText(insertionKeepingCommandsApart(bodyEdit->document()->lastBlock().text(), latex, {}));
     bodyEdit->setFocus();
 }
 

@@ -207,6 +207,31 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     EXPECT_FALSE(window->isEditorEmpty());
 }
 
+// A recognised formula after a typed command: \alpha then H_{c} must not
+// become the unknown \alphaH.
+TEST_F(EquationEditorWindowTest, AnInsertionAfterACommandKeepsItsOwnCommand)
+{
+    QPlainTextEdit *edit = window->latexInstantPage()->textEdit();
+    edit->setPlainText(QStringLiteral("\\alpha\ny=\\beta"));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(6);
+    edit->setTextCursor(cursor);
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("H_{c}"));
+    cursor.movePosition(QTextCursor::End);
+    edit->setTextCursor(cursor);
+    emit window->findChild<SymbolRecognitionPanel *>()->latexInsertRequested(QStringLiteral("x"));
+    // Put in before a letter, a snippet's last command stays apart from it.
+    cursor.setPosition(13);
+    edit->setTextCursor(cursor);
+    emit window->findChild<TemplateContainerPanel *>()->latexInsertRequested(QStringLiteral("2\\cdot"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\alpha H_{c}\n2\\cdot y=\\beta x"));
+
+    clickTab(1);
+    window->latexEnginePage()->insertLatex(QStringLiteral("\\sum"));
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("k"));
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("\\sum k"));
+}
+
 TEST_F(EquationEditorWindowTest, ClickingASymbolCandidateInsertsItsLatex)
 {
     auto *symbols = window->findChild<SymbolRecognitionPanel *>();
