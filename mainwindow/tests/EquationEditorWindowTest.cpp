@@ -232,6 +232,33 @@ TEST_F(EquationEditorWindowTest, AnInsertionAfterACommandKeepsItsOwnCommand)
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("\\sum k"));
 }
 
+// An office edit opens a second window: what the one results window inserts
+// goes to the window that last opened it, not to every window.
+TEST_F(EquationEditorWindowTest, RecognitionResultsGoToTheWindowThatShowedThem)
+{
+    auto other = std::make_unique<EquationEditorWindow>();
+    other->show();
+    const auto textOf = [](EquationEditorWindow &w) { return w.latexInstantPage()->textEdit()->toPlainText(); };
+
+    FormulaOcrController::instance().showHistory(other.get());
+    ASSERT_NE(ocrResultListDialog(), nullptr);
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("x^2"));
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral("w"));
+    EXPECT_EQ(textOf(*other), QStringLiteral("x^2\\text{w}"));
+    EXPECT_EQ(latexText(), QString());
+
+    FormulaOcrController::instance().showHistory(window.get());
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("y"));
+    EXPECT_EQ(latexText(), QStringLiteral("y"));
+    EXPECT_EQ(textOf(*other), QStringLiteral("x^2\\text{w}"));
+
+    // Once that window is gone, the one left takes them again.
+    FormulaOcrController::instance().showHistory(other.get());
+    other.reset();
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("z"));
+    EXPECT_EQ(latexText(), QStringLiteral("yz"));
+}
+
 TEST_F(EquationEditorWindowTest, ClickingASymbolCandidateInsertsItsLatex)
 {
     auto *symbols = window->findChild<SymbolRecognitionPanel *>();
