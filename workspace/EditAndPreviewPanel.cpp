@@ -4,8 +4,8 @@
 #include "workspace/LaTeXInsertion.h"
 #include "workspace/LatexEditorWidget.h"
 
-#include <QPlainTextEdit>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSplitter>
