@@ -6,7 +6,8 @@ namespace {
 
 // A backslash as math inside the text: it prints the same glyph under
 // pdflatex as \textbackslash does, and the preview's engine sets it, where it
-// drops \textbackslash unseen.
+// drops \textbackslash unseen. <, > and | go in as math too: pdflatex's
+// default text font prints ¡, ¿ and an em dash for them.
 QString escapedForText(const QString &line)
 {
     QString out;
@@ -14,6 +15,9 @@ QString escapedForText(const QString &line)
     for (const QChar c : line) {
         switch (c.unicode()) {
         case '\\': out += QStringLiteral("$\\backslash$"); break;
+        case '<': out += QStringLiteral("$<$"); break;
+        case '>': out += QStringLiteral("$>$"); break;
+        case '|': out += QStringLiteral("$|$"); break;
         case '{': out += QStringLiteral("\\{"); break;
         case '}': out += QStringLiteral("\\}"); break;
         case '$': out += QStringLiteral("\\$"); break;
