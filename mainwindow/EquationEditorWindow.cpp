@@ -514,7 +514,12 @@ void EquationEditorWindow::insertRecognisedText(const QString &text)
         return;
     }
     ensureVisualPage();
-    m_visualPage->insertText(text);
+    // Every recognised line ends in a line feed, the last one too: in the
+    // visual editor that one made an empty line after the text.
+    QString lines = text;
+    while (lines.endsWith(QLatin1Char('\n')) || lines.endsWith(QLatin1Char('\r')))
+        lines.chop(1);
+    m_visualPage->insertText(lines);
     m_visualPage->focusEditor();
 }
 

@@ -1,21 +1,25 @@
-#include "WindowTestSupport.h"
-#include "ui/AlertDialogRunner.h"
-#include "ui/AppLocale.h"
-#include "mainwindow/EquationEditorToolBarButton.h"
 #include "mainwindow/EquationEditorWindow.h"
-#include "mainwindow/EquationModeSwitchBar.h"
+#include "WindowTestSupport.h"
+#include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
+#include "editor/view/Pile.h"
+#include "editor/view/TypesetScene.h"
+#include "mainwindow/EquationEditorToolBarButton.h"
+#include "mainwindow/EquationModeSwitchBar.h"
 #include "proto/OfficeRecord.h"
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
+#include "recognition/controllers/TextOcrController.h"
 #include "recognition/managers/LatexMathSymbolRecognitionManager.h"
 #include "recognition/windows/SymbolResultContainer.h"
-#include "recognition/controllers/TextOcrController.h"
 #include "templates/EquationTemplatePanel.h"
 #include "templates/TemplateContainerPanel.h"
 #include "templates/VisualTemplateContainerPanel.h"
+#include "ui/AlertDialogRunner.h"
+#include "ui/AppLocale.h"
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
@@ -202,9 +206,11 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha "));
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());
-    // Recognised text goes into the visual editor as it is.
-    emit TextOcrController::instance().insertTextRequested(QStringLiteral("z"));
+    // Recognised text goes into the visual editor as it is, its lines as lines;
+    // the line feed that ends the last one makes no empty line.
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral("z\nw\n"));
     EXPECT_FALSE(window->isEditorEmpty());
+    EXPECT_EQ(window->visualPage()->visualEngine()->editorCore()->typesetScene()->rootPile->rowCount, 2);
 }
 
 // A recognised formula after a typed command: \alpha then H_{c} must not
