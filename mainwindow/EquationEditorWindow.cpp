@@ -12,6 +12,7 @@
 #include "mainwindow/RecognisedTextLatex.h"
 #include "proto/OfficeRecord.h"
 #include "recognition/controllers/FormulaOcrController.h"
+#include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
 #include "recognition/controllers/TextOcrController.h"
 #include "templates/EquationTemplatePanel.h"
@@ -495,15 +496,30 @@ void EquationEditorWindow::loadOfficeEquation(const OvexIM::Node::Equation &equa
     syncVisualToolBar();
 }
 
+// Every window hears the recognition controllers; a result goes only to the
+// window that last opened the results, or to each when none did.
+bool EquationEditorWindow::takesRecognitionResults() const
+{
+    const QWidget *target = ocrResultListTargetWindow();
+    return !target || target == this;
+}
+
 // Text lands in math in the LaTeX modes: \text keeps its spaces there.
 void EquationEditorWindow::insertRecognisedText(const QString &text)
 {
+    if (!takesRecognitionResults())
+        return;
     if (m_mode != EquationEditorMode::Visual) {
         insertLatex(recognisedTextAsLatex(text));
         return;
     }
     ensureVisualPage();
-    m_visualPage->insertText(text);
+    // Every recognised line ends in a line feed, the last one too: in the
+    // visual editor that one made an empty line after the text.
+    QString lines = text;
+    while (lines.endsWith(QLatin1Char('\n')) || lines.endsWith(QLatin1Char('\r')))
+        lines.chop(1);
+    m_visualPage->insertText(lines);
     m_visualPage->focusEditor();
 }
 
@@ -519,6 +535,8 @@ void EquationEditorWindow::insertLatex(const QString &latex)
 // the warning badge, not the check mark of a success.
 void EquationEditorWindow::insertRecognisedLatex(const QString &latex)
 {
+    if (!takesRecognitionResults())
+        return;
     EquationPage *page = ensurePage(m_mode);
     if (page && page->acceptsLatex()) {
         page->insertLatex(recognisedLatexForInsertion(latex));

@@ -84,6 +84,7 @@ private:
     QWidget *buildCentreColumn(QWidget *root);
     QWidget *buildRightColumn(QWidget *root);
     void connectNeighbours();
+    bool takesRecognitionResults() const;
     void applyColumnLayout();
     void retranslateTitle();
 

@@ -4,13 +4,20 @@
 
 namespace {
 
+// A backslash as math inside the text: it prints the same glyph under
+// pdflatex as \textbackslash does, and the preview's engine sets it, where it
+// drops \textbackslash unseen. <, > and | go in as math too: pdflatex's
+// default text font prints ¡, ¿ and an em dash for them.
 QString escapedForText(const QString &line)
 {
     QString out;
     out.reserve(line.size() + 8);
     for (const QChar c : line) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\textbackslash{}"); break;
+        case '\\': out += QStringLiteral("$\\backslash$"); break;
+        case '<': out += QStringLiteral("$<$"); break;
+        case '>': out += QStringLiteral("$>$"); break;
+        case '|': out += QStringLiteral("$|$"); break;
         case '{': out += QStringLiteral("\\{"); break;
         case '}': out += QStringLiteral("\\}"); break;
         case '$': out += QStringLiteral("\\$"); break;

@@ -29,12 +29,13 @@ public:
     QString equationId;
 };
 
+// A minimised window comes back as it was before: showNormal() also took a
+// maximised one out of its maximised state.
 void bringToFront(OfficeEquationEditorWindow *window)
 {
     if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
     platform::setForegroundWindow(window->winId());

@@ -1,13 +1,17 @@
 #include "workspace/EditAndPreviewPanel.h"
 
 #include "workspace/EquationPreviewPanel.h"
+#include "workspace/LaTeXInsertion.h"
 #include "workspace/LatexEditorWidget.h"
 
-#include <QPlainTextEdit>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 EditAndPreviewPanel::EditAndPreviewPanel(QWidget *parent)
@@ -46,7 +50,14 @@ EditAndPreviewPanel::EditAndPreviewPanel(QWidget *parent)
 
 void EditAndPreviewPanel::insertText(const QString &text)
 {
-    textEdit()->insertPlainText(text);
+    QPlainTextEdit *edit = textEdit();
+    const QTextCursor cursor = edit->textCursor();
+    // A command ends within its line: only the lines at the seams can join it.
+    const QTextBlock first = edit->document()->findBlock(cursor.selectionStart());
+    const QTextBlock last = edit->document()->findBlock(cursor.selectionEnd());
+    const QString before = first.text().left(cursor.selectionStart() - first.position());
+    const QString after = last.text().mid(cursor.selectionEnd() - last.position());
+    edit->insertPlainText(insertionKeepingCommandsApart(before, text, after));
 }
 
 bool EditAndPreviewPanel::isEmpty() const

@@ -17,7 +17,8 @@ class EditAndPreviewPanel : public QWidget, public EquationPage
 public:
     explicit EditAndPreviewPanel(QWidget *parent = nullptr);
 
-    // Inserts plain text at the editor's cursor.
+    // Inserts plain text at the editor's cursor, a space apart from a control
+    // word that it would otherwise join (LaTeXInsertion.h).
     void insertText(const QString &text);
     // True without an editor, or when the editor's text, trimmed, is empty.
     bool isEmpty() const override;

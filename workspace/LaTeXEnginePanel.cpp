@@ -2,16 +2,17 @@
 
 #include "ui/AppLocale.h"
 #include "ui/AssetIcons.h"
+#include "ui/PreviewControls.h"
 #include "ui/SpinningIndicator.h"
 #include "ui/StyleSheets.h"
 #include "ui/TarvequilloAlerts.h"
-#include "workspace/LaTeXEngineFormulaCopy.h"
 #include "workspace/EquationFontSizes.h"
 #include "workspace/EquationMarginDialog.h"
+#include "workspace/LaTeXEngineFormulaCopy.h"
+#include "workspace/LaTeXInsertion.h"
 #include "workspace/LatexEditorWidget.h"
 #include "workspace/LatexPlainTextEdit.h"
 #include "workspace/PdfPreviewWidget.h"
-#include "ui/PreviewControls.h"
 
 #include <QColorDialog>
 #include <QFontMetrics>
@@ -319,7 +320,7 @@ void LaTeXEnginePanel::insertLatex(const QString &latex)
     QTextCursor cursor = bodyEdit->textCursor();
     cursor.movePosition(QTextCursor::End);
     bodyEdit->setTextCursor(cursor);
-    bodyEdit->insertPlainText(latex);
+    bodyEdit->insertPlainText(insertionKeepingCommandsApart(bodyEdit->document()->lastBlock().text(), latex, {}));
     bodyEdit->setFocus();
 }
 

@@ -107,8 +107,15 @@ void startRecognition()
 void showMainWindow(QApplication *application, EquationEditorWindow **slot, std::function<bool()> mayClose)
 {
     if (*slot && (*slot)->isVisible()) {
-        (*slot)->raise();
-        (*slot)->activateWindow();
+        EquationEditorWindow *window = *slot;
+        // A minimised window counts as visible: raised, it stayed in the task
+        // bar. It comes back as it was before, maximised or not.
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+        if (window->internalWinId())
+            platform::setForegroundWindow(window->internalWinId());
         qCDebug(lcStartup) << "main window raised";
         return;
     }

@@ -1,21 +1,25 @@
-#include "WindowTestSupport.h"
-#include "ui/AlertDialogRunner.h"
-#include "ui/AppLocale.h"
-#include "mainwindow/EquationEditorToolBarButton.h"
 #include "mainwindow/EquationEditorWindow.h"
-#include "mainwindow/EquationModeSwitchBar.h"
+#include "WindowTestSupport.h"
+#include "editor/frontend/VisualEquationEditorCore.h"
+#include "editor/frontend/VisualEquationEditorEngine.h"
 #include "editor/frontend/VisualEquationEditorPanel.h"
 #include "editor/frontend/VisualEquationToolBar.h"
+#include "editor/view/Pile.h"
+#include "editor/view/TypesetScene.h"
+#include "mainwindow/EquationEditorToolBarButton.h"
+#include "mainwindow/EquationModeSwitchBar.h"
 #include "proto/OfficeRecord.h"
 #include "recognition/controllers/FormulaOcrController.h"
 #include "recognition/controllers/OcrResultListDialog.h"
 #include "recognition/controllers/SymbolRecognitionPanel.h"
+#include "recognition/controllers/TextOcrController.h"
 #include "recognition/managers/LatexMathSymbolRecognitionManager.h"
 #include "recognition/windows/SymbolResultContainer.h"
-#include "recognition/controllers/TextOcrController.h"
 #include "templates/EquationTemplatePanel.h"
 #include "templates/TemplateContainerPanel.h"
 #include "templates/VisualTemplateContainerPanel.h"
+#include "ui/AlertDialogRunner.h"
+#include "ui/AppLocale.h"
 #include "workspace/EditAndPreviewPanel.h"
 #include "workspace/LaTeXEnginePanel.h"
 
@@ -202,9 +206,63 @@ TEST_F(EquationEditorWindowTest, InsertionsReachTheCurrentEditorAndTheVisualMode
     EXPECT_EQ(latexText(), QStringLiteral("\\frac{a}{b}\\text{two words}\\alpha "));
     EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("E=mc^2 +1"));
     EXPECT_TRUE(window->isEditorEmpty());
-    // Recognised text goes into the visual editor as it is.
-    emit TextOcrController::instance().insertTextRequested(QStringLiteral("z"));
+    // Recognised text goes into the visual editor as it is, its lines as lines;
+    // the line feed that ends the last one makes no empty line.
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral("z\nw\n"));
     EXPECT_FALSE(window->isEditorEmpty());
+    EXPECT_EQ(window->visualPage()->visualEngine()->editorCore()->typesetScene()->rootPile->rowCount, 2);
+}
+
+// A recognised formula after a typed command: \alpha then H_{c} must not
+// become the unknown \alphaH.
+TEST_F(EquationEditorWindowTest, AnInsertionAfterACommandKeepsItsOwnCommand)
+{
+    QPlainTextEdit *edit = window->latexInstantPage()->textEdit();
+    edit->setPlainText(QStringLiteral("\\alpha\ny=\\beta"));
+    QTextCursor cursor = edit->textCursor();
+    cursor.setPosition(6);
+    edit->setTextCursor(cursor);
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("H_{c}"));
+    cursor.movePosition(QTextCursor::End);
+    edit->setTextCursor(cursor);
+    emit window->findChild<SymbolRecognitionPanel *>()->latexInsertRequested(QStringLiteral("x"));
+    // Put in before a letter, a snippet's last command stays apart from it.
+    cursor.setPosition(13);
+    edit->setTextCursor(cursor);
+    emit window->findChild<TemplateContainerPanel *>()->latexInsertRequested(QStringLiteral("2\\cdot"));
+    EXPECT_EQ(latexText(), QStringLiteral("\\alpha H_{c}\n2\\cdot y=\\beta x"));
+
+    clickTab(1);
+    window->latexEnginePage()->insertLatex(QStringLiteral("\\sum"));
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("k"));
+    EXPECT_EQ(window->latexEnginePage()->latexSource(), QStringLiteral("\\sum k"));
+}
+
+// An office edit opens a second window: what the one results window inserts
+// goes to the window that last opened it, not to every window.
+TEST_F(EquationEditorWindowTest, RecognitionResultsGoToTheWindowThatShowedThem)
+{
+    auto other = std::make_unique<EquationEditorWindow>();
+    other->show();
+    const auto textOf = [](EquationEditorWindow &w) { return w.latexInstantPage()->textEdit()->toPlainText(); };
+
+    FormulaOcrController::instance().showHistory(other.get());
+    ASSERT_NE(ocrResultListDialog(), nullptr);
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("x^2"));
+    emit TextOcrController::instance().insertTextRequested(QStringLiteral("w"));
+    EXPECT_EQ(textOf(*other), QStringLiteral("x^2\\text{w}"));
+    EXPECT_EQ(latexText(), QString());
+
+    FormulaOcrController::instance().showHistory(window.get());
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("y"));
+    EXPECT_EQ(latexText(), QStringLiteral("y"));
+    EXPECT_EQ(textOf(*other), QStringLiteral("x^2\\text{w}"));
+
+    // Once that window is gone, the one left takes them again.
+    FormulaOcrController::instance().showHistory(other.get());
+    other.reset();
+    emit FormulaOcrController::instance().insertLatexRequested(QStringLiteral("z"));
+    EXPECT_EQ(latexText(), QStringLiteral("yz"));
 }
 
 TEST_F(EquationEditorWindowTest, ClickingASymbolCandidateInsertsItsLatex)

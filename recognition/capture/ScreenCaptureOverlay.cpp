@@ -123,10 +123,15 @@ void ScreenCaptureOverlay::restoreHiddenWindows() {
     windowsRestored = true;
     // Shown again, a window is placed anew by the window manager unless it
     // asks for its old place: that of its inside, as its frame's would come
-    // back a title bar higher each time.
+    // back a title bar higher each time. The widget is told it too: one placed
+    // with move() before it was first shown still took its position for the
+    // frame's and came back a title bar higher. Not a maximised one, which
+    // would lose its state.
     for (const HiddenWindow& hidden : std::as_const(hiddenWindows)) {
         if (!hidden.window)
             continue;
+        if (!(hidden.window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            hidden.window->setGeometry(QRect(hidden.position, hidden.window->size()));
         if (QWindow* handle = hidden.window->windowHandle())
             handle->setPosition(hidden.position);
         hidden.window->show();

@@ -27,6 +27,12 @@ QPointer<OcrResultListDialog> &rememberedDialog()
     return dialog;
 }
 
+QPointer<QWidget> &targetWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 } // namespace
 
 OcrResultListDialog::OcrResultListDialog(QWidget *parent)
@@ -136,8 +142,14 @@ OcrResultListDialog *ocrResultListDialog()
     return rememberedDialog();
 }
 
+QWidget *ocrResultListTargetWindow()
+{
+    return targetWindow();
+}
+
 void openOcrResultListDialog(QWidget *parent, int tab)
 {
+    targetWindow() = parent ? parent->window() : nullptr;
     QPointer<OcrResultListDialog> &dialog = rememberedDialog();
     if (!dialog) {
         dialog = new OcrResultListDialog(parent);

@@ -47,3 +47,7 @@ private:
 void openOcrResultListDialog(QWidget *parent, int tab);
 // The window once opened (null before, or after its parent took it away).
 OcrResultListDialog *ocrResultListDialog();
+// The window whose capture or history opened the results last (null before,
+// or once it is gone): one results window serves every editor window, and
+// what its rows insert goes to this one alone.
+QWidget *ocrResultListTargetWindow();

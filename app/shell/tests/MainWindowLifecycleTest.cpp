@@ -70,6 +70,19 @@ TEST_F(MainWindowLifecycleTest, ShowRequestWhileVisibleOnlyRaises)
     EXPECT_EQ(slot, first);
     EXPECT_EQ(editorWindowCount(), 1);
 
+    // A minimised window comes back, in the state it had before.
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized);
+        first->setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
+        first->showMinimized();
+        ASSERT_TRUE(first->isMinimized());
+        showMainWindow(&app(), &slot);
+        EXPECT_EQ(slot, first);
+        EXPECT_FALSE(first->isMinimized());
+        EXPECT_EQ(first->isMaximized(), maximized);
+    }
+    first->showNormal();
+
     // A hidden window is replaced by a new one.
     QPointer<EquationEditorWindow> hidden(first);
     first->hide();

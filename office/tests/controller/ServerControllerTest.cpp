@@ -281,6 +281,13 @@ TEST_F(ServerController, EachObjectGetsItsWindowAndARepeatedRequestReusesIt)
     server.activateEditorHandler(QStringLiteral("other"), second);
     QApplication::processEvents();
     EXPECT_EQ(controller.editorWindowCount(), 2);
+
+    // A maximised window comes back maximised.
+    two->showMaximized();
+    two->showMinimized();
+    server.activateEditorHandler(QStringLiteral("edit"), second);
+    TQ_TRY_VERIFY(!two->isMinimized());
+    EXPECT_TRUE(two->isMaximized());
 }
 
 TEST_F(ServerController, ClosingWithoutExportEndsTheEditOnceAndAGoneClientIsLeftAlone)
