@@ -1,8 +1,8 @@
 #include "editor/view/Fragment.h"
 
-#include "editor/view/CharacterClass.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/FunctionNames.h"
+#include "editor/view/OwnFontScan.h"
 
 #include "gfx/Font.h"
 #include "gfx/FontManager.h"
@@ -45,25 +45,21 @@ std::optional<NativeData::FontStyleRequest> faceWithoutFamily(const EquationMode
 // picks them: a function name upright, Latin and Greek letters and the space
 // italic, everything else upright.
 std::vector<bool> italicInOwnFonts(const GraphemeString& text) {
-  size_t longest = 0;
+  int longest = 0;
   for (auto name : kFunctionNames)
-    longest = std::max(longest, name.size());
+    longest = std::max(longest, static_cast<int>(name.size()));
+  const auto isName = [](const std::u16string& candidate) {
+    return std::find(kFunctionNames.begin(), kFunctionNames.end(), candidate) != kFunctionNames.end();
+  };
   std::vector<bool> italic;
-  const size_t n = text.count();
-  while (italic.size() < n) {
-    const size_t i = italic.size();
-    size_t matched = 0;
-    for (size_t len = 1; len <= std::min(n - i, longest); ++len) {
-      const std::u16string candidate = text.substring(i, len);
-      if (std::find(kFunctionNames.begin(), kFunctionNames.end(), candidate) != kFunctionNames.end())
-        matched = len;
-    }
-    if (matched > 0) {
-      italic.insert(italic.end(), matched, false);
+  const int n = static_cast<int>(text.count());
+  while (static_cast<int>(italic.size()) < n) {
+    const int i = static_cast<int>(italic.size());
+    if (const int matched = functionNameLengthAt(text, i, longest, isName); matched > 0) {
+      italic.insert(italic.end(), static_cast<size_t>(matched), false);
       continue;
     }
-    const std::u16string ch = text.cluster(i);
-    const uint32_t cls = ch.empty() ? 6 : ch[0] == u' ' ? 2 : characterClass(ch[0]);
+    const uint32_t cls = ownFontClass(text.cluster(i));
     italic.push_back(cls >= 1 && cls <= 3);
   }
   return italic;

@@ -10,6 +10,7 @@
 #include "editor/view/CharacterClass.h"
 #include "editor/view/EditorFontSet.h"
 #include "editor/view/MathSpacing.h"
+#include "editor/view/OwnFontScan.h"
 #include "editor/view/Text.h"
 #include "editor/view/TextFontPass.h"
 #include "editor/view/TypesetScene.h"
@@ -85,14 +86,9 @@ void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragmen
   }
   int i = 0;
   while (i < n) {
-    int matched = 0;
-    for (int len = 1; len <= std::min(n - i, longest); ++len) {
-      std::u16string candidate = f.text.substring(i, len);
-      if (fonts.functionNameTrie() && !fonts.functionNameTrie()->find(candidate))
-        break;
-      if (fonts.isFunctionName(candidate))
-        matched = len;
-    }
+    const int matched = functionNameLengthAt(
+        f.text, i, longest, [&](const std::u16string& name) { return fonts.isFunctionName(name); },
+        fonts.functionNameTrie().get());
     if (matched > 0) {
       appendMerged(a, withFont(f, f.text.substring(i, matched), fonts.fontForClass(0)));
       i += matched;
@@ -100,7 +96,7 @@ void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragmen
     }
     std::u16string ch = f.text.cluster(i);
     char16_t first = ch.empty() ? u'\0' : ch[0];
-    unsigned cls = first == u' ' ? 2u : characterClass(first);
+    unsigned cls = ownFontClass(ch);
     FontRef font = fonts.fontForClass(cls);
     char32_t cp = first;
     if (ch.size() >= 2 && first >= 0xD800 && first < 0xDC00 && ch[1] >= 0xDC00 && ch[1] < 0xE000)
