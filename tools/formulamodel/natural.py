@@ -48,6 +48,11 @@ ARROW_LABELS = ['f', 'd', '\\phi', 'n\\to\\infty']
 CONDITION_SEPARATORS = [",\\quad ", ",\\qquad ", ", "]
 CONDITION_RELATIONS = ["\\in", ">", "\\geq", "\\neq"]
 ENDINGS = [",\\ldots", ".", ","]
+CONNECTIVES = ["\\to", "\\wedge", "\\vee", "\\leftrightarrow", "\\Rightarrow"]
+PROPOSITIONS = list("pqrs")
+SQRT2 = "\\sqrt{2}"
+PARTIAL_DENOMINATORS = ["1", "2", SQRT2]
+SEQUENCE_ENDS = ["\\infty", "n", "i"]
 # Subshells in the order electrons fill them, with what each holds.
 SUBSHELLS = ["1s", "2s", "2p", "3s", "3p", "4s", "3d", "4p", "5s", "4d", "5p", "6s", "4f", "5d", "6p", "7s"]
 SUBSHELL_SIZE = {"s": 2, "p": 6, "d": 10, "f": 14}
@@ -199,6 +204,50 @@ class Natural:
             return f"{left}\\begin{{smallmatrix}}{body}\\end{{smallmatrix}}{right}"
         return f"\\begin{{{env}}}" + body + f"\\end{{{env}}}"
 
+    def proposition(self, depth=0):
+        """A formula of logic, its parentheses nested three deep and more."""
+        if depth > 2 or self.p(0.3):
+            return ("\\neg " if self.p(0.2) else "") + self.c(PROPOSITIONS)
+        inner = f"{self.proposition(depth + 1)}{self.c(CONNECTIVES)}{self.proposition(depth + 1)}"
+        return ("\\neg" if self.p(0.15) else "") + f"({inner})"
+
+    def notation(self):
+        """Modular arithmetic, continued fractions, logic, lines of several
+        column pairs, sequences in angle brackets, dots across a matrix row."""
+        r = self.r.random()
+        a, b = self.c(VARS), self.c(CONSTS)
+        m = self.c(["m", "n", "p", "2", "m^{2}", "p^{k}"])
+        if r < 0.2:
+            return self.c([f"{a}\\equiv {b}\\pmod{{{m}}}", f"{a}\\equiv {self.linear()}\\pmod{{{m}}}",
+                           f"\\gcd({b},{a}\\bmod {b})", f"{a}\\bmod {m}", f"{a}\\equiv {b}\\mod {m}",
+                           f"{a}^{{{self.c(['p', 'p-1', 'k'])}}}\\equiv {self.c(['1', a])}\\pmod{{{m}}}"])
+        if r < 0.35:
+            tail = self.c(["\\cdots", self.var(), self.num()])
+            out = tail
+            for _ in range(self.c([2, 3, 3, 4])):
+                out = f"\\cfrac{{{self.c(['1', '1', b])}}}{{{self.c(PARTIAL_DENOMINATORS + [a, b + '_{n}'])}+{out}}}"
+            return (f"{self.c(['x', SQRT2, a])}=" if self.p(0.5) else "") + out
+        if r < 0.55:
+            return ("\\vdash " if self.p(0.3) else "") + self.proposition() + \
+                self.c(["", "", f"\\to({self.c(PROPOSITIONS)}\\to {self.c(PROPOSITIONS)})"])
+        if r < 0.75:
+            pairs = self.c([2, 2, 3])
+            lines = []
+            for _ in range(self.c([2, 3])):
+                lines.append("&".join(f"{self.atom()}&{self.c(RELS[:10])}{self.linear()}" for _ in range(pairs)))
+            return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}"
+        if r < 0.85:
+            lines = [self.expr(1) + self.c(["", "=" + self.expr(1)]) for _ in range(self.c([2, 2, 3]))]
+            return "\\begin{gathered}" + "\\\\".join(lines) + "\\end{gathered}"
+        if r < 0.93:
+            j, s = self.c(INDICES), self.c(["\\sigma", "x", "a", "f"])
+            return f"\\langle {s}_{{{j}}}({self.args()})\\rangle_{{{j}=1}}^{{{self.c(SEQUENCE_ENDS)}}}"
+        n, env = self.c([3, 4]), self.c(MATRICES)
+        x = self.c(CONSTS)
+        rows = ["&".join(f"{x}_{{{i}{j}}}" for j in range(1, n + 1)) for i in range(1, 3)]
+        rows.insert(self.c([1, 2]), f"\\hdotsfor{{{n}}}")
+        return f"\\begin{{{env}}}" + "\\\\".join(rows) + f"\\end{{{env}}}"
+
     def configuration(self):
         """An electron configuration, 1s^{2}2s^{2}2p^{6}..., by filling order
         or by shell, sometimes after its noble-gas core."""
@@ -243,7 +292,9 @@ class Natural:
         if r < 0.2:
             lines = [f"{self.expr(1)}&={self.expr(1)}" for _ in range(self.c([2, 2, 3]))]
             return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}"
-        if r < 0.27:
+        if r < 0.245:
+            return self.notation()
+        if r < 0.3:
             return self.c([
                 f"{self.var()}\\sim{self.c(CAL)}(\\mu,\\sigma^{{2}})",
                 f"\\mathbb{{E}}[{self.var()}]={self.big(1)}",

@@ -250,12 +250,14 @@ class DecorateTest(unittest.TestCase):
         made += [variants.restyle(sampler.one(), sampler.r, accents=a) for a in (False, True) for _ in range(100)]
         made += [variants.rename("\\Gamma\\sin x+\\Omega", sampler.r) for _ in range(100)]
         made += [natural.Natural(2).configuration()]
+        writer = natural.Natural(3)
+        made += [writer.canonical() for _ in range(300)] + [L.normalise(writer.notation()) for _ in range(200)]
         for out in made:
             seen.update(t for t in L.canonical_tokens(out) if t.startswith("\\"))
             self.assertEqual(L.normalise(out), out)
             self.assertEqual([t for t in L.vocab_keys(L.canonical_tokens(out)) if t not in vocab], [], out)
         self.assertTrue({"\\boxed", "\\overset", "\\underset", "\\xrightarrow", "\\underbrace", "\\overline", "\\colon",
-                         "\\limsup", "\\mathcal"} <= seen)
+                         "\\limsup", "\\mathcal", "\\pmod", "\\cfrac", "\\hdotsfor", "\\neg"} <= seen)
 
 
 class UnicodeLookTest(unittest.TestCase):
