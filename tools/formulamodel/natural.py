@@ -24,7 +24,7 @@ NAMES = ["f", "g", "h", "F", "G", "u", "\\phi", "\\psi"]
 OPERATORS = ["tr", "diag", "rank", "sign", "supp", "Var", "Cov", "softmax", "ReLU", "argmax", "Tr", "div", "curl",
              "grad", "erf", "span", "im", "id", "sgn", "proj", "vol"]
 SETS = ["\\mathbb{R}", "\\mathbb{C}", "\\mathbb{N}", "\\mathbb{Z}", "\\mathbb{Q}", "\\mathbb{E}", "\\mathbb{P}"]
-CAL = ["\\mathcal{N}", "\\mathcal{L}", "\\mathcal{O}", "\\mathcal{F}", "\\mathcal{H}", "\\mathcal{D}", "\\mathcal{X}"]
+CAL = ["\\mathcal{%s}" % letter for letter in "NLOFHDXABCMSPTG"]
 RELS = ["="] * 8 + ["\\leq", "\\geq", "<", ">", "\\approx", "\\neq", "\\equiv", "\\sim", "\\propto", "\\le"]
 DOTS = ["\\ldots", "\\cdots"]
 MATRICES = ["pmatrix", "bmatrix", "vmatrix", "matrix", "Bmatrix"]
@@ -239,6 +239,11 @@ class Natural:
         if r < 0.85:
             lines = [self.expr(1) + self.c(["", "=" + self.expr(1)]) for _ in range(self.c([2, 2, 3]))]
             return "\\begin{gathered}" + "\\\\".join(lines) + "\\end{gathered}"
+        if r < 0.88:
+            # A calligraphic set or family as a function's argument: \mu(\mathcal{A}).
+            family = self.c(CAL)
+            return f"{self.c(NAMES + GREEK[:6])}({family})={self.expr(1)}" if self.p(0.6) else \
+                f"{self.c(NAMES)}({family}')+{self.c(NAMES)}({family}'')"
         if r < 0.93:
             j, s = self.c(INDICES), self.c(["\\sigma", "x", "a", "f"])
             return f"\\langle {s}_{{{j}}}({self.args()})\\rangle_{{{j}=1}}^{{{self.c(SEQUENCE_ENDS)}}}"
