@@ -69,12 +69,14 @@ bool ensureRunning(const QString &program, const QStringList &arguments)
         return false;
     }
     if (!child) {
-        // Owned by the application: deleting it at exit ends the child.
         child = new QProcess(QCoreApplication::instance());
         child->setStandardOutputFile(QProcess::nullDevice());
         QProcess *process = child;
         QObject::connect(process, &QProcess::readyReadStandardError, process,
                          [process] { takeErrorOutput(process); });
+        // Asked to end when the program ends, so that a compile under way
+        // removes its folder; the process's destructor would only kill it.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [] { stop(); });
         child->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     }
     lastErrorLine().clear();
@@ -82,6 +84,11 @@ bool ensureRunning(const QString &program, const QStringList &arguments)
     const bool started = child->waitForStarted(5000);
     startError() = started ? QString() : child->errorString();
     return started;
+}
+
+void stop(std::chrono::milliseconds grace)
+{
+    childprocess::endGracefully(companion(), grace);
 }
 
 QString whyNotRunning()

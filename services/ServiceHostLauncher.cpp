@@ -1,5 +1,7 @@
 #include "services/ServiceHostLauncher.h"
 
+#include "services/ChildProcessEnd.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
@@ -56,10 +58,10 @@ void startStandIn(const QString &program, int port, std::function<void()> procee
     // The stand-in ends with the program, even when the program is killed.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process, [process] {
-        process->terminate();
-        process->waitForFinished(2000);
-    });
+    // Asked to end with the program, so that a compile under way removes its
+    // folder; killed when it does not go.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, process,
+                     [process] { childprocess::endGracefully(process); });
     auto once = std::make_shared<std::function<void()>>(std::move(proceed));
     auto go = [once] {
         if (*once) {

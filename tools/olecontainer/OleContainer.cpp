@@ -22,6 +22,7 @@ namespace {
 constexpr UINT kFetchPictureMessage = WM_USER + 1;
 constexpr UINT kWriteDocumentMessage = WM_USER + 2;
 constexpr UINT kRunPendingMessage = WM_USER + 3;
+constexpr UINT kCheckServerMessage = WM_USER + 4;
 constexpr char16_t kWindowClass[] = u"TarvequilloOleContainer";
 
 std::map<HWND, OleContainer *> &containerWindows()
@@ -113,6 +114,10 @@ public:
         const ULONG n = --m_refs;
         if (n == 0)
             delete this;
+        // Only the container's own reference is left: the object let go of
+        // its site, as the channel does for a server that is gone.
+        else if (n == 1 && m_owner)
+            m_owner->onSiteLetGo();
         return n;
     }
 
@@ -351,12 +356,30 @@ void OleContainer::onShowObject()
         PostMessageW(m_window, kWriteDocumentMessage, 0, 0);
 }
 
+// Nothing else tells of a server that died mid-edit, and the end of input
+// may never come: whether the object still answers is asked once the calls
+// under way have returned.
+void OleContainer::onSiteLetGo()
+{
+    if (m_state == State::Editing && m_window)
+        PostMessageW(m_window, kCheckServerMessage, 0, 0);
+}
+
+void OleContainer::checkServer()
+{
+    if (m_state != State::Editing)
+        return;
+    const HRESULT hr = call("IsUpToDate", [&] { return m_object->IsUpToDate(); });
+    if (hr == RPC_E_DISCONNECTED || hr == RPC_E_TIMEOUT)
+        finish(describe(hr) + "; nothing written");
+}
+
 LRESULT OleContainer::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto it = containerWindows().find(window);
     if (it == containerWindows().end())
         return DefWindowProcW(window, message, wParam, lParam);
-    if (message == kFetchPictureMessage || message == kWriteDocumentMessage)
+    if (message == kFetchPictureMessage || message == kWriteDocumentMessage || message == kCheckServerMessage)
         it->second->schedule(message);
     else if (message == kRunPendingMessage)
         it->second->runPending();
@@ -394,6 +417,8 @@ void OleContainer::runPending()
         m_pending.erase(m_pending.begin());
         if (work == kFetchPictureMessage)
             fetchPicture();
+        else if (work == kCheckServerMessage)
+            checkServer();
         else
             writeDocument();
     }

@@ -59,6 +59,9 @@ private:
     HRESULT onSaveObject();
     void onDataChange();
     void onShowObject();
+    // The object holds the site no more: a server that is gone ends the edit.
+    void onSiteLetGo();
+    void checkServer();
     // Deferred work, run from the message queue once no call to the object
     // is under way (an object may answer inside DoVerb).
     void schedule(UINT work);

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage: tarvequillo-olecontainer [--log] new OUT\n"
-    "       tarvequillo-olecontainer [--log] edit IN [OUT]\n"
-    "Embeds an equation object in OUT (.docx, else a compound file) or edits the\n"
-    "object of IN, and writes the document when the edit is done. The end of\n"
-    "input ends an edit without writing. --log prints every call.\n"
-    "Exit: 0 written, 1 failed, 2 usage, 3 ended without writing.\n";
+constexpr const char *kUsage = "usage: tarvequillo-olecontainer [--log] new OUT\n"
+                               "       tarvequillo-olecontainer [--log] edit IN [OUT]\n"
+                               "Embeds an equation object in OUT (.docx, else a compound file) or edits the\n"
+                               "object of IN, and writes the document when the edit is done. The end of\n"
+                               "input ends an edit without writing; a server that goes away fails it.\n"
+                               "--log prints every call.\n"
+                               "Exit: 0 written, 1 failed, 2 usage, 3 ended without writing.\n";
 
 void pumpMessages()
 {

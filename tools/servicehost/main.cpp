@@ -8,9 +8,11 @@
 
 #include <cstdio>
 
+#include "platform/TerminationSignals.h"
 #include "services/ServiceEndpoints.h"
 #include "tools/servicehost/LoopbackHttpServer.h"
 #include "tools/servicehost/ServiceHost.h"
+#include "tools/wexel/core/TexJobRunner.h"
 
 int main(int argc, char **argv)
 {
@@ -51,7 +53,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "servicehost: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
+    // Asked to end (by the program at its exit, Ctrl+C, a logout), the
+    // stand-in stops its compiles: each removes its job folder, and the host
+    // waits for them as it goes.
+    platform::quitOnTerminationSignals(&app);
     std::printf("listening on %d\n", int(server.port()));
     std::fflush(stdout);
-    return app.exec();
+    const int result = app.exec();
+    texjob::stopAllJobs();
+    return result;
 }

@@ -1,5 +1,6 @@
 // tarvequillo-wexel: the companion LaTeX service on 127.0.0.1, compiling
 // with texlive.
+#include "platform/TerminationSignals.h"
 #include "proto/ProtobufLogLimit.h"
 #include "tools/wexel/WexelServer.h"
 #include "tools/wexel/core/TexJobRunner.h"
@@ -7,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QThreadPool>
 
 #include <csignal>
 
@@ -64,6 +66,13 @@ int main(int argc, char *argv[])
         err << "tarvequillo-wexel: cannot listen on 127.0.0.1:" << options.port << ": " << error << Qt::endl;
         return 1;
     }
+    // Asked to end (by the program at its exit, Ctrl+C, a logout), the
+    // service stops its compiles first: each removes its job folder.
+    platform::quitOnTerminationSignals(&app);
     QTextStream(stdout) << "listening " << server.port() << Qt::endl;
-    return app.exec();
+    const int result = app.exec();
+    texjob::stopAllJobs();
+    // The compiles deliver to the server: it stays until they have returned.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

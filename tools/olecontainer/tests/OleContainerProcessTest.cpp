@@ -92,16 +92,19 @@ TEST_F(OleContainerProcessTest, AContainerKilledMidEditLeavesNoLiveObjectOnceThe
     })) << probeStatus();
 }
 
-TEST_F(OleContainerProcessTest, AContainerWhoseServerWasKilledGetsDisconnected)
+TEST_F(OleContainerProcessTest, AContainerWhoseServerWasKilledEndsWithoutWaitingForItsInput)
 {
     registerServer();
     auto container = openContainer("orphan");
     ASSERT_EQ(serverPids().size(), 1u);
     ::kill(serverPids().front(), SIGKILL);
-    container->endInput();
+    // Its input stays open: the container notices the loss by itself.
     EXPECT_EQ(container->exitCode(), 1) << container->log();
+    EXPECT_NE(container->log().find("-> IsUpToDate = 0x80010108"), std::string::npos) << container->log();
+    EXPECT_NE(container->log().find("tarvequillo-olecontainer: the server is gone (0x80010108); nothing written"),
+              std::string::npos)
+        << container->log();
     EXPECT_NE(container->log().find("-> Close OLECLOSE_NOSAVE = 0x80010108"), std::string::npos) << container->log();
-    EXPECT_NE(container->log().find("the server is gone"), std::string::npos) << container->log();
 }
 
 TEST_F(OleContainerProcessTest, ARunningInstanceServesInsteadOfANewServer)

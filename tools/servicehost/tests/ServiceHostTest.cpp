@@ -16,6 +16,7 @@
 #include "tools/wexel/testing/TexSandboxGuard.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
@@ -31,6 +32,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +419,34 @@ TEST_F(ServiceHostTest, LatexCompilesWithEachEngineAndReportsItsErrors)
             EXPECT_TRUE(logs.first().startsWith(QLatin1String(c.expected))) << logs.first().toStdString();
         }
     }
+}
+
+// Ended by a signal in the middle of a compile (the program ends it so at
+// its exit), the stand-in stops the compile and leaves no job folder behind.
+TEST(ServiceHostProcess, AnEndingSignalMidCompileRemovesTheJobFolder)
+{
+    TQ_REQUIRE_TEX_SANDBOX();
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    ServiceHostProcess host({}, {QStringLiteral("TMPDIR=") + temp.path()});
+    ASSERT_GT(host.port, 0) << host.allOutput().constData();
+    host.pointServicesHere();
+    const QDir folder(temp.path());
+    const auto jobFolders = [&] {
+        return folder.entryList({QStringLiteral("tarvequillo-texjob-*")}, QDir::Dirs | QDir::Hidden);
+    };
+    LaTeXRemoteRenderClient client;
+    LaTeXRemoteRenderClient::RenderRequest request;
+    request.engineType = QStringLiteral("pdflatex");
+    request.equationMode = QStringLiteral("display");
+    // TeX loops until it is stopped.
+    request.body = QStringLiteral("\\def\\x{\\x}\\x");
+    client.render(request);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !jobFolders().isEmpty(); }, 60000)) << host.allOutput().constData();
+    ::kill(pid_t(host.process.processId()), SIGTERM);
+    ASSERT_TRUE(host.process.waitForFinished(30000));
+    EXPECT_EQ(host.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(jobFolders().isEmpty()) << jobFolders().join(u' ').toStdString();
 }
 
 TEST(LatexRenderRequest, TheApiWordsBecomeAFormula)

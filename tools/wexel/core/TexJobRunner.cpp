@@ -27,6 +27,13 @@ const QString kFolderPrefix = QStringLiteral("tarvequillo-texjob-");
 const QString kJobName = QStringLiteral("formula");
 constexpr int kPollMs = 20;
 
+std::atomic<bool> allStopped{false};
+
+bool stopped(const Job &job)
+{
+    return allStopped.load() || (job.cancelled && job.cancelled->load());
+}
+
 QStringList engineArguments(Engine engine)
 {
     QStringList args{QStringLiteral("-no-shell-escape"), QStringLiteral("-interaction=nonstopmode"),
@@ -172,6 +179,10 @@ QString sandboxRefusal()
 Result runTexJob(const Job &job)
 {
     Result result;
+    if (allStopped.load()) {
+        result.outcome = Outcome::Cancelled;
+        return result;
+    }
     const QString program = QStandardPaths::findExecutable(programName(job.engine));
     if (program.isEmpty()) {
         result.outcome = Outcome::EngineMissing;
@@ -240,7 +251,7 @@ Result runTexJob(const Job &job)
     while (process.state() != QProcess::NotRunning) {
         if (process.waitForFinished(kPollMs))
             break;
-        if (job.cancelled && job.cancelled->load()) {
+        if (stopped(job)) {
             killJob(process, group);
             result.outcome = Outcome::Cancelled;
             return result;
@@ -270,6 +281,11 @@ Result runTexJob(const Job &job)
                          .arg(programName(job.engine))
                          .arg(process.exitCode());
     return result;
+}
+
+void stopAllJobs()
+{
+    allStopped.store(true);
 }
 
 void removeLeftoverFolders()

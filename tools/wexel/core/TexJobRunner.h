@@ -51,6 +51,11 @@ Result runTexJob(const Job &job);
 // no user namespaces); empty where one can.
 QString sandboxRefusal();
 
+// Stops every job of the process for good: running ones are killed and
+// return Cancelled with their folders removed, later ones do not start. For
+// a process that is ending; it then waits for its jobs to return.
+void stopAllJobs();
+
 // Removes job folders that processes no longer running left behind.
 void removeLeftoverFolders();
 

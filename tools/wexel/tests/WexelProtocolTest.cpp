@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -290,4 +292,36 @@ TEST(WexelStandIn, ConnectionsAreCappedAndTheLongestIdleMakesRoom)
     EXPECT_FALSE(newcomer.openSession().isEmpty());
     EXPECT_TRUE(clients.front()->waitClosed());
     EXPECT_EQ(clients[1]->socket.state(), QAbstractSocket::ConnectedState);
+}
+
+// Ended by a signal in the middle of a compile, the service stops the compile
+// and leaves no job folder behind.
+TEST(WexelStandIn, AnEndingSignalMidCompileRemovesTheJobFolder)
+{
+    TQ_REQUIRE_TEX_SANDBOX();
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        QTemporaryDir temp;
+        ASSERT_TRUE(temp.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        WexelStandIn standIn({QStringLiteral("--time-limit"), QStringLiteral("600")}, env);
+        ASSERT_NE(standIn.port, 0) << sig;
+        const QDir folder(temp.path());
+        const auto jobFolders = [&] {
+            return folder.entryList({QStringLiteral("tarvequillo-texjob-*")}, QDir::Dirs | QDir::Hidden);
+        };
+        RawClient c(standIn.port);
+        // TeX loops until it is stopped.
+        c.send(renderRequest(c.openSession(), "\\def\\x{\\x}\\x", 1));
+        QElapsedTimer clock;
+        clock.start();
+        while (jobFolders().isEmpty() && clock.elapsed() < 60000)
+            c.socket.waitForReadyRead(50);
+        ASSERT_EQ(jobFolders().size(), 1) << sig;
+        ::kill(pid_t(standIn.process.processId()), sig);
+        ASSERT_TRUE(standIn.process.waitForFinished(30000)) << sig;
+        EXPECT_EQ(standIn.process.exitStatus(), QProcess::NormalExit) << sig;
+        EXPECT_EQ(standIn.process.exitCode(), 0) << sig;
+        EXPECT_TRUE(jobFolders().isEmpty()) << sig << " " << jobFolders().join(u' ').toStdString();
+    }
 }
