@@ -464,6 +464,19 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // A blank after a sentence's end gains the extra space; not after a capital's.
       {L"\\text{s.t. } x", 23.54863, 6.15079, 0.0},
       {L"\\text{A. B}", 20.69449, 6.83331, 0.0},
+      // An accent over nothing is a character of its own in text (\^{},
+      // \textasciicircum, bold in bold), and a command without arguments
+      // takes the blank after its name; in math the accent keeps the empty
+      // base's width.
+      {L"\\text{a\\textasciicircum b}", 15.5556, 6.94444, 0.0},
+      {L"\\text{a\\textasciitilde}", 10.00003, 6.67859, 0.0},
+      {L"\\textbf{a\\textasciicircum b}", 17.72905, 6.94444, 0.0},
+      {L"\\text{a\\^{}b\\~{}}", 20.55562, 6.94444, 0.0},
+      {L"\\text{a\\'{}b}", 15.5556, 6.94444, 0.0},
+      {L"\\text{a\\^{} b}", 18.88893, 6.94444, 0.0},
+      {L"\\newcommand{\\foo}{bar}\\text{\\foo baz}", 29.47229, 6.94444, 0.0},
+      {L"\\newcommand{\\foo}{\\ae}\\text{\\foo b}", 12.7778, 6.94444, 0.0},
+      {L"a\\hat{}b", 9.57755, 6.94444, 0.0},
       // A lone letter under a bar is boxed with its italic correction.
       {L"\\overline{z}", 5.0903, 6.30544, 0.0},
       // amsmath's \colon: 2mu before, 6mu after, no relation spacing.
