@@ -93,9 +93,19 @@ std::shared_ptr<view::View> AccentedElement::createView(const LayoutContext& ctx
     if (w > u) break;
     ch = std::move(larger);
   }
+  // In text an accent with nothing under it (\^{}, \~{}) is a character of
+  // its own, as TeX's \accent sets it: as wide as its glyph. Math keeps the
+  // empty base's width.
+  if (env.inText && accentsNothing())
+    return std::make_shared<view::CharView>(ch);
   const float delta = std::min(font.getXHeight(style, ch.fontId, ctx.context), b->height);
   const float italic = ch.metrics ? ch.metrics->italic : 0;
   return placeAccent(withItalic(std::make_shared<view::CharView>(ch), italic), b, skew, delta);
+}
+
+bool AccentedElement::accentsNothing() const {
+  const auto* empty = dynamic_cast<const PlaceholderElement*>(base.get());
+  return empty && empty->width == 0 && empty->height == 0 && empty->depth == 0;
 }
 
 std::shared_ptr<view::View> AccentedElement::accentMaterialView(const LayoutContext& ctx, core::Environment& env,

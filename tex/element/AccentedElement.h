@@ -40,6 +40,8 @@ public:
 
 private:
   void setBase(std::shared_ptr<Element> b);
+  // The base is the empty stand-in of an empty argument.
+  bool accentsNothing() const;
   std::shared_ptr<view::View> accentMaterialView(const LayoutContext& ctx, core::Environment& env, bool& err,
                                                  std::string& msg);
   static std::shared_ptr<view::View> withItalic(std::shared_ptr<view::View> y, float italic);

@@ -77,6 +77,15 @@ int environmentNesting(std::wstring_view text) {
   return deepest;
 }
 
+// Whether `s` ends in a control word (\alpha): a letter after it would
+// lengthen the word.
+bool endsInControlWord(std::wstring_view s) {
+  size_t i = s.size();
+  while (i > 0 && std::iswalpha(static_cast<wint_t>(s[i - 1])))
+    --i;
+  return i < s.size() && i > 0 && s[i - 1] == L'\\';
+}
+
 }  // namespace
 
 void TeXParser::firstPass(const ParseContext& ctx) {
@@ -248,6 +257,15 @@ void TeXParser::expandUserMacro(const ParseContext& ctx, const std::wstring& nam
     start += static_cast<int>(name.size()) + 1;
   } else {
     replacement = args.back();
+    // TeX skips the blanks after a command word: a command without arguments
+    // takes them with its name (\text{\textasciicircum b} is "^b"), unless its
+    // expansion ends in a command word that the next letter would lengthen.
+    if (info->argumentCount == 0 && !name.empty() && isValidCharacterInCommand(name.back()) &&
+        !endsInControlWord(replacement)) {
+      skipWhitespace();
+      if (error)
+        return;
+    }
   }
   if (pos < start) {
     error = true;

@@ -124,6 +124,15 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"lVert", LR"(\Vert)"},
     {L"lvert", LR"(\vert)"},
     {L"rvert", LR"(\vert)"},
+    // LaTeX's text names of the characters its text fonts lack: the glyphs
+    // pdflatex takes from the math fonts, as ordinary characters
+    {L"textbackslash", LR"(\backslash)"},
+    {L"textbar", LR"(\vert)"},
+    {L"textbraceleft", LR"(\lbrace)"},
+    {L"textbraceright", LR"(\rbrace)"},
+    {L"textless", LR"(\mathord{<})"},
+    {L"textgreater", LR"(\mathord{>})"},
+    {L"textunderscore", LR"(\underscore)"},
     // Greek capitals that look like Latin letters
     {L"Alpha", LR"(\mathord{\mathrm{A}})"},
     {L"Beta", LR"(\mathord{\mathrm{B}})"},

@@ -158,7 +158,7 @@ TEST_F(Tables, MappedCommandsAreSymbolsPredefinedFormulasOrParserCommands) {
 
 TEST_F(Tables, PredefinedFormulasHoldTheirTexts) {
   const auto& f = mappings.predefinedFormulas;
-  EXPECT_EQ(f.size(), 124u);
+  EXPECT_EQ(f.size(), 131u);
   EXPECT_EQ(f.at(L"mathstrut"), L"\\vphantom{(}");
   EXPECT_EQ(f.at(L"iff"), L"\\;\\Longleftrightarrow\\;");
   EXPECT_EQ(f.at(L"|"), L"\\Vert");

@@ -417,6 +417,8 @@ const Sample kLaTeXSamples[] = {
     {L"texttt", L"\\texttt{ab}", nullptr},
     {L"textrm", L"\\textrm{ab}", nullptr},
     {L"degree", L"30\\degree", L"30"},
+    {L"textasciicircum", L"\\text{a\\textasciicircum b}", L"\\text{ab}"},
+    {L"textasciitilde", L"\\text{a\\textasciitilde b}", L"\\text{ab}"},
     {L"with", L"a\\with b", L"ab"},
     {L"parr", L"a\\parr b", L"ab"},
     {L"copyright", L"\\copyright", nullptr},

@@ -464,6 +464,27 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       // A blank after a sentence's end gains the extra space; not after a capital's.
       {L"\\text{s.t. } x", 23.54863, 6.15079, 0.0},
       {L"\\text{A. B}", 20.69449, 6.83331, 0.0},
+      // The characters a text font lacks, as LaTeX sets them: \textbackslash,
+      // \textbar and the braces from the symbol font, \textless and
+      // \textgreater from math italic. An accent over nothing is a character
+      // of its own in text (\^{}, \textasciicircum, bold in bold), and a
+      // command without arguments takes the blank after its name; in math
+      // the accent keeps the empty base's width.
+      {L"\\text{a\\textbackslash b}", 15.5556, 7.5, 2.5},
+      {L"x_{\\text{a\\textbackslash b}}", 18.71532, 4.30554, 3.55557},
+      {L"\\text{a\\textbar b}", 13.33337, 7.5, 2.5},
+      {L"\\text{a\\textbraceleft b\\textbraceright}", 20.55562, 7.5, 2.5},
+      {L"\\text{a\\textless b}", 18.33339, 6.94444, 0.39098},
+      {L"\\text{a\\textgreater b}", 18.33339, 6.94444, 0.39098},
+      {L"\\text{a\\textasciicircum b}", 15.5556, 6.94444, 0.0},
+      {L"\\text{a\\textasciitilde}", 10.00003, 6.67859, 0.0},
+      {L"\\textbf{a\\textasciicircum b}", 17.72905, 6.94444, 0.0},
+      {L"\\text{a\\^{}b\\~{}}", 20.55562, 6.94444, 0.0},
+      {L"\\text{a\\'{}b}", 15.5556, 6.94444, 0.0},
+      {L"\\text{a\\^{} b}", 18.88893, 6.94444, 0.0},
+      {L"\\newcommand{\\foo}{bar}\\text{\\foo baz}", 29.47229, 6.94444, 0.0},
+      {L"\\newcommand{\\foo}{\\ae}\\text{\\foo b}", 12.7778, 6.94444, 0.0},
+      {L"a\\hat{}b", 9.57755, 6.94444, 0.0},
       // A lone letter under a bar is boxed with its italic correction.
       {L"\\overline{z}", 5.0903, 6.30544, 0.0},
       // amsmath's \colon: 2mu before, 6mu after, no relation spacing.
@@ -485,6 +506,16 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
           << wideToUtf8(c.source) << " " << "whd"[k];
     }
   }
+}
+
+// \textunderscore is LaTeX's other name of \_.
+TEST_F(TeXBoxes, TextUnderscoreIsTheEscapedUnderscore) {
+  auto named = render(L"\\text{a\\textunderscore b}");
+  auto escaped = render(L"\\text{a\\_b}");
+  auto bare = render(L"\\text{ab}");
+  ASSERT_TRUE(named && escaped && bare);
+  EXPECT_EQ(named->box->width, escaped->box->width);
+  EXPECT_GT(named->box->width, bare->box->width);
 }
 
 }  // namespace

@@ -86,6 +86,10 @@ inline constexpr CommandDefinition kLaTeXCommands[] = {
     {L"texttt", 1, LR"(\mathtt{\text{#1}})"},
     {L"textrm", 1, LR"(\text{#1})"},
     {L"degree", 0, LR"(^\circ)"},
+    // As LaTeX defines them: the accent over nothing, which text sets as a
+    // character of its own.
+    {L"textasciicircum", 0, LR"(\^{})"},
+    {L"textasciitilde", 0, LR"(\~{})"},
     {L"with", 0, LR"(\mathbin{\&})"},
     {L"parr", 0, LR"(\mathbin{\rotatebox[origin=c]{180}{\&}})"},
     {L"copyright", 0, LR"(\textcircled{\raisebox{0.2ex}{c}})"},

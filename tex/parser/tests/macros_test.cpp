@@ -69,7 +69,7 @@ TEST_F(Macros, LibraryIsDefined) {
   EXPECT_TRUE(tables.macros.isMacro(L"operatorname"));
   EXPECT_FALSE(tables.macros.isMacro(L"array"));
   EXPECT_FALSE(tables.macros.isMacro(L"frac"));
-  EXPECT_EQ(tables.macros.commandCodes.size(), 63u);
+  EXPECT_EQ(tables.macros.commandCodes.size(), 65u);
   EXPECT_EQ(tables.macros.commandCodes[L"array@env"], L"\\array@@env{#1}{ #2 }");
 }
 

@@ -162,8 +162,8 @@ TEST_F(MainLoop, CommandTable) {
   auto nc = tables.commands.find(L"newcommand");
   EXPECT_EQ(nc->argumentCount, 2);
   EXPECT_EQ(nc->optionalPosition, 2);
-  // 306 predefined entries when every family is built, plus the 63 definitions.
-  EXPECT_LE(tables.commands.entries.size(), 369u);
+  // 306 predefined entries when every family is built, plus the 65 definitions.
+  EXPECT_LE(tables.commands.entries.size(), 371u);
 }
 
 TEST_F(MainLoop, NumberReaders) {
