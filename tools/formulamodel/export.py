@@ -14,6 +14,7 @@ import sys
 
 import torch
 
+from decoder_graph import DecoderGraph
 from model import HIDDEN, VOCAB, load_weights, model_for
 
 OPSET = 14
@@ -33,15 +34,6 @@ def write_manifest(out):
         json.dump(dict(ENGINE, files=files), f, indent=1)
         f.write("\n")
     os.replace(tmp, os.path.join(out, "model.json"))
-
-
-class DecoderGraph(torch.nn.Module):
-    def __init__(self, decoder):
-        super().__init__()
-        self.decoder = decoder
-
-    def forward(self, input_ids, encoder_hidden_states):
-        return self.decoder(input_ids, encoder_hidden_states)
 
 
 def load(weights):

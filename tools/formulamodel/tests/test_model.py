@@ -10,6 +10,7 @@ try:
 except ImportError:  # Debian's python3-torch is a training package, not a build one
     sys.exit(77)
 
+import decoder_graph as G  # noqa: E402
 import model as M  # noqa: E402
 import train as T  # noqa: E402
 
@@ -62,6 +63,21 @@ class DeeperDecoderTest(unittest.TestCase):
         self.assertEqual(len(M.model_for(state).decoder.layers), 6)
         with self.assertRaises(ValueError):
             M.load_weights(M.FormulaModel(), state)
+
+
+class DecoderGraphTest(unittest.TestCase):
+    def test_the_folded_projections_give_the_decoders_scores_on_both_sides_of_the_fold(self):
+        torch.manual_seed(9)
+        model = M.FormulaModel(layers=2).eval()
+        model.limit(700)
+        graph = G.DecoderGraph(model.decoder).eval()
+        with torch.no_grad():
+            states = model.encoder(torch.rand(1, 3, 384, 384))
+            for n in (1, G.FOLD_BELOW - 1, G.FOLD_BELOW, 70):
+                ids = torch.randint(5, 700, (1, n), dtype=torch.int32)
+                want, got = model.decoder(ids, states), graph(ids, states)
+                self.assertEqual(got.shape, want.shape)
+                self.assertLess((got - want).abs().max().item(), 1e-3, n)
 
 
 class StreamTest(unittest.TestCase):
