@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -117,6 +119,23 @@ QComboBox *makeCombo(QWidget *parent, int minimumWidth)
     return combo;
 }
 
+// The width a combo needs to show each of its entries whole: the text of the
+// widest plus what its style keeps around the text field (frame, padding,
+// drop-down).
+int widestEntryWidth(QComboBox *combo)
+{
+    combo->ensurePolished();
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = QRect(0, 0, 400, combo->height());
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return widest + option.rect.width() - field.width();
+}
+
 // Relative comparison, so 10.5 typed and 10.5 computed match whatever their last bits.
 bool sameSize(double a, double b)
 {
@@ -213,6 +232,10 @@ void VisualEquationToolBar::buildRow1(QWidget *row)
     formatList->addItems({QStringLiteral("PNG"), QStringLiteral("SVG"), QStringLiteral("EMF"), QStringLiteral("LaTeX"),
                           QStringLiteral("Office MathML")});
     formatList->setCurrentIndex(0);
+    // The row is narrower than all its boxes want at the window's first size
+    // and squeezes them; this one keeps room for its longest entry, so that
+    // "Office MathML" is never cut.
+    formatList->setMinimumWidth(std::max(64, widestEntryWidth(formatList)));
 
     copy = new QToolButton(row);
     copy->setObjectName(QStringLiteral("visualEquationToolbarIconButton"));
