@@ -288,6 +288,9 @@ void EquationPreviewComboBox::sizePopup()
         if (container && container != window())
             container->setFixedHeight(h);
         positioned = container;
+        // The base call scrolled to the current item for the height it chose;
+        // the new height and options took that back.
+        v->scrollTo(v->currentIndex(), QAbstractItemView::EnsureVisible);
     } else {
         QWidget *top = widen();
         positioned = top && top->isWindow() ? top : container;
