@@ -205,6 +205,11 @@ TEST_F(PreviewControlsTest, LongListOpensOnItsCurrentItem)
         EXPECT_EQ(view->height(), 6 * view->sizeHintForRow(0));
         const QRect item = view->visualRect(view->model()->index(current, 0));
         EXPECT_TRUE(view->viewport()->rect().contains(item)) << current << ": item at " << item.y();
+        // Clear of the scroll arrows the popup lays over the first and last row.
+        if (current == 10) {
+            EXPECT_GE(item.top(), item.height()) << item.y();
+            EXPECT_LE(item.bottom(), view->viewport()->height() - item.height()) << item.y();
+        }
         combo->hidePopup();
     }
 }
