@@ -18,8 +18,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -119,23 +117,6 @@ QComboBox *makeCombo(QWidget *parent, int minimumWidth)
     return combo;
 }
 
-// The width a combo needs to show each of its entries whole: the text of the
-// widest plus what its style keeps around the text field (frame, padding,
-// drop-down).
-int widestEntryWidth(QComboBox *combo)
-{
-    combo->ensurePolished();
-    int widest = 0;
-    for (int i = 0; i < combo->count(); ++i)
-        widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
-    QStyleOptionComboBox option;
-    option.initFrom(combo);
-    option.rect = QRect(0, 0, 400, combo->height());
-    const QRect field =
-        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-    return widest + option.rect.width() - field.width();
-}
-
 // Relative comparison, so 10.5 typed and 10.5 computed match whatever their last bits.
 bool sameSize(double a, double b)
 {
@@ -165,6 +146,7 @@ VisualEquationToolBar::VisualEquationToolBar(QWidget *parent)
     column->addWidget(host);
 
     buildRow1(row1);
+    row1->installEventFilter(this);
     buildRow2(host);
     host->setChildren(undo, symbols, typeSizeLabel, colorWell, zoom);
     applyToolTips();
@@ -232,10 +214,6 @@ void VisualEquationToolBar::buildRow1(QWidget *row)
     formatList->addItems({QStringLiteral("PNG"), QStringLiteral("SVG"), QStringLiteral("EMF"), QStringLiteral("LaTeX"),
                           QStringLiteral("Office MathML")});
     formatList->setCurrentIndex(0);
-    // The row is narrower than all its boxes want at the window's first size
-    // and squeezes them; this one keeps room for its longest entry, so that
-    // "Office MathML" is never cut.
-    formatList->setMinimumWidth(std::max(64, widestEntryWidth(formatList)));
 
     copy = new QToolButton(row);
     copy->setObjectName(QStringLiteral("visualEquationToolbarIconButton"));
@@ -593,4 +571,20 @@ void VisualEquationToolBar::retranslateUi()
     undo->setText(tr("Undo"));
     symbols->setText(tr("Symbols"));
     relayoutRow2();
+    fitFamilyWidth();
+}
+
+// Row 1 is narrower than all its boxes want at the window's first size. The
+// layout would take the shortfall from every box alike and cut the format
+// box's "Office MathML"; the family box, whose wish is the longest installed
+// family name, gives it up first, down to its minimum.
+void VisualEquationToolBar::fitFamilyWidth()
+{
+    QWidget *row = family ? family->parentWidget() : nullptr;
+    if (!row || !row->layout())
+        return;
+    family->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int shortfall = row->layout()->sizeHint().width() - row->width();
+    family->setMaximumWidth(shortfall > 0 ? std::max(family->minimumWidth(), family->sizeHint().width() - shortfall)
+                                          : QWIDGETSIZE_MAX);
 }

@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -368,7 +367,8 @@ TEST_F(ToolBarTest, FormatBoxShowsEveryEntryWholeAtTheWindowsFirstWidth)
     QComboBox *format = bar->formatCombo();
     for (int i = 0; i < format->count(); ++i) {
         format->setCurrentIndex(i);
-        static_cast<QWidget *>(bar.get())->layout()->activate();
+        // The row lays itself out again from the event loop.
+        QCoreApplication::processEvents();
         QStyleOptionComboBox option;
         option.initFrom(format);
         option.editable = false;
