@@ -288,6 +288,10 @@ void EquationPreviewComboBox::sizePopup()
         if (container && container != window())
             container->setFixedHeight(h);
         positioned = container;
+        // The base call scrolled to the current item for the height it chose;
+        // the new height and options took that back. Centred, so that the
+        // popup's scroll arrows at either end do not cover it.
+        v->scrollTo(v->currentIndex(), QAbstractItemView::PositionAtCenter);
     } else {
         QWidget *top = widen();
         positioned = top && top->isWindow() ? top : container;

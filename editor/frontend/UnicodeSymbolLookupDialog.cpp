@@ -191,6 +191,10 @@ void UnicodeSymbolLookupDialog::addSection(const QString &title,
     titleFont.setPointSize(24);
     label->setFont(titleFont);
     label->setStyleSheet(QStringLiteral("color: #000000;"));
+    // A long heading at this size is wider than the popup; let it be cut
+    // rather than widen the content, which would push symbol buttons out
+    // of sight where no horizontal scrolling reaches them.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     contentLayout->addWidget(label);
 
     auto *grid = new QWidget(content);

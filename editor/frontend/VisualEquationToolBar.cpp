@@ -146,6 +146,7 @@ VisualEquationToolBar::VisualEquationToolBar(QWidget *parent)
     column->addWidget(host);
 
     buildRow1(row1);
+    row1->installEventFilter(this);
     buildRow2(host);
     host->setChildren(undo, symbols, typeSizeLabel, colorWell, zoom);
     applyToolTips();
@@ -570,4 +571,20 @@ void VisualEquationToolBar::retranslateUi()
     undo->setText(tr("Undo"));
     symbols->setText(tr("Symbols"));
     relayoutRow2();
+    fitFamilyWidth();
+}
+
+// Row 1 is narrower than all its boxes want at the window's first size. The
+// layout would take the shortfall from every box alike and cut the format
+// box's "Office MathML"; the family box, whose wish is the longest installed
+// family name, gives it up first, down to its minimum.
+void VisualEquationToolBar::fitFamilyWidth()
+{
+    QWidget *row = family ? family->parentWidget() : nullptr;
+    if (!row || !row->layout())
+        return;
+    family->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int shortfall = row->layout()->sizeHint().width() - row->width();
+    family->setMaximumWidth(shortfall > 0 ? std::max(family->minimumWidth(), family->sizeHint().width() - shortfall)
+                                          : QWIDGETSIZE_MAX);
 }

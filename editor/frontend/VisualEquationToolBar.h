@@ -99,6 +99,7 @@ private:
     void refreshColorButton();
     void buildTypeSizeMenu();
     void relayoutRow2();
+    void fitFamilyWidth();
 
     QColor color = Qt::black;
     float fontSize = 12;

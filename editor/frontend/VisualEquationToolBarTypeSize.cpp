@@ -6,6 +6,7 @@
 
 #include "ui/StyleSheets.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -64,6 +65,8 @@ void VisualEquationToolBar::showSizeInfo(const VisualEquationSizeInfo &info)
 
 bool VisualEquationToolBar::eventFilter(QObject *watched, QEvent *event)
 {
+    if (family && watched == family->parentWidget() && event->type() == QEvent::Resize)
+        fitFamilyWidth();
     if (watched == typeSizeLabel && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         buildTypeSizeMenu();

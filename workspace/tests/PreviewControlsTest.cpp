@@ -179,6 +179,41 @@ TEST_F(PreviewControlsTest, PopupHasTwelveRowsAndTheWidestItemsWidth)
     few->hidePopup();
 }
 
+// A long list opens on its current item, as the size box of the preview
+// (six rows, "12" the eleventh item) does: the popup's own sizing after the
+// base call used to leave it scrolled to the top, the chosen size out of sight.
+TEST_F(PreviewControlsTest, LongListOpensOnItsCurrentItem)
+{
+    window.setStyleSheet(mainWindowStyleSheet());
+    auto *bar = new QWidget(&window);
+    bar->setStyleSheet(previewControlBarStyleSheet());
+    bar->setGeometry(0, 40, 200, 30);
+    auto *combo = createPreviewComboBox(bar, 26, PreviewSheet::FromParent);
+    combo->setGeometry(10, 2, 80, 26);
+    combo->setMaxVisibleItems(6);
+    for (int i = 0; i < 22; ++i)
+        combo->addItem(QString::number(i + 5));
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (const int current : {10, 21, 0}) {
+        combo->setCurrentIndex(current);
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView *view = combo->view();
+        EXPECT_EQ(view->height(), 6 * view->sizeHintForRow(0));
+        const QRect item = view->visualRect(view->model()->index(current, 0));
+        EXPECT_TRUE(view->viewport()->rect().contains(item)) << current << ": item at " << item.y();
+        // Clear of the scroll arrows the popup lays over the first and last row.
+        if (current == 10) {
+            EXPECT_GE(item.top(), item.height()) << item.y();
+            EXPECT_LE(item.bottom(), view->viewport()->height() - item.height()) << item.y();
+        }
+        combo->hidePopup();
+    }
+}
+
 TEST_F(PreviewControlsTest, ShortListShowsWholeWithOwnOrInheritedSheet)
 {
     // Under the main window's sheet, a bar that carries the sheet for its boxes

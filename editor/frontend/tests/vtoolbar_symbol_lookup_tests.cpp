@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,33 @@ TEST_F(SymbolLookupTest, FreshPopupShowsTheOperatorSections)
     EXPECT_TRUE(popup.categoryButton(5)->styleSheet().contains(QStringLiteral("color: #017aff")));
     EXPECT_TRUE(popup.categoryButton(0)->styleSheet().contains(QStringLiteral("color: #000000")));
     EXPECT_EQ(sections(popup).front().title, QStringLiteral("Miscellaneous symbols"));
+}
+
+// Every symbol button lies inside the scroll area's view in every category:
+// a long heading at its large size once widened the content past the popup,
+// and the flow put buttons beyond the right edge, where nothing scrolls to them.
+TEST_F(SymbolLookupTest, EverySymbolButtonFitsTheViewWidth)
+{
+    UnicodeSymbolLookupDialog popup;
+    popup.show();
+    QWidget *view = popup.contentWidget()->parentWidget();
+    ASSERT_NE(view, nullptr);
+    for (int category = 0; category < unicodeSymbolCategoryCount; ++category) {
+        popup.selectCategory(category);
+        // The old section widgets go and the scroll area resizes its content
+        // from the event loop.
+        QTest::qWait(50);
+        EXPECT_LE(popup.contentWidget()->width(), view->width()) << category;
+        int buttons = 0;
+        for (QPushButton *button : popup.contentWidget()->findChildren<QPushButton *>()) {
+            if (button->isHidden())
+                continue;
+            ++buttons;
+            const QRect inView(button->mapTo(view, QPoint(0, 0)), button->size());
+            EXPECT_LE(inView.right(), view->width() - 1) << category << " " << qPrintable(button->toolTip());
+        }
+        EXPECT_GT(buttons, 0) << category;
+    }
 }
 
 TEST_F(SymbolLookupTest, SearchMatchesNamesInAnyCase)

@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -353,6 +355,31 @@ TEST_F(ToolBarTest, SecondRowPlacesZoomBarAtTheRightOrAtZero)
     bar->showSizeInfo({true, false, 2, 12345.25, 123456.5});
     EXPECT_GE(bar->colorButton()->x(), before);
     EXPECT_EQ(bar->colorButton()->x(), bar->sizeLabel()->geometry().right() + 1 + 2);
+}
+
+// At the width the window gives the tool bar at its first size (1280 wide: an
+// 800-pixel centre column), the format box shows each of its entries whole;
+// the row used to squeeze it until "Office MathML" lost its last letter.
+TEST_F(ToolBarTest, FormatBoxShowsEveryEntryWholeAtTheWindowsFirstWidth)
+{
+    bar->resize(800, 64);
+    bar->show();
+    QComboBox *format = bar->formatCombo();
+    for (int i = 0; i < format->count(); ++i) {
+        format->setCurrentIndex(i);
+        // The row lays itself out again from the event loop.
+        QCoreApplication::processEvents();
+        QStyleOptionComboBox option;
+        option.initFrom(format);
+        option.editable = false;
+        option.currentText = format->currentText();
+        const QRect field =
+            format->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, format);
+        EXPECT_GE(field.width(), format->fontMetrics().horizontalAdvance(format->currentText()))
+            << qPrintable(format->currentText()) << " in a box " << format->width() << " wide";
+    }
+    // The copy button stays inside the tool bar beside it.
+    EXPECT_LE(bar->copyButton()->geometry().right(), bar->width() - 1);
 }
 
 TEST(SizeNumberText, TrimsZerosWithAPointInEveryLocale)
