@@ -44,7 +44,7 @@ class TypographySettings;
 MathSpaces mathSpacesOf(const TypographySettings& typography);
 // The room before and after each character of a Text, from its characters,
 // its size and what stands beside it in its row; empty when there is none.
-std::vector<AtomGap> operatorRooms(const Text& text, const TypesetScene& scene);
+std::vector<AtomGap> operatorRooms(const Text& text, TypesetScene& scene);
 // What stands beside a Text in its row now.
 RunEdges runEdgesOf(const Text& text);
 // Lays a Text out again when a construct came or went beside it since its

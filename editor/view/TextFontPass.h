@@ -11,6 +11,9 @@
 class TypesetScene;
 class SizeInfo;
 struct TextColor;
+namespace gfx {
+class Font;
+}
 
 // Appends f, merged into the list's last fragment when both are unmarked and
 // equal; fragments without characters are skipped.
@@ -18,6 +21,10 @@ void appendMerged(std::vector<Fragment>& list, Fragment f);
 
 // Appends the characters of f with their fonts.
 void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragment>& list);
+
+// The font the editor's own fonts give each character of f where it stands,
+// as if f named none.
+std::vector<std::shared_ptr<const gfx::Font>> ownFontsOf(TypesetScene& scene, const Fragment& f);
 
 class AttributeString;
 struct AtomGap;

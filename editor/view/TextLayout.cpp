@@ -108,6 +108,18 @@ void appendWithFonts(TypesetScene& scene, const Fragment& f, std::vector<Fragmen
   }
 }
 
+std::vector<FontRef> ownFontsOf(TypesetScene& scene, const Fragment& f) {
+  Fragment bare{f.text, f.attribute, {}, false};
+  bare.attribute.font.reset();
+  bare.attribute.hasFont = false;
+  std::vector<Fragment> laidOut;
+  appendWithFonts(scene, bare, laidOut);
+  std::vector<FontRef> fonts;
+  for (const auto& piece : laidOut)
+    fonts.insert(fonts.end(), piece.text.count(), piece.attribute.font);
+  return fonts;
+}
+
 std::vector<Fragment> withColorsAndSizes(std::vector<Fragment> a, const TextColor& color,
                                          const std::shared_ptr<SizeInfo>& size) {
   std::vector<Fragment> c;

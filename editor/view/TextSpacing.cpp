@@ -1,9 +1,12 @@
 // The room a Text leaves around the operators and punctuation it holds in
 // math. Runs with a font of their own are text and get none; their
-// characters count as ordinary atoms for their neighbours.
+// characters count as ordinary atoms for their neighbours. A character whose
+// font is the one the editor's own fonts give it there is math all the same:
+// a range copied in the editor carries the fonts its layout chose.
 #include "editor/view/AttributeString.h"
 #include "editor/view/MathSpacing.h"
 #include "editor/view/Text.h"
+#include "editor/view/TextAttribute.h"
 #include "editor/view/TextFontPass.h"
 #include "editor/view/TypesetScene.h"
 
@@ -33,6 +36,23 @@ bool inScriptSize(const TextAttribute& a) {
   return t == 1 || t == 2 || t == 4;
 }
 
+// Appends the atoms of f's characters: as math where f names no font, or
+// names the one the editor's own fonts would give the character; as
+// ordinary atoms where it is text or marked.
+void appendAtoms(TypesetScene& scene, const Fragment& f, std::vector<MathAtom>& atoms) {
+  const size_t first = atoms.size();
+  const size_t n = f.text.count();
+  for (size_t i = 0; i < n; ++i)
+    atoms.push_back(f.embellishments.empty() ? mathAtomOf(firstCodePoint(f.text.cluster(i))) : MathAtom::Ord);
+  const auto mine = atoms.begin() + std::ptrdiff_t(first);
+  if (!f.attribute.hasFont || std::all_of(mine, atoms.end(), [](MathAtom a) { return a == MathAtom::Ord; }))
+    return;
+  const auto own = ownFontsOf(scene, f);
+  for (size_t i = 0; i < n; ++i)
+    if (own.size() != n || !fontsEqual(own[i], f.attribute.font))
+      mine[std::ptrdiff_t(i)] = MathAtom::Ord;
+}
+
 }  // namespace
 
 MathSpaces mathSpacesOf(const TypographySettings& typography) {
@@ -52,13 +72,10 @@ void refreshRunEdges(Text& text) {
     text.reshape();
 }
 
-std::vector<AtomGap> operatorRooms(const Text& text, const TypesetScene& scene) {
+std::vector<AtomGap> operatorRooms(const Text& text, TypesetScene& scene) {
   std::vector<MathAtom> atoms;
-  for (const auto& f : text.fragmentList()) {
-    const bool math = !f.attribute.hasFont && f.embellishments.empty();
-    for (size_t i = 0; i < f.text.count(); ++i)
-      atoms.push_back(math ? mathAtomOf(firstCodePoint(f.text.cluster(i))) : MathAtom::Ord);
-  }
+  for (const auto& f : text.fragmentList())
+    appendAtoms(scene, f, atoms);
   std::vector<AtomGap> rooms =
       mathGaps(atoms, runEdgesOf(text), inScriptSize(text.attribute), mathSpacesOf(scene.typographySettings()));
   if (std::all_of(rooms.begin(), rooms.end(), [](const AtomGap& g) { return g == AtomGap{}; }))

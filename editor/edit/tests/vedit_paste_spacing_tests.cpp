@@ -1,0 +1,150 @@
+// A range copied and pasted inside the editor is laid out as the original:
+// the copy carries the fonts its layout chose, and those fonts must not turn
+// math into text on the way back.
+#include <gtest/gtest.h>
+
+#include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/MathSpacing.h"
+#include "editor/view/SceneClipboard.h"
+#include "editor/view/TextAttribute.h"
+#include "gfx/Font.h"
+#include "gfx/FontManager.h"
+
+#include <ostream>
+
+void PrintTo(const AtomGap& g, std::ostream* os) { *os << "(" << g.before << ", " << g.after << ")"; }
+
+namespace {
+
+// Keeps the native data it is given, as the host's clipboard would.
+class KeepingClipboard : public SceneClipboard {
+public:
+  bool setNativeData(const std::string& bytes) override {
+    native = bytes;
+    return true;
+  }
+  bool nativeData(std::string& bytes) override {
+    if (native.empty())
+      return false;
+    bytes = native;
+    return true;
+  }
+  bool text(std::u16string&) override { return false; }
+  std::string native;
+};
+
+class PasteSpacing : public vtree_test::SceneTest {
+protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    if (IsSkipped())
+      return;
+    clipboard = std::make_shared<KeepingClipboard>();
+    scene->clipboard = clipboard;
+  }
+  std::shared_ptr<Text> run(int row) const { return line(row)->firstText(); }
+  TextCursor at(int row, uint32_t position) const {
+    TextCursor c = makeTextCursor(run(row));
+    c.setPosition(position, false);
+    return c;
+  }
+  void select(int row, uint32_t from, uint32_t to) const {
+    cursor().setPosition(at(row, from));
+    cursor().setActive(at(row, to));
+  }
+  // Types a hyphen as the minus sign, as the editor widget does.
+  void typeKeys(std::u16string keys) const {
+    for (auto& c : keys)
+      if (c == u'-')
+        c = u'\u2212';
+    type(keys);
+  }
+  void newLine() const {
+    cursor().setPosition(at(scene->rootPile->rowCount - 1, run(scene->rootPile->rowCount - 1)->textLength()));
+    cursor().insertLineBreak();
+  }
+  // The same characters, the same room around them and the same carets.
+  void expectSameLayout(const Text& pasted, const Text& typed) const {
+    ASSERT_EQ(pasted.plainText(), typed.plainText());
+    EXPECT_EQ(operatorRooms(pasted, *scene), operatorRooms(typed, *scene));
+    EXPECT_NEAR(pasted.width, typed.width, 1e-6);
+    for (int p = 1; p <= int(typed.textLength()); ++p)
+      EXPECT_EQ(pasted.xAfter(0, p), typed.xAfter(0, p)) << "caret " << p;
+  }
+  // Characters whose fragment names a font.
+  static int withFont(const Text& t) {
+    int n = 0;
+    for (uint32_t i = 0; i < t.textLength(); ++i)
+      n += t.attributeAt(int(i) + 1).hasFont ? 1 : 0;
+    return n;
+  }
+
+  std::shared_ptr<KeepingClipboard> clipboard;
+};
+
+TEST_F(PasteSpacing, PastedMathIsSpacedAsTypedWhereItLands) {
+  const struct {
+    std::u16string source;  // typed, then [from, to) copied
+    uint32_t from, to;
+    std::u16string target;  // typed, then the copy pasted at `at`
+    uint32_t at;
+    std::u16string typed;  // what typing the result gives
+  } cases[] = {
+      {u"a+1/x", 0, 5, u"", 0, u"a+1/x"},       {u"a+1", 1, 3, u"x", 1, u"x+1"},  // an operator after a typed operand
+      {u"-x", 0, 2, u"a", 1, u"a-x"},            // unary where copied, binary where pasted
+      {u"a=b", 1, 2, u"xy", 1, u"x=y"},          // a relation inside a typed run
+      {u"f(x),g", 4, 6, u"f(x)", 4, u"f(x),g"},  // punctuation
+      {u"x + 1", 0, 5, u"", 0, u"x + 1"},        // typed spaces stand for the room
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+    SetUp();
+    typeKeys(c.typed);
+    newLine();
+    typeKeys(c.source);
+    newLine();
+    typeKeys(c.target);
+    select(1, c.from, c.to);
+    scene->copy();
+    ASSERT_FALSE(clipboard->native.empty());
+    cursor().setPosition(at(2, c.at));
+    scene->paste();
+    ASSERT_EQ(scene->rootPile->rowCount, 3);
+    expectSameLayout(*run(2), *run(0));
+    // The pasted characters keep the fonts the copy wrote.
+    EXPECT_EQ(withFont(*run(2)), int(c.to - c.from));
+  }
+}
+
+TEST_F(PasteSpacing, FontTheUserChoseSurvivesTheRoundTripAsText) {
+  const struct {
+    const char* family;
+    gfx::FontStyle style;
+  } chosen[] = {
+      {"DejaVu Sans", gfx::FontStyle::normal()},
+      // The editor's own letters are in this face, its operators are not:
+      // the '+' stays text.
+      {kEditorTextFamily, gfx::FontStyle::italic()},
+  };
+  for (const auto& c : chosen) {
+    SCOPED_TRACE(c.family);
+    SetUp();
+    auto face = gfx::FontManager::instance().matchFamilyStyle(c.family, c.style);
+    ASSERT_TRUE(face) << c.family << " is not installed";
+    const FontRef font = std::make_shared<gfx::Font>(face);
+    typeKeys(u"a+b");
+    select(0, 0, 3);
+    scene->applyFont(font);
+    ASSERT_TRUE(operatorRooms(*run(0), *scene).empty()) << "a font of the user's is text";
+    scene->copy();
+    newLine();
+    scene->paste();
+    ASSERT_EQ(scene->rootPile->rowCount, 2);
+    expectSameLayout(*run(1), *run(0));
+    FontRef kept;
+    ASSERT_TRUE(run(1)->uniformFont(kept, 0, 3));
+    EXPECT_TRUE(fontsEqual(kept, font)) << kept->typeface()->familyName();
+  }
+}
+
+}  // namespace
