@@ -216,32 +216,6 @@ TEST_F(LineEditing, PressesBesideBetweenAboveAndBelowLines) {
   EXPECT_TRUE(cursor().hasSelection());
 }
 
-// A clipboard that keeps what it is given, as the host's would.
-class RecordingClipboard : public SceneClipboard {
-public:
-  bool setNativeData(const std::string& bytes) override {
-    ++writes;
-    native = bytes;
-    plain.clear();
-    return true;
-  }
-  bool nativeData(std::string& bytes) override {
-    if (native.empty())
-      return false;
-    bytes = native;
-    return true;
-  }
-  bool text(std::u16string& out) override {
-    if (plain.empty())
-      return false;
-    out = plain;
-    return true;
-  }
-  int writes = 0;
-  std::string native;
-  std::u16string plain;
-};
-
 TEST_F(LineEditing, CopyCutAndPasteGoThroughTheScenesClipboard) {
   // Without a clipboard nothing is written or read.
   cursor().insertString(u"abc\ndef");
@@ -249,7 +223,7 @@ TEST_F(LineEditing, CopyCutAndPasteGoThroughTheScenesClipboard) {
   scene->cut();
   EXPECT_EQ(documentText(), u"abc\ndef");
 
-  auto clipboard = std::make_shared<RecordingClipboard>();
+  auto clipboard = std::make_shared<vtree_test::RecordingClipboard>();
   scene->clipboard = clipboard;
   // Copy and cut of no selection leave the clipboard and the document alone.
   cursor().setPosition(at(0, 1));

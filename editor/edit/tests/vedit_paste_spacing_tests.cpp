@@ -16,30 +16,13 @@ void PrintTo(const AtomGap& g, std::ostream* os) { *os << "(" << g.before << ", 
 
 namespace {
 
-// Keeps the native data it is given, as the host's clipboard would.
-class KeepingClipboard : public SceneClipboard {
-public:
-  bool setNativeData(const std::string& bytes) override {
-    native = bytes;
-    return true;
-  }
-  bool nativeData(std::string& bytes) override {
-    if (native.empty())
-      return false;
-    bytes = native;
-    return true;
-  }
-  bool text(std::u16string&) override { return false; }
-  std::string native;
-};
-
 class PasteSpacing : public vtree_test::SceneTest {
 protected:
   void SetUp() override {
     SceneTest::SetUp();
     if (IsSkipped())
       return;
-    clipboard = std::make_shared<KeepingClipboard>();
+    clipboard = std::make_shared<vtree_test::RecordingClipboard>();
     scene->clipboard = clipboard;
   }
   std::shared_ptr<Text> run(int row) const { return line(row)->firstText(); }
@@ -79,7 +62,7 @@ protected:
     return n;
   }
 
-  std::shared_ptr<KeepingClipboard> clipboard;
+  std::shared_ptr<vtree_test::RecordingClipboard> clipboard;
 };
 
 TEST_F(PasteSpacing, PastedMathIsSpacedAsTypedWhereItLands) {

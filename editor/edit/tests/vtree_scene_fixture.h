@@ -14,10 +14,37 @@
 #include "editor/edit/Cursor.h"
 #include "editor/edit/HostlessTypesetScene.h"
 #include "editor/view/Pile.h"
+#include "editor/view/SceneClipboard.h"
 #include "editor/view/SubPhrase.h"
 #include "editor/view/Text.h"
 
 namespace vtree_test {
+
+// A clipboard that keeps what it is given, as the host's would.
+class RecordingClipboard : public SceneClipboard {
+public:
+  bool setNativeData(const std::string& bytes) override {
+    ++writes;
+    native = bytes;
+    plain.clear();
+    return true;
+  }
+  bool nativeData(std::string& bytes) override {
+    if (native.empty())
+      return false;
+    bytes = native;
+    return true;
+  }
+  bool text(std::u16string& out) override {
+    if (plain.empty())
+      return false;
+    out = plain;
+    return true;
+  }
+  int writes = 0;
+  std::string native;
+  std::u16string plain;
+};
 
 inline std::string defaultMathFontFile() {
   return std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/texgyretermes-math.otf";
