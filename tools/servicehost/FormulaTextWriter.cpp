@@ -121,10 +121,10 @@ char32_t latinLookAlike(char32_t c)
 }
 
 // The mathematical alphanumerics as LaTeX spells them with amsmath and
-// amssymb: the alphabets by their commands, the letters Unicode keeps in the
-// Letterlike Symbols block with them. Empty for a character LaTeX has no such
-// spelling of (small script and blackboard letters, blackboard digits, the
-// sans-serif italics).
+// amssymb, by their alphabets' commands (the letters Unicode keeps in the
+// Letterlike Symbols block are in latexSpellingOf). Empty for a character
+// LaTeX has no such spelling of (small script and blackboard letters,
+// blackboard digits, the sans-serif italics).
 std::string latexOfAlphanumeric(char32_t c)
 {
     // Latin alphabets of 52 letters, capitals first.
@@ -153,36 +153,6 @@ std::string latexOfAlphanumeric(char32_t c)
                 return {};
             return std::string(a.open) + char(i < 26 ? 'A' + i : 'a' + (i - 26)) + a.close;
         }
-    }
-    // The same letters where Unicode had them before.
-    static constexpr std::pair<char32_t, std::string_view> kLetterlike[] = {
-        {U'\u2102', "\\mathbb{C}"},
-        {U'\u210D', "\\mathbb{H}"},
-        {U'\u2115', "\\mathbb{N}"},
-        {U'\u2119', "\\mathbb{P}"},
-        {U'\u211A', "\\mathbb{Q}"},
-        {U'\u211D', "\\mathbb{R}"},
-        {U'\u2124', "\\mathbb{Z}"},
-        {U'\u212C', "\\mathcal{B}"},
-        {U'\u2130', "\\mathcal{E}"},
-        {U'\u2131', "\\mathcal{F}"},
-        {U'\u210B', "\\mathcal{H}"},
-        {U'\u2110', "\\mathcal{I}"},
-        {U'\u2112', "\\mathcal{L}"},
-        {U'\u2133', "\\mathcal{M}"},
-        {U'\u211B', "\\mathcal{R}"},
-        {U'\u212D', "\\mathfrak{C}"},
-        {U'\u210C', "\\mathfrak{H}"},
-        {U'\u2128', "\\mathfrak{Z}"},
-        {U'\u210E', "h"},
-        {U'\u2146', "\\mathrm{d}"},
-        {U'\u2147', "\\mathrm{e}"},
-        {U'\u2148', "\\mathrm{i}"},
-        {U'\u2149', "\\mathrm{j}"},
-    };
-    for (const auto &[code, latex] : kLetterlike) {
-        if (code == c)
-            return std::string(latex);
     }
     // Digits: bold, blackboard (none), sans-serif, sans-serif bold, monospace.
     static constexpr std::array<std::pair<const char *, const char *>, 5> kDigits{{{"\\mathbf{", "}"},
@@ -235,36 +205,8 @@ std::string latexOfAlphanumeric(char32_t c)
 // have; a few pdflatex reads in text.
 std::string composedLatex(char32_t c)
 {
-    static constexpr std::pair<char32_t, std::string_view> kComposed[] = {
-        {U'\u2284', "\\not\\subset "},
-        {U'\u2285', "\\not\\supset "},
-        {U'\u2249', "\\not\\approx "},
-        {U'\u2262', "\\not\\equiv "},
-        {U'\u220C', "\\not\\ni "},
-        {U'\u2259', "\\mathrel{\\hat{=}}"},
-        {U'\u225D', "\\mathrel{\\overset{\\mathrm{def}}{=}}"},
-        {U'\u225F', "\\mathrel{\\overset{?}{=}}"},
-        {U'\u2237', "\\mathrel{::}"},
-        {U'\u2254', "\\mathrel{:=}"},
-        {U'\u2239', "\\mathrel{-{:}}"},
-        {U'\u228D', "\\mathbin{\\dot{\\cup}}"},
-        {U'\u2922', "\\mathrel{\\nearrow\\mkern-18mu\\swarrow}"},
-        {U'\u2921', "\\mathrel{\\nwarrow\\mkern-18mu\\searrow}"},
-        {U'\u301A', "\\mathopen{[\\![}"},
-        {U'\u301B', "\\mathclose{]\\!]}"},
-        {U'\u27E6', "\\mathopen{[\\![}"},
-        {U'\u27E7', "\\mathclose{]\\!]}"},
-        {U'\u27EA', "\\mathopen{\\langle\\!\\langle}"},
-        {U'\u27EB', "\\mathclose{\\rangle\\!\\rangle}"},
-        {U'\u2033', "''"},
-        {U'\u2034', "'''"},
-        {U'\u2057', "''''"},
-        {U'\u203C', "!!"},
-    };
-    for (const auto &[code, latex] : kComposed) {
-        if (code == c)
-            return std::string(latex);
-    }
+    if (auto spelling = latexSpellingOf(c))
+        return std::string(*spelling);
     static constexpr std::u32string_view kText = U"\u00A2\u00A3\u00A5\u00A7\u00A9\u00AE\u00B0\u00B6\u20AC\u2122";
     if (kText.find(c) != std::u32string_view::npos)
         return "\\text{" + utf8Of(c) + "}";

@@ -1,6 +1,7 @@
 #include "tools/servicehost/LatexSymbolTable.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -118,6 +119,59 @@ constexpr LatexSymbol kInsertedSymbols[] = {
     {U'\u232A', "rangle"},
 };
 
+// Characters amsmath and amssymb have no command for, spelled with what they
+// have, then the mathematical letters Unicode keeps in its Letterlike Symbols
+// block, as their alphabets' commands spell them.
+constexpr std::pair<char32_t, std::string_view> kSpellings[] = {
+    {U'\u2284', "\\not\\subset "},
+    {U'\u2285', "\\not\\supset "},
+    {U'\u2249', "\\not\\approx "},
+    {U'\u2262', "\\not\\equiv "},
+    {U'\u220C', "\\not\\ni "},
+    {U'\u2259', "\\mathrel{\\hat{=}}"},
+    {U'\u225D', "\\mathrel{\\overset{\\mathrm{def}}{=}}"},
+    {U'\u225F', "\\mathrel{\\overset{?}{=}}"},
+    {U'\u2237', "\\mathrel{::}"},
+    {U'\u2254', "\\mathrel{:=}"},
+    {U'\u2239', "\\mathrel{-{:}}"},
+    {U'\u228D', "\\mathbin{\\dot{\\cup}}"},
+    {U'\u2922', "\\mathrel{\\nearrow\\mkern-18mu\\swarrow}"},
+    {U'\u2921', "\\mathrel{\\nwarrow\\mkern-18mu\\searrow}"},
+    {U'\u301A', "\\mathopen{[\\![}"},
+    {U'\u301B', "\\mathclose{]\\!]}"},
+    {U'\u27E6', "\\mathopen{[\\![}"},
+    {U'\u27E7', "\\mathclose{]\\!]}"},
+    {U'\u27EA', "\\mathopen{\\langle\\!\\langle}"},
+    {U'\u27EB', "\\mathclose{\\rangle\\!\\rangle}"},
+    {U'\u2033', "''"},
+    {U'\u2034', "'''"},
+    {U'\u2057', "''''"},
+    {U'\u203C', "!!"},
+    {U'\u2102', "\\mathbb{C}"},
+    {U'\u210D', "\\mathbb{H}"},
+    {U'\u2115', "\\mathbb{N}"},
+    {U'\u2119', "\\mathbb{P}"},
+    {U'\u211A', "\\mathbb{Q}"},
+    {U'\u211D', "\\mathbb{R}"},
+    {U'\u2124', "\\mathbb{Z}"},
+    {U'\u212C', "\\mathcal{B}"},
+    {U'\u2130', "\\mathcal{E}"},
+    {U'\u2131', "\\mathcal{F}"},
+    {U'\u210B', "\\mathcal{H}"},
+    {U'\u2110', "\\mathcal{I}"},
+    {U'\u2112', "\\mathcal{L}"},
+    {U'\u2133', "\\mathcal{M}"},
+    {U'\u211B', "\\mathcal{R}"},
+    {U'\u212D', "\\mathfrak{C}"},
+    {U'\u210C', "\\mathfrak{H}"},
+    {U'\u2128', "\\mathfrak{Z}"},
+    {U'\u210E', "h"},
+    {U'\u2146', "\\mathrm{d}"},
+    {U'\u2147', "\\mathrm{e}"},
+    {U'\u2148', "\\mathrm{i}"},
+    {U'\u2149', "\\mathrm{j}"},
+};
+
 // Characters the table knows by a name the parser uses but that are written
 // as themselves.
 constexpr std::u32string_view kWrittenAsThemselves = U"|{}()[]+=<>/,:;!.*\u2212";
@@ -148,6 +202,15 @@ std::optional<char32_t> codePointOfLatexSymbol(std::string_view name)
     for (const LatexSymbol &s : kInsertedSymbols) {
         if (s.command == name)
             return s.codePoint;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> latexSpellingOf(char32_t codePoint)
+{
+    for (const auto &[code, latex] : kSpellings) {
+        if (code == codePoint)
+            return latex;
     }
     return std::nullopt;
 }

@@ -17,3 +17,7 @@ std::optional<std::string_view> latexCommandOf(char32_t codePoint);
 // The character of a symbol name of the engine (the command's name), none
 // when the name is not in the table.
 std::optional<char32_t> codePointOfLatexSymbol(std::string_view name);
+// The LaTeX of a character that has no command of its own but can be spelled
+// with amsmath's and amssymb's (\not\subset, \mathbb{R} for U+211D); none
+// for any other.
+std::optional<std::string_view> latexSpellingOf(char32_t codePoint);
