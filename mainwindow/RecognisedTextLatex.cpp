@@ -1,5 +1,7 @@
 #include "mainwindow/RecognisedTextLatex.h"
 
+#include "workspace/LaTeXInsertion.h"
+
 #include <QStringList>
 
 namespace {
@@ -53,14 +55,5 @@ QString recognisedTextAsLatex(const QString &text)
 
 QString recognisedLatexForInsertion(const QString &latex)
 {
-    qsizetype i = latex.size();
-    while (i > 0 && latex.at(i - 1).isLetter() && latex.at(i - 1).unicode() < 128)
-        --i;
-    if (i == latex.size() || i == 0 || latex.at(i - 1) != QLatin1Char('\\'))
-        return latex;
-    // An escaped backslash (\\x) is a line break followed by a letter.
-    qsizetype slashes = 0;
-    for (qsizetype j = i - 1; j >= 0 && latex.at(j) == QLatin1Char('\\'); --j)
-        ++slashes;
-    return slashes % 2 ? latex + QLatin1Char(' ') : latex;
+    return endsInControlWord(latex) ? latex + QLatin1Char(' ') : latex;
 }

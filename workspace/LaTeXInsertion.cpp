@@ -10,7 +10,8 @@ bool isCommandLetter(QChar c)
     return c.isLetter();
 }
 
-// A backslash that is not itself escaped, then letters up to the end.
+} // namespace
+
 bool endsInControlWord(const QString &text)
 {
     qsizetype i = text.size();
@@ -23,8 +24,6 @@ bool endsInControlWord(const QString &text)
         ++slashes;
     return slashes % 2 == 1;
 }
-
-} // namespace
 
 QString insertionKeepingCommandsApart(const QString &before, const QString &text, const QString &after)
 {
