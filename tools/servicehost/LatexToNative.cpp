@@ -128,6 +128,16 @@ const T *as(const ElementPtr &e)
 
 bool italicByDefault(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'\u03B1' && c <= U'\u03F5'); }
 
+// The letter `pairs` (each letter followed by its character) gives `c`, else `inBlock`.
+char32_t letterlikeOr(std::u32string_view pairs, char32_t c, char32_t inBlock)
+{
+    for (size_t i = 0; i < pairs.size(); i += 2) {
+        if (pairs[i] == c)
+            return pairs[i + 1];
+    }
+    return inBlock;
+}
+
 // A letter in one of those alphabets, as the engine draws it: blackboard and
 // script capitals only (their small letters and digits are the plain ones),
 // Fraktur capitals and small letters; bold script and Fraktur under
@@ -143,11 +153,7 @@ char32_t alphabetLetter(char32_t c, LetterAlphabet alphabet, bool bold)
         if (!capital)
             return 0;
         static constexpr std::u32string_view kOutside = U"C\u2102H\u210DN\u2115P\u2119Q\u211AR\u211DZ\u2124";
-        for (size_t i = 0; i < kOutside.size(); i += 2) {
-            if (kOutside[i] == c)
-                return kOutside[i + 1];
-        }
-        return U'\U0001D538' + (c - U'A');
+        return letterlikeOr(kOutside, c, U'\U0001D538' + (c - U'A'));
     }
     case LetterAlphabet::Script: {
         if (!capital)
@@ -155,11 +161,7 @@ char32_t alphabetLetter(char32_t c, LetterAlphabet alphabet, bool bold)
         if (bold)
             return U'\U0001D4D0' + (c - U'A');
         static constexpr std::u32string_view kOutside = U"B\u212CE\u2130F\u2131H\u210BI\u2110L\u2112M\u2133R\u211B";
-        for (size_t i = 0; i < kOutside.size(); i += 2) {
-            if (kOutside[i] == c)
-                return kOutside[i + 1];
-        }
-        return U'\U0001D49C' + (c - U'A');
+        return letterlikeOr(kOutside, c, U'\U0001D49C' + (c - U'A'));
     }
     case LetterAlphabet::Fraktur: {
         if (!capital && !small)
@@ -168,11 +170,7 @@ char32_t alphabetLetter(char32_t c, LetterAlphabet alphabet, bool bold)
         if (bold)
             return U'\U0001D56C' + index;
         static constexpr std::u32string_view kOutside = U"C\u212DH\u210CI\u2111R\u211CZ\u2128";
-        for (size_t i = 0; i < kOutside.size(); i += 2) {
-            if (kOutside[i] == c)
-                return kOutside[i + 1];
-        }
-        return U'\U0001D504' + index;
+        return letterlikeOr(kOutside, c, U'\U0001D504' + index);
     }
     }
     return 0;
