@@ -28,6 +28,11 @@ CAL = ["\\mathcal{%s}" % letter for letter in "NLOFHDXABCMSPTG"]
 RELS = ["="] * 8 + ["\\leq", "\\geq", "<", ">", "\\approx", "\\neq", "\\equiv", "\\sim", "\\propto", "\\le"]
 DOTS = ["\\ldots", "\\cdots"]
 MATRICES = ["pmatrix", "bmatrix", "vmatrix", "matrix", "Bmatrix"]
+ACCENTS = ["hat", "bar", "tilde", "dot", "ddot", "vec", "check", "breve"]
+REPEATED = ["\\downarrow", "\\uparrow", "\\bullet", "\\ast", "\\star", "\\cdot", "\\prime", "\\dagger", "!",
+            "\\circ"]
+ORDERS = ["\\subseteq", "\\sqsubseteq", "\\subset", "\\sqsubset", "\\supseteq", "\\sqsupseteq", "\\preceq",
+          "\\leq"]
 ARROWS = ["\\to", "\\rightarrow", "\\mapsto", "\\Rightarrow", "\\longrightarrow", "\\iff", "\\implies"]
 
 POWERS = ['3', 'n', 'k', '-1', '\\prime', 'T', '*', '1/2', '2n', '-\\alpha']
@@ -253,6 +258,44 @@ class Natural:
         rows.insert(self.c([1, 2]), f"\\hdotsfor{{{n}}}")
         return f"\\begin{{{env}}}" + "\\\\".join(rows) + f"\\end{{{env}}}"
 
+    def rarer(self):
+        """Constructs that are read wrong for want of examples: one-letter
+        operator names, runs of one symbol, \\genfrac, \\sideset, stacked
+        limits, double accents, chains of orders."""
+        r = self.r.random()
+        x, i = self.var(), self.c(INDICES)
+        if r < 0.18:
+            name = self.c(list("PEOLR") + ["Pr"])
+            return f"\\operatorname{{{name}}}({self.linear()})" + self.c(["", f"={self.expr(1)}", f"\\leq {self.num()}"])
+        if r < 0.34:
+            run = self.c(REPEATED) * self.c([2, 3, 3, 4, 5])
+            run = re.sub(r"(\\[a-z]+)(?=\\)", r"\1", run)
+            return self.c([f"{x}{run}{self.c(VARS)}", f"{self.c(NAMES)}^{{{run}}}({x})", f"{x}_{{{run}}}",
+                           f"{self.atom()}{run}"])
+        if r < 0.48:
+            left, right = self.c([("(", ")"), ("", ""), ("[", "]"), ("\\{", "\\}")])
+            style = self.c(["", "0", "1"])
+            return f"\\genfrac{{{left}}}{{{right}}}{{{self.c(['0pt', '', '1pt'])}}}{{{style}}}" \
+                f"{{{self.c(['n', 'a', x])}}}{{{self.c(['k', 'b', i])}}}"
+        if r < 0.62:
+            scripts = self.c(["{}{'}", "{_{a}^{b}}{}", "{^{*}}{}", "{}{^{*}}", "{_{1}}{_{2}}"])
+            op = self.c(["\\sum", "\\prod", "\\bigcup"])
+            return f"\\sideset{scripts}{op}_{{{i}\\in {self.c(INDEX_SETS)}}}{self.sub(self.c(CONSTS))}"
+        if r < 0.76:
+            j = self.c([k for k in INDICES if k != i])
+            rows = self.c([f"0\\leq {i}\\leq m\\\\0<{j}<n", f"{i}\\in I\\\\{j}\\neq {i}", f"{i}<{j}\\\\{i},{j}\\in S"])
+            op = self.c(["\\sum", "\\prod", "\\max", "\\bigcup", "\\min"])
+            return f"{op}_{{\\substack{{{rows}}}}}{self.c(['P', 'a', 'f'])}({i},{j})"
+        if r < 0.88:
+            inner, outer = self.c(ACCENTS), self.c(ACCENTS)
+            base = self.c([x, x.upper() if len(x) == 1 else x, self.c(CONSTS)])
+            return self.sub(f"\\{outer}{{\\{inner}{{{base}}}}}") + self.c(["", f"={self.expr(1)}"])
+        sets = [self.c(list("ABCDEFGHKMUV")) for _ in range(self.c([2, 3, 3, 4]))]
+        out = sets[0]
+        for s in sets[1:]:
+            out += self.c(ORDERS) + s
+        return out
+
     def configuration(self):
         """An electron configuration, 1s^{2}2s^{2}2p^{6}..., by filling order
         or by shell, sometimes after its noble-gas core."""
@@ -299,7 +342,9 @@ class Natural:
             return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}"
         if r < 0.245:
             return self.notation()
-        if r < 0.3:
+        if r < 0.28:
+            return self.rarer()
+        if r < 0.335:
             return self.c([
                 f"{self.var()}\\sim{self.c(CAL)}(\\mu,\\sigma^{{2}})",
                 f"\\mathbb{{E}}[{self.var()}]={self.big(1)}",

@@ -252,12 +252,14 @@ class DecorateTest(unittest.TestCase):
         made += [natural.Natural(2).configuration()]
         writer = natural.Natural(3)
         made += [writer.canonical() for _ in range(300)] + [L.normalise(writer.notation()) for _ in range(200)]
+        made += [L.normalise(writer.rarer()) for _ in range(200)]
         for out in made:
             seen.update(t for t in L.canonical_tokens(out) if t.startswith("\\"))
             self.assertEqual(L.normalise(out), out)
             self.assertEqual([t for t in L.vocab_keys(L.canonical_tokens(out)) if t not in vocab], [], out)
         self.assertTrue({"\\boxed", "\\overset", "\\underset", "\\xrightarrow", "\\underbrace", "\\overline", "\\colon",
-                         "\\limsup", "\\mathcal", "\\pmod", "\\cfrac", "\\hdotsfor", "\\neg"} <= seen)
+                         "\\limsup", "\\mathcal", "\\pmod", "\\cfrac", "\\hdotsfor", "\\neg",
+                         "\\genfrac", "\\sideset", "\\substack", "\\sqsubseteq"} <= seen)
 
 
 class UnicodeLookTest(unittest.TestCase):
