@@ -5,6 +5,9 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QBitmap>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QPalette>
@@ -13,6 +16,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +62,51 @@ void styleMenuLook(QWidget *menu)
         .arg(QLatin1String(theme::accent)));
 }
 
+// The menu lays its items out again only after a style or font change.
+void relayoutMenuItems(QMenu *menu)
+{
+    QEvent change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(menu, &change);
+}
+
+// The sheet's item box has no room for a sub-menu's arrow: the arrow is drawn
+// in the item's right padding, on the last letters of the menu's widest text.
+// A minimum width gives the widest sub-menu item its text, a gap and the arrow.
+void reserveSubMenuArrowRoom(QMenu *menu)
+{
+    constexpr int arrowRoom = 12;
+    const char *const reservedKey = "tqSubMenuArrowWidth";
+    const int reserved = menu->property(reservedKey).toInt();
+    if (reserved > 0 && menu->minimumWidth() == reserved) {
+        menu->setMinimumWidth(0);
+        relayoutMenuItems(menu);
+    }
+    menu->setProperty(reservedKey, 0);
+
+    const QFontMetrics metrics(menu->font());
+    int widest = 0;
+    int widestSubMenu = 0;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        // Shortcut text after a tab has a column of its own.
+        const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+        const int width = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, text).width();
+        widest = std::max(widest, width);
+        if (action->menu())
+            widestSubMenu = std::max(widestSubMenu, width);
+    }
+    if (widestSubMenu == 0)
+        return;
+    const int natural = menu->sizeHint().width();
+    const int needed = natural - widest + widestSubMenu + arrowRoom;
+    if (needed <= natural)
+        return;
+    menu->setMinimumWidth(needed);
+    menu->setProperty(reservedKey, needed);
+    relayoutMenuItems(menu);
+}
+
 void styleOneMenu(QMenu *menu)
 {
     styleMenuLook(menu);
@@ -64,6 +114,8 @@ void styleOneMenu(QMenu *menu)
     if (menu->property("tqPopupMenuStyled").toBool())
         return;
     menu->setProperty("tqPopupMenuStyled", true);
+    // Items may change until the menu shows, and it lays them out after this signal.
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { reserveSubMenuArrowRoom(menu); });
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
         QTimer::singleShot(0, menu, [menu] { applyRoundedMask(menu, 6); });
     });

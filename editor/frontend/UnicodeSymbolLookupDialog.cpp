@@ -8,9 +8,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,6 +45,30 @@ void fillWhite(QWidget *widget)
     palette.setColor(QPalette::All, QPalette::Window, Qt::white);
     widget->setPalette(palette);
 }
+
+// A section heading on one line. At its large size a long heading is wider
+// than the popup; it ends in "…" there, and its tooltip tells the whole of it.
+class SectionHeading : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, room.width()), foregroundRole());
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        const bool cut = fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+        setToolTip(cut ? text() : QString());
+    }
+};
 
 } // namespace
 
@@ -184,16 +210,15 @@ void UnicodeSymbolLookupDialog::addSection(const QString &title,
 {
     if (entries.empty())
         return;
-    auto *label = new QLabel(title, content);
+    auto *label = new SectionHeading(title, content);
     label->setContentsMargins(20, 8, 10, 0);
     label->setFixedHeight(50);
     QFont titleFont = label->font();
     titleFont.setPointSize(24);
     label->setFont(titleFont);
     label->setStyleSheet(QStringLiteral("color: #000000;"));
-    // A long heading at this size is wider than the popup; let it be cut
-    // rather than widen the content, which would push symbol buttons out
-    // of sight where no horizontal scrolling reaches them.
+    // A long heading must not widen the content either: that pushed symbol
+    // buttons out of sight, where no horizontal scrolling reaches them.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     contentLayout->addWidget(label);
 

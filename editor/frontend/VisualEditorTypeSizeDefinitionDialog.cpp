@@ -102,7 +102,10 @@ VisualEditorTypeSizeDefinitionDialog::VisualEditorTypeSizeDefinitionDialog(QWidg
         row.value = createPreviewDoubleSpinBox(gridWidget, 26);
         row.value->setRange(1, 1000);
         row.value->setDecimals(3);
-        row.value->setFixedSize(60, 26);
+        // 60 pixels leave three digits' room beside the arrows, less than
+        // "12.000" needs; the box takes the width of the widest value its
+        // range and decimals allow, so no value is ever cut.
+        row.value->setFixedSize(std::max(60, row.value->sizeHint().width()), 26);
         row.unit = createPreviewComboBox(gridWidget, 26);
         row.unit->setFixedWidth(120);
         fillUnitCombo(row.unit, row.percentOffered);

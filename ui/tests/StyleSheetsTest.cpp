@@ -3,6 +3,7 @@
 
 #include <QBitmap>
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -113,6 +114,63 @@ TEST(StyleSheets, PopupMenuStylesSubMenusAndMasksWhileShown)
     menu.hide();
     EXPECT_TRUE(menu.mask().isEmpty());
     stylePopupMenu(nullptr);
+}
+
+// The blank columns between a sub-menu item's text and its arrow, as shown:
+// from the item's right end leftwards, past the arrow's ink to the text's.
+int gapBeforeArrow(const QImage &image, const QRect &item)
+{
+    auto inkIn = [&](int x) {
+        for (int y = item.top(); y <= item.bottom(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) > 128 && qGray(pixel) < 160)
+                return true;
+        }
+        return false;
+    };
+    int x = item.right();
+    while (x >= item.left() && !inkIn(x))
+        --x;
+    while (x >= item.left() && inkIn(x))
+        --x; // the arrow
+    int gap = 0;
+    while (x >= item.left() && !inkIn(x)) {
+        --x;
+        ++gap;
+    }
+    return x < item.left() ? -1 : gap; // -1: no text left of the arrow
+}
+
+// The style sheet's item box leaves no room for a sub-menu's arrow, which
+// then sat on the last letter of the menu's widest text.
+TEST(StyleSheets, PopupMenuKeepsSubMenuArrowsClearOfTheirText)
+{
+    const QString longTitle = QStringLiteral("Horizontal alignment within columns");
+    const std::pair<const char *, QString> cases[] = {
+        {"sub-menu the widest", QStringLiteral("Create row below")},
+        {"a plain item as wide", longTitle},
+        {"a plain item wider", longTitle + QStringLiteral(" and more")},
+    };
+    for (const auto &[what, plain] : cases) {
+        QMenu menu;
+        menu.addSeparator();
+        QMenu *sub = menu.addMenu(QStringLiteral("Matrix Style"));
+        sub->addAction(QStringLiteral("Paren"));
+        menu.addMenu(longTitle)->addAction(QStringLiteral("Centered"));
+        menu.addAction(plain);
+        stylePopupMenu(&menu);
+        menu.popup(QPoint(10, 10));
+        ASSERT_TRUE(waitUntil([&] { return menu.isVisible() && !menu.mask().isEmpty(); })) << what;
+        const QImage shown = menu.grab().toImage();
+        ASSERT_EQ(shown.devicePixelRatio(), 1.0);
+        for (QAction *action : menu.actions()) {
+            if (!action->menu())
+                continue;
+            EXPECT_GE(gapBeforeArrow(shown, menu.actionGeometry(action)), 4)
+                << what << ": " << qPrintable(action->text());
+        }
+        menu.hide();
+    }
 }
 
 TEST(StyleSheets, ScrollBarWidgetTakesColourInPaletteAndSheet)

@@ -9,6 +9,8 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,6 +51,42 @@ TEST(DefineSizesDialog, StartsWithTheBuiltInDefinitions)
     dialog.setDefinitions(nine);
     EXPECT_EQ(dialog.definitions().size(), 8);
     EXPECT_EQ(dialog.definitions().at(7), QStringLiteral("2 points"));
+}
+
+// The width a line edit gives its text: its contents less the text margins
+// and the two pixels a QLineEdit keeps free on either side.
+int textRoom(const QLineEdit *edit)
+{
+    const QMargins margins = edit->textMargins();
+    return edit->contentsRect().width() - margins.left() - margins.right() - 4;
+}
+
+TEST(DefineSizesDialog, EveryBoxShowsItsWholeValueAtTheFirstSize)
+{
+    toolbarTestApplication();
+    VisualEditorTypeSizeDefinitionDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.width(), 480);
+    for (int row = 0; row < 8; ++row) {
+        QDoubleSpinBox *spin = dialog.valueSpinBox(row);
+        const QLineEdit *edit = spin->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        const QFontMetrics metrics(edit->font());
+        // The value shown now and the widest the range allows.
+        for (const QString &text : {spin->text(), spin->textFromValue(spin->maximum())})
+            EXPECT_GE(textRoom(edit), metrics.horizontalAdvance(text)) << row << " " << qPrintable(text);
+
+        QComboBox *unit = dialog.unitCombo(row);
+        QStyleOptionComboBox option;
+        option.initFrom(unit);
+        option.editable = false;
+        const QRect field =
+            unit->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, unit);
+        for (int i = 0; i < unit->count(); ++i)
+            EXPECT_GE(field.width(), QFontMetrics(unit->font()).horizontalAdvance(unit->itemText(i)))
+                << row << " " << qPrintable(unit->itemText(i));
+    }
 }
 
 TEST(DefineSizesDialog, ReadsDefinitionStringsLeniently)

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -159,6 +160,32 @@ TEST_F(SymbolLookupTest, EverySymbolButtonFitsTheViewWidth)
         }
         EXPECT_GT(buttons, 0) << category;
     }
+}
+
+// A heading wider than the popup is cut short with "…" and tells the whole
+// heading in its tooltip; one that fits has no tooltip. The label keeps the
+// heading as its text either way.
+TEST_F(SymbolLookupTest, LongHeadingsTellTheirWholeTextInATooltip)
+{
+    UnicodeSymbolLookupDialog popup;
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+    QWidget *view = popup.contentWidget()->parentWidget();
+    int wide = 0;
+    for (int category = 0; category < unicodeSymbolCategoryCount; ++category) {
+        popup.selectCategory(category);
+        QTest::qWait(50);
+        EXPECT_LE(popup.contentWidget()->width(), view->width()) << category;
+        for (QLabel *label : popup.contentWidget()->findChildren<QLabel *>()) {
+            if (label->isHidden())
+                continue;
+            const bool cut = label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width();
+            wide += cut;
+            EXPECT_EQ(label->toolTip().toStdString(), cut ? label->text().toStdString() : std::string());
+        }
+    }
+    // "Miscellaneous mathematical symbols" and others are wider than the popup.
+    EXPECT_GT(wide, 0);
 }
 
 TEST_F(SymbolLookupTest, SearchMatchesNamesInAnyCase)
