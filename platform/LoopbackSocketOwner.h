@@ -1,15 +1,35 @@
 #pragma once
-// Who owns a TCP socket on 127.0.0.1, asked of the kernel's socket
-// diagnostics (or read from /proc/net/tcp where those are closed). Loopback is
-// shared by every local user, so both ends of a local service check that the
-// other end runs under their own user id.
+// Who owns a TCP socket on loopback, asked of the kernel's socket diagnostics
+// (or read from /proc/net/tcp and /proc/net/tcp6 where those are closed).
+// Loopback is shared by every local user, so both ends of a local service
+// check that the other end runs under their own user id: a server before it
+// serves a connection, a client before it sends anything.
+#include <QByteArrayView>
+#include <QHostAddress>
 #include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
 #include <sys/types.h>
 
 namespace LoopbackSocketOwner {
+
+// One socket of a /proc/net/tcp or tcp6 text. Addresses are kept in their
+// IPv6 form (an IPv4 one as ::ffff:a.b.c.d), so that both tables compare
+// alike: an IPv6 socket talking to 127.0.0.1 is listed in tcp6 that way.
+struct SocketRow {
+    Q_IPV6ADDR local{};
+    quint16 localPort = 0;
+    Q_IPV6ADDR remote{};
+    quint16 remotePort = 0;
+    int state = 0;
+    uid_t uid = 0;
+};
+
+// The socket rows of a /proc/net/tcp or tcp6 text; the header and any line
+// that is cut, garbled or not a row are left out.
+QList<SocketRow> parseSocketTable(QByteArrayView text);
 
 // The owner of a socket listening on port that takes a connect to
 // 127.0.0.1:port, whatever it is bound to (127.0.0.1, 0.0.0.0, ::); when
@@ -22,21 +42,24 @@ std::optional<uid_t> listenerUid(quint16 port);
 // send anything to a local service.
 bool listenerIsOurs(quint16 port);
 
-// True when the peer of a connection we accepted on 127.0.0.1:localPort,
-// coming from 127.0.0.1:peerPort, runs under our own user id; an unknown
-// owner is not ours. Servers ask this before they serve a connection.
-bool peerIsOurs(quint16 peerPort, quint16 localPort);
+// The owner of the peer's socket of a connection we accepted on
+// local:localPort from peer:peerPort: the socket bound to the peer's end
+// whose remote end is ours, in either table.
+std::optional<uid_t> peerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort);
 
-// The owner of the connected socket bound to 127.0.0.1:localPort whose peer
-// is 127.0.0.1:remotePort (the peer's view of a connection we accepted).
-std::optional<uid_t> connectionUid(quint16 localPort, quint16 remotePort);
+// True when that peer runs under our own user id; an unknown owner is not
+// ours. Servers ask this before they read from a connection; when it is not,
+// `refusal` (when given) gets the line to log.
+bool peerIsOurs(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort,
+                QString *refusal = nullptr);
 
-// The owners of the listeners on port in a /proc/net/tcp or tcp6 text that
-// take a connect to 127.0.0.1; exposed for tests.
-QList<uid_t> findListenerUids(const QByteArray &table, quint16 port);
+// The line a server logs when it turns a peer away for its owner.
+QString refusalLine(const QHostAddress &peer, quint16 peerPort, std::optional<uid_t> owner);
 
-// Parses a /proc/net/tcp text; exposed for tests.
-std::optional<uid_t> findUid(const QByteArray &table, quint16 localPort, std::optional<quint16> remotePort,
-                             bool listening);
+// The same lookups in the texts of the tables: the fallback, and what the
+// tests and the fuzzer drive.
+QList<uid_t> findListenerUids(QByteArrayView table, quint16 port);
+std::optional<uid_t> findPeerUid(QByteArrayView table, const QHostAddress &peer, quint16 peerPort,
+                                 const QHostAddress &local, quint16 localPort);
 
 } // namespace LoopbackSocketOwner

@@ -5,6 +5,7 @@
 #include "platform/LoopbackSocketOwner.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -178,10 +179,19 @@ qint64 TarvequilloHTTPServer::now() const
     return m_clock ? m_clock() : QDateTime::currentSecsSinceEpoch();
 }
 
-bool TarvequilloHTTPServer::peerIsOurUser(quint16 peerPort) const
+bool TarvequilloHTTPServer::peerIsOurUser(const sockaddr_in &peer) const
 {
     // Loopback is shared by every local user; an unknown owner is refused.
-    return LoopbackSocketOwner::peerIsOurs(peerPort, m_port);
+    // The listener is bound to 127.0.0.1, so that is our end of every connection.
+    if (peer.sin_family != AF_INET)
+        return false;
+    const QHostAddress address(ntohl(peer.sin_addr.s_addr));
+    QString refusal;
+    if (LoopbackSocketOwner::peerIsOurs(address, ntohs(peer.sin_port), QHostAddress(QHostAddress::LocalHost), m_port,
+                                        &refusal))
+        return true;
+    qCWarning(lcHttpServer, "WPS plug-in server: %s", qUtf8Printable(refusal));
+    return false;
 }
 
 void TarvequilloHTTPServer::acceptConnections()
@@ -199,7 +209,7 @@ void TarvequilloHTTPServer::acceptConnections()
                 continue;
             return;
         }
-        if (peer.sin_family != AF_INET || !peerIsOurUser(ntohs(peer.sin_port))) {
+        if (!peerIsOurUser(peer)) {
             HttpConnection::refuse(fd);
             continue;
         }

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include <netinet/in.h>
+
 class HttpConnection;
 class HttpReplySender;
 class QSocketNotifier;
@@ -85,7 +87,7 @@ private:
     void answer(const Connection &connection, const HttpResponse &response);
     void enforceDeadlines();
     void dropConnection(const Connection &connection, bool abort);
-    bool peerIsOurUser(quint16 peerPort) const;
+    bool peerIsOurUser(const sockaddr_in &peer) const;
     void closeListener();
     qint64 now() const;
 

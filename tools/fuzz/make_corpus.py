@@ -314,8 +314,33 @@ def tex_log():
         (folder / name).write_bytes(bytes([0, 1]) + log)
 
 
+def socket_table():
+    """TCP socket tables in the kernel's form: listeners and loopback connections of two users."""
+    folder = fresh("socket_table")
+    head4 = ("  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  timeout inode\n")
+    head6 = ("  sl  local_address                         remote_address                        st tx_queue rx_queue"
+             " tr tm->when retrnsmt   uid  timeout inode\n")
+
+    def row(n, local, remote, state, uid):
+        return (f"{n:4d}: {local} {remote} {state:02X} 00000000:00000000 00:00000000 00000000 {uid:5d}"
+                f"        0 {1000 + n} 1 0000000000000000 100 0 0 10 0\n")
+
+    v4 = "0100007F"
+    mapped = "0000000000000000FFFF0000" + v4
+    v6 = "00000000000000000000000001000000"
+    (folder / "tcp").write_text(head4 + row(0, v4 + ":2377", "00000000:0000", 0x0A, 1000)
+                                + row(1, v4 + ":C350", v4 + ":2377", 0x01, 1001)
+                                + row(2, v4 + ":2377", v4 + ":C350", 0x01, 1000)
+                                + row(3, "0200007F:C351", v4 + ":2377", 0x06, 0))
+    (folder / "tcp6").write_text(head6 + row(0, "0" * 32 + ":2378", "0" * 32 + ":0000", 0x0A, 1000)
+                                 + row(1, mapped + ":C352", mapped + ":2378", 0x01, 1002)
+                                 + row(2, v6 + ":C353", v6 + ":2378", 0x01, 1000))
+    (folder / "cut").write_text(head4 + row(0, v4 + ":2377", "00000000:0000", 0x0A, 1000)[:40])
+
+
 TARGETS = {f.__name__: f for f in (latex_source, native_data, typed_frame, xml_resource, servicehost_request,
-                                   template_database, view_state, companion_request, tex_log, deep_latex)}
+                                   template_database, view_state, companion_request, tex_log, deep_latex,
+                                   socket_table)}
 
 if __name__ == "__main__":
     # Targets named on the command line, or all of them.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -95,7 +96,10 @@ void LoopbackHttpServer::accept(QTcpSocket *socket)
 {
     // The peer is looked up before anything is read: a TeX compile is
     // nothing to run for another user.
-    if (!LoopbackSocketOwner::peerIsOurs(socket->peerPort(), port())) {
+    QString refusal;
+    if (!LoopbackSocketOwner::peerIsOurs(socket->peerAddress(), socket->peerPort(), socket->localAddress(),
+                                         socket->localPort(), &refusal)) {
+        std::fprintf(stderr, "servicehost: %s\n", qUtf8Printable(refusal));
         socket->abort();
         socket->deleteLater();
         return;

@@ -48,7 +48,10 @@ void WexelServer::onNewConnection()
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
         // Loopback is shared by every local user: serve only our own.
-        if (!LoopbackSocketOwner::peerIsOurs(socket->peerPort(), server->serverPort())) {
+        QString refusal;
+        if (!LoopbackSocketOwner::peerIsOurs(socket->peerAddress(), socket->peerPort(), socket->localAddress(),
+                                             socket->localPort(), &refusal)) {
+            QTextStream(stderr) << "tarvequillo-wexel: " << refusal << Qt::endl;
             socket->abort();
             socket->deleteLater();
             continue;

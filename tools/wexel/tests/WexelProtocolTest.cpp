@@ -213,6 +213,8 @@ TEST(WexelStandIn, PeersOfOtherUsersAreTurnedAway)
         "except ConnectionResetError:\n    print('closed', flush=True)\n"
         "except OSError:\n    print('open', flush=True)\n").arg(standIn.port));
     EXPECT_EQ(seen, "closed");
+    EXPECT_TRUE(standIn.waitForTrace(QStringLiteral("refused the connection from 127.0.0.1:")));
+    EXPECT_TRUE(standIn.trace().contains(QStringLiteral("another user (uid 65534"))) << standIn.trace().toStdString();
     other.waitForFinished(10000);
 }
 
