@@ -508,6 +508,17 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
   }
 }
 
+// In math \dag is the operator \dagger, spaced as one; in text the same
+// glyph is a character.
+TEST_F(TeXBoxes, DaggerIsAnOperatorOnlyInMath) {
+  auto math = render(L"a\\dag b");
+  auto dagger = render(L"a\\dagger b");
+  auto text = render(L"\\text{a\\dag b}");
+  ASSERT_TRUE(math && dagger && text);
+  EXPECT_EQ(math->box->width, dagger->box->width);
+  EXPECT_GT(math->box->width, text->box->width);
+}
+
 // \textunderscore is LaTeX's other name of \_.
 TEST_F(TeXBoxes, TextUnderscoreIsTheEscapedUnderscore) {
   auto named = render(L"\\text{a\\textunderscore b}");
