@@ -155,8 +155,11 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
     atom->element = e;
     const Dummy* previous = previousAtom.get();
 
-    // The binary-operator rule.
-    if (atom->leftType() == kAtomBinary && (!previous || endsBinaryContext(previous->rightType()) || !next0)) {
+    // Text has no atoms: a math symbol there (\dag, \textbullet) is a
+    // character, with no math spacing around it. The binary-operator rule.
+    if (env.inText) {
+      atom->type = kAtomOrdinary;
+    } else if (atom->leftType() == kAtomBinary && (!previous || endsBinaryContext(previous->rightType()) || !next0)) {
       atom->type = kAtomOrdinary;
     } else if (next0 && atom->rightType() == kAtomBinary && refusesBinaryBefore(next0->leftAtomType())) {
       atom->type = kAtomOrdinary;

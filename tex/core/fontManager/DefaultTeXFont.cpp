@@ -354,6 +354,17 @@ uint16_t codeInVariant(uint16_t c, const FontInfo* variant) {
     return variant->findMetrics(other) ? other : c;
 }
 
+// The text italic fonts hold the pound sign where the others hold the
+// dollar: a variant step out of them (\textbf makes a symbol bold and roman)
+// would change the character.
+bool holdsSterlingAtDollar(int32_t id) {
+    const auto& names = fontNameList();
+    if (id < 0 || static_cast<std::size_t>(id) >= names.size())
+        return false;
+    const std::string_view name = names[static_cast<std::size_t>(id)];
+    return name == "cmti10" || name == "cmti10_unchanged" || name == "cmbxti10" || name == "cmti7";
+}
+
 } // namespace
 
 void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const {
@@ -361,9 +372,14 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     int id = bold ? cf.boldFontId : cf.fontId;
     auto info = fontInfoAt(id);
     // Each step starts from the font the previous one chose.
+    constexpr uint16_t kDollar = 36;
+    const bool sterling = cf.c == kDollar && holdsSterlingAtDollar(id);
     const auto follow = [&](int32_t FontInfo::*version) {
         if (!info) return;
-        id = (*info).*version;
+        const int32_t to = (*info).*version;
+        if (sterling && !holdsSterlingAtDollar(to))
+            return;
+        id = to;
         info = fontInfoAt(id);
     };
     if (bold && cf.fontId == cf.boldFontId) follow(&FontInfo::boldVersion);

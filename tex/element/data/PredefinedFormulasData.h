@@ -133,6 +133,28 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     {L"textless", LR"(\mathord{<})"},
     {L"textgreater", LR"(\mathord{>})"},
     {L"textunderscore", LR"(\underscore)"},
+    // pdflatex takes these from its text companion font, which we lack; the
+    // math fonts' glyphs have its widths (heights within 2%). The dagger and
+    // the bullet are ordinary here, as in text; \dag stays the operator.
+    {L"textsection", LR"(\S)"},
+    {L"textparagraph", LR"(\P)"},
+    {L"textdagger", LR"(\mathord{\dagger})"},
+    {L"textdaggerdbl", LR"(\mathord{\ddagger})"},
+    {L"textbullet", LR"(\mathord{\bullet})"},
+    {L"textperiodcentered", LR"(\mathord{\cdotp})"},
+    // The quotes of the text fonts; two make their ligature (' in math
+    // would be a prime).
+    {L"textquoteleft", LR"(\mathlapos)"},
+    {L"textquoteright", LR"(\textapos)"},
+    {L"textquotedblleft", LR"(\mathlapos\mathlapos)"},
+    {L"textquotedblright", LR"(\textapos\textapos)"},
+    // In math \pounds is \mathsterling, italic's sterling, as pdflatex sets
+    // it; text takes the same glyph, the companion font's upright one being
+    // none of ours (6.39pt there, 7.69 here).
+    {L"pounds", LR"(\mathsterling)"},
+    {L"textcopyright", LR"(\copyright)"},
+    // Nor is its trade mark sign: TM as a superscript.
+    {L"texttrademark", LR"(\textsuperscript{TM})"},
     // Greek capitals that look like Latin letters
     {L"Alpha", LR"(\mathord{\mathrm{A}})"},
     {L"Beta", LR"(\mathord{\mathrm{B}})"},

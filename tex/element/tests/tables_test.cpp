@@ -158,7 +158,7 @@ TEST_F(Tables, MappedCommandsAreSymbolsPredefinedFormulasOrParserCommands) {
 
 TEST_F(Tables, PredefinedFormulasHoldTheirTexts) {
   const auto& f = mappings.predefinedFormulas;
-  EXPECT_EQ(f.size(), 131u);
+  EXPECT_EQ(f.size(), 144u);
   EXPECT_EQ(f.at(L"mathstrut"), L"\\vphantom{(}");
   EXPECT_EQ(f.at(L"iff"), L"\\;\\Longleftrightarrow\\;");
   EXPECT_EQ(f.at(L"|"), L"\\Vert");
@@ -168,11 +168,13 @@ TEST_F(Tables, PredefinedFormulasHoldTheirTexts) {
   EXPECT_EQ(f.at(L"celsius"), L"\\mathord{{}^\\circ\\mathrm{C}}");
   for (const wchar_t* name : {L"ln", L"sin"}) EXPECT_NE(f.at(name).find(L"\\nolimits"), std::wstring::npos);
   for (const wchar_t* name : {L"lim", L"max"}) EXPECT_EQ(f.at(name).find(L"\\nolimits"), std::wstring::npos);
-  // Every command a predefined formula names alone is defined somewhere.
+  // Every command a predefined formula names alone is defined somewhere
+  // (\nbsp and \copyright by the parser).
   for (const auto& [name, text] : f) {
     if (text.size() < 2 || text[0] != L'\\' || text.find_first_of(L"\\{ ", 1) != std::wstring::npos) continue;
     const std::string target(text.begin() + 1, text.end());
-    EXPECT_TRUE(symbols.contains(target) || f.count(text.substr(1)) || target == "nbsp") << target;
+    EXPECT_TRUE(symbols.contains(target) || f.count(text.substr(1)) || target == "nbsp" || target == "copyright")
+        << target;
   }
 }
 

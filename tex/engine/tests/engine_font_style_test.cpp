@@ -98,6 +98,12 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\mathbf{\\sqrt[3]{x}}", {"cmr5", "cmsy10", "cmmi10"}},
       {L"\\mathbf{\\overbrace{a}^{b}}", {"cmbx7", "cmsy10", "cmmi10"}},
       {L"\\mathbf{\\begin{matrix}a&\\substack{b}\\end{matrix}}", {"cmmi10", "cmmi7"}},
+      // Text symbols from the symbol fonts are bold in bold text; the pound
+      // sign stays in the italic fonts, whose dollar position holds it.
+      {L"\\textbf{a\\textbackslash\\textbullet}", {"cmbx10", "cmbsy10", "cmbsy10"}},
+      {L"\\textbf{\\pounds}", {"cmbxti10"}},
+      {L"\\text{\\pounds}", {"cmti10_unchanged"}},
+      {L"\\text{\\textquotedblleft}", {"cmr10"}},
   };
   for (const auto& [source, fonts] : cases) {
     auto r = render(source);

@@ -476,6 +476,17 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\text{a\\textbraceleft b\\textbraceright}", 20.55562, 7.5, 2.5},
       {L"\\text{a\\textless b}", 18.33339, 6.94444, 0.39098},
       {L"\\text{a\\textgreater b}", 18.33339, 6.94444, 0.39098},
+      // The companion font's symbols from the math fonts' glyphs, as
+      // characters: no math spacing around \dag in text. \pounds is the
+      // italic sterling, in math as pdflatex sets it.
+      {L"\\text{a\\S b\\P c\\dag d\\ddag e}", 44.43974, 6.94444, 1.94397},
+      {L"\\text{\\textsection\\textparagraph\\textdagger\\textdaggerdbl}", 19.4397, 6.8872, 1.94397},
+      {L"\\text{a\\textbullet b\\textperiodcentered c}", 22.77591, 6.94444, 0.0},
+      {L"\\textbf{\\S\\dag\\ddag\\P\\textbullet}", 28.28476, 6.9011, 1.94397},
+      {L"\\text{\\textquoteleft a\\textquoteright\\ \\textquotedblleft b\\textquotedblright}", 29.44452, 6.94444, 0.0},
+      {L"\\textbf{\\textquotedblleft a\\textquotedblright}", 17.64574, 6.94444, 0.0},
+      {L"\\dag\\S\\P\\pounds\\ddag", 27.1354, 6.94444, 1.94444},
+      {L"x^{\\pounds}", 12.3768, 8.99002, 0.0},
       {L"\\text{a\\textasciicircum b}", 15.5556, 6.94444, 0.0},
       {L"\\text{a\\textasciitilde}", 10.00003, 6.67859, 0.0},
       {L"\\textbf{a\\textasciicircum b}", 17.72905, 6.94444, 0.0},
@@ -506,6 +517,17 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
           << wideToUtf8(c.source) << " " << "whd"[k];
     }
   }
+}
+
+// In math \dag is the operator \dagger, spaced as one; in text the same
+// glyph is a character.
+TEST_F(TeXBoxes, DaggerIsAnOperatorOnlyInMath) {
+  auto math = render(L"a\\dag b");
+  auto dagger = render(L"a\\dagger b");
+  auto text = render(L"\\text{a\\dag b}");
+  ASSERT_TRUE(math && dagger && text);
+  EXPECT_EQ(math->box->width, dagger->box->width);
+  EXPECT_GT(math->box->width, text->box->width);
 }
 
 // \textunderscore is LaTeX's other name of \_.
