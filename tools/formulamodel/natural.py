@@ -265,7 +265,9 @@ class Natural:
         r = self.r.random()
         x, i = self.var(), self.c(INDICES)
         if r < 0.18:
-            name = self.c(list("PEOLR") + ["Pr"])
+            # Names no list holds read as the nearest known one (per as \\projlim).
+            word = "".join(self.r.choice("abcdeghilmnoprstuvx") for _ in range(self.r.randint(2, 5)))
+            name = self.c(list("PEOLR") + ["Pr", word, word, word.capitalize()])
             return f"\\operatorname{{{name}}}({self.linear()})" + self.c(["", f"={self.expr(1)}", f"\\leq {self.num()}"])
         if r < 0.34:
             run = self.c(REPEATED) * self.c([2, 3, 3, 4, 5])
