@@ -83,6 +83,15 @@ public:
   void addEmbellishment(int code, int index);
   void removeLastEmbellishment(int index);
 
+  // Which characters of each stored fragment carry the very font the
+  // editor's own fonts give them there (a copy carries the fonts its layout
+  // chose, and pasted back it keeps them).
+  std::vector<std::vector<bool>> charactersInOwnFonts();
+  // After the editor's fonts changed: the characters charactersInOwnFonts
+  // named before the change take the fonts the editor gives them now, as
+  // typed characters do; the others keep theirs. No reshape.
+  void followOwnFonts(const std::vector<std::vector<bool>>& marked);
+
   // Model conversion and menu.
   EquationModel::Text fragmentsToModel() const;
   EquationModel::Text rangeToModel(int start, int end) const;

@@ -1,6 +1,7 @@
 // Laying out a Text: fonts per character (function names upright, then the
 // font of the character's class, then a fallback face), colours, sizes, and
 // the attributed string that shapes the line.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -118,6 +119,55 @@ std::vector<FontRef> ownFontsOf(TypesetScene& scene, const Fragment& f) {
   for (const auto& piece : laidOut)
     fonts.insert(fonts.end(), piece.text.count(), piece.attribute.font);
   return fonts;
+}
+
+std::vector<std::vector<bool>> Text::charactersInOwnFonts() {
+  std::vector<std::vector<bool>> marked;
+  auto s = scene();
+  if (!s)
+    return marked;
+  marked.reserve(fragments.size());
+  for (const auto& f : fragments) {
+    std::vector<bool> own;
+    if (f.attribute.hasFont) {
+      const auto fonts = ownFontsOf(*s, f);
+      if (fonts.size() == f.text.count())
+        for (const auto& font : fonts)
+          own.push_back(fontsEqual(font, f.attribute.font));
+    }
+    marked.push_back(std::move(own));
+  }
+  return marked;
+}
+
+void Text::followOwnFonts(const std::vector<std::vector<bool>>& marked) {
+  auto s = scene();
+  if (!s || marked.size() != fragments.size())
+    return;
+  auto mark = marked.begin();
+  for (auto f = fragments.begin(); f != fragments.end(); ++mark) {
+    const std::vector<bool>& own = *mark;
+    const auto fonts =
+        std::find(own.begin(), own.end(), true) == own.end() ? std::vector<FontRef>{} : ownFontsOf(*s, *f);
+    if (fonts.size() != own.size() || own.size() != f->text.count()) {
+      ++f;
+      continue;
+    }
+    // The fragment in pieces of one font each: the marked characters in
+    // the editor's fonts as they are now, the others in the font they had.
+    std::vector<Fragment> pieces;
+    for (size_t i = 0; i < own.size(); ++i) {
+      const FontRef& font = own[i] ? fonts[i] : f->attribute.font;
+      if (!pieces.empty() && fontsEqual(pieces.back().attribute.font, font)) {
+        pieces.back().text.insert(pieces.back().text.count(), f->text.cluster(i));
+        continue;
+      }
+      pieces.push_back(withFont(*f, f->text.cluster(i), font));
+    }
+    for (auto& piece : pieces)
+      fragments.insert(f, std::move(piece));
+    f = fragments.erase(f);
+  }
 }
 
 std::vector<Fragment> withColorsAndSizes(std::vector<Fragment> a, const TextColor& color,

@@ -1,5 +1,6 @@
 #include "editor/view/TypesetScene.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_set>
 
@@ -184,12 +185,41 @@ void TypesetScene::setGlobalSetting(EquationModel::GlobalSetting setting) {
     v->contentChanged();
 }
 
+namespace {
+
+// Characters that carry the font the editor's own fonts gave them (pasted
+// copies carry the fonts their layout chose) follow a change of those fonts
+// as typed ones do: marked before the change, given the new fonts after it.
+class OwnFontsFollow {
+public:
+  explicit OwnFontsFollow(const std::vector<std::shared_ptr<View>>& views) {
+    for (const auto& v : views)
+      if (auto text = std::dynamic_pointer_cast<Text>(v)) {
+        auto marked = text->charactersInOwnFonts();
+        if (std::any_of(marked.begin(), marked.end(), [](const auto& m) { return !m.empty(); }))
+          texts.emplace_back(std::move(text), std::move(marked));
+      }
+  }
+  void follow() const {
+    for (const auto& [text, marked] : texts)
+      text->followOwnFonts(marked);
+  }
+
+private:
+  std::vector<std::pair<std::shared_ptr<Text>, std::vector<std::vector<bool>>>> texts;
+};
+
+}  // namespace
+
 void TypesetScene::setFontSet(const EditorFontSet& newSet) {
+  const auto texts = liveViews(textViews);
+  const OwnFontsFollow own(texts);
   if (&newSet != &fontSet)
     fontSet = newSet;
   if (auto font = SceneMathFont::create(fontSet.mathFontPath()); font && font->usable())
     mathFontObject = std::move(font);
-  for (auto& v : liveViews(textViews))
+  own.follow();
+  for (auto& v : texts)
     v->contentChanged();
 }
 
@@ -197,11 +227,13 @@ std::unique_ptr<SceneMathFont> TypesetScene::replaceMathFont(const EditorFontSet
                                                              std::unique_ptr<SceneMathFont> font) {
   if (!font || !font->usable())
     return nullptr;
+  const auto texts = liveViews(textViews);
+  const OwnFontsFollow own(texts);
   fontSet = newSet;
   std::swap(mathFontObject, font);
+  own.follow();
   // Every run is shaped again, but laid out only up to its construct; one
   // pass over the document then places everything once.
-  const auto texts = liveViews(textViews);
   relayoutDeferred = true;
   for (auto& v : texts)
     v->contentChanged();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/edit/tests/vtree_scene_fixture.h"
+#include "editor/view/EditorFontSet.h"
 #include "editor/view/MathSpacing.h"
 #include "editor/view/SceneClipboard.h"
+#include "editor/view/SceneMathFont.h"
 #include "editor/view/TextAttribute.h"
 #include "gfx/Font.h"
 #include "gfx/FontManager.h"
@@ -60,6 +62,30 @@ protected:
     for (uint32_t i = 0; i < t.textLength(); ++i)
       n += t.attributeAt(int(i) + 1).hasFont ? 1 : 0;
     return n;
+  }
+
+  // The two ways the scene takes another math font: a font set alone, and
+  // a font set with its math font already read, as the editor front end does.
+  void changeMathFont(bool alreadyRead) const {
+    EditorFontSet fonts = scene->editorFontSet();
+    fonts.setMathFontPath(stixMathFile());
+    if (alreadyRead)
+      ASSERT_TRUE(scene->replaceMathFont(fonts, SceneMathFont::create(stixMathFile())));
+    else
+      scene->setFontSet(fonts);
+    ASSERT_EQ(scene->editorFontSet().mathFontPath(), stixMathFile());
+  }
+  static std::string stixMathFile() {
+    return std::string(TQ_SOURCE_DIR) + "/build-resources/Fonts/STIXMath-Regular.otf";
+  }
+  // The family each character is drawn in.
+  static std::vector<std::string> faces(const Text& t) {
+    std::vector<std::string> out;
+    for (int i = 0; i < int(t.textLength()); ++i) {
+      FontRef font;
+      out.push_back(t.uniformFont(font, i, i + 1) && font && font->typeface() ? font->typeface()->familyName() : "");
+    }
+    return out;
   }
 
   std::shared_ptr<vtree_test::RecordingClipboard> clipboard;
@@ -127,6 +153,65 @@ TEST_F(PasteSpacing, FontTheUserChoseSurvivesTheRoundTripAsText) {
     FontRef kept;
     ASSERT_TRUE(run(1)->uniformFont(kept, 0, 3));
     EXPECT_TRUE(fontsEqual(kept, font)) << kept->typeface()->familyName();
+  }
+}
+
+TEST_F(PasteSpacing, PastedMathFollowsAChangeOfMathFontAsTypedMath) {
+  for (const bool alreadyRead : {false, true}) {
+    SCOPED_TRACE(alreadyRead ? "math font read first" : "font set alone");
+    SetUp();
+    typeKeys(u"a+1/x");
+    newLine();
+    typeKeys(u"a+1/x");
+    select(1, 0, 5);
+    scene->copy();
+    newLine();
+    scene->paste();
+    ASSERT_EQ(scene->rootPile->rowCount, 3);
+    const auto before = faces(*run(0));
+    changeMathFont(alreadyRead);
+    ASSERT_NE(faces(*run(0))[1], before[1]) << "the typed '+' takes the new math font";
+    ASSERT_FALSE(operatorRooms(*run(0), *scene).empty());
+    EXPECT_EQ(faces(*run(2)), faces(*run(0)));
+    expectSameLayout(*run(2), *run(0));
+    // The same once more: the pasted characters keep following.
+    EditorFontSet termes = scene->editorFontSet();
+    termes.setMathFontPath(vtree_test::defaultMathFontFile());
+    scene->setFontSet(termes);
+    EXPECT_EQ(faces(*run(2)), before);
+    expectSameLayout(*run(2), *run(0));
+  }
+}
+
+TEST_F(PasteSpacing, FontTheUserChoseStaysThroughAChangeOfMathFont) {
+  const struct {
+    const char* family;
+    gfx::FontStyle style;
+  } chosen[] = {
+      {"DejaVu Sans", gfx::FontStyle::normal()},
+      // The letters are in the editor's own face and follow it; the '+' in
+      // the user's stays in it.
+      {kEditorTextFamily, gfx::FontStyle::italic()},
+  };
+  for (const auto& c : chosen) {
+    SCOPED_TRACE(c.family);
+    SetUp();
+    auto face = gfx::FontManager::instance().matchFamilyStyle(c.family, c.style);
+    ASSERT_TRUE(face) << c.family << " is not installed";
+    const FontRef font = std::make_shared<gfx::Font>(face);
+    typeKeys(u"a+b");
+    select(0, 0, 3);
+    scene->applyFont(font);
+    scene->copy();
+    newLine();
+    scene->paste();
+    ASSERT_EQ(scene->rootPile->rowCount, 2);
+    changeMathFont(true);
+    EXPECT_TRUE(operatorRooms(*run(1), *scene).empty()) << "still text";
+    FontRef kept;
+    ASSERT_TRUE(run(1)->uniformFont(kept, 0, 3));
+    EXPECT_TRUE(fontsEqual(kept, font)) << kept->typeface()->familyName();
+    expectSameLayout(*run(1), *run(0));
   }
 }
 

@@ -22,8 +22,11 @@ const QStringList builtIns = {QStringLiteral("12 points"),      QStringLiteral("
                               QStringLiteral("100 percentage"), QStringLiteral("75 percentage"),
                               QStringLiteral("150 percentage"), QStringLiteral("1 points")};
 
-QPushButton *buttonNamed(QWidget *dialog, const QString &text)
+// The dialog's button whose caption is `source` in the interface language;
+// null when it has none.
+QPushButton *buttonNamed(QWidget *dialog, const char *source)
 {
+    const QString text = VisualEditorTypeSizeDefinitionDialog::tr(source);
     for (QPushButton *button : dialog->findChildren<QPushButton *>())
         if (button->text() == text)
             return button;
@@ -127,7 +130,9 @@ TEST(DefineSizesDialog, UnitChangeKeepsTheNumberAndDefaultsReset)
     dialog.unitCombo(1)->setCurrentIndex(dialog.unitCombo(1)->findData(QStringLiteral("inches")));
     EXPECT_EQ(dialog.definitions().at(1), QStringLiteral("58 inches"));
     dialog.valueSpinBox(0)->setValue(20);
-    buttonNamed(&dialog, QStringLiteral("Defaults"))->click();
+    QPushButton *defaults = buttonNamed(&dialog, "Defaults");
+    ASSERT_NE(defaults, nullptr);
+    defaults->click();
     EXPECT_EQ(dialog.definitions(), builtIns);
 }
 
@@ -136,10 +141,15 @@ TEST(DefineSizesDialog, ApplyAcceptsAndCancelRejects)
     toolbarTestApplication();
     for (const auto &[button, result] : {std::pair{"Apply", QDialog::Accepted}, std::pair{"Cancel", QDialog::Rejected}}) {
         VisualEditorTypeSizeDefinitionDialog dialog;
-        whenShown<VisualEditorTypeSizeDefinitionDialog>(
-            [button](VisualEditorTypeSizeDefinitionDialog *shown) {
-                buttonNamed(shown, QString::fromLatin1(button))->click();
-            });
+        whenShown<VisualEditorTypeSizeDefinitionDialog>([button](VisualEditorTypeSizeDefinitionDialog *shown) {
+            QPushButton *found = buttonNamed(shown, button);
+            if (!found) {
+                ADD_FAILURE() << "no " << button << " button";
+                shown->done(-1);
+                return;
+            }
+            found->click();
+        });
         EXPECT_EQ(dialog.exec(), result) << button;
     }
 }

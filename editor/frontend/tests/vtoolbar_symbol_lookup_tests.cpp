@@ -198,7 +198,7 @@ TEST_F(SymbolLookupTest, SearchMatchesNamesInAnyCase)
         popup.searchField()->setText(query);
         const auto shown = sections(popup);
         ASSERT_EQ(shown.size(), 1u) << qPrintable(query);
-        EXPECT_EQ(shown[0].title, QStringLiteral("Result"));
+        EXPECT_EQ(shown[0].title, UnicodeSymbolLookupDialog::tr("Result"));
         EXPECT_EQ(shown[0].symbols.size(), integrals);
         EXPECT_TRUE(shown[0].symbols.contains(QStringLiteral("∫")));
         // Across categories: the large operator integrals of the others too.
@@ -239,10 +239,10 @@ TEST_F(SymbolLookupTest, PicksAreRecordedOnceAndAtMostThirty)
     // The Recent section heads the category view, oldest first, and not the search results.
     const auto shown = sections(popup);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[0].title, QStringLiteral("Recent"));
+    EXPECT_EQ(shown[0].title, UnicodeSymbolLookupDialog::tr("Recent"));
     EXPECT_EQ(shown[0].symbols, recent);
     popup.searchField()->setText(QStringLiteral("summation"));
-    EXPECT_EQ(sections(popup).front().title, QStringLiteral("Result"));
+    EXPECT_EQ(sections(popup).front().title, UnicodeSymbolLookupDialog::tr("Result"));
 }
 
 TEST_F(SymbolLookupTest, RecentPicksSurviveInTheSettings)
@@ -262,7 +262,7 @@ TEST_F(SymbolLookupTest, RecentPicksSurviveInTheSettings)
     EXPECT_EQ(later.recentSymbols().size(), 3);
     const auto shown = sections(later);
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[0].title, QStringLiteral("Recent"));
+    EXPECT_EQ(shown[0].title, UnicodeSymbolLookupDialog::tr("Recent"));
     EXPECT_EQ(shown[0].symbols, (QStringList{bold, QStringLiteral("∫")}));
 }
 
