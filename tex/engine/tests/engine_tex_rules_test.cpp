@@ -487,6 +487,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\textbf{\\textquotedblleft a\\textquotedblright}", 17.64574, 6.94444, 0.0},
       {L"\\dag\\S\\P\\pounds\\ddag", 27.1354, 6.94444, 1.94444},
       {L"x^{\\pounds}", 12.3768, 8.99002, 0.0},
+      // The dollar of italic text is the upright one as wide as the italic
+      // figures, as pdflatex's italic dollar is; the pound sign stays.
+      {L"\\textit{a\\$b}", 14.8209, 7.49817, 0.55542},
+      {L"\\textit{\\textbf{\\$}}", 5.90967, 7.49817, 0.55542},
+      {L"x^{\\textit{\\$}}", 10.43646, 9.37764, 0.0},
+      {L"\\textit{\\pounds}", 7.6891, 6.94275, 0.0},
       {L"\\text{a\\textasciicircum b}", 15.5556, 6.94444, 0.0},
       {L"\\text{a\\textasciitilde}", 10.00003, 6.67859, 0.0},
       {L"\\textbf{a\\textasciicircum b}", 17.72905, 6.94444, 0.0},
