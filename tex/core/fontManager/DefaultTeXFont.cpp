@@ -239,6 +239,18 @@ float DefaultTeXFont::getSpace(int8_t style) const {
 }
 
 float DefaultTeXFont::getTextSpace(int8_t style) const {
+    const auto info = fontInfoAt(textFaceId(style));
+    return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
+}
+
+float DefaultTeXFont::getTextStretch(int8_t style) const {
+    const auto info = fontInfoAt(textFaceId(style));
+    if (!info || info->stretch < 0)
+        return -1;
+    return styleFactor(style) * baseSizeOf(context) * info->stretch;
+}
+
+int DefaultTeXFont::textFaceId(int8_t style) const {
     int id = static_cast<int>(generalSetting(GeneralSettings::SpaceFontId));
     auto info = fontInfoAt(id);
     // The face as getChar finds it, in the same order.
@@ -253,8 +265,7 @@ float DefaultTeXFont::getTextSpace(int8_t style) const {
     follow(ss, &FontInfo::ssVersion);
     follow(tt, &FontInfo::ttVersion);
     follow(it, &FontInfo::itVersion);
-    info = fontInfoAt(sizedFontId(id, style, nullptr));
-    return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
+    return sizedFontId(id, style, nullptr);
 }
 
 float DefaultTeXFont::getEm(int8_t style, const tex::TeXContext* c) const { return styleFactor(style) * baseSizeOf(c); }

@@ -106,6 +106,8 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\text{\\pounds}", {"cmti10_unchanged"}},
       {L"\\textit{a\\$\\textbf{\\$}}", {"cmti10", "cmr10", "cmbx10"}},
       {L"x^{\\textit{\\$}}", {"cmmi10", "cmr7"}},
+      // The stops of \\dots take the face.
+      {L"\\textit{\\dots}\\texttt{\\dots}", {"cmti10", "cmti10", "cmti10", "cmtt10", "cmtt10", "cmtt10"}},
       {L"\\text{\\textquotedblleft}", {"cmr10"}},
   };
   for (const auto& [source, fonts] : cases) {

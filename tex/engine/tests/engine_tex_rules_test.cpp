@@ -447,9 +447,14 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\sqrt{\\mathbf{f}}", 12.93748, 9.81036, 0.5896},
       {L"\\text{f}x", 8.77084, 6.94444, 0.0},
       {L"\\text{$f$}", 5.97226, 6.94444, 1.94444},
-      // Text: dots are full stops, each with a sixth of a quad after it; the
-      // blank after a command word ends the word; no math spacing.
+      // Text: dots are full stops, each with its face's interword stretch
+      // after it (none in typewriter); the blank after a command word ends
+      // the word; no math spacing.
       {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},
+      {L"\\textbf{a\\dots b}", 27.31233, 6.94444, 0.0},
+      {L"\\textit{\\textellipsis}", 13.79993, 1.05554, 0.0},
+      {L"\\texttt{\\textellipsis}", 15.74986, 1.25, 0.0},
+      {L"x^{\\textbf{\\textellipsis}}", 18.3152, 5.26779, 0.0},
       {L"\\text{a.b}", 13.33337, 6.94444, 0.0},
       {L"\\text{\\ae b}", 12.7778, 6.94444, 0.0},
       // A blank or ~ of text is its face's interword space (cmbx10's and
