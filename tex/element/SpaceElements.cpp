@@ -62,6 +62,23 @@ std::shared_ptr<Element> DisplayWiderSpaceElement::clone() const {
   return std::make_shared<DisplayWiderSpaceElement>(*this);
 }
 
+// --- InterwordStretchElement ---
+
+InterwordStretchElement::InterwordStretchElement()
+    : SpaceElement(1.0f / 6, tex::kUnitEm, 0, tex::kUnitEm, 0, tex::kUnitEm) {}
+
+std::shared_ptr<view::View> InterwordStretchElement::createView(const LayoutContext& ctx, core::Environment& env,
+                                                                bool& err, std::string& msg) {
+  const float stretch = env.font ? env.font->getTextStretch(static_cast<int8_t>(env.style)) : -1;
+  if (stretch < 0)
+    return SpaceElement::createView(ctx, env, err, msg);
+  return std::make_shared<view::StrutView>(stretch * env.font->getScaleFactor(), 0, 0, 0);
+}
+
+std::shared_ptr<Element> InterwordStretchElement::clone() const {
+  return std::make_shared<InterwordStretchElement>(*this);
+}
+
 // --- PlaceholderElement ---
 
 PlaceholderElement::PlaceholderElement(float width, float height, float depth, float shift)

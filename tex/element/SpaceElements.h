@@ -48,6 +48,17 @@ public:
   bool anyStyle = false;
 };
 
+// A kern of the text face's interword stretch, as LaTeX puts between the
+// stops of \textellipsis (a bold face's is wider); a sixth of an em, as the
+// fields say, for a face that does not give one.
+class InterwordStretchElement : public SpaceElement {
+public:
+  InterwordStretchElement();
+  std::shared_ptr<view::View> createView(const LayoutContext& ctx, core::Environment& env, bool& err,
+                                         std::string& msg) override;
+  std::shared_ptr<Element> clone() const override;
+};
+
 // An invisible box of a given size; stands in for a missing child.
 class PlaceholderElement : public Element {
 public:

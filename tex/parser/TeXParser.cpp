@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/ArrayCellElements.h"
@@ -453,15 +454,23 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
   return ctx.symbols->find(wideToUtf8(name));
 }
 
-// Dots in text are three full stops, each followed by the font's interword
-// stretch (a sixth of a quad), as LaTeX's \textellipsis sets them.
+// Dots in text are three full stops of the text face, each followed by its
+// interword stretch, as LaTeX's \textellipsis sets them. The stop is roman's,
+// whose variants give the italic, typewriter and bold ones.
 std::shared_ptr<element::Element> TeXParser::textEllipsis(const ParseContext& ctx) {
   auto row = std::make_shared<element::RowElement>();
+  static constexpr uint16_t kFullStop = '.';
+  const int roman = fontManager::fontIdByName("cmr10");
   for (int i = 0; i < 3; ++i) {
-    auto stop = convertCharacter(ctx, L'.', true);
+    ElementPtr stop;
+    if (roman >= 0)
+      stop =
+          std::make_shared<element::FixedCharElement>(std::make_shared<fontManager::CharFont>(kFullStop, roman, roman));
+    else
+      stop = convertCharacter(ctx, L'.', true);
     if (error || !stop) return nullptr;
     row->add(stop);
-    row->add(std::make_shared<element::SpaceElement>(1.0f / 6, tex::kUnitEm, 0.0f, tex::kUnitEm, 0.0f, tex::kUnitEm));
+    row->add(std::make_shared<element::InterwordStretchElement>());
   }
   return row;
 }

@@ -5,6 +5,7 @@
 #include "tex/fonts/metrics/BuiltinFontData.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace fontManager::metrics {
@@ -14,6 +15,26 @@ namespace {
 template <typename T>
 std::vector<T> copyOf(std::span<const T> table) {
     return std::vector<T>(table.begin(), table.end());
+}
+
+// The interword stretch of the text faces, in units of the design size, as
+// TeX reports it (\fontdimen3); the typewriter faces do not stretch.
+float textStretchOf(std::string_view name) {
+    struct Stretch {
+        std::string_view font;
+        float stretch;
+    };
+    static constexpr Stretch kStretches[] = {
+        {"cmr10", 0.166666f},  {"cmbx10", 0.191666f},   {"cmti10", 0.153333f},  {"cmbxti10", 0.176663f},
+        {"cmss10", 0.166666f}, {"cmssbx10", 0.183334f}, {"cmssi10", 0.166666f}, {"cmtt10", 0.0f},
+        {"cmr7", 0.184524f},   {"cmr5", 0.208338f},     {"cmbx7", 0.213096f},   {"cmbx5", 0.241662f},
+        {"cmti7", 0.176193f},  {"cmss8", 0.177086f},    {"cmtt8", 0.0f},
+    };
+    for (const auto& s : kStretches) {
+        if (s.font == name)
+            return s.stretch;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -29,6 +50,7 @@ void loadBuiltinFont(const FontData& data) {
     info->xHeight = data.xHeight;
     info->quad = data.quad;
     info->space = data.space;
+    info->stretch = textStretchOf(data.name);
     info->skewChar = data.skewChar;
 
     int32_t* versions[] = {&info->boldVersion, &info->romanVersion, &info->ssVersion, &info->ttVersion,

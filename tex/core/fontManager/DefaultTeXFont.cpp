@@ -239,6 +239,18 @@ float DefaultTeXFont::getSpace(int8_t style) const {
 }
 
 float DefaultTeXFont::getTextSpace(int8_t style) const {
+    const auto info = fontInfoAt(textFaceId(style));
+    return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
+}
+
+float DefaultTeXFont::getTextStretch(int8_t style) const {
+    const auto info = fontInfoAt(textFaceId(style));
+    if (!info || info->stretch < 0)
+        return -1;
+    return styleFactor(style) * baseSizeOf(context) * info->stretch;
+}
+
+int DefaultTeXFont::textFaceId(int8_t style) const {
     int id = static_cast<int>(generalSetting(GeneralSettings::SpaceFontId));
     auto info = fontInfoAt(id);
     // The face as getChar finds it, in the same order.
@@ -253,8 +265,7 @@ float DefaultTeXFont::getTextSpace(int8_t style) const {
     follow(ss, &FontInfo::ssVersion);
     follow(tt, &FontInfo::ttVersion);
     follow(it, &FontInfo::itVersion);
-    info = fontInfoAt(sizedFontId(id, style, nullptr));
-    return info ? styleFactor(style) * baseSizeOf(context) * info->space : 0.0f;
+    return sizedFontId(id, style, nullptr);
 }
 
 float DefaultTeXFont::getEm(int8_t style, const tex::TeXContext* c) const { return styleFactor(style) * baseSizeOf(c); }
@@ -356,7 +367,7 @@ uint16_t codeInVariant(uint16_t c, const FontInfo* variant) {
 
 // The text italic fonts hold the pound sign where the others hold the
 // dollar: a variant step out of them (\textbf makes a symbol bold and roman)
-// would change the character.
+// or into them (\textit) would change the character.
 bool holdsSterlingAtDollar(int32_t id) {
     const auto& names = fontNameList();
     if (id < 0 || static_cast<std::size_t>(id) >= names.size())
@@ -373,12 +384,18 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     auto info = fontInfoAt(id);
     // Each step starts from the font the previous one chose.
     constexpr uint16_t kDollar = 36;
-    const bool sterling = cf.c == kDollar && holdsSterlingAtDollar(id);
+    const bool atDollar = cf.c == kDollar;
+    const bool sterling = atDollar && holdsSterlingAtDollar(id);
+    // A dollar kept out of an italic font: the italic face it would have had.
+    int32_t italicFace = -1;
     const auto follow = [&](int32_t FontInfo::*version) {
         if (!info) return;
         const int32_t to = (*info).*version;
-        if (sterling && !holdsSterlingAtDollar(to))
+        if (atDollar && sterling != holdsSterlingAtDollar(to)) {
+            if (!sterling)
+                italicFace = to;
             return;
+        }
         id = to;
         info = fontInfoAt(id);
     };
@@ -395,6 +412,17 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     }
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
     out = Char(std::move(font), measuredChar(c, id, f * scaleFactor));
+    if (italicFace >= 0 && out.metrics) {
+        // pdflatex's italic dollar is as wide as the italic figures; the
+        // upright one is drawn in that box.
+        uint16_t zero = '0';
+        const auto& figure = measuredChar(zero, sizedFontId(italicFace, style, &zero), f * scaleFactor);
+        if (figure->measured) {
+            auto widened = std::make_shared<Metrics>(*out.metrics);
+            widened->width = figure->metrics.width;
+            out.metrics = std::move(widened);
+        }
+    }
 }
 
 void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,

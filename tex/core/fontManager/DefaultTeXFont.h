@@ -56,6 +56,7 @@ public:
     float getSkew(const CharFont& cf, int8_t style) const override;
     float getSpace(int8_t style) const override;
     float getTextSpace(int8_t style) const override;
+    float getTextStretch(int8_t style) const override;
     float getSub1(int8_t style, const tex::TeXContext* context) const override;
     float getSub2(int8_t style, const tex::TeXContext* context) const override;
     float getSubDrop(int8_t style, const tex::TeXContext* context) const override;
@@ -94,6 +95,9 @@ public:
 private:
     // Font parameter `index` (of the names DefaultTeXFont.cpp lists) at the style's size.
     float parameter(int index, int8_t style, const tex::TeXContext* ctx) const;
+    // The font of text's interword space in this face (bold, italic, sans or
+    // typewriter as set) at the style's size.
+    int textFaceId(int8_t style) const;
     // The code and metrics of character `c` of the font at `factor`, shared
     // with every Char of the same (no metrics when the font has none for it).
     const std::shared_ptr<Char::CharAndMetrics>& measuredChar(uint16_t c, int32_t fontId, float factor) const;

@@ -45,6 +45,8 @@ public:
     float xHeight = 0;
     float space = 0;
     float quad = 0;
+    // How far the interword space may stretch; negative when not known.
+    float stretch = -1;
     int32_t boldVersion;
     int32_t romanVersion;
     int32_t ssVersion;

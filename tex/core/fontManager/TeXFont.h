@@ -55,6 +55,8 @@ public:
     // The interword space of text in this font's face (bold, italic, sans or
     // typewriter as it is set), where math's is always the roman face's.
     virtual float getTextSpace(int8_t style) const { return getSpace(style); }
+    // How far that space stretches; negative when the face does not say.
+    virtual float getTextStretch(int8_t) const { return -1; }
     virtual float getSub1(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getSub2(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getSubDrop(int8_t style, const tex::TeXContext* context) const = 0;

@@ -99,10 +99,15 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       {L"\\mathbf{\\overbrace{a}^{b}}", {"cmbx7", "cmsy10", "cmmi10"}},
       {L"\\mathbf{\\begin{matrix}a&\\substack{b}\\end{matrix}}", {"cmmi10", "cmmi7"}},
       // Text symbols from the symbol fonts are bold in bold text; the pound
-      // sign stays in the italic fonts, whose dollar position holds it.
+      // sign stays in the italic fonts, whose dollar position holds it, and
+      // the dollar stays out of them.
       {L"\\textbf{a\\textbackslash\\textbullet}", {"cmbx10", "cmbsy10", "cmbsy10"}},
       {L"\\textbf{\\pounds}", {"cmbxti10"}},
       {L"\\text{\\pounds}", {"cmti10_unchanged"}},
+      {L"\\textit{a\\$\\textbf{\\$}}", {"cmti10", "cmr10", "cmbx10"}},
+      {L"x^{\\textit{\\$}}", {"cmmi10", "cmr7"}},
+      // The stops of \\dots take the face.
+      {L"\\textit{\\dots}\\texttt{\\dots}", {"cmti10", "cmti10", "cmti10", "cmtt10", "cmtt10", "cmtt10"}},
       {L"\\text{\\textquotedblleft}", {"cmr10"}},
   };
   for (const auto& [source, fonts] : cases) {

@@ -447,9 +447,14 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\sqrt{\\mathbf{f}}", 12.93748, 9.81036, 0.5896},
       {L"\\text{f}x", 8.77084, 6.94444, 0.0},
       {L"\\text{$f$}", 5.97226, 6.94444, 1.94444},
-      // Text: dots are full stops, each with a sixth of a quad after it; the
-      // blank after a command word ends the word; no math spacing.
+      // Text: dots are full stops, each with its face's interword stretch
+      // after it (none in typewriter); the blank after a command word ends
+      // the word; no math spacing.
       {L"\\text{a\\dots b}", 23.88892, 6.94444, 0.0},
+      {L"\\textbf{a\\dots b}", 27.31233, 6.94444, 0.0},
+      {L"\\textit{\\textellipsis}", 13.79993, 1.05554, 0.0},
+      {L"\\texttt{\\textellipsis}", 15.74986, 1.25, 0.0},
+      {L"x^{\\textbf{\\textellipsis}}", 18.3152, 5.26779, 0.0},
       {L"\\text{a.b}", 13.33337, 6.94444, 0.0},
       {L"\\text{\\ae b}", 12.7778, 6.94444, 0.0},
       // A blank or ~ of text is its face's interword space (cmbx10's and
@@ -487,6 +492,12 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\textbf{\\textquotedblleft a\\textquotedblright}", 17.64574, 6.94444, 0.0},
       {L"\\dag\\S\\P\\pounds\\ddag", 27.1354, 6.94444, 1.94444},
       {L"x^{\\pounds}", 12.3768, 8.99002, 0.0},
+      // The dollar of italic text is the upright one as wide as the italic
+      // figures, as pdflatex's italic dollar is; the pound sign stays.
+      {L"\\textit{a\\$b}", 14.8209, 7.49817, 0.55542},
+      {L"\\textit{\\textbf{\\$}}", 5.90967, 7.49817, 0.55542},
+      {L"x^{\\textit{\\$}}", 10.43646, 9.37764, 0.0},
+      {L"\\textit{\\pounds}", 7.6891, 6.94275, 0.0},
       {L"\\text{a\\textasciicircum b}", 15.5556, 6.94444, 0.0},
       {L"\\text{a\\textasciitilde}", 10.00003, 6.67859, 0.0},
       {L"\\textbf{a\\textasciicircum b}", 17.72905, 6.94444, 0.0},
