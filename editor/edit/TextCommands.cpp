@@ -161,11 +161,17 @@ public:
     TextCursor c = makeTextCursor(run);
     c.setPosition(start, false);
     c.insertModelText(model);
+    // The copy names the fonts of the time it was made: characters that
+    // were in the editor's own fonts when undone take the ones it gives
+    // them now, as the scene's runs do when its fonts change.
+    if (run->followOwnFonts(static_cast<int>(start), ownFonts))
+      run->contentChanged();
     placeCaret(run, c);
   }
   void undo() override {
     if (!run)
       return;
+    ownFonts = run->charactersInOwnFonts(static_cast<int>(start), static_cast<int>(end));
     TextCursor c = makeTextCursor(run);
     c.setPosition(start, false);
     c.setPosition(end, true);
@@ -178,6 +184,9 @@ private:
   EquationModel::Text model;
   uint32_t start;
   uint32_t end;
+  // Per inserted character, whether it was in the editor's own font when
+  // last undone.
+  std::vector<bool> ownFonts;
 };
 
 // The embellishment commands act on the character before a fixed caret

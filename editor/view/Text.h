@@ -91,6 +91,12 @@ public:
   // named before the change take the fonts the editor gives them now, as
   // typed characters do; the others keep theirs. No reshape.
   void followOwnFonts(const std::vector<std::vector<bool>>& marked);
+  // The same for the characters [start, end), one mark each, for text that
+  // leaves the run and may come back in other fonts.
+  std::vector<bool> charactersInOwnFonts(int start, int end);
+  // The characters from start on that marked names take the fonts the
+  // editor gives them now. True when a font changed (no reshape yet).
+  bool followOwnFonts(int start, const std::vector<bool>& marked);
 
   // Model conversion and menu.
   EquationModel::Text fragmentsToModel() const;

@@ -170,6 +170,54 @@ void Text::followOwnFonts(const std::vector<std::vector<bool>>& marked) {
   }
 }
 
+std::vector<bool> Text::charactersInOwnFonts(int start, int end) {
+  const auto marked = charactersInOwnFonts();
+  std::vector<bool> range;
+  if (marked.size() != fragments.size())
+    return range;
+  auto own = marked.begin();
+  int at = 0;
+  for (const auto& f : fragments) {
+    const size_t n = f.text.count();
+    for (size_t i = 0; i < n; ++i, ++at)
+      if (at >= start && at < end)
+        range.push_back(own->size() == n && (*own)[i]);
+    ++own;
+  }
+  return range;
+}
+
+bool Text::followOwnFonts(int start, const std::vector<bool>& marked) {
+  // Only the marked characters not in the editor's fonts already: a run
+  // whose fonts are current is left alone.
+  if (std::find(marked.begin(), marked.end(), true) == marked.end())
+    return false;
+  const auto ownNow = charactersInOwnFonts();
+  if (ownNow.size() != fragments.size())
+    return false;
+  std::vector<std::vector<bool>> follow;
+  follow.reserve(fragments.size());
+  bool changes = false;
+  auto own = ownNow.begin();
+  int at = 0;
+  for (const auto& f : fragments) {
+    const size_t n = f.text.count();
+    std::vector<bool> piece(n, false);
+    bool any = false;
+    for (size_t i = 0; i < n; ++i, ++at) {
+      const bool mark = at >= start && size_t(at - start) < marked.size() && marked[size_t(at - start)];
+      if (mark && f.attribute.hasFont && !(own->size() == n && (*own)[i]))
+        piece[i] = any = true;
+    }
+    follow.push_back(any ? std::move(piece) : std::vector<bool>{});
+    changes = changes || any;
+    ++own;
+  }
+  if (changes)
+    followOwnFonts(follow);
+  return changes;
+}
+
 std::vector<Fragment> withColorsAndSizes(std::vector<Fragment> a, const TextColor& color,
                                          const std::shared_ptr<SizeInfo>& size) {
   std::vector<Fragment> c;

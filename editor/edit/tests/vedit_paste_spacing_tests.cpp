@@ -183,6 +183,51 @@ TEST_F(PasteSpacing, PastedMathFollowsAChangeOfMathFontAsTypedMath) {
   }
 }
 
+// A paste inside one run is an undo step holding its own copy of the
+// clipboard's fonts; a change of math font is no undo step. Redone in
+// another math font than it was made in, the paste is laid out as the typed
+// math around it.
+TEST_F(PasteSpacing, RedonePasteTakesTheMathFontOfTheMoment) {
+  enum Step { change, undo, redo };
+  const struct {
+    const char* steps;
+    std::vector<Step> sequence;
+  } cases[] = {
+      {"change, undo, redo", {change, undo, redo}},
+      {"undo, change, redo", {undo, change, redo}},
+      // The line break the paste went into is undone and redone too.
+      {"change, undo twice, redo twice", {change, undo, undo, redo, redo}},
+      {"change, undo, redo, undo, redo", {change, undo, redo, undo, redo}},
+  };
+  for (const bool alreadyRead : {false, true})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.steps) + (alreadyRead ? ", math font read first" : ", font set alone"));
+      SetUp();
+      typeKeys(u"a+1/x");
+      select(0, 0, 5);
+      scene->copy();
+      newLine();
+      scene->paste();
+      ASSERT_EQ(scene->rootPile->rowCount, 2);
+      const auto before = faces(*run(0));
+      for (const Step step : c.sequence) {
+        if (step == change)
+          changeMathFont(alreadyRead);
+        else if (step == undo)
+          scene->commandStack().undo();
+        else
+          scene->commandStack().redo();
+      }
+      ASSERT_EQ(scene->rootPile->rowCount, 2);
+      ASSERT_NE(faces(*run(0))[1], before[1]) << "the typed '+' takes the new math font";
+      ASSERT_FALSE(operatorRooms(*run(0), *scene).empty());
+      EXPECT_EQ(faces(*run(1)), faces(*run(0)));
+      expectSameLayout(*run(1), *run(0));
+      EXPECT_EQ(cursor().activePosition().lockText(), run(1));
+      EXPECT_EQ(caret(), 5u);
+    }
+}
+
 TEST_F(PasteSpacing, FontTheUserChoseStaysThroughAChangeOfMathFont) {
   const struct {
     const char* family;
@@ -207,11 +252,17 @@ TEST_F(PasteSpacing, FontTheUserChoseStaysThroughAChangeOfMathFont) {
     scene->paste();
     ASSERT_EQ(scene->rootPile->rowCount, 2);
     changeMathFont(true);
-    EXPECT_TRUE(operatorRooms(*run(1), *scene).empty()) << "still text";
-    FontRef kept;
-    ASSERT_TRUE(run(1)->uniformFont(kept, 0, 3));
-    EXPECT_TRUE(fontsEqual(kept, font)) << kept->typeface()->familyName();
-    expectSameLayout(*run(1), *run(0));
+    // Undone and redone, the paste has the user's font still.
+    for (const bool redone : {false, true}) {
+      SCOPED_TRACE(redone ? "undone and redone" : "pasted");
+      EXPECT_TRUE(operatorRooms(*run(1), *scene).empty()) << "still text";
+      FontRef kept;
+      ASSERT_TRUE(run(1)->uniformFont(kept, 0, 3));
+      EXPECT_TRUE(fontsEqual(kept, font)) << kept->typeface()->familyName();
+      expectSameLayout(*run(1), *run(0));
+      scene->commandStack().undo();
+      scene->commandStack().redo();
+    }
   }
 }
 
