@@ -41,7 +41,8 @@ public:
   std::shared_ptr<Element> clone() const override;
 
   std::string name;
-  // The character typed for this symbol, 0 when it came from a command.
+  // The character typed for this symbol in text, 0 in math or when it came
+  // from a command.
   uint16_t unicode = 0;
 };
 

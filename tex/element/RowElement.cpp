@@ -22,9 +22,12 @@ constexpr float kNegligible = 1e-7f;
 bool isBreakMark(const Element& e) { return kindCast<BreakMarkElement>(&e) != nullptr; }
 bool isSpace(const Element& e) { return kindCast<SpaceElement>(&e) != nullptr; }
 
+// A letter or a sign typed in text: TeX gives text no italic correction.
 bool isTextModeChar(const Element& e) {
-  const auto* c = kindCast<CharElement>(&e);
-  return c && !c->mathMode;
+  if (const auto* c = kindCast<CharElement>(&e))
+    return !c->mathMode;
+  const auto* s = dynamic_cast<const SymbolElement*>(&e);
+  return s && s->unicode != 0;
 }
 
 bool isDigitChar(const Element& e) {

@@ -105,6 +105,11 @@ std::shared_ptr<element::Element> TeXParser::convertCharacter(const ParseContext
 
   const std::string* symbolName = mapped(maps.characterToSymbol, c);
   const std::string* formulaText = mapped(maps.characterToFormula, c);
+  if (!mathMode && c == L'@' && !symbolName && !formulaText) {
+    // Text has the at sign of its face, which math lacks.
+    static const std::string kAt = "matharobase";
+    symbolName = &kAt;
+  }
   if (!symbolName && !formulaText) {
     std::shared_ptr<core::FontInfos> font;
     const bool latin = fontManager::unicodeBlockEquals(block, fontManager::unicodeBlockOf(L'a'));
@@ -144,9 +149,13 @@ std::shared_ptr<element::Element> TeXParser::convertCharacter(const ParseContext
   }
   if (formulaText) return convertMappedFormula(ctx, *formulaText);
   if (auto symbol = ctx.symbols->find(*symbolName)) {
-    // Text has no math spacing: "a=b" in \text stays "a=b". The table hands
-    // out copies, so this touches nothing shared.
-    if (!mathMode) symbol->type = element::kAtomOrdinary;
+    // Text has no math spacing: "a=b" in \text stays "a=b", and its signs
+    // are the text face's. The table hands out copies, so this touches
+    // nothing shared.
+    if (!mathMode) {
+      symbol->type = element::kAtomOrdinary;
+      symbol->unicode = static_cast<uint16_t>(c);
+    }
     return symbol;
   }
   fail("The character '" + narrow(c) + "' was mapped to an unknown symbol with the name '" + *symbolName + "'!");

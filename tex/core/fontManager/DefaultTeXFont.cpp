@@ -465,6 +465,42 @@ void DefaultTeXFont::getChar(Char& out, uint16_t c, const std::string& textStyle
     getChar(out, CharFont(code, entry->fontId, entry->fontId), style);
 }
 
+namespace {
+
+// The signs that the roman, bold, italic and sans text fonts hold at their
+// ASCII positions; the others there are quotes, dashes, accents and the
+// inverted marks (60 is an inverted exclamation mark, 124 an em dash).
+bool textFontsHoldAsItself(uint16_t c) {
+    constexpr std::string_view kSigns = "!%&()*+,-./:;=?@[]";
+    return (c >= '0' && c <= '9') || kSigns.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// The typewriter fonts hold every printable ASCII character as itself.
+bool isTypewriterFace(int32_t id) {
+    const auto& names = fontNameList();
+    return id >= 0 && static_cast<std::size_t>(id) < names.size() &&
+           names[static_cast<std::size_t>(id)].starts_with("cmtt");
+}
+
+} // namespace
+
+bool DefaultTeXFont::getTextChar(Char& out, uint16_t c, int8_t style) const {
+    constexpr uint16_t kFirstPrintable = 33, kLastPrintable = 126;
+    if (c < kFirstPrintable || c > kLastPrintable || c == '$')
+        return false;
+    const int roman = fontIdByName("cmr10");
+    if (roman < 0)
+        return false;
+    // Roman's position, whose variants give the face's: text takes its signs
+    // from the face, as TeX's text fonts carry their own.
+    Char g;
+    getChar(g, CharFont(c, roman, roman), style);
+    if (!g.metrics || (!textFontsHoldAsItself(c) && !isTypewriterFace(g.fontId)))
+        return false;
+    out = std::move(g);
+    return true;
+}
+
 const std::string& DefaultTeXFont::defaultStyleFor(uint16_t c) {
     static const std::string none;
     const auto& names = defaultTextStyles();

@@ -34,6 +34,10 @@ public:
     virtual void getChar(Char& out, uint16_t c, const std::string& textStyle, int8_t style, bool& err,
                          std::string& msg) const = 0;
     virtual void getDefaultChar(Char& out, uint16_t c, int8_t style, bool& err, std::string& msg) const = 0;
+    // The glyph that text in this font's face (bold, italic, sans or
+    // typewriter as it is set) gives a typed ASCII sign; false when the face
+    // holds no such sign and the caller keeps its own.
+    virtual bool getTextChar(Char&, uint16_t, int8_t) const { return false; }
     virtual float getDefaultRuleThickness(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getDenom1(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getDenom2(int8_t style, const tex::TeXContext* context) const = 0;

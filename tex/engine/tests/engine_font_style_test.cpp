@@ -109,6 +109,11 @@ TEST_F(FontStyleRenders, MathAlphabetsLeaveSymbolsAlone) {
       // The stops of \\dots take the face.
       {L"\\textit{\\dots}\\texttt{\\dots}", {"cmti10", "cmti10", "cmti10", "cmtt10", "cmtt10", "cmtt10"}},
       {L"\\text{\\textquotedblleft}", {"cmr10"}},
+      // Signs typed in text take the face; under a math alphabet they stay
+      // math's, and a typewriter-only sign stays math's outside typewriter.
+      {L"\\textit{a.}\\texttt{,<}\\textsf{*}\\text{<}",
+       {"cmti10", "cmti10", "cmtt10", "cmtt10", "cmss10", "cmmi10_unchanged"}},
+      {L"\\mathbf{a.}\\mathtt{,}", {"cmbx10", "cmmi10_unchanged", "cmmi10_unchanged"}},
   };
   for (const auto& [source, fonts] : cases) {
     auto r = render(source);

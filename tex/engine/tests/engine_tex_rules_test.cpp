@@ -457,6 +457,21 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"x^{\\textbf{\\textellipsis}}", 18.3152, 5.26779, 0.0},
       {L"\\text{a.b}", 13.33337, 6.94444, 0.0},
       {L"\\text{\\ae b}", 12.7778, 6.94444, 0.0},
+      // Signs typed in text are the face's own, kerned with its letters and
+      // with no italic correction; typewriter holds < > | too, and text has
+      // an at sign. Math keeps math italic's stop and comma and its spacing.
+      {L"\\textit{a.}", 8.17773, 4.30554, 0.0},
+      {L"\\textbf{a,b}", 15.17351, 6.94444, 1.94444},
+      {L"\\texttt{a.b}", 15.74986, 6.11111, 0.0},
+      {L"\\texttt{a<b>c|d}", 36.74968, 6.94444, 0.8333},
+      {L"\\text{me@x.org}", 42.5279, 6.94444, 1.94444},
+      {L"\\text{a*b}", 15.5556, 7.5, 0.0},
+      {L"\\text{y.}", 7.22224, 4.30554, 1.94444},
+      {L"\\textit{f?}", 9.2208, 6.94444, 1.94444},
+      {L"x^{\\textit{a,b}}", 16.82646, 8.99002, 0.0},
+      {L"a.b", 12.35533, 6.94444, 0.0},
+      {L"f(x),", 22.24312, 7.5, 2.5},
+      {L"\\mathbf{a,b}", 16.4235, 6.94444, 1.94444},
       // A blank or ~ of text is its face's interword space (cmbx10's and
       // cmtt10's are wider); math's control space stays the roman one.
       {L"\\textbf{a b}", 15.8124, 6.94444, 0.0},
