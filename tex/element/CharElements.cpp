@@ -162,9 +162,12 @@ std::shared_ptr<fontManager::CharFont> SymbolElement::fontChar(const core::Envir
     return nullptr;
   }
   fontManager::Char g;
-  if (unicode != 0 && symbolFont->getTextChar(g, unicode, core::kStyleDisplay))
-    return g.charFont;
   symbolFont->getChar(g, name, core::kStyleDisplay, err);
+  if (fontManager::Char text;
+      unicode != 0 && symbolFont->getTextChar(text, unicode, core::kStyleDisplay, err ? -1 : g.fontId)) {
+    err = false;
+    return text.charFont;
+  }
   if (err) {
     // An overprinted symbol kerns as its last glyph.
     for (const auto& o : kOverprinted) {
@@ -187,11 +190,13 @@ std::shared_ptr<view::View> SymbolElement::createView(const LayoutContext& ctx, 
   const auto& font = *symbolFont;
   const auto style = static_cast<int8_t>(env.style);
   fontManager::Char g;
-  // A sign typed in text is the text face's own, where the face has it.
-  if (unicode != 0 && font.getTextChar(g, unicode, style))
-    return std::make_shared<view::CharView>(g);
   std::string noGlyph;
   font.getNamedChar(g, name, style, err, noGlyph);
+  // A sign typed in text is the text face's own, where the face has it.
+  if (fontManager::Char text; unicode != 0 && font.getTextChar(text, unicode, style, err ? -1 : g.fontId)) {
+    err = false;
+    return std::make_shared<view::CharView>(text);
+  }
   if (err) {
     if (auto composed = overprinted(font, name, env)) {
       err = false;

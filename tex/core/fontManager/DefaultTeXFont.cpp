@@ -482,11 +482,19 @@ bool isTypewriterFace(int32_t id) {
            names[static_cast<std::size_t>(id)].starts_with("cmtt");
 }
 
+// TeX's own fonts; a symbol that another face draws (the Times look) keeps
+// that face's glyph.
+bool isComputerModern(int32_t id) {
+    const auto& names = fontNameList();
+    return id >= 0 && static_cast<std::size_t>(id) < names.size() &&
+           names[static_cast<std::size_t>(id)].starts_with("cm");
+}
+
 } // namespace
 
-bool DefaultTeXFont::getTextChar(Char& out, uint16_t c, int8_t style) const {
+bool DefaultTeXFont::getTextChar(Char& out, uint16_t c, int8_t style, int32_t namedFontId) const {
     constexpr uint16_t kFirstPrintable = 33, kLastPrintable = 126;
-    if (c < kFirstPrintable || c > kLastPrintable || c == '$')
+    if (c < kFirstPrintable || c > kLastPrintable || c == '$' || (namedFontId >= 0 && !isComputerModern(namedFontId)))
         return false;
     const int roman = fontIdByName("cmr10");
     if (roman < 0)

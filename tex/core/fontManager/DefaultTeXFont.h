@@ -57,7 +57,7 @@ public:
     float getSpace(int8_t style) const override;
     float getTextSpace(int8_t style) const override;
     float getTextStretch(int8_t style) const override;
-    bool getTextChar(Char& out, uint16_t c, int8_t style) const override;
+    bool getTextChar(Char& out, uint16_t c, int8_t style, int32_t namedFontId) const override;
     float getSub1(int8_t style, const tex::TeXContext* context) const override;
     float getSub2(int8_t style, const tex::TeXContext* context) const override;
     float getSubDrop(int8_t style, const tex::TeXContext* context) const override;

@@ -35,9 +35,10 @@ public:
                          std::string& msg) const = 0;
     virtual void getDefaultChar(Char& out, uint16_t c, int8_t style, bool& err, std::string& msg) const = 0;
     // The glyph that text in this font's face (bold, italic, sans or
-    // typewriter as it is set) gives a typed ASCII sign; false when the face
+    // typewriter as it is set) gives a typed ASCII sign in place of the
+    // symbol's own glyph from font namedFontId (-1: none); false when the face
     // holds no such sign and the caller keeps its own.
-    virtual bool getTextChar(Char&, uint16_t, int8_t) const { return false; }
+    virtual bool getTextChar(Char&, uint16_t, int8_t, int32_t) const { return false; }
     virtual float getDefaultRuleThickness(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getDenom1(int8_t style, const tex::TeXContext* context) const = 0;
     virtual float getDenom2(int8_t style, const tex::TeXContext* context) const = 0;
