@@ -18,6 +18,18 @@ void PrintTo(const AtomGap& g, std::ostream* os) { *os << "(" << g.before << ", 
 
 namespace {
 
+// Fonts a user may choose for a+b. The editor's own letters are in the
+// second face, its operators are not: the letters follow the editor, the '+'
+// stays text in the user's face.
+struct ChosenFont {
+  const char* family;
+  gfx::FontStyle style;
+};
+const ChosenFont kChosenFonts[] = {
+    {"DejaVu Sans", gfx::FontStyle::normal()},
+    {kEditorTextFamily, gfx::FontStyle::italic()},
+};
+
 class PasteSpacing : public vtree_test::SceneTest {
 protected:
   void SetUp() override {
@@ -36,6 +48,16 @@ protected:
   void select(int row, uint32_t from, uint32_t to) const {
     cursor().setPosition(at(row, from));
     cursor().setActive(at(row, to));
+  }
+  // A fresh scene with a+b typed on its first line in the chosen font.
+  void typeInChosenFont(const ChosenFont& c, FontRef& font) {
+    SetUp();
+    auto face = gfx::FontManager::instance().matchFamilyStyle(c.family, c.style);
+    ASSERT_TRUE(face) << c.family << " is not installed";
+    font = std::make_shared<gfx::Font>(face);
+    typeKeys(u"a+b");
+    select(0, 0, 3);
+    scene->applyFont(font);
   }
   // Types a hyphen as the minus sign, as the editor widget does.
   void typeKeys(std::u16string keys) const {
@@ -126,24 +148,10 @@ TEST_F(PasteSpacing, PastedMathIsSpacedAsTypedWhereItLands) {
 }
 
 TEST_F(PasteSpacing, FontTheUserChoseSurvivesTheRoundTripAsText) {
-  const struct {
-    const char* family;
-    gfx::FontStyle style;
-  } chosen[] = {
-      {"DejaVu Sans", gfx::FontStyle::normal()},
-      // The editor's own letters are in this face, its operators are not:
-      // the '+' stays text.
-      {kEditorTextFamily, gfx::FontStyle::italic()},
-  };
-  for (const auto& c : chosen) {
+  for (const auto& c : kChosenFonts) {
     SCOPED_TRACE(c.family);
-    SetUp();
-    auto face = gfx::FontManager::instance().matchFamilyStyle(c.family, c.style);
-    ASSERT_TRUE(face) << c.family << " is not installed";
-    const FontRef font = std::make_shared<gfx::Font>(face);
-    typeKeys(u"a+b");
-    select(0, 0, 3);
-    scene->applyFont(font);
+    FontRef font;
+    ASSERT_NO_FATAL_FAILURE(typeInChosenFont(c, font));
     ASSERT_TRUE(operatorRooms(*run(0), *scene).empty()) << "a font of the user's is text";
     scene->copy();
     newLine();
@@ -229,24 +237,10 @@ TEST_F(PasteSpacing, RedonePasteTakesTheMathFontOfTheMoment) {
 }
 
 TEST_F(PasteSpacing, FontTheUserChoseStaysThroughAChangeOfMathFont) {
-  const struct {
-    const char* family;
-    gfx::FontStyle style;
-  } chosen[] = {
-      {"DejaVu Sans", gfx::FontStyle::normal()},
-      // The letters are in the editor's own face and follow it; the '+' in
-      // the user's stays in it.
-      {kEditorTextFamily, gfx::FontStyle::italic()},
-  };
-  for (const auto& c : chosen) {
+  for (const auto& c : kChosenFonts) {
     SCOPED_TRACE(c.family);
-    SetUp();
-    auto face = gfx::FontManager::instance().matchFamilyStyle(c.family, c.style);
-    ASSERT_TRUE(face) << c.family << " is not installed";
-    const FontRef font = std::make_shared<gfx::Font>(face);
-    typeKeys(u"a+b");
-    select(0, 0, 3);
-    scene->applyFont(font);
+    FontRef font;
+    ASSERT_NO_FATAL_FAILURE(typeInChosenFont(c, font));
     scene->copy();
     newLine();
     scene->paste();
