@@ -6,7 +6,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "tex/core/fontManager/FontInfo.h"
 #include "tex/core/units/Units.h"
 #include "tex/core/utils/Utf.h"
 #include "tex/element/ArrayCellElements.h"
@@ -454,20 +453,13 @@ std::shared_ptr<element::Element> TeXParser::processEscape(const ParseContext& c
   return ctx.symbols->find(wideToUtf8(name));
 }
 
-// Dots in text are three full stops of the text face, each followed by its
-// interword stretch, as LaTeX's \textellipsis sets them. The stop is roman's,
-// whose variants give the italic, typewriter and bold ones.
+// Dots in text are three full stops of the text face (a stop typed in text
+// is the face's), each followed by its interword stretch, as LaTeX's
+// \textellipsis sets them.
 std::shared_ptr<element::Element> TeXParser::textEllipsis(const ParseContext& ctx) {
   auto row = std::make_shared<element::RowElement>();
-  static constexpr uint16_t kFullStop = '.';
-  const int roman = fontManager::fontIdByName("cmr10");
   for (int i = 0; i < 3; ++i) {
-    ElementPtr stop;
-    if (roman >= 0)
-      stop =
-          std::make_shared<element::FixedCharElement>(std::make_shared<fontManager::CharFont>(kFullStop, roman, roman));
-    else
-      stop = convertCharacter(ctx, L'.', true);
+    auto stop = convertCharacter(ctx, L'.', true);
     if (error || !stop) return nullptr;
     row->add(stop);
     row->add(std::make_shared<element::InterwordStretchElement>());

@@ -365,14 +365,19 @@ uint16_t codeInVariant(uint16_t c, const FontInfo* variant) {
     return variant->findMetrics(other) ? other : c;
 }
 
+// The name of font `id`; empty for none.
+std::string_view fontNameOf(int32_t id) {
+    const auto& names = fontNameList();
+    return id >= 0 && static_cast<std::size_t>(id) < names.size()
+               ? std::string_view(names[static_cast<std::size_t>(id)])
+               : std::string_view();
+}
+
 // The text italic fonts hold the pound sign where the others hold the
 // dollar: a variant step out of them (\textbf makes a symbol bold and roman)
 // or into them (\textit) would change the character.
 bool holdsSterlingAtDollar(int32_t id) {
-    const auto& names = fontNameList();
-    if (id < 0 || static_cast<std::size_t>(id) >= names.size())
-        return false;
-    const std::string_view name = names[static_cast<std::size_t>(id)];
+    const std::string_view name = fontNameOf(id);
     return name == "cmti10" || name == "cmti10_unchanged" || name == "cmbxti10" || name == "cmti7";
 }
 
@@ -476,19 +481,11 @@ bool textFontsHoldAsItself(uint16_t c) {
 }
 
 // The typewriter fonts hold every printable ASCII character as itself.
-bool isTypewriterFace(int32_t id) {
-    const auto& names = fontNameList();
-    return id >= 0 && static_cast<std::size_t>(id) < names.size() &&
-           names[static_cast<std::size_t>(id)].starts_with("cmtt");
-}
+bool isTypewriterFace(int32_t id) { return fontNameOf(id).starts_with("cmtt"); }
 
 // TeX's own fonts; a symbol that another face draws (the Times look) keeps
 // that face's glyph.
-bool isComputerModern(int32_t id) {
-    const auto& names = fontNameList();
-    return id >= 0 && static_cast<std::size_t>(id) < names.size() &&
-           names[static_cast<std::size_t>(id)].starts_with("cm");
-}
+bool isComputerModern(int32_t id) { return fontNameOf(id).starts_with("cm"); }
 
 } // namespace
 
