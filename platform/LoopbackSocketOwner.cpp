@@ -46,14 +46,19 @@ bool isMapped(const Q_IPV6ADDR &address)
     return std::memcmp(address.c, prefix.c, 12) == 0;
 }
 
-// A listener bound here takes a connect to 127.0.0.1: that address, every
-// IPv4 address, and every address (an IPv6 socket takes IPv4 too unless it
-// is v6-only, which neither listing tells).
-bool acceptsLoopback(const Q_IPV6ADDR &address)
+// A listener bound here takes a connect to `target`: one bound to that
+// address, to the wildcard of its family, or to the IPv6 wildcard, which
+// takes IPv4 too unless it is v6-only (neither listing tells, so it counts).
+bool takesConnectsTo(const Q_IPV6ADDR &bound, const Q_IPV6ADDR &target)
 {
-    static const Q_IPV6ADDR loopback = mappedAddress(htonl(INADDR_LOOPBACK));
     static const Q_IPV6ADDR anyIPv4 = mappedAddress(0);
-    return sameAddress(address, loopback) || sameAddress(address, anyIPv4) || sameAddress(address, Q_IPV6ADDR{});
+    return sameAddress(bound, target) || sameAddress(bound, Q_IPV6ADDR{}) ||
+           (isMapped(target) && sameAddress(bound, anyIPv4));
+}
+
+bool isListenerFor(const SocketRow &row, const Q_IPV6ADDR &target, quint16 port)
+{
+    return row.state == kListen && row.localPort == port && takesConnectsTo(row.local, target);
 }
 
 // The connected sockets whose owner the listing tells: a socket in
@@ -305,11 +310,14 @@ QList<SocketRow> parseSocketTable(QByteArrayView text)
     return rows;
 }
 
-QList<uid_t> findListenerUids(QByteArrayView table, quint16 port)
+QList<uid_t> findListenerUids(QByteArrayView table, quint16 port, const QHostAddress &address)
 {
     QList<uid_t> owners;
+    if (address.isNull())
+        return owners;
+    const Q_IPV6ADDR target = address.toIPv6Address();
     eachRow(table, [&](const SocketRow &row) {
-        if (row.state == kListen && row.localPort == port && acceptsLoopback(row.local))
+        if (isListenerFor(row, target, port))
             owners.append(row.uid);
     });
     return owners;
@@ -328,16 +336,22 @@ std::optional<uid_t> findPeerUid(QByteArrayView table, const QHostAddress &peer,
     return owner;
 }
 
-std::optional<uid_t> listenerUid(quint16 port)
+std::optional<uid_t> listenerUid(quint16 port, const QHostAddress &address)
 {
+    if (address.isNull())
+        return std::nullopt;
+    const Q_IPV6ADDR target = address.toIPv6Address();
     QList<uid_t> owners;
     for (const int family : {AF_INET, AF_INET6}) {
+        // No IPv4 socket takes a connect to an IPv6 address.
+        if (family == AF_INET && !isMapped(target))
+            continue;
         QList<uid_t> listed;
         const Answer answer = askKernel(family, 1u << kListen, true, inet_diag_sockid{}, [&](const SocketRow &row) {
-            if (row.state == kListen && row.localPort == port && acceptsLoopback(row.local))
+            if (isListenerFor(row, target, port))
                 listed.append(row.uid);
         });
-        owners += answer == Answer::Unavailable ? findListenerUids(readTable(family), port) : listed;
+        owners += answer == Answer::Unavailable ? findListenerUids(readTable(family), port, address) : listed;
     }
     // Another user's listener may take the connect: it decides.
     for (const uid_t owner : owners) {
@@ -349,9 +363,9 @@ std::optional<uid_t> listenerUid(quint16 port)
     return owners.first();
 }
 
-bool listenerIsOurs(quint16 port)
+bool listenerIsOurs(quint16 port, const QHostAddress &address)
 {
-    return listenerUid(port) == ::getuid();
+    return listenerUid(port, address) == ::getuid();
 }
 
 std::optional<uid_t> peerUid(const QHostAddress &peer, quint16 peerPort, const QHostAddress &local, quint16 localPort)

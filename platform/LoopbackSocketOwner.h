@@ -32,15 +32,15 @@ struct SocketRow {
 QList<SocketRow> parseSocketTable(QByteArrayView text);
 
 // The owner of a socket listening on port that takes a connect to
-// 127.0.0.1:port, whatever it is bound to (127.0.0.1, 0.0.0.0, ::); when
-// several do and one belongs to another user, that user; nullopt when none
-// is listed.
-std::optional<uid_t> listenerUid(quint16 port);
+// address:port, whatever it is bound to (that address, the wildcard of its
+// family, or ::, which takes IPv4 too); when several do and one belongs to
+// another user, that user; nullopt when none is listed.
+std::optional<uid_t> listenerUid(quint16 port, const QHostAddress &address = QHostAddress::LocalHost);
 
-// True when the listener on 127.0.0.1:port runs under our own user id; an
+// True when the listener on address:port runs under our own user id; an
 // unknown owner (nothing listed) is not ours. Clients ask this before they
 // send anything to a local service.
-bool listenerIsOurs(quint16 port);
+bool listenerIsOurs(quint16 port, const QHostAddress &address = QHostAddress::LocalHost);
 
 // The owner of the peer's socket of a connection we accepted on
 // local:localPort from peer:peerPort: the socket bound to the peer's end
@@ -58,7 +58,8 @@ QString refusalLine(const QHostAddress &peer, quint16 peerPort, std::optional<ui
 
 // The same lookups in the texts of the tables: the fallback, and what the
 // tests and the fuzzer drive.
-QList<uid_t> findListenerUids(QByteArrayView table, quint16 port);
+QList<uid_t> findListenerUids(QByteArrayView table, quint16 port,
+                              const QHostAddress &address = QHostAddress::LocalHost);
 std::optional<uid_t> findPeerUid(QByteArrayView table, const QHostAddress &peer, quint16 peerPort,
                                  const QHostAddress &local, quint16 localPort);
 

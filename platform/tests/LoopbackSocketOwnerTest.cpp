@@ -80,7 +80,10 @@ TEST(LoopbackSocketOwner, ListenersOnEveryAddressTakeLoopbackConnects)
         "   1: 00000000:2390 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1002        0 2 1\n"
         "   2: 0200007F:2390 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1003        0 3 1\n"
         "   3: 00000000:2390 0100007F:C350 01 00000000:00000000 00:00000000 00000000  1004        0 4 1\n";
+    const QHostAddress loopback6(QHostAddress::LocalHostIPv6);
     EXPECT_EQ(findListenerUids(table, 9104), (QList<uid_t>{1001, 1002}));
+    EXPECT_EQ(findListenerUids(table, 9104, QHostAddress("127.0.0.2")), (QList<uid_t>{1002, 1003}));
+    EXPECT_EQ(findListenerUids(table, 9104, loopback6), QList<uid_t>{});
     const QByteArray table6 =
         "  sl  local_address                         remote_address                        st tx_queue rx_queue tr "
         "tm->when retrnsmt   uid  timeout inode\n"
@@ -90,8 +93,10 @@ TEST(LoopbackSocketOwner, ListenersOnEveryAddressTakeLoopbackConnects)
         "00:00000000 00000000  2002        0 2 1\n"
         "   2: 00000000000000000000000001000000:2390 00000000000000000000000000000000:0000 0A 00000000:00000000 "
         "00:00000000 00000000  2003        0 3 1\n";
-    // ::, ::ffff:127.0.0.1, but not ::1.
+    // ::, ::ffff:127.0.0.1, but not ::1; for ::1 the other way round.
     EXPECT_EQ(findListenerUids(table6, 9104), (QList<uid_t>{2001, 2002}));
+    EXPECT_EQ(findListenerUids(table6, 9104, loopback6), (QList<uid_t>{2001, 2003}));
+    EXPECT_EQ(findListenerUids(table6, 9104, QHostAddress()), QList<uid_t>{});
 }
 
 TEST(LoopbackSocketOwner, CutOrGarbledRowsAreLeftOut)
@@ -200,14 +205,43 @@ TEST(LoopbackSocketOwner, FindsPeersOfEveryLoopbackForm)
         getuid());
 }
 
-TEST(LoopbackSocketOwner, FindsOurOwnListenersOnEveryAddress)
+// Each listener is found for the addresses it takes connects to, and not for
+// the others, by the kernel's diagnostics and in the tables alike. A socket
+// on :: counts for IPv4 too: the listings do not tell a v6-only one.
+TEST(LoopbackSocketOwner, FindsOurOwnListenersForTheAddressesTheyTake)
 {
-    for (const QHostAddress &address : {QHostAddress(QHostAddress::Any), QHostAddress(QHostAddress::AnyIPv6),
-                                        QHostAddress(QHostAddress::AnyIPv4)}) {
+    const QHostAddress loopback2("127.0.0.2");
+    const QHostAddress loopback6(QHostAddress::LocalHostIPv6);
+    struct Case {
+        QHostAddress bound;
+        QList<QHostAddress> taken;
+        QList<QHostAddress> notTaken;
+    };
+    const Case cases[] = {
+        {kLoopback, {kLoopback}, {loopback2, loopback6}},
+        {loopback2, {loopback2}, {kLoopback, loopback6}},
+        {QHostAddress(QHostAddress::AnyIPv4), {kLoopback, loopback2}, {loopback6}},
+        {QHostAddress(QHostAddress::Any), {kLoopback, loopback2, loopback6}, {}},
+        {loopback6, {loopback6}, {kLoopback, loopback2}},
+        {QHostAddress(QHostAddress::AnyIPv6), {kLoopback, loopback6}, {}},
+    };
+    for (const Case &c : cases) {
         QTcpServer server;
-        if (!server.listen(address, 0))
-            continue;  // no IPv6 here
-        EXPECT_EQ(listenerUid(server.serverPort()), getuid()) << address.toString().toStdString();
+        if (!server.listen(c.bound, 0))
+            continue; // no IPv6 here
+        const quint16 port = server.serverPort();
+        const QByteArray tables = procTable("/proc/net/tcp") + procTable("/proc/net/tcp6");
+        for (const QHostAddress &address : c.taken) {
+            EXPECT_EQ(listenerUid(port, address), getuid())
+                << c.bound.toString().toStdString() << " for " << address.toString().toStdString();
+            EXPECT_TRUE(listenerIsOurs(port, address));
+            EXPECT_EQ(findListenerUids(tables, port, address), QList<uid_t>{getuid()});
+        }
+        for (const QHostAddress &address : c.notTaken) {
+            EXPECT_EQ(listenerUid(port, address), std::nullopt)
+                << c.bound.toString().toStdString() << " for " << address.toString().toStdString();
+            EXPECT_EQ(findListenerUids(tables, port, address), QList<uid_t>{});
+        }
     }
 }
 
@@ -228,4 +262,6 @@ TEST(LoopbackSocketOwner, KnowsNoOwnerForSocketsThatDoNotExist)
     client.abort();
     server.close();
     EXPECT_EQ(listenerUid(port), std::nullopt);
+    EXPECT_EQ(listenerUid(port, QHostAddress(QHostAddress::LocalHostIPv6)), std::nullopt);
+    EXPECT_FALSE(listenerIsOurs(port));
 }

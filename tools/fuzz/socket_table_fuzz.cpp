@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!listed)
             std::abort();
     }
-    const QList<uid_t> listeners = LoopbackSocketOwner::findListenerUids(table, first.localPort);
+    const QList<uid_t> listeners =
+        LoopbackSocketOwner::findListenerUids(table, first.localPort, QHostAddress(first.local));
     qsizetype listening = 0;
     for (const SocketRow &row : rows)
         listening += row.state == 0x0A && row.localPort == first.localPort;
