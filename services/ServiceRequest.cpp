@@ -88,14 +88,18 @@ bool serviceListenerIsOurs(QUrl &url, QString &text)
     if (url.host().compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
         url.setHost(QStringLiteral("127.0.0.1"));
     const int port = url.port(url.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
-    if (QHostAddress(url.host()) == QHostAddress(QHostAddress::LocalHost) && port > 0 && port <= 0xFFFF) {
-        // Nothing listening: the connect fails on its own and says so.
-        const auto owner = LoopbackSocketOwner::listenerUid(quint16(port));
-        if (!owner || *owner == ::getuid())
-            return true;
-    }
-    text = tr("The service at %1 does not run under your user account; nothing was sent to it.")
-               .arg(url.authority());
+    const auto owner = port > 0 && port <= 0xFFFF
+                           ? LoopbackSocketOwner::listenerUid(quint16(port), QHostAddress(url.host()))
+                           : std::nullopt;
+    if (owner == ::getuid())
+        return true;
+    // A port nothing listens on now may be another user's by the time we
+    // connect, so an unknown owner is refused as well.
+    if (owner)
+        text =
+            tr("The service at %1 does not run under your user account; nothing was sent to it.").arg(url.authority());
+    else
+        text = tr("The service at %1 is not running; nothing was sent to it.").arg(url.authority());
     return false;
 }
 

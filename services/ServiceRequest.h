@@ -59,11 +59,11 @@ void handleServiceReply(QNetworkReply *reply, ServiceReplyEnd end,
 bool serviceTokenMayTravel(const QUrl &url, const QString &tokenType, const QString &token, QString &text);
 
 // Loopback is shared by every local user, so a service on this computer may
-// be another user's. For a loopback `url` true only when the listener on
-// 127.0.0.1 at its port runs under our user id: "localhost" becomes
-// 127.0.0.1, the listener checked, and other loopback addresses, whose
-// listeners are not looked up, are refused. Other hosts pass. Asked just
-// before anything is sent; false with the text for the user.
+// be another user's. For a loopback `url` true only when the listener that
+// takes a connect to its address and port (127.0.0.1 for "localhost", to
+// which `url` is changed) runs under our user id; a listener of another user
+// and no listener at all are refused. Other hosts pass. Asked just before
+// anything is sent; false with the text for the user.
 bool serviceListenerIsOurs(QUrl &url, QString &text);
 
 // Configures a request the way every service request goes out: no redirects

@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace msg = TarvequilloWexel::Message;
 
 namespace {
@@ -164,9 +166,11 @@ bool TarvequilloWexelClient::startCompanion()
 void TarvequilloWexelClient::onSocketConnected()
 {
     reconnectTimer->stop();
-    // Loopback is shared by every local user: talk only to our own listener.
-    if (!LoopbackSocketOwner::listenerIsOurs(settings().port)) {
-        fail(cannotConnectText(tr("the port is held by a program of another user")));
+    // Loopback is shared by every local user: talk only to our own listener,
+    // and to none whose owner cannot be told (it went away meanwhile).
+    const auto owner = LoopbackSocketOwner::listenerUid(settings().port, QHostAddress(QString::fromLatin1(kHost)));
+    if (owner != ::getuid()) {
+        fail(cannotConnectText(owner ? tr("the port is held by a program of another user") : QString()));
         return;
     }
     connectAttempts = 0;

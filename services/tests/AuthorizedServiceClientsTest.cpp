@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,31 @@ std::function<void(const QByteArray &)> onBytes(Outcome &o)
 ServiceErrorCallback onError(Outcome &o)
 {
     return [&o](const QString &title, const QString &text) { ++o.calls, o.title = title, o.text = text; };
+}
+
+// What the token-less client reported for one render: the first failure,
+// or "sent" when the service's reply came back as something else.
+QString remoteRenderFailure()
+{
+    LaTeXRemoteRenderClient remote;
+    QString seen;
+    QObject::connect(&remote, &LaTeXRemoteRenderClient::renderFailed, &remote,
+                     [&seen](const QString &text) { seen = text; });
+    QObject::connect(&remote, &LaTeXRemoteRenderClient::renderSucceeded, &remote,
+                     [&seen] { seen = QStringLiteral("sent"); });
+    LaTeXRemoteRenderClient::RenderRequest request;
+    request.body = QStringLiteral("\\frac{a}{b}");
+    remote.render(request);
+    if (!QTest::qWaitFor([&] { return !seen.isEmpty(); }, 20000))
+        return QStringLiteral("no answer");
+    return seen;
+}
+
+int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
 }
 
 class AuthorizedServiceClients : public ::testing::Test
@@ -280,48 +306,108 @@ TEST_F(AuthorizedServiceClients, AServiceThatIsDownGivesTheConnectionError)
     EXPECT_NE(o.text, QStringLiteral("Please try again"));
 }
 
-TEST_F(AuthorizedServiceClients, NothingIsSentToAListenerOfAnotherUser)
+TEST_F(AuthorizedServiceClients, AListenerOfOursOnTheIPv6LoopbackIsServed)
 {
-    if (getuid() != 0)
-        GTEST_SKIP() << "needs root to listen as another user";
-    // Bound to loopback, to every IPv4 address or to every address: each
-    // takes a connect to 127.0.0.1.
-    for (const char *bind : {"socket.socket(); s.bind(('127.0.0.1', 0))", "socket.socket(); s.bind(('0.0.0.0', 0))",
-                             "socket.socket(socket.AF_INET6); s.bind(('::', 0))"}) {
-        SCOPED_TRACE(bind);
-        QProcess other;
-        // Tells of every connection that brought bytes (a probe for a running
-        // service brings none).
-        const QString port = runAsNobody(other, QStringLiteral(
-            "import socket\n"
-            "s = %1; s.listen(); print(s.getsockname()[1], flush=True)\n"
-            "while True:\n"
-            "    c, _ = s.accept(); c.settimeout(2)\n"
-            "    try:\n        d = c.recv(65536)\n    except OSError:\n        d = b''\n"
-            "    if d:\n        print('received', flush=True)\n"
-            "    c.close()\n").arg(QLatin1String(bind)));
-        ASSERT_FALSE(port.isEmpty());
+    LoopbackResponder responder6(QHostAddress::LocalHostIPv6);
+    if (!responder6.isListening())
+        GTEST_SKIP() << "no IPv6 here";
+    responder6.reply.body = "picture";
+    pointServicesAt(responder6.base());
+    Outcome o;
+    renderPng(o);
+    settle(LaTeXVantirRenderClient::instance(), o);
+    EXPECT_TRUE(o.ok) << o.title.toStdString() << " / " << o.text.toStdString();
+    ASSERT_EQ(responder6.requests.size(), 1);
+    EXPECT_EQ(responder6.requests[0].headers.value("authorization"), "Bearer t0ken");
+    // The reply is no render document, so the request itself is what counts.
+    remoteRenderFailure();
+    EXPECT_EQ(responder6.requests.size(), 2);
+}
 
-        // The token client by address, the token-less one by name.
-        pointServicesAt(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+// Another user could start listening between the check and the connect, so
+// a service that nothing listens on at the check gets nothing.
+TEST_F(AuthorizedServiceClients, NothingIsSentWhereNothingListens)
+{
+    const QString closed = QString::number(closedPort());
+    const QString open = QString::number(responder.base().port());
+    struct Case {
+        QString authority;
+        QString shown;
+    };
+    // The responder listens on 127.0.0.1 alone: its port is quiet elsewhere.
+    const Case cases[] = {
+        {QStringLiteral("127.0.0.1:") + closed, QStringLiteral("127.0.0.1:") + closed},
+        {QStringLiteral("localhost:") + closed, QStringLiteral("127.0.0.1:") + closed},
+        {QStringLiteral("[::1]:") + closed, QStringLiteral("[::1]:") + closed},
+        {QStringLiteral("[::1]:") + open, QStringLiteral("[::1]:") + open},
+        {QStringLiteral("127.0.0.2:") + open, QStringLiteral("127.0.0.2:") + open},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.authority.toStdString());
+        pointServicesAt(QUrl(QStringLiteral("http://") + c.authority));
+        const QString expected =
+            QStringLiteral("The service at %1 is not running; nothing was sent to it.").arg(c.shown);
         Outcome o;
         renderPng(o);
         settle(LaTeXVantirRenderClient::instance(), o);
         EXPECT_EQ(o.title, QStringLiteral("Network Error"));
-        EXPECT_EQ(o.text, QStringLiteral("The service at 127.0.0.1:%1 does not run under your user account; nothing was "
-                                         "sent to it.").arg(port));
+        EXPECT_EQ(o.text, expected);
+        EXPECT_EQ(remoteRenderFailure(), expected);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder.connections, 0);
+}
+
+TEST_F(AuthorizedServiceClients, NothingIsSentToAListenerOfAnotherUser)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    struct Case {
+        const char *bind;
+        const char *host; // the token client's; the other asks for "localhost"
+        bool takesIPv4;
+    };
+    // Bound to loopback, to every IPv4 address or to every address: each
+    // takes a connect to 127.0.0.1; every address and ::1 take one to ::1.
+    const Case cases[] = {
+        {"socket.socket(); s.bind(('127.0.0.1', 0))", "127.0.0.1", true},
+        {"socket.socket(); s.bind(('0.0.0.0', 0))", "127.0.0.1", true},
+        {"socket.socket(socket.AF_INET6); s.bind(('::', 0))", "[::1]", true},
+        {"socket.socket(socket.AF_INET6); s.bind(('::1', 0))", "[::1]", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bind);
+        QProcess other;
+        // Tells of every connection that brought bytes (a probe for a running
+        // service brings none).
+        const QString port = runAsNobody(
+            other, QStringLiteral("import socket\n"
+                                  "s = %1; s.listen(); print(s.getsockname()[1], flush=True)\n"
+                                  "while True:\n"
+                                  "    c, _ = s.accept(); c.settimeout(2)\n"
+                                  "    try:\n        d = c.recv(65536)\n    except OSError:\n        d = b''\n"
+                                  "    if d:\n        print('received', flush=True)\n"
+                                  "    c.close()\n")
+                       .arg(QLatin1String(c.bind)));
+        ASSERT_FALSE(port.isEmpty());
+        auto refusal = [&port](const char *host) {
+            return QStringLiteral("The service at %1:%2 does not run under your user account; nothing was sent to it.")
+                .arg(QLatin1String(host), port);
+        };
+
+        pointServicesAt(QUrl(QStringLiteral("http://%1:%2").arg(QLatin1String(c.host), port)));
+        Outcome o;
+        renderPng(o);
+        settle(LaTeXVantirRenderClient::instance(), o);
+        EXPECT_EQ(o.title, QStringLiteral("Network Error"));
+        EXPECT_EQ(o.text, refusal(c.host));
 
         pointServicesAt(QUrl(QStringLiteral("http://localhost:%1").arg(port)));
-        LaTeXRemoteRenderClient remote;
-        QStringList failures;
-        QObject::connect(&remote, &LaTeXRemoteRenderClient::renderFailed, &remote,
-                         [&failures](const QString &text) { failures << text; });
-        LaTeXRemoteRenderClient::RenderRequest request;
-        request.body = QStringLiteral("\\frac{a}{b}");
-        remote.render(request);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, 20000));
-        EXPECT_TRUE(failures.first().startsWith(QStringLiteral("The service at 127.0.0.1:%1 ").arg(port)))
-            << failures.first().toStdString();
+        EXPECT_EQ(
+            remoteRenderFailure(),
+            c.takesIPv4
+                ? refusal("127.0.0.1")
+                : QStringLiteral("The service at 127.0.0.1:%1 is not running; nothing was sent to it.").arg(port));
 
         other.waitForReadyRead(500);
         EXPECT_FALSE(other.readAllStandardOutput().contains("received"));

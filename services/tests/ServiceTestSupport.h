@@ -65,11 +65,15 @@ public:
 
     QUrl base(const QString &path = QString()) const
     {
-        return QUrl(QStringLiteral("http://%1:%2%3")
-                        .arg(server.serverAddress().toString())
-                        .arg(server.serverPort())
-                        .arg(path));
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(server.serverAddress().toString());
+        url.setPort(server.serverPort());
+        url.setPath(path);
+        return url;
     }
+
+    bool isListening() const { return server.isListening(); }
 
     CannedReply reply;
     QList<RecordedRequest> requests;

@@ -386,11 +386,13 @@ TEST_F(CopyPaths, EngineSvgAndEmfComeFromTheStandIn)
 TEST_F(CopyPaths, AServiceThatIsDownOrSilentLeavesTheClipboardAlone)
 {
     EnginePage page(pdfOfPage(60, 30));
-    StandIn::pointAt(closedPort());
+    const int closed = closedPort();
+    StandIn::pointAt(closed);
     LaTeXEngineFormulaCopy::copyToClipboard(page.panel, PictureFormat::Svg, page.panel);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.alerts.isEmpty(); }, 30000));
-    EXPECT_EQ(log.alerts[0].title, QStringLiteral("Unknown Error"));
-    EXPECT_EQ(log.alerts[0].text, QStringLiteral("Connection refused"));
+    EXPECT_EQ(log.alerts[0].title, QStringLiteral("Network Error"));
+    EXPECT_EQ(log.alerts[0].text,
+              QStringLiteral("The service at 127.0.0.1:%1 is not running; nothing was sent to it.").arg(closed));
 
     StandIn hanging({QStringLiteral("--fault"), QStringLiteral("hang")});
     setServiceLimitsForTesting(300, 20000, 64 << 20);

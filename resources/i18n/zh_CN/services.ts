@@ -76,6 +76,10 @@
         <translation>%1 上的服务不是以您的用户帐户运行的；没有向它发送任何内容。</translation>
     </message>
     <message>
+        <source>The service at %1 is not running; nothing was sent to it.</source>
+        <translation>%1 上的服务没有运行；没有向它发送任何内容。</translation>
+    </message>
+    <message>
         <source>The service&apos;s reply is too large.</source>
         <translation>服务的回复过大。</translation>
     </message>
