@@ -39,7 +39,7 @@ ONE_ARG = {
     "\\overline", "\\underline", "\\check", "\\breve", "\\acute", "\\grave", "\\overbrace", "\\underbrace",
     "\\overrightarrow", "\\overleftarrow", "\\text", "\\mathbf", "\\mathrm", "\\mathit", "\\mathcal", "\\mathbb",
     "\\mathfrak", "\\mathsf", "\\mathtt", "\\boldsymbol", "\\xrightarrow", "\\xleftarrow", "\\operatorname",
-    "\\textbf", "\\textit", "\\textrm", "\\mathring", "\\pmod", "\\operatorname*", "\\boxed",
+    "\\textbf", "\\textit", "\\textrm", "\\mathring", "\\pmod", "\\pod", "\\operatorname*", "\\boxed",
     "\\mathnormal", "\\substack", "\\underrightarrow", "\\underleftarrow", "\\overleftrightarrow",
     "\\textsf", "\\texttt",
 }

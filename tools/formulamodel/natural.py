@@ -40,6 +40,7 @@ PRODUCT_SIGNS = ["", "", "", "\\cdot ", "\\times "]
 SUM_SIGNS = ["+", "+", "-", "\\pm "]
 UPPER_LIMITS = ['n', 'N', '\\infty', 'k', 'm-1']
 INDEX_SETS = ['S', 'I', '\\mathcal{A}', '\\mathbb{N}']
+COMPLEXITY_CLASSES = ["P", "NP", "PP", "BPP", "coNP", "PSPACE", "EXP", "L", "NL", "NC"]
 INTERVALS = [("0", "1"), ("0", "\\infty"), ("-\\infty", "\\infty"), ("a", "b"), ("0", "T"), ("0", "2\\pi"), ("", "")]
 DOMAINS = ["", "_{\\Omega}", "_{\\mathbb{R}^{n}}"]
 DIFFERENTIALS = ["\\,d", "d", "\\,\\mathrm{d}", "\\mathrm{d}"]
@@ -225,6 +226,7 @@ class Natural:
         if r < 0.2:
             return self.c([f"{a}\\equiv {b}\\pmod{{{m}}}", f"{a}\\equiv {self.linear()}\\pmod{{{m}}}",
                            f"\\gcd({b},{a}\\bmod {b})", f"{a}\\bmod {m}", f"{a}\\equiv {b}\\mod {m}",
+                           f"{a}\\equiv {b}\\pod{{{m}}}", f"{a}\\equiv {self.linear()}\\pod{{{m}}}",
                            f"{a}^{{{self.c(['p', 'p-1', 'k'])}}}\\equiv {self.c(['1', a])}\\pmod{{{m}}}"])
         if r < 0.35:
             tail = self.c(["\\cdots", self.var(), self.num()])
@@ -268,12 +270,22 @@ class Natural:
             # Names no list holds read as the nearest known one (per as \\projlim).
             word = "".join(self.r.choice("abcdeghilmnoprstuvx") for _ in range(self.r.randint(2, 5)))
             name = self.c(list("PEOLR") + ["Pr", word, word, word.capitalize()])
+            if self.p(0.3):
+                # Classes of complexity: upright names, not bold ones.
+                a, b = self.c(COMPLEXITY_CLASSES), self.c(COMPLEXITY_CLASSES)
+                rel = self.c(["=", "\\neq", "\\subseteq"])
+                return self.c([f"\\operatorname{{{a}}}{rel}\\operatorname{{{b}}}",
+                               f"\\chi_{{\\operatorname{{{a}}}}}" + self.c(["", "(M)", "(M)=2"]), f"L\\in\\operatorname{{{a}}}"])
             return f"\\operatorname{{{name}}}({self.linear()})" + self.c(["", f"={self.expr(1)}", f"\\leq {self.num()}"])
         if r < 0.34:
             run = self.c(REPEATED) * self.c([2, 3, 3, 4, 5])
             run = re.sub(r"(\\[a-z]+)(?=\\)", r"\1", run)
+            # Letters twice or more, which were read once (ff as f).
+            letters = self.c("abfgnpxyPSZ") * self.c([2, 2, 3])
+            face = self.c(["mathbf", "mathit", "mathrm"])
             return self.c([f"{x}{run}{self.c(VARS)}", f"{self.c(NAMES)}^{{{run}}}({x})", f"{x}_{{{run}}}",
-                           f"{self.atom()}{run}"])
+                           f"{self.atom()}{run}", run, letters, f"\\{face}{{{letters}}}",
+                           f"{x}_{{{letters}}}"])
         if r < 0.48:
             left, right = self.c([("(", ")"), ("", ""), ("[", "]"), ("\\{", "\\}")])
             style = self.c(["", "0", "1"])
@@ -287,7 +299,9 @@ class Natural:
             j = self.c([k for k in INDICES if k != i])
             rows = self.c([f"0\\leq {i}\\leq m\\\\0<{j}<n", f"{i}\\in I\\\\{j}\\neq {i}", f"{i}<{j}\\\\{i},{j}\\in S"])
             op = self.c(["\\sum", "\\prod", "\\max", "\\bigcup", "\\min"])
-            return f"{op}_{{\\substack{{{rows}}}}}{self.c(['P', 'a', 'f'])}({i},{j})"
+            # subarray sets the rows flush left, \substack centres them.
+            under = self.c([f"\\substack{{{rows}}}"] * 2 + [f"\\begin{{subarray}}{{{self.c('lc')}}}{rows}\\end{{subarray}}"])
+            return f"{op}_{{{under}}}{self.c(['P', 'a', 'f'])}({i},{j})"
         if r < 0.88:
             inner, outer = self.c(ACCENTS), self.c(ACCENTS)
             base = self.c([x, x.upper() if len(x) == 1 else x, self.c(CONSTS)])
@@ -344,7 +358,7 @@ class Natural:
             return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}"
         if r < 0.245:
             return self.notation()
-        if r < 0.28:
+        if r < 0.30:
             return self.rarer()
         if r < 0.335:
             return self.c([

@@ -59,7 +59,8 @@ DECORATIONS = ("boxed", "over", "under", "arrow", "brace", "line", "root")
 # Operator names beside the generator's that people capture alone.
 MORE_NAMES = "lg coth liminf limsup varinjlim varprojlim varliminf varlimsup hom injlim projlim".split()
 # Tokens these variants write that the generator's vocabulary may lack.
-NEW_TOKENS = ["\\" + g for g in VAR_GREEK_UP] + ["\\hom", "\\injlim", "\\projlim"]
+NEW_TOKENS = ["\\" + g for g in VAR_GREEK_UP] + ["\\hom", "\\injlim", "\\projlim", "\\pod",
+                                                     "\\begin{subarray}", "\\end{subarray}"]
 # Domains and codomains of a map f\colon X\to Y.
 SETS = ["\\mathbf{R}", "\\mathbf{R}^{n}", "\\mathbb{R}", "\\mathbb{R}^{m}", "\\mathbb{C}", "\\mathbb{N}",
         "\\mathbb{Z}", "X", "Y", "M", "N", "\\Omega", "[0,1]", "\\left]0,+\\infty\\right[", "\\mathcal{H}",

@@ -259,7 +259,8 @@ class DecorateTest(unittest.TestCase):
             self.assertEqual([t for t in L.vocab_keys(L.canonical_tokens(out)) if t not in vocab], [], out)
         self.assertTrue({"\\boxed", "\\overset", "\\underset", "\\xrightarrow", "\\underbrace", "\\overline", "\\colon",
                          "\\limsup", "\\mathcal", "\\pmod", "\\cfrac", "\\hdotsfor", "\\neg",
-                         "\\genfrac", "\\sideset", "\\substack", "\\sqsubseteq"} <= seen)
+                         "\\genfrac", "\\sideset", "\\substack", "\\sqsubseteq", "\\pod",
+                         "\\begin{subarray}"} <= seen)
 
 
 class UnicodeLookTest(unittest.TestCase):
