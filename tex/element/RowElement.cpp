@@ -1,6 +1,7 @@
 #include "tex/element/RowElement.h"
 
 #include <cmath>
+#include <optional>
 
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
@@ -12,6 +13,7 @@
 #include "tex/element/CharElements.h"
 #include "tex/element/LayoutSupport.h"
 #include "tex/element/SpaceElements.h"
+#include "tex/element/StyleElements.h"
 
 namespace element {
 
@@ -28,6 +30,11 @@ bool isTextModeChar(const Element& e) {
     return !c->mathMode;
   const auto* s = dynamic_cast<const SymbolElement*>(&e);
   return s && s->unicode != 0;
+}
+
+bool isStopOrComma(const Element& e) {
+  const auto* s = dynamic_cast<const SymbolElement*>(&e);
+  return s && (s->unicode == '.' || s->unicode == ',');
 }
 
 bool isDigitChar(const Element& e) {
@@ -216,6 +223,14 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
 
     if (auto* inner = element->asRow()) inner->setPreviousAtom(previousAtom);
 
+    // LaTeX leaves out the italic correction of \textit and the like before a
+    // full stop or comma.
+    std::optional<ResetOnExit<bool>> clearBeforeStop;
+    if (auto* fontSwitch = env.inText ? dynamic_cast<FontSwitchElement*>(element.get()) : nullptr) {
+      clearBeforeStop.emplace(fontSwitch->beforeStop, false);
+      fontSwitch->beforeStop = next0 && isStopOrComma(*next0);
+    }
+
     std::shared_ptr<view::View> v;
     if (atom->kerned) {
       auto* glyph = kindCast<CharSymbolElement>(element.get());
@@ -255,8 +270,11 @@ std::shared_ptr<view::View> RowElement::createView(const LayoutContext& ctx, cor
       midWord = r && textFamilyOf(l) == textFamilyOf(r->fontId) && font.hasSpace(l);
     }
     // A glyph that a font switch passes on (\mathbf{\delta}) is corrected as
-    // the character itself; one of text (\text{f}) is not.
+    // the character itself; one of text (\text{f}) is not, nor is anything
+    // set in text (a ligature, \$).
     const auto isMathGlyph = [&] {
+      if (env.inText)
+        return false;
       return glyphElement ? !isTextModeChar(*element) : mathGlyphOf(*element) != nullptr;
     };
     if (auto* glyphView = v->asCharView(); glyphView && (beforeGlyph ? !midWord : !textGlyph) && isMathGlyph()) {

@@ -1,9 +1,14 @@
 #include "tex/element/StyleElements.h"
 
+#include <algorithm>
+
 #include "tex/core/env/Environment.h"
 #include "tex/core/fontManager/TeXFont.h"
+#include "tex/core/view/CharView.h"
+#include "tex/core/view/HorizontalView.h"
 #include "tex/core/view/StrutView.h"
 #include "tex/element/LayoutSupport.h"
+#include "tex/element/RowElement.h"
 #include "tex/element/SpaceElements.h"
 
 namespace element {
@@ -52,6 +57,60 @@ std::shared_ptr<view::View> withSetting(const std::shared_ptr<Element>& base, co
 
 std::shared_ptr<view::View> failed(bool& err) {
   err = true;
+  return nullptr;
+}
+
+constexpr float kNegligible = 1e-7f;
+
+// Whether a row ends in blanks typed in text ("\textit{f }"), which LaTeX
+// takes off to put the italic correction before them, unlike a kern.
+bool endsInTypedBlanks(const Element& e) {
+  const Element* at = &e;
+  for (int depth = 0; depth < 32; ++depth) {
+    if (const auto* wrapper = dynamic_cast<const StyleWrapper*>(at)) {
+      at = wrapper->base.get();
+      if (!at)
+        return false;
+      continue;
+    }
+    const auto* row = kindCast<RowElement>(at);
+    if (!row)
+      return false;
+    bool blank = false;
+    for (auto c = row->children.rbegin(); c != row->children.rend(); ++c) {
+      if (kindCast<BreakMarkElement>(c->get()))
+        continue;
+      const auto* space = kindCast<SpaceElement>(c->get());
+      // A blank, or the wider space after a sentence's end that follows one.
+      if (space && (space->ofText || !space->named)) {
+        blank = blank || space->ofText;
+        continue;
+      }
+      return blank && !space;
+    }
+    return false;
+  }
+  return false;
+}
+
+// The glyph that ends a laid-out row, through rows ending in it; null when a
+// kern or anything but a glyph ends it. Empty boxes (break marks) are passed
+// over, and every space with `overSpaces`.
+view::CharView* lastGlyph(view::View& v, bool overSpaces) {
+  view::View* at = &v;
+  for (int depth = 0; depth < 32; ++depth) {
+    if (auto* glyph = at->asCharView())
+      return glyph;
+    if (!dynamic_cast<view::HorizontalView*>(at))
+      return nullptr;
+    const auto& children = at->children;
+    const auto last = std::find_if(children.rbegin(), children.rend(), [&](const auto& c) {
+      return c && !(c->isSpace() && (overSpaces || (c->width == 0 && c->height == 0 && c->depth == 0)));
+    });
+    if (last == children.rend())
+      return nullptr;
+    at = last->get();
+  }
   return nullptr;
 }
 
@@ -162,12 +221,22 @@ std::shared_ptr<view::View> FontSwitchElement::layOutSwitched(const LayoutContex
   // switch in text change every character.
   const auto& from = env.fontOfSymbols();
   auto outside = alphabet ? from : nullptr;
+  const bool corrected = argumentForm && !beforeStop && env.inText && from && !from->getIt();
   auto v = withFontCopy(base, ctx, env, err, msg, from, [&](fontManager::TeXFont& f, core::Environment& e) {
     adjust(f);
     e.symbolFont = std::move(outside);
     e.textStyle.clear();
   });
-  return nullAsFailure(std::move(v), err);
+  if (!v || err || !corrected)
+    return nullAsFailure(std::move(v), err);
+  auto* glyph = lastGlyph(*v, endsInTypedBlanks(*base));
+  if (!glyph || glyph->italic <= kNegligible)
+    return v;
+  auto row = std::make_shared<view::HorizontalView>();
+  row->add(std::move(v));
+  row->add(std::make_shared<view::StrutView>(glyph->italic, 0, 0, 0));
+  glyph->italic = 0;
+  return row;
 }
 
 std::shared_ptr<view::View> BoldElement::createView(const LayoutContext& ctx, core::Environment& env, bool& err,

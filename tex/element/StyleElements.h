@@ -73,6 +73,13 @@ public:
   explicit FontSwitchElement(std::shared_ptr<Element> base, bool alphabet = false);
 
   bool alphabet = false;
+  // The argument form (\mathit{..}), which in text is \textit and the like
+  // (\mathit{\text{..}}): there, in upright text, it ends in its last
+  // glyph's italic correction, as LaTeX's text font commands do, unless a
+  // full stop or comma follows (the row sets `beforeStop` while it lays the
+  // element out).
+  bool argumentForm = false;
+  bool beforeStop = false;
 
 protected:
   // The base laid out with a copy of the font that `adjust` changes.

@@ -418,13 +418,14 @@ void DefaultTeXFont::getChar(Char& out, const CharFont& cf, int8_t style) const 
     std::shared_ptr<Font> font = info ? info->getFont(context) : nullptr;
     out = Char(std::move(font), measuredChar(c, id, f * scaleFactor));
     if (italicFace >= 0 && out.metrics) {
-        // pdflatex's italic dollar is as wide as the italic figures; the
-        // upright one is drawn in that box.
+        // pdflatex's italic dollar has the italic figures' width and italic
+        // correction; the upright one is drawn in that box.
         uint16_t zero = '0';
         const auto& figure = measuredChar(zero, sizedFontId(italicFace, style, &zero), f * scaleFactor);
         if (figure->measured) {
             auto widened = std::make_shared<Metrics>(*out.metrics);
             widened->width = figure->metrics.width;
+            widened->italic = figure->metrics.italic;
             out.metrics = std::move(widened);
         }
     }

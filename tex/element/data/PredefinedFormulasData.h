@@ -153,8 +153,10 @@ inline constexpr PredefinedFormula kPredefinedFormulas[] = {
     // none of ours (6.39pt there, 7.69 here).
     {L"pounds", LR"(\mathsterling)"},
     {L"textcopyright", LR"(\copyright)"},
-    // Nor is its trade mark sign: TM as a superscript.
-    {L"texttrademark", LR"(\textsuperscript{TM})"},
+    // Nor is its trade mark sign: the face's T and M shrunk into that
+    // glyph's box, whose width follows the face's T and M (6.67pt in roman,
+    // 7.66 in bold, half a superscript TM) and whose top is at 0.75em.
+    {L"texttrademark", LR"(\raisebox{0.3528em}{\scalebox{0.40668}[0.581]{\text{TM}}})"},
     // Greek capitals that look like Latin letters
     {L"Alpha", LR"(\mathord{\mathrm{A}})"},
     {L"Beta", LR"(\mathord{\mathrm{B}})"},

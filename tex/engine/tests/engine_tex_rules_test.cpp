@@ -513,6 +513,23 @@ TEST_F(TeXBoxes, MatchPdflatexMeasurements) {
       {L"\\textit{\\textbf{\\$}}", 5.90967, 7.49817, 0.55542},
       {L"x^{\\textit{\\$}}", 10.43646, 9.37764, 0.0},
       {L"\\textit{\\pounds}", 7.6891, 6.94275, 0.0},
+      // The trade mark sign is the companion font's one glyph in size, not
+      // a superscript TM.
+      {L"\\text{\\texttrademark}", 6.66504, 7.49817, 0.0},
+      {L"\\textbf{\\texttrademark}", 7.6648, 7.49817, 0.0},
+      {L"x^{\\text{A\\texttrademark}}", 17.39458, 9.37764, 0.0},
+      // A text font command inside upright text ends in its last glyph's
+      // italic correction, also after a blank and for the italic dollar, but
+      // not before a full stop, inside italic text or in math; text itself
+      // (the ff ligature) takes none.
+      {L"\\textbf{\\textit{\\$}}", 7.22601, 7.49817, 0.55542},
+      {L"\\text{\\textit{f}x}", 10.4639, 6.94444, 1.94444},
+      {L"\\text{\\textit{f}.}", 5.84444, 6.94444, 1.94444},
+      {L"\\text{\\textit{\\textbf{f}}}", 6.1778, 6.94444, 1.94444},
+      {L"\\text{\\textit{f }x}", 14.04164, 6.94444, 1.94444},
+      {L"\\text{\\textbf{f}x}", 9.88193, 6.94444, 0.0},
+      {L"\\textit{f}\\textit{f}", 6.1333, 6.94444, 1.94444},
+      {L"\\text{ff}", 5.83336, 6.94444, 0.0},
       {L"\\text{a\\textasciicircum b}", 15.5556, 6.94444, 0.0},
       {L"\\text{a\\textasciitilde}", 10.00003, 6.67859, 0.0},
       {L"\\textbf{a\\textasciicircum b}", 17.72905, 6.94444, 0.0},

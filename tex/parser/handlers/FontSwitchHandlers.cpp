@@ -75,6 +75,8 @@ void alphabetArgument(ElementPtr& result, const ParseContext& ctx, TeXParser& pa
   if (!handlers::hasArguments(args, 2, error) || !handlers::parseRoot(ctx, parser, args[1], root, error))
     return;
   result = wrap(std::move(root), parser.isMathMode());
+  if (auto* fontSwitch = dynamic_cast<element::FontSwitchElement*>(result.get()))
+    fontSwitch->argumentForm = true;
 }
 
 // \textcircled expands user commands in its argument.
