@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,13 +63,6 @@ QString remoteRenderFailure()
     if (!QTest::qWaitFor([&] { return !seen.isEmpty(); }, 20000))
         return QStringLiteral("no answer");
     return seen;
-}
-
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 class AuthorizedServiceClients : public ::testing::Test

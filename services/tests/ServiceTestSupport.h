@@ -33,6 +33,14 @@ inline QGuiApplication &serviceTestApplication()
     return *app;
 }
 
+// A loopback port that nothing listens on.
+inline int closedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
 struct RecordedRequest
 {
     QByteArray method;

@@ -21,13 +21,13 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "services/LaTeXEngineRenderClient.h"
 #include "tools/servicehost/testing/ServiceHostStart.h"
 #include "services/ServiceRequest.h"
+#include "services/tests/ServiceTestSupport.h"
 
 #include <QNetworkAccessManager>
 #include <QThreadPool>
@@ -78,14 +78,6 @@ public:
     QProcess process;
     int port = 0;
 };
-
-// A port that nothing listens on.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 bool hasOverlay(QWidget &window)
 {
