@@ -25,9 +25,9 @@
 #include <QTest>
 
 #include "services/LaTeXEngineRenderClient.h"
-#include "tools/servicehost/testing/ServiceHostStart.h"
 #include "services/ServiceRequest.h"
 #include "services/tests/ServiceTestSupport.h"
+#include "tools/servicehost/testing/ServiceHostStart.h"
 
 #include <QNetworkAccessManager>
 #include <QThreadPool>
