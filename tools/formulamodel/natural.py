@@ -19,13 +19,15 @@ INDICES = list("ijknm")
 CONSTS = list("abcdpqr")
 GREEK = ["\\alpha", "\\beta", "\\gamma", "\\lambda", "\\mu", "\\sigma", "\\theta", "\\omega", "\\phi", "\\varphi",
          "\\epsilon", "\\varepsilon", "\\eta", "\\rho", "\\tau", "\\xi", "\\psi", "\\kappa", "\\delta", "\\nu"]
+UPPER_GREEK = ["\\Sigma", "\\Delta", "\\Gamma", "\\Omega", "\\Phi", "\\Lambda", "\\Pi", "\\Psi"]
 FUNCS = ["\\sin", "\\cos", "\\tan", "\\log", "\\ln", "\\exp", "\\sinh", "\\cosh", "\\arctan"]
 NAMES = ["f", "g", "h", "F", "G", "u", "\\phi", "\\psi"]
 OPERATORS = ["tr", "diag", "rank", "sign", "supp", "Var", "Cov", "softmax", "ReLU", "argmax", "Tr", "div", "curl",
              "grad", "erf", "span", "im", "id", "sgn", "proj", "vol"]
 SETS = ["\\mathbb{R}", "\\mathbb{C}", "\\mathbb{N}", "\\mathbb{Z}", "\\mathbb{Q}", "\\mathbb{E}", "\\mathbb{P}"]
 CAL = ["\\mathcal{%s}" % letter for letter in "NLOFHDXABCMSPTG"]
-RELS = ["="] * 8 + ["\\leq", "\\geq", "<", ">", "\\approx", "\\neq", "\\equiv", "\\sim", "\\propto", "\\le"]
+RELS = ["="] * 8 + ["\\leq", "\\geq", "<", ">", "\\approx", "\\neq", "\\equiv", "\\sim", "\\propto", "\\le",
+        "\\leqslant", "\\geqslant"]
 DOTS = ["\\ldots", "\\cdots"]
 MATRICES = ["pmatrix", "bmatrix", "vmatrix", "matrix", "Bmatrix"]
 ACCENTS = ["hat", "bar", "tilde", "dot", "ddot", "vec", "check", "breve"]
@@ -81,12 +83,16 @@ class Natural:
         return str(self.c([1, 2, 2, 2, 3, 3, 4, 5, 6, 8, 10, 12, 16, 100, 0.5, 1.5]))
 
     def var(self):
-        return self.c(VARS) if self.p(0.75) else self.c(GREEK)
+        if self.p(0.75):
+            return self.c(VARS)
+        # Capitals too: a lone \Sigma was read as \sum.
+        return self.c(UPPER_GREEK) if self.p(0.15) else self.c(GREEK)
 
     def vector(self):
         letter = self.c(list("xyzvuwabnrpqek"))
         return self.c(["\\mathbf{%s}" % letter, "\\boldsymbol{%s}" % letter, "\\vec{%s}" % letter,
-                       "\\mathbf{%s}" % letter.upper(), "\\boldsymbol{%s}" % self.c(GREEK)])
+                       "\\mathbf{%s}" % letter.upper(), "\\boldsymbol{%s}" % self.c(GREEK),
+                       "\\mathbf{%s}" % self.c(UPPER_GREEK).strip()])
 
     def sub(self, base):
         r = self.r.random()
@@ -283,14 +289,22 @@ class Natural:
             # Letters twice or more, which were read once (ff as f).
             letters = self.c("abfgnpxyPSZ") * self.c([2, 2, 3])
             face = self.c(["mathbf", "mathit", "mathrm"])
-            return self.c([f"{x}{run}{self.c(VARS)}", f"{self.c(NAMES)}^{{{run}}}({x})", f"{x}_{{{run}}}",
+            # Bold symbols and bold capitals alone, which were read plain.
+            bold = self.c(["\\boldsymbol{%s}" % self.c(["+", "-", "=", "\\times", "\\cdot", "\\nabla"]),
+                           "\\mathbf{%s}" % self.c(UPPER_GREEK).strip(),
+                           "\\mathbf{%s}^{(%s)}" % (self.c("BMPQRST"), self.c(GREEK).strip()),
+                           "\\mathbf{%s}(\\mathbf{%s}|\\mathbf{%s})" % (self.c("MNP"), self.c("nmk"), self.c("nmk"))])
+            return self.c([f"{x}{run}{self.c(VARS)}", bold, f"{self.atom()}{bold}{self.atom()}", f"{self.c(NAMES)}^{{{run}}}({x})", f"{x}_{{{run}}}",
                            f"{self.atom()}{run}", run, letters, f"\\{face}{{{letters}}}",
                            f"{x}_{{{letters}}}"])
         if r < 0.48:
             left, right = self.c([("(", ")"), ("", ""), ("[", "]"), ("\\{", "\\}")])
             style = self.c(["", "0", "1"])
-            return f"\\genfrac{{{left}}}{{{right}}}{{{self.c(['0pt', '', '1pt'])}}}{{{style}}}" \
+            frac = f"\\genfrac{{{left}}}{{{right}}}{{{self.c(['0pt', '', '1pt'])}}}{{{style}}}" \
                 f"{{{self.c(['n', 'a', x])}}}{{{self.c(['k', 'b', i])}}}"
+            # Fixed-size parentheses around it were read as \left( and \frac.
+            size = self.c(["\\big", "\\Big", ""])
+            return f"{size}({frac}{size})" if size and not left else frac
         if r < 0.62:
             scripts = self.c(["{}{'}", "{_{a}^{b}}{}", "{^{*}}{}", "{}{^{*}}", "{_{1}}{_{2}}"])
             op = self.c(["\\sum", "\\prod", "\\bigcup"])
@@ -376,6 +390,8 @@ class Natural:
                 f"\\frac{{\\partial^{{2}}u}}{{\\partial t^{{2}}}}=c^{{2}}\\nabla^{{2}}u",
                 f"{self.c(NAMES)}\\colon{self.c(SETS)}^{{n}}\\to{self.c(SETS)}",
                 f"{self.var()}\\xrightarrow{{{self.c(ARROW_LABELS)}}}{self.var()}",
+                # A label under the arrow as well, which was lost.
+                f"{self.var()}\\xrightarrow[{self.c(ARROW_LABELS)}]{{{self.c(ARROW_LABELS)}}}{self.var()}",
                 f"\\operatorname{{{self.c(OPERATORS)}}}({self.vector()})={self.expr(1)}",
                 f"P({self.c(list('ABXY'))}\\mid {self.c(list('ABXY'))})=\\frac{{P({self.c(list('AB'))})}}"
                 f"{{P({self.c(list('AB'))})}}",
