@@ -326,6 +326,48 @@ class Natural:
             out += self.c(ORDERS) + s
         return out
 
+    def nested(self):
+        """Brackets nested three to five deep in mixed sizes around one line,
+        as font samples show them, sometimes in a face with its name before."""
+        pairs = [("(", ")"), ("[", "]"), ("\\{", "\\}"), ("|", "|")]
+        sizes = ["", "", "\\left", "\\big", "\\Big", "\\bigg", "\\Bigg"]
+        chosen = [(self.r.choice(sizes), self.r.choice(pairs)) for _ in range(self.c([2, 3, 4, 5]))]
+        # Outer ones no smaller than inner ones, as people write them.
+        chosen.sort(key=lambda sp: -sizes.index(sp[0]))
+        inner = self.c([self.expr(1), "+".join(f"{self.c(FUNCS)}({self.c(CONSTS)})" for _ in range(3)) +
+                        f"={self.c(FUNCS)}({self.c(CONSTS)})"])
+        out = inner
+        for size, (left, right) in reversed(chosen):
+            opener, closer = (size, "\\right" if size == "\\left" else size) if size else ("", "")
+            out = f"{opener}{left}{out}{closer}{right}" if size else f"{left}{out}{right}"
+        out = self.c(["", "", "\\quad "]) + out
+        if self.p(0.3):
+            face = self.c(["mathrm", "mathbf", "mathit", "mathtt", "mathsf"])
+            out = f"\\{face}{{{face}:\\quad {out}}}"
+        return out
+
+    def upright(self):
+        """Upright names and ligatures that were read bold or as one letter:
+        classes of complexity, ff and fi in every face, lone symbols."""
+        r = self.r.random()
+        a, b = self.c(COMPLEXITY_CLASSES), self.c(COMPLEXITY_CLASSES)
+        if r < 0.5:
+            face = self.c(["operatorname"] * 3 + ["mathrm", "mathbf"])
+            name = f"\\{face}{{{a}}}"
+            rel = self.c(["=", "\\neq", "\\subseteq", "\\subsetneq"])
+            return self.c([name, f"{name}{rel}\\{face}{{{b}}}",
+                           f"\\chi_{{{name}}}" + self.c(["", "(M)", "(M)=2", f"(x)={self.num()}"]),
+                           f"{self.c(list('LAB'))}\\in {name}", f"{name}^{{{self.c(['A', 'B', 'O'])}}}",
+                           f"\\mathrm{{{self.c(list('PQRST'))}}}" + self.c(["", "(x)", "_{n}"])])
+        if r < 0.8:
+            face = self.c(["mathrm", "mathit", "mathbf", "mathsf", "mathtt"])
+            word = self.c(["ff", "fi", "fl", "ffi", "ffl", "ff", "eff", "off"])
+            return self.c([f"\\{face}{{{word}}}", f"{self.var()}_{{\\{face}{{{word}}}}}",
+                           f"\\{face}{{{word}}}({self.var()})"])
+        return self.c(["\\wedge", "\\vee", "\\imath", "\\jmath", "\\hat{\\imath}", "\\vec{\\jmath}",
+                       "\\mathring{A}", "\\mathrm{\\mathring{A}}", f"\\forall\\boldsymbol{{{self.c('EIXAB')}}}",
+                       f"\\exists\\boldsymbol{{{self.c('EIXAB')}}}", "\\square p", "\\Re", "\\mathcal{O}"])
+
     def configuration(self):
         """An electron configuration, 1s^{2}2s^{2}2p^{6}..., by filling order
         or by shell, sometimes after its noble-gas core."""
@@ -374,7 +416,11 @@ class Natural:
             return self.notation()
         if r < 0.30:
             return self.rarer()
-        if r < 0.335:
+        if r < 0.315:
+            return self.nested()
+        if r < 0.33:
+            return self.upright()
+        if r < 0.365:
             return self.c([
                 f"{self.var()}\\sim{self.c(CAL)}(\\mu,\\sigma^{{2}})",
                 f"\\mathbb{{E}}[{self.var()}]={self.big(1)}",

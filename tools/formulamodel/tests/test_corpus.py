@@ -253,6 +253,7 @@ class DecorateTest(unittest.TestCase):
         writer = natural.Natural(3)
         made += [writer.canonical() for _ in range(300)] + [L.normalise(writer.notation()) for _ in range(200)]
         made += [L.normalise(writer.rarer()) for _ in range(200)]
+        made += [L.normalise(f()) for f in (writer.nested, writer.upright) for _ in range(100)]
         for out in made:
             seen.update(t for t in L.canonical_tokens(out) if t.startswith("\\"))
             self.assertEqual(L.normalise(out), out)
@@ -260,7 +261,7 @@ class DecorateTest(unittest.TestCase):
         self.assertTrue({"\\boxed", "\\overset", "\\underset", "\\xrightarrow", "\\underbrace", "\\overline", "\\colon",
                          "\\limsup", "\\mathcal", "\\pmod", "\\cfrac", "\\hdotsfor", "\\neg",
                          "\\genfrac", "\\sideset", "\\substack", "\\sqsubseteq", "\\pod",
-                         "\\begin{subarray}"} <= seen)
+                         "\\begin{subarray}", "\\Bigg", "\\imath", "\\mathring"} <= seen)
 
 
 class UnicodeLookTest(unittest.TestCase):
