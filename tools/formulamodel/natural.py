@@ -30,7 +30,7 @@ RELS = ["="] * 8 + ["\\leq", "\\geq", "<", ">", "\\approx", "\\neq", "\\equiv", 
         "\\leqslant", "\\geqslant"]
 DOTS = ["\\ldots", "\\cdots"]
 MATRICES = ["pmatrix", "bmatrix", "vmatrix", "matrix", "Bmatrix"]
-ACCENTS = ["hat", "bar", "tilde", "dot", "ddot", "vec", "check", "breve"]
+ACCENTS = ["hat", "bar", "tilde", "dot", "ddot", "vec", "check", "breve", "dddot", "ddddot"]
 REPEATED = ["\\downarrow", "\\uparrow", "\\bullet", "\\ast", "\\star", "\\cdot", "\\prime", "\\dagger", "!",
             "\\circ"]
 ORDERS = ["\\subseteq", "\\sqsubseteq", "\\subset", "\\sqsubset", "\\supseteq", "\\sqsupseteq", "\\preceq",
@@ -410,8 +410,12 @@ class Natural:
                      f"{self.var()}{self.c(RELS[8:12])}0" for _ in range(2)]
             return f"{self.c(NAMES)}({self.c(VARS)})=\\begin{{cases}}" + "\\\\".join(lines) + "\\end{cases}"
         if r < 0.2:
+            if self.p(0.3):
+                # Equations centred one under another, not lined up at their signs.
+                lines = [f"{self.sub(self.c(CONSTS))}={self.linear()}" for _ in range(self.c([2, 2, 3]))]
+                return "\\begin{gathered}" + "\\\\".join(lines) + "\\end{gathered}"
             lines = [f"{self.expr(1)}&={self.expr(1)}" for _ in range(self.c([2, 2, 3]))]
-            return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}"
+            return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}" + self.c(["", "", ".", ","])
         if r < 0.245:
             return self.notation()
         if r < 0.30:
@@ -451,7 +455,7 @@ class Natural:
         if self.p(0.12):
             out += self.c(CONDITION_SEPARATORS) + self.var() + self.c(CONDITION_RELATIONS) + \
                 self.c(SETS + ["0", "1"])
-        if self.p(0.05):
+        if self.p(0.1):
             out += self.c(ENDINGS)
         return out
 
