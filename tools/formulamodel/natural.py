@@ -415,6 +415,9 @@ class Natural:
                 lines = [f"{self.sub(self.c(CONSTS))}={self.linear()}" for _ in range(self.c([2, 2, 3]))]
                 return "\\begin{gathered}" + "\\\\".join(lines) + "\\end{gathered}"
             lines = [f"{self.expr(1)}&={self.expr(1)}" for _ in range(self.c([2, 2, 3]))]
+            if self.p(0.15):
+                # No & at all: every line flush right.
+                lines = [line.replace("&", "") + self.c(["", ",", ",\\,"]) for line in lines]
             return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}" + self.c(["", "", ".", ","])
         if r < 0.245:
             return self.notation()
