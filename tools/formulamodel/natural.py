@@ -129,6 +129,11 @@ class Natural:
             return f"{self.c(NAMES)}{self.c(['', chr(39), chr(39) * 2, '^{(n)}'])}({self.args()})"
         if r < 0.94:
             return f"\\operatorname{{{self.c(OPERATORS)}}}({self.linear()})"
+        if r < 0.965:
+            # Upright letters that are not bold: e, i, d, T and units or points as set upright.
+            return self.c([f"\\mathrm{{e}}^{{{self.linear()}}}", "\\mathrm{i}", f"\\mathrm{{d}}{self.var()}",
+                           f"{self.vector()}^{{\\mathrm{{T}}}}", f"\\mathrm{{{self.c('ABCDKLMNPQRSTUVX')}}}",
+                           f"\\mathrm{{{self.c('ABCDKLMNPQRSTUVX')}}}_{{{self.c(INDICES)}}}"])
         # The accent over the letter alone, its index outside (\hat{y}_{i}).
         return self.sub(f"\\{self.c(['hat', 'hat', 'bar', 'tilde', 'dot'])}{{{self.var()}}}")
 
