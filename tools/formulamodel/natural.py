@@ -299,7 +299,8 @@ class Natural:
                            "\\mathbf{%s}" % self.c(UPPER_GREEK).strip(),
                            "\\mathbf{%s}^{(%s)}" % (self.c("BMPQRST"), self.c(GREEK).strip()),
                            "\\mathbf{%s}(\\mathbf{%s}|\\mathbf{%s})" % (self.c("MNP"), self.c("nmk"), self.c("nmk"))])
-            return self.c([f"{x}{run}{self.c(VARS)}", bold, f"{self.atom()}{bold}{self.atom()}", f"{self.c(NAMES)}^{{{run}}}({x})", f"{x}_{{{run}}}",
+            return self.c([f"{x}{run}{self.c(VARS)}", bold, f"{self.atom()}{bold}{self.atom()}",
+                           f"{self.c(NAMES)}^{{{run}}}({x})", f"{x}_{{{run}}}",
                            f"{self.atom()}{run}", run, letters, f"\\{face}{{{letters}}}",
                            f"{x}_{{{letters}}}"])
         if r < 0.48:
@@ -332,7 +333,7 @@ class Natural:
         return out
 
     def nested(self):
-        """Brackets nested three to five deep in mixed sizes around one line,
+        """Brackets nested two to five deep in mixed sizes around one line,
         as font samples show them, sometimes in a face with its name before."""
         pairs = [("(", ")"), ("[", "]"), ("\\{", "\\}"), ("|", "|")]
         sizes = ["", "", "\\left", "\\big", "\\Big", "\\bigg", "\\Bigg"]
