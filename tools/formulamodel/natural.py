@@ -282,11 +282,7 @@ class Natural:
             word = "".join(self.r.choice("abcdeghilmnoprstuvx") for _ in range(self.r.randint(2, 5)))
             name = self.c(list("PEOLR") + ["Pr", word, word, word.capitalize()])
             if self.p(0.3):
-                # Classes of complexity: upright names, not bold ones.
-                a, b = self.c(COMPLEXITY_CLASSES), self.c(COMPLEXITY_CLASSES)
-                rel = self.c(["=", "\\neq", "\\subseteq"])
-                return self.c([f"\\operatorname{{{a}}}{rel}\\operatorname{{{b}}}",
-                               f"\\chi_{{\\operatorname{{{a}}}}}" + self.c(["", "(M)", "(M)=2"]), f"L\\in\\operatorname{{{a}}}"])
+                return self.complexity()
             return f"\\operatorname{{{name}}}({self.linear()})" + self.c(["", f"={self.expr(1)}", f"\\leq {self.num()}"])
         if r < 0.34:
             run = self.c(REPEATED) * self.c([2, 3, 3, 4, 5])
@@ -344,27 +340,30 @@ class Natural:
                         f"={self.c(FUNCS)}({self.c(CONSTS)})"])
         out = inner
         for size, (left, right) in reversed(chosen):
-            opener, closer = (size, "\\right" if size == "\\left" else size) if size else ("", "")
-            out = f"{opener}{left}{out}{closer}{right}" if size else f"{left}{out}{right}"
+            closer = "\\right" if size == "\\left" else size
+            out = f"{size}{left}{out}{closer}{right}"
         out = self.c(["", "", "\\quad "]) + out
         if self.p(0.3):
             face = self.c(["mathrm", "mathbf", "mathit", "mathtt", "mathsf"])
             out = f"\\{face}{{{face}:\\quad {out}}}"
         return out
 
+    def complexity(self, face="operatorname"):
+        """A class of complexity by its name, alone or in a statement; upright
+        names, not bold ones, unless the face says so."""
+        a, b = self.c(COMPLEXITY_CLASSES), self.c(COMPLEXITY_CLASSES)
+        name = f"\\{face}{{{a}}}"
+        rel = self.c(["=", "\\neq", "\\subseteq", "\\subsetneq"])
+        return self.c([name, f"{name}{rel}\\{face}{{{b}}}",
+                       f"\\chi_{{{name}}}" + self.c(["", "(M)", "(M)=2", f"(x)={self.num()}"]),
+                       f"{self.c(list('LAB'))}\\in {name}", f"{name}^{{{self.c(['A', 'B', 'O'])}}}"])
+
     def upright(self):
         """Upright names and ligatures that were read bold or as one letter:
         classes of complexity, ff and fi in every face, lone symbols."""
         r = self.r.random()
-        a, b = self.c(COMPLEXITY_CLASSES), self.c(COMPLEXITY_CLASSES)
         if r < 0.5:
-            face = self.c(["operatorname"] * 3 + ["mathrm", "mathbf"])
-            name = f"\\{face}{{{a}}}"
-            rel = self.c(["=", "\\neq", "\\subseteq", "\\subsetneq"])
-            return self.c([name, f"{name}{rel}\\{face}{{{b}}}",
-                           f"\\chi_{{{name}}}" + self.c(["", "(M)", "(M)=2", f"(x)={self.num()}"]),
-                           f"{self.c(list('LAB'))}\\in {name}", f"{name}^{{{self.c(['A', 'B', 'O'])}}}",
-                           f"\\mathrm{{{self.c(list('PQRST'))}}}" + self.c(["", "(x)", "_{n}"])])
+            return self.complexity(self.c(["operatorname"] * 3 + ["mathrm", "mathbf"]))
         if r < 0.8:
             face = self.c(["mathrm", "mathit", "mathbf", "mathsf", "mathtt"])
             word = self.c(["ff", "fi", "fl", "ffi", "ffl", "ff", "eff", "off"])
