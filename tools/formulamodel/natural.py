@@ -430,9 +430,9 @@ class Natural:
             return self.rarer()
         if r < 0.315:
             return self.nested()
-        if r < 0.33:
+        if r < 0.345:
             return self.upright()
-        if r < 0.365:
+        if r < 0.375:
             return self.c([
                 f"{self.var()}\\sim{self.c(CAL)}(\\mu,\\sigma^{{2}})",
                 f"\\mathbb{{E}}[{self.var()}]={self.big(1)}",

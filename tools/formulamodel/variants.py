@@ -68,7 +68,9 @@ SETS = ["\\mathbf{R}", "\\mathbf{R}^{n}", "\\mathbb{R}", "\\mathbb{R}^{m}", "\\m
 MAP_NAMES = ["f", "g", "h", "F", "T", "A", "\\varphi", "\\pi", "\\phi", "u", "\\gamma", "f(u)", "H", "\\iota"]
 MAP_ARROWS = ["\\to"] * 6 + ["\\longrightarrow", "\\longrightarrow", "\\hookrightarrow"]
 # Styles one letter may take throughout a formula: capitals, then small ones.
-CAPITAL_STYLES = ["\\mathcal"] * 4 + ["\\mathbf"] * 3 + ["\\mathbb"] * 2 + ["\\mathfrak", "\\mathsf"]
+# Upright capitals too, which were read bold where the faces are close.
+CAPITAL_STYLES = ["\\mathcal"] * 4 + ["\\mathbf"] * 3 + ["\\mathrm"] * 2 + ["\\mathbb"] * 2 + \
+    ["\\mathfrak", "\\mathsf"]
 SMALL_STYLES = ["\\mathbf"] * 3 + ["\\boldsymbol"]
 # Accents one letter may wear throughout (estimates, means, vectors, time
 # derivatives): capitals, then small ones.

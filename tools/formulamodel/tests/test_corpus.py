@@ -221,8 +221,8 @@ class DecorateTest(unittest.TestCase):
         r = random.Random(4)
         for _ in range(20):
             out = variants.restyle("\\text{A}A+B_{A}=\\mathbf{A}", r)
-            self.assertRegex(out, r"^\\text\{A\}(\\math(cal|bf|bb|frak|sf)\{A\}\+B_\{\\math\2\{A\}\}"
-                                  r"|A\+\\math(cal|bf|bb|frak|sf)\{B\}_\{A\})=\\mathbf\{A\}$")
+            self.assertRegex(out, r"^\\text\{A\}(\\math(cal|bf|rm|bb|frak|sf)\{A\}\+B_\{\\math\2\{A\}\}"
+                                  r"|A\+\\math(cal|bf|rm|bb|frak|sf)\{B\}_\{A\})=\\mathbf\{A\}$")
         # Greek letters go bold only as \boldsymbol, under an accent too.
         for _ in range(20):
             self.assertRegex(variants.restyle("\\mu+\\hat{\\theta}", r),
