@@ -135,6 +135,9 @@ class Natural:
                            f"{self.vector()}^{{\\mathrm{{T}}}}", f"\\mathrm{{{self.c('ABCDKLMNPQRSTUVX')}}}",
                            f"\\mathrm{{{self.c('ABCDKLMNPQRSTUVX')}}}_{{{self.c(INDICES)}}}"])
         # The accent over the letter alone, its index outside (\hat{y}_{i}).
+        # A wide one over a capital alone too (\widehat{Y} was read \hat{Y}).
+        if self.p(0.15):
+            return f"\\{self.c(['widehat', 'widetilde'])}{{{self.c('XYZAKW')}}}"
         return self.sub(f"\\{self.c(['hat', 'hat', 'bar', 'tilde', 'dot'])}{{{self.var()}}}")
 
     def args(self):
@@ -294,7 +297,9 @@ class Natural:
             bold = self.c(["\\boldsymbol{%s}" % self.c(["+", "-", "=", "\\times", "\\cdot", "\\nabla"]),
                            "\\mathbf{%s}" % self.c(UPPER_GREEK).strip(),
                            "\\mathbf{%s}^{(%s)}" % (self.c("BMPQRST"), self.c(GREEK).strip()),
-                           "\\mathbf{%s}(\\mathbf{%s}|\\mathbf{%s})" % (self.c("MNP"), self.c("nmk"), self.c("nmk"))])
+                           "\\mathbf{%s}(\\mathbf{%s}|\\mathbf{%s})" % (self.c("MNP"), self.c("nmk"), self.c("nmk")),
+                           "\\mathbf{%s}_{\\boldsymbol{%s}}" % (self.c("ABX"), self.c(["\\infty", "0", "n"])),
+                           "\\mathbf{+}"])
             return self.c([f"{x}{run}{self.c(VARS)}", bold, f"{self.atom()}{bold}{self.atom()}",
                            f"{self.c(NAMES)}^{{{run}}}({x})", f"{x}_{{{run}}}",
                            f"{self.atom()}{run}", run, letters, f"\\{face}{{{letters}}}",
@@ -318,10 +323,17 @@ class Natural:
             # subarray sets the rows flush left, \substack centres them.
             under = self.c([f"\\substack{{{rows}}}"] * 2 + [f"\\begin{{subarray}}{{{self.c('lc')}}}{rows}\\end{{subarray}}"])
             return f"{op}_{{{under}}}{self.c(['P', 'a', 'f'])}({i},{j})"
-        if r < 0.88:
+        if r < 0.84:
             inner, outer = self.c(ACCENTS), self.c(ACCENTS)
             base = self.c([x, x.upper() if len(x) == 1 else x, self.c(CONSTS)])
             return self.sub(f"\\{outer}{{\\{inner}{{{base}}}}}") + self.c(["", f"={self.expr(1)}"])
+        if r < 0.92:
+            # A mark set over or under one letter, which was read as a matrix.
+            base, mark = self.c(list("XAYfx") + ["\\Sigma"]), self.c(["*", "a", "b", "\\sim", "\\circ", "n"])
+            other = self.c(["*", "a", "b", "k"])
+            return self.c([f"\\overset{{{mark}}}{{{base}}}", f"\\underset{{{mark}}}{{{base}}}",
+                           f"\\overset{{{mark}}}{{\\underset{{{other}}}{{{base}}}}}",
+                           f"\\overset{{{mark}}}{{{base}}}\\qquad\\underset{{{other}}}{{{base}}}"])
         sets = [self.c(list("ABCDEFGHKMUV")) for _ in range(self.c([2, 3, 3, 4]))]
         out = sets[0]
         for s in sets[1:]:
@@ -420,6 +432,11 @@ class Natural:
                 lines = [f"{self.sub(self.c(CONSTS))}={self.linear()}" for _ in range(self.c([2, 2, 3]))]
                 return "\\begin{gathered}" + "\\\\".join(lines) + "\\end{gathered}"
             lines = [f"{self.expr(1)}&={self.expr(1)}" for _ in range(self.c([2, 2, 3]))]
+            if self.p(0.1):
+                # Congruences lined up, each with its modulus.
+                m = self.c(["m", "n", "p", "m^{2}", "2"])
+                lines = [f"{self.c(VARS)}&\\equiv {self.linear()}\\{self.c(['pmod', 'pod'])}{{{m}}}"
+                         for _ in range(self.c([2, 3]))]
             if self.p(0.15):
                 # No & at all: every line flush right.
                 lines = [line.replace("&", "") + self.c(["", ",", ",\\,"]) for line in lines]
