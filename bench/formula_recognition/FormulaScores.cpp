@@ -88,6 +88,21 @@ std::vector<std::string> withoutSpacing(const std::vector<std::string>& tokens)
     return out;
 }
 
+std::vector<std::string> oneSpelling(const std::vector<std::string>& tokens)
+{
+    std::vector<std::string> out;
+    out.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i] == "\\not" && i + 1 < tokens.size() && tokens[i + 1] == "=") {
+            out.push_back("\\neq");
+            ++i;
+        } else {
+            out.push_back(tokens[i] == "\\ne" ? "\\neq" : tokens[i]);
+        }
+    }
+    return out;
+}
+
 double normalisedEditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     if (a.empty() && b.empty())
         return 0.0;

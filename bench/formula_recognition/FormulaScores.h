@@ -13,6 +13,10 @@ std::vector<std::string> latexTokens(const std::string& source);
 // two readings that differ only in spacing read the same formula.
 std::vector<std::string> withoutSpacing(const std::vector<std::string>& tokens);
 
+// The tokens with one spelling for what LaTeX defines as one thing: \ne and
+// \not= are \neq, so a reading of either is as right as the other.
+std::vector<std::string> oneSpelling(const std::vector<std::string>& tokens);
+
 // Levenshtein distance over tokens divided by the longer length (0 when both are empty).
 double normalisedEditDistance(const std::vector<std::string>& a, const std::vector<std::string>& b);
 

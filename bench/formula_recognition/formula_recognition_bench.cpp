@@ -9,7 +9,7 @@
 //                      captures of pdflatex and our engine (textbook.py)
 // Counters:
 //   right    share read right: the same picture, or the same tokens with
-//            spacing commands set aside
+//            spacing commands set aside and one spelling of \neq
 //   exact    share read exactly (LaTeX tokens, spaces only where they show)
 //   picture  share whose result typesets (our engine, 20 px) to the same ink as the truth
 //   edit     mean token edit distance over the longer length
@@ -215,7 +215,7 @@ void BM_Recognition(benchmark::State& state, const char* set) {
             exact += same;
             const bool looks = same || samePicture(s.latex, result);
             picture += looks;
-            const bool counted = looks || withoutSpacing(a) == withoutSpacing(b);
+            const bool counted = looks || oneSpelling(withoutSpacing(a)) == oneSpelling(withoutSpacing(b));
             right += counted;
             edit += normalisedEditDistance(a, b);
             got.push_back(a);
