@@ -11,6 +11,7 @@ weights.pt) with a fresh optimiser, at step 0, taking the tokenizer.json beside
 them so the ids mean what they meant; without last.pt only.
 """
 import argparse
+import array
 import datetime
 import json
 import math
@@ -153,7 +154,9 @@ class Stream(torch.utils.data.IterableDataset):
                         except OSError:
                             continue
                         rows = looks.setdefault(look, [])
-                        new = [(p, L.encode(latex, self.vocab)) for p, latex in labels]
+                        # Every worker holds every row: ids as 16-bit arrays
+                        # take a tenth of the memory of lists of ints.
+                        new = [(p, array.array("H", L.encode(latex, self.vocab))) for p, latex in labels]
                         rows += new
                         if self.fresh_seed is not None and int(seed) >= self.fresh_seed:
                             fresh.setdefault(look, []).extend(new)
@@ -184,7 +187,7 @@ class Stream(torch.utils.data.IterableDataset):
             except OSError:
                 continue
             pix = capture.squash(capture.capture(gray, r))
-            yield pix, ids
+            yield pix, ids.tolist()
 
 
 def collate(batch):
