@@ -134,10 +134,10 @@ class Natural:
             return self.c([f"\\mathrm{{e}}^{{{self.linear()}}}", "\\mathrm{i}", f"\\mathrm{{d}}{self.var()}",
                            f"{self.vector()}^{{\\mathrm{{T}}}}", f"\\mathrm{{{self.c('ABCDKLMNPQRSTUVX')}}}",
                            f"\\mathrm{{{self.c('ABCDKLMNPQRSTUVX')}}}_{{{self.c(INDICES)}}}"])
-        # The accent over the letter alone, its index outside (\hat{y}_{i}).
-        # A wide one over a capital alone too (\widehat{Y} was read \hat{Y}).
+        # A wide accent over a capital alone (\widehat{Y} was read \hat{Y}).
         if self.p(0.15):
             return f"\\{self.c(['widehat', 'widetilde'])}{{{self.c('XYZAKW')}}}"
+        # The accent over the letter alone, its index outside (\hat{y}_{i}).
         return self.sub(f"\\{self.c(['hat', 'hat', 'bar', 'tilde', 'dot'])}{{{self.var()}}}")
 
     def args(self):
