@@ -431,12 +431,13 @@ class Natural:
                 # Equations centred one under another, not lined up at their signs.
                 lines = [f"{self.sub(self.c(CONSTS))}={self.linear()}" for _ in range(self.c([2, 2, 3]))]
                 return "\\begin{gathered}" + "\\\\".join(lines) + "\\end{gathered}"
-            lines = [f"{self.expr(1)}&={self.expr(1)}" for _ in range(self.c([2, 2, 3]))]
             if self.p(0.1):
                 # Congruences lined up, each with its modulus.
                 m = self.c(["m", "n", "p", "m^{2}", "2"])
                 lines = [f"{self.c(VARS)}&\\equiv {self.linear()}\\{self.c(['pmod', 'pod'])}{{{m}}}"
                          for _ in range(self.c([2, 3]))]
+            else:
+                lines = [f"{self.expr(1)}&={self.expr(1)}" for _ in range(self.c([2, 2, 3]))]
             if self.p(0.15):
                 # No & at all: every line flush right.
                 lines = [line.replace("&", "") + self.c(["", ",", ",\\,"]) for line in lines]
