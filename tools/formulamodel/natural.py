@@ -112,6 +112,10 @@ class Natural:
             return f"{base}^{{{self.c(POWERS)}}}"
         return base
 
+    def capitals(self):
+        """A sum of capitals, as the sides of lined-up equations often are: A+B, C, D+E'."""
+        return self.c(SUM_SIGNS[:2]).join(self.c("ABCDEFXY") + self.c(["", "", "'"]) for _ in range(self.c([1, 1, 2])))
+
     def atom(self):
         r = self.r.random()
         if r < 0.35:
@@ -379,8 +383,11 @@ class Natural:
         if r < 0.8:
             face = self.c(["mathrm", "mathit", "mathbf", "mathsf", "mathtt"])
             word = self.c(["ff", "fi", "fl", "ffi", "ffl", "ff", "eff", "off"])
+            # An upright name between capitals was read as bold letters: A\mathrm{xxx}B.
+            name = self.c(["operatorname", "mathrm"])
+            between = f"{self.c('ABX')}\\{name}{{{self.c(['xxx', 'per', 'Hom', 'Ext', word])}}}{self.c('BCY')}"
             return self.c([f"\\{face}{{{word}}}", f"{self.var()}_{{\\{face}{{{word}}}}}",
-                           f"\\{face}{{{word}}}({self.var()})"])
+                           f"\\{face}{{{word}}}({self.var()})", between])
         return self.c(["\\wedge", "\\vee", "\\imath", "\\jmath", "\\hat{\\imath}", "\\vec{\\jmath}",
                        "\\mathring{A}", "\\mathrm{\\mathring{A}}", f"\\forall\\boldsymbol{{{self.c('EIXAB')}}}",
                        f"\\exists\\boldsymbol{{{self.c('EIXAB')}}}", "\\square p", "\\Re", "\\mathcal{O}"])
@@ -427,10 +434,17 @@ class Natural:
                      f"{self.var()}{self.c(RELS[8:12])}0" for _ in range(2)]
             return f"{self.c(NAMES)}({self.c(VARS)})=\\begin{{cases}}" + "\\\\".join(lines) + "\\end{cases}"
         if r < 0.2:
-            if self.p(0.3):
-                # Equations centred one under another, not lined up at their signs.
-                lines = [f"{self.sub(self.c(CONSTS))}={self.linear()}" for _ in range(self.c([2, 2, 3]))]
-                return "\\begin{gathered}" + "\\\\".join(lines) + "\\end{gathered}"
+            if self.p(0.45):
+                # One shape of line, centred (gathered) or lined up at its signs (aligned), so that
+                # only where the lines start tells the two apart.
+                if self.p(0.5):
+                    lines = [f"{self.sub(self.c(CONSTS))}&={self.linear()}" for _ in range(self.c([2, 2, 3]))]
+                else:
+                    lines = [f"{self.capitals()}&={self.capitals()}" for _ in range(self.c([2, 3, 3]))]
+                if self.p(0.5):
+                    return "\\begin{gathered}" + "\\\\".join(line.replace("&", "") for line in lines) + \
+                        "\\end{gathered}"
+                return "\\begin{aligned}" + "\\\\".join(lines) + "\\end{aligned}"
             if self.p(0.1):
                 # Congruences lined up, each with its modulus.
                 m = self.c(["m", "n", "p", "m^{2}", "2"])
@@ -468,6 +482,10 @@ class Natural:
                 f"{self.var()}\\xrightarrow{{{self.c(ARROW_LABELS)}}}{self.var()}",
                 # A label under the arrow as well, which was lost.
                 f"{self.var()}\\xrightarrow[{self.c(ARROW_LABELS)}]{{{self.c(ARROW_LABELS)}}}{self.var()}",
+                # Arrows both ways in a chain, which came out garbled.
+                f"{self.c('0AX')}\\xleftarrow{self.c(['', '[' + self.c(ARROW_LABELS) + ']'])}{{{self.linear()}}}"
+                f"{self.c('BFY')}\\xrightarrow{self.c(['', '[' + self.c(ARROW_LABELS + ['T']) + ']'])}{{{self.linear()}}}"
+                f"{self.c('CEZ')}",
                 f"\\operatorname{{{self.c(OPERATORS)}}}({self.vector()})={self.expr(1)}",
                 f"P({self.c(list('ABXY'))}\\mid {self.c(list('ABXY'))})=\\frac{{P({self.c(list('AB'))})}}"
                 f"{{P({self.c(list('AB'))})}}",
