@@ -27,7 +27,7 @@ PAGE = r"""
 % Each formula ships out as its own page, as large as its box and a margin.
 \newcommand\formulapage[1]{\setbox0=\hbox{#1}%
   \pdfpagewidth=\dimexpr\wd0+12pt\relax \pdfpageheight=\dimexpr\ht0+\dp0+12pt\relax
-  \shipout\vbox{\kern6pt\hbox{\kern6pt\box0}}}
+  \shipout\vbox{\kern6pt\hbox{\kern6pt\box0}}\typeout{@@S}}
 \begin{document}
 """
 PREAMBLE = "\\documentclass[12pt]{article}\n\\usepackage{amsmath,amssymb}" + PAGE
@@ -149,14 +149,18 @@ def render_pdflatex(formulas, out, r, dpi=None, look=None):
         bad = failures(log)
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
         pages = re.search(r"Pages:\s+(\d+)", info)
-        if not pages or int(pages.group(1)) != len(formulas):
+        owners = page_owners(log)
+        if not pages or int(pages.group(1)) != len(owners):
             return []
+        # A formula whose error swallowed the next one's page, or that shipped two, is dropped,
+        # not the whole batch.
+        once = {i for i in owners if owners.count(i) == 1}
         subprocess.run(["pdftoppm", "-r", str(dpi), "-gray", "-png", pdf, os.path.join(tmp, "p")], check=True,
                        timeout=1200)
         files = sorted(p for p in os.listdir(tmp) if p.startswith("p-") and p.endswith(".png"))
         kept = []
-        for i, p in enumerate(files):
-            if i in bad:
+        for p, i in zip(files, owners):
+            if i in bad or i not in once:
                 continue
             gray = crop(np.asarray(Image.open(os.path.join(tmp, p)).convert("L")))
             if gray is None or gray.shape[0] < 4 or gray.shape[1] < 4:
@@ -186,12 +190,24 @@ def compile_pages(tmp, program, preamble, formulas, draft=False):
         return None
 
 
+def page_owners(log):
+    """For each page shipped, in order, the index of the formula it was shipped for."""
+    owners, current = [], -1
+    for line in log.splitlines():
+        m = re.match(r"@@F(-?\d+)", line)
+        if m:
+            current = int(m.group(1))
+        elif line == "@@S":
+            owners.append(current)
+    return owners
+
+
 def failures(log):
     """Indices of the formulas whose pages the TeX log reports an error or a missing glyph for."""
     bad = set()
     current = -1
     for line in log.splitlines():
-        m = re.match(r"@@F(\d+)", line)
+        m = re.match(r"@@F(-?\d+)", line)
         if m:
             current = int(m.group(1))
         elif (line.startswith("!") or "Missing character" in line) and current >= 0:

@@ -292,5 +292,30 @@ class UnicodeLookTest(unittest.TestCase):
                                      f"{formulas[a]} and {formulas[b]} look alike")
 
 
+class BrokenFormulaTest(unittest.TestCase):
+    """A formula that ships no page or two costs only itself, not its batch,
+    and each kept picture is still its own formula's."""
+
+    def test_others_keep_their_pictures(self):
+        import shutil
+        import tempfile
+        try:
+            import numpy as np
+            from PIL import Image
+            import render
+        except ImportError:
+            self.skipTest("numpy and PIL are training packages")
+        if not shutil.which("pdflatex") or not shutil.which("pdftoppm"):
+            self.skipTest("pdflatex is a training package")
+        formulas = ["x", "a}\\formulapage{b", "\\frac{a}{b}", "\\left( x", "x^{2}", "x"]
+        with tempfile.TemporaryDirectory() as out:
+            kept = render.render_pdflatex(formulas, out, random.Random(1), dpi=100)
+            self.assertEqual([f for _, f in kept], ["x", "\\frac{a}{b}", "x^{2}", "x"])
+            pics = [np.asarray(Image.open(os.path.join(out, n + ".png"))) for n, _ in kept]
+        self.assertTrue(pics[0].shape == pics[3].shape and (pics[0] == pics[3]).all())
+        self.assertGreater(pics[1].shape[0], pics[0].shape[0])
+        self.assertGreater(pics[2].shape[0], pics[0].shape[0])
+
+
 if __name__ == "__main__":
     unittest.main()
