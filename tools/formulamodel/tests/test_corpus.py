@@ -264,21 +264,28 @@ class DecorateTest(unittest.TestCase):
                          "\\begin{subarray}", "\\Bigg", "\\imath", "\\mathring"} <= seen)
 
 
+def tex_renderer(test, program):
+    """numpy, PIL's Image and the renderer, or the test skipped where TeX's
+    training packages are missing."""
+    import shutil
+    try:
+        import numpy as np
+        from PIL import Image
+        import render
+    except ImportError:
+        test.skipTest("numpy and PIL are training packages")
+    if not shutil.which(program) or not shutil.which("pdftoppm"):
+        test.skipTest(f"{program} is a training package")
+    return np, Image, render
+
+
 class UnicodeLookTest(unittest.TestCase):
     """The xelatex looks draw \\mathbf, \\mathit and \\textbf in the text face's
     own bold and italic, not in its regular face."""
 
     def test_bold_and_italic_differ_from_upright(self):
-        import shutil
         import tempfile
-        try:
-            import numpy as np
-            from PIL import Image
-            import render
-        except ImportError:
-            self.skipTest("numpy and PIL are training packages")
-        if not shutil.which("xelatex") or not shutil.which("pdftoppm"):
-            self.skipTest("xelatex is a training package")
+        np, Image, render = tex_renderer(self, "xelatex")
         # One look for each way the faces' files are named.
         for look in ("ux_pagella", "ux_stix2", "ux_dejavu"):
             with self.subTest(look=look), tempfile.TemporaryDirectory() as out:
@@ -297,16 +304,8 @@ class BrokenFormulaTest(unittest.TestCase):
     and each kept picture is still its own formula's."""
 
     def test_others_keep_their_pictures(self):
-        import shutil
         import tempfile
-        try:
-            import numpy as np
-            from PIL import Image
-            import render
-        except ImportError:
-            self.skipTest("numpy and PIL are training packages")
-        if not shutil.which("pdflatex") or not shutil.which("pdftoppm"):
-            self.skipTest("pdflatex is a training package")
+        np, Image, render = tex_renderer(self, "pdflatex")
         formulas = ["x", "a}\\formulapage{b", "\\frac{a}{b}", "\\left( x", "x^{2}", "x"]
         with tempfile.TemporaryDirectory() as out:
             kept = render.render_pdflatex(formulas, out, random.Random(1), dpi=100)
