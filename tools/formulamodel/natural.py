@@ -484,7 +484,8 @@ class Natural:
                 f"{self.var()}\\xrightarrow[{self.c(ARROW_LABELS)}]{{{self.c(ARROW_LABELS)}}}{self.var()}",
                 # Arrows both ways in a chain, which came out garbled.
                 f"{self.c('0AX')}\\xleftarrow{self.c(['', '[' + self.c(ARROW_LABELS) + ']'])}{{{self.linear()}}}"
-                f"{self.c('BFY')}\\xrightarrow{self.c(['', '[' + self.c(ARROW_LABELS + ['T']) + ']'])}{{{self.linear()}}}"
+                f"{self.c('BFY')}\\xrightarrow{self.c(['', '[' + self.c(ARROW_LABELS + ['T']) + ']'])}"
+                f"{{{self.linear()}}}"
                 f"{self.c('CEZ')}",
                 f"\\operatorname{{{self.c(OPERATORS)}}}({self.vector()})={self.expr(1)}",
                 f"P({self.c(list('ABXY'))}\\mid {self.c(list('ABXY'))})=\\frac{{P({self.c(list('AB'))})}}"

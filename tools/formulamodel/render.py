@@ -8,6 +8,7 @@ Shard k uses the seed S * 100000 + k, so runs resume where they stopped and
 the held-out set (another S) never meets the training formulas.
 """
 import argparse
+import collections
 import os
 import random
 import re
@@ -154,7 +155,7 @@ def render_pdflatex(formulas, out, r, dpi=None, look=None):
             return []
         # A formula whose error swallowed the next one's page, or that shipped two, is dropped,
         # not the whole batch.
-        once = {i for i in owners if owners.count(i) == 1}
+        once = {i for i, n in collections.Counter(owners).items() if n == 1}
         subprocess.run(["pdftoppm", "-r", str(dpi), "-gray", "-png", pdf, os.path.join(tmp, "p")], check=True,
                        timeout=1200)
         files = sorted(p for p in os.listdir(tmp) if p.startswith("p-") and p.endswith(".png"))
@@ -190,29 +191,27 @@ def compile_pages(tmp, program, preamble, formulas, draft=False):
         return None
 
 
-def page_owners(log):
-    """For each page shipped, in order, the index of the formula it was shipped for."""
-    owners, current = [], -1
-    for line in log.splitlines():
-        m = re.match(r"@@F(-?\d+)", line)
-        if m:
-            current = int(m.group(1))
-        elif line == "@@S":
-            owners.append(current)
-    return owners
-
-
-def failures(log):
-    """Indices of the formulas whose pages the TeX log reports an error or a missing glyph for."""
-    bad = set()
+def log_lines(log):
+    """The log's lines with the index of the formula being set when each was
+    written (-1 before the first and after the last), markers left out."""
     current = -1
     for line in log.splitlines():
         m = re.match(r"@@F(-?\d+)", line)
         if m:
             current = int(m.group(1))
-        elif (line.startswith("!") or "Missing character" in line) and current >= 0:
-            bad.add(current)
-    return bad
+        else:
+            yield current, line
+
+
+def page_owners(log):
+    """For each page shipped, in order, the index of the formula it was shipped for."""
+    return [i for i, line in log_lines(log) if line == "@@S"]
+
+
+def failures(log):
+    """Indices of the formulas whose pages the TeX log reports an error or a missing glyph for."""
+    return {i for i, line in log_lines(log)
+            if i >= 0 and (line.startswith("!") or "Missing character" in line)}
 
 
 def typesets(formulas, look="cm"):
